@@ -1,0 +1,40 @@
+# Helpers for test executables. Every test gets the fixture folder as GP_FIXTURES_DIR and a
+# scratch folder of its own as GP_TEST_TMP (both compile definitions), runs under the offscreen
+# Qt platform, and uses the leak suppressions for libraries we do not own.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(GP_LSAN_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+set(GP_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "LSAN_OPTIONS=suppressions=${GP_LSAN_SUPPRESSIONS}:print_suppressions=0"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+function(_gp_test_common name)
+  set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
+  file(MAKE_DIRECTORY "${tmp}")
+  target_compile_definitions(${name} PRIVATE
+    GP_FIXTURES_DIR="${GP_FIXTURES_DIR}"
+    GP_TEST_TMP="${tmp}"
+    GP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# gp_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(gp_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  _gp_test_common(${name})
+  gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# gp_add_qtest(NAME SOURCES a.cpp LIBS lib1): one Qt Test executable, one CTest test.
+function(gp_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
+  _gp_test_common(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,21 @@
+# Debian packages the project uses, by purpose. Sourced by run.sh and test.sh.
+GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+  libgraphicsmagick++1-dev tango-icon-theme fonts-dejavu-core)
+GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest)
+GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
+GP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# gp_ensure_packages NAME...: installs the named packages that dpkg does not know as installed.
+gp_ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: a normal build and one with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+#   ./test.sh                 all tests, both builds
+#   ./test.sh --bench         also build and run the benchmarks (Release build in build-bench/)
+#   ./test.sh --fuzz SECONDS  also run every fuzz target for SECONDS each (clang build in build-fuzz/)
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+bench=0 fuzz_seconds=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --bench) bench=1 ;;
+    --fuzz) fuzz_seconds="${2:?--fuzz needs a number of seconds}"; shift ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+packages=("${GP_BUILD_PACKAGES[@]}" "${GP_TEST_PACKAGES[@]}")
+[ "$bench" -eq 1 ] && packages+=("${GP_BENCH_PACKAGES[@]}")
+[ "$fuzz_seconds" -gt 0 ] && packages+=("${GP_FUZZ_PACKAGES[@]}")
+gp_ensure_packages "${packages[@]}"
+
+jobs=$(nproc)
+run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
+
+if [ "$bench" -eq 1 ]; then
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGP_BENCH=ON -DGP_WITH_UI=ON >/dev/null
+  cmake --build build-bench -j "$jobs"
+  for b in build-bench/bench/bench_*; do
+    [ -x "$b" ] && "$b" --benchmark_counters_tabular=true
+  done
+fi
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGP_FUZZ=ON -DGP_WITH_UI=ON >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  bash fuzz/run_all.sh build-fuzz "$fuzz_seconds"
+fi
