@@ -1,0 +1,126 @@
+#pragma once
+
+// The expression engine of the messaging client's dialect. Expressions and texts are 8-bit
+// code-page bytes; positions and lengths count bytes (one byte is one character in every page we
+// support). The engine compiles an expression once into a small program and runs it with an
+// explicit backtracking stack, so neither long texts nor deep nesting can overflow the C++ stack,
+// and a step budget stops searches that would otherwise run for ages.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gp {
+class CodePage;
+}
+
+// Every failure of the engine. For an error found while compiling, what() is the message followed
+// by " (pos N)", N counted from 0 where compiling stopped, and ErrorPos() is N; errors found while
+// searching carry the message alone and ErrorPos() is -1.
+class ERegExpr : public std::runtime_error {
+ public:
+  ERegExpr(const std::string& message, int errorPos);
+  int ErrorPos() const { return errorPos_; }
+
+ private:
+  int errorPos_;
+};
+
+// A search that ran past the step budget (see TRegExpr::SetStepBudget). Derives from ERegExpr, so a
+// caller that catches ERegExpr sees it too; what() is "Search takes too long".
+class ERegExprBudget : public ERegExpr {
+ public:
+  ERegExprBudget();
+};
+
+class TRegExpr {
+ public:
+  // Entries 0 (the whole match) to kMaxSubExpr (capturing groups, counted by opening parenthesis).
+  static constexpr int kMaxSubExpr = 14;
+  // Far beyond anything a chat line needs; a search that exceeds it throws ERegExprBudget.
+  static constexpr uint64_t kDefaultStepBudget = 50'000'000;
+
+  TRegExpr();
+
+  // Setting an expression drops the compiled program; Exec compiles on demand.
+  void SetExpression(std::string expression);
+  const std::string& Expression() const { return expression_; }
+
+  // Start values of the modifiers; an expression changes them locally with (?i), (?-s) ...
+  //   i ignore case (off), r Cyrillic ranges of code page 1251 (on), s dot matches line breaks (on),
+  //   g greedy repetition (on), m ^ and $ at every line break (off), x extended syntax (off).
+  bool ModifierI() const { return modI_; }
+  bool ModifierR() const { return modR_; }
+  bool ModifierS() const { return modS_; }
+  bool ModifierG() const { return modG_; }
+  bool ModifierM() const { return modM_; }
+  bool ModifierX() const { return modX_; }
+  void SetModifierI(bool on);
+  void SetModifierR(bool on);
+  void SetModifierS(bool on);
+  void SetModifierG(bool on);
+  void SetModifierM(bool on);
+  void SetModifierX(bool on);
+  // Letters as inside "(?...)": "i-s" turns i on and s off. Throws ERegExpr (position -1) for an
+  // unknown letter and then changes nothing.
+  void SetModifierStr(std::string_view modifiers);
+  // The on letters, then "-" and the off letters, e.g. "rsg-imx".
+  std::string ModifierStr() const;
+
+  // Word characters for \w, \W, \b and \B: a copy of DefaultWordChars() taken at construction.
+  std::string WordChars;
+  static const std::string& DefaultWordChars();
+  static void SetDefaultWordChars(std::string chars);
+
+  // Throws ERegExpr with the position where compiling stopped. Case folding follows
+  // gp::ActiveCodePage() as it is when compiling; Exec compiles again when the page has changed.
+  void Compile();
+
+  // Searches input from its first character for the first match; the text is copied, so Match()
+  // and ExecNext() stay valid after the caller's buffer is gone. False when nothing matches.
+  bool Exec(std::string_view input);
+  // The next match after the previous one (an empty match moves on by one character).
+  // False when there is none, or when no successful Exec came before.
+  bool ExecNext();
+
+  // The highest sub-expression that took part in the last match; 0 when only the whole match
+  // exists or nothing matched; -1 before any search.
+  int SubExprMatchCount() const { return subExprMatchCount_; }
+  // Position (from 1) and length of entry i (0 to 14); -1 for an entry that took no part, for an
+  // index out of range, or when nothing matched.
+  int MatchPos(int i) const;
+  int MatchLen(int i) const;
+  // The text of entry i; empty when it took no part.
+  std::string Match(int i) const;
+  const std::string& InputString() const { return input_; }
+
+  uint64_t StepBudget() const { return stepBudget_; }
+  void SetStepBudget(uint64_t steps) { stepBudget_ = steps; }
+
+  // The compiled program; opaque outside the engine.
+  struct Program;
+
+ private:
+  bool Search(size_t from);
+  void Invalidate();
+
+  std::string expression_;
+  bool modI_ = false, modR_ = true, modS_ = true, modG_ = true, modM_ = false, modX_ = false;
+  std::shared_ptr<const Program> program_;  // immutable once built, so copies share it
+  std::string compiledWordChars_;
+  int compiledCodePage_ = 0;
+  std::string input_;
+  int startPos_[kMaxSubExpr + 1];
+  int endPos_[kMaxSubExpr + 1];
+  int subExprMatchCount_ = -1;
+  bool matched_ = false;
+  uint64_t stepBudget_ = kDefaultStepBudget;
+};
+
+// Appends to TRegExpr's default word characters every byte from 32 to 255, in ascending order,
+// that the page calls a letter and the set does not hold yet. Run once at program start, before
+// any engine object is made.
+void ExtendWordChars(const gp::CodePage& page);
