@@ -1,0 +1,127 @@
+#pragma once
+// TImageList: an ordered list of pictures of one width and height, each with its transparency,
+// that saves itself as the common-controls image-list stream which the messaging client reads.
+//
+// Transparency is kept the way the list's colour flags say the stream keeps it:
+//  - lists with the mask bit (ilcMask) hold a 1-bit mask per pixel: a pixel is either shown or not;
+//  - 32-bit lists without a mask hold an 8-bit alpha per pixel;
+//  - other lists without a mask have no transparency: every pixel is shown.
+// Colours are reduced to the list's depth when they are added (5-5-5 for 16 bits, a palette for
+// 4 and 8 bits), so what a list holds is what its stream gives back.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image_list_error.h"
+#include "pixel_image.h"
+
+class TImageList {
+ public:
+  // Colour flags, as the stream stores them.
+  enum : uint16_t {
+    ilcMask = 0x0001,
+    ilcColor = 0x0000,  // default colour: kept and written as 4 bits per pixel
+    ilcColor4 = 0x0004,
+    ilcColor8 = 0x0008,
+    ilcColor16 = 0x0010,
+    ilcColor24 = 0x0018,
+    ilcColor32 = 0x0020,
+    ilcColorDDB = 0x00FE,  // device colour: kept and written as 32 bits per pixel
+  };
+  static constexpr int kGrowBy = 4;
+
+  // An empty 16 by 16 list with device colour and a mask.
+  TImageList();
+  TImageList(int width, int height, uint16_t flags);
+  // Copies the images, size and flags; change listeners are not copied.
+  TImageList(const TImageList& other);
+  TImageList& operator=(const TImageList& other);
+  ~TImageList();
+
+  // A new, empty underlying list of that size and those flags replaces the current one.
+  void Recreate(int width, int height, uint16_t flags);
+
+  int Count() const;
+  int Width() const;
+  int Height() const;
+  // A different value empties the list and keeps its flags.
+  void SetWidth(int);
+  void SetHeight(int);
+  uint16_t Flags() const;
+  bool Masked() const;
+  // Bits per pixel of the stored colours and of the written stream: 4, 8, 16, 24 or 32.
+  int BitsPerPixel() const;
+
+  // Each add appends and returns the index of the first image it added. A picture narrower or
+  // lower than the list raises "Invalid image size"; a wider one gives one image per whole list
+  // width, from the left; extra height is ignored.
+  //
+  // `mask`: a white pixel (RGB FFFFFF) is transparent, any other colour opaque. A mask smaller
+  // than the picture leaves the pixels outside it opaque; without a mask every pixel is opaque.
+  int Add(const gp::TPixelImage& image, const gp::TPixelImage& mask);
+  int Add(const gp::TPixelImage& image);
+  // Pixels whose RGB equals `rgb` (0xRRGGBB; alpha ignored) are transparent.
+  int AddMasked(const gp::TPixelImage& image, uint32_t rgb);
+  // The picture's own alpha: in a masked list alpha below 128 becomes transparent; in a 32-bit
+  // list without a mask it stays alpha; other lists show every pixel.
+  int AddWithAlpha(const gp::TPixelImage& image);
+  // The icon (with its alpha) is scaled to the list's size; adds exactly one image.
+  int AddIcon(const gp::TPixelImage& icon);
+  // Copies of other's images, reduced to this list's depth and transparency.
+  void AddImages(const TImageList& other);
+  int AddImage(const TImageList& other, int index);
+
+  // Replaces image `index` by the first list-sized part of the picture, as Add takes it.
+  void Replace(int index, const gp::TPixelImage& image, const gp::TPixelImage& mask);
+  void ReplaceWithAlpha(int index, const gp::TPixelImage& image);
+
+  // Later images move down by one. An index not below Count raises "Invalid ImageList Index".
+  void Delete(int index);
+  void Clear();
+
+  // Sizes `bitmap` to the list (the overlapping old pixels are kept, new ones are white) and
+  // draws the image through its transparency over the bitmap's pixels.
+  void GetBitmap(int index, gp::TPixelImage& bitmap) const;
+  // Image `index` as ARGB with its transparency in the alpha (0 for masked-out pixels).
+  gp::TPixelImage GetImage(int index) const;
+  // 1 where image `index` lets the background show (mask set, or alpha 0), else 0.
+  std::vector<uint8_t> GetTransparency(int index) const;
+  // Draws image `index` at (x, y) onto `canvas` through its transparency, clipped.
+  void Draw(gp::TPixelImage& canvas, int x, int y, int index) const;
+
+  // The whole list as one image-list stream, at the list's own depth.
+  // Raises "Failed to write ImageList data to stream" when the list does not fit the format.
+  std::string WriteData() const;
+  // Replaces images, width, height and flags by the stream's. On failure raises
+  // "Failed to read ImageList data from stream" and the list is left as it was.
+  void ReadData(std::string_view bytes);
+
+  // Called after every change (add, replace, delete, clear, size change, re-creation, read).
+  std::function<void(TImageList&)> OnChange;
+  // More listeners, for the cases where one is not enough. Returns an id for removal.
+  int AddChangeListener(std::function<void(TImageList&)> listener);
+  void RemoveChangeListener(int id);
+
+  struct TEntry {
+    gp::TPixelImage Colour;     // reduced to the list's depth; alpha used by 32-bit lists only
+    std::vector<uint8_t> Mask;  // masked lists: 1 = transparent; empty otherwise
+  };
+
+ private:
+  void Changed();
+  void CheckIndex(int index) const;
+  TEntry MakeEntry(const gp::TPixelImage& colour, const std::vector<uint8_t>& transparent,
+                   const std::vector<uint8_t>* alpha) const;
+  void AppendCut(const gp::TPixelImage& image, const std::vector<uint8_t>& transparent,
+                 const std::vector<uint8_t>* alpha, bool cut, int* first);
+
+  int width_ = 16;
+  int height_ = 16;
+  uint16_t flags_ = ilcColorDDB | ilcMask;
+  std::vector<TEntry> images_;
+  int nextListenerId_ = 1;
+  std::vector<std::pair<int, std::function<void(TImageList&)>>> listeners_;
+};
