@@ -1,0 +1,27 @@
+// Base64 (standard alphabet, "=" padding, no line breaks) with a lenient decoder that by default
+// discards every character outside the alphabet first. Results are codes, never exceptions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TBase64 {
+ public:
+  static constexpr int kOk = 0;
+  static constexpr int kValueTooLarge = 1;      // encoding; never occurs
+  static constexpr int kInvalidCharacter = 2;   // a data character outside the alphabet
+  static constexpr int kBadLength = 3;          // length not a multiple of 4
+  static constexpr int kMisplacedPadding = 4;   // "=" before the last one or two characters
+  static constexpr int kBadPadding = 5;         // third character of the last group "=", fourth not
+
+  // Affects only decoding.
+  bool IgnoreInvalid = true;
+
+  // text := Base64 of bytes. Always kOk.
+  int Encode(std::string_view bytes, std::string& text) const;
+  // bytes := the decoded bytes; on a failure code they hold what was decoded before the fault
+  // (nothing for kBadLength).
+  int Decode(std::string_view text, std::string& bytes) const;
+  // Only the alphabet's characters and "=", in order.
+  static std::string StripInvalid(std::string_view text);
+};

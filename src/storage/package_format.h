@@ -1,0 +1,79 @@
+// What a package file holds and the operations that move package data between its tree and the
+// editor: records under dataroot, the image strip under lists, the package settings. Shared by
+// the main window and the command-line tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+class TImageList;
+
+namespace gp {
+
+// Element names (exact, case-sensitive).
+inline constexpr std::string_view kDataRootElement = "dataroot";
+inline constexpr std::string_view kListsElement = "lists";
+inline constexpr std::string_view kSettingsElement = "settings";
+inline constexpr std::string_view kRecordElement = "record";
+inline constexpr std::string_view kExpressionElement = "Expression";
+inline constexpr std::string_view kPasteTextElement = "PasteText";
+inline constexpr std::string_view kProtoElement = "Proto";
+inline constexpr std::string_view kImageElement = "Image";
+inline constexpr std::string_view kImagesElement = "images";
+inline constexpr std::string_view kImageIndexAttribute = "ImageIndex";
+
+// Setting keys.
+inline constexpr std::string_view kDataBaseNameKey = "DataBaseName";
+inline constexpr std::string_view kDataBaseNotesKey = "DataBaseNotes";
+inline constexpr std::string_view kPackageAuthorKey = "PackageAuthor";
+inline constexpr std::string_view kImageWidthKey = "ImageWidth";
+inline constexpr std::string_view kImageHeightKey = "ImageHeight";
+inline constexpr std::string_view k32BitIconsKey = "32bit_Icons";
+inline constexpr std::string_view kExportedKey = "Exported";
+
+inline constexpr std::string_view kDefaultPackageName = "unnamed";
+inline constexpr int kDefaultImageSize = 25;
+
+// The file-dialog filter of package files.
+inline constexpr std::string_view kPackageFileFilter = "XML Grinpack|*.xgp";
+inline constexpr std::string_view kPackageExtension = ".xgp";
+
+}  // namespace gp
+
+struct TPackageSettings {
+  std::string Name;
+  std::string Notes;
+  std::string Author;
+};
+
+// Name (default "unnamed"), notes, author, and the strip's width and height (25 when missing or
+// not an integer). Setting the strip's size empties it, so call this before ReadImageStrip.
+void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
+                         TImageList& strip);
+// DataBaseName, DataBaseNotes, PackageAuthor, ImageWidth, ImageHeight, in this order.
+void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,
+                          const TImageList& strip);
+
+// Empties strip, then reads the image-list stream stored in images (if any) into it. Throws the
+// image list's read error when the stored stream cannot be read.
+void ReadImageStrip(TImageList& strip, const TvelXMLNode& images);
+// Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
+void WriteImageStrip(const TImageList& strip, TvelXMLNode& images);
+
+namespace gp {
+
+// The bytes of a binary value (an Image or images element): its Base64 decoded with invalid
+// characters ignored; whatever decoded before a fault is kept; empty when there is none.
+std::string ReadBinaryValue(const TvelXMLNode& element);
+// Stores bytes as a CDATA Base64 value; empty bytes make the value empty (CData left unchanged).
+void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes);
+
+// The 32bit_Icons setting: "True"/"False" in any letter case or a number (zero is false);
+// false when missing or unreadable.
+bool Read32BitIcons(const TXMLDataBase& dataBase);
+void Write32BitIcons(TXMLDataBase& dataBase, bool value);
+
+}  // namespace gp

@@ -1,0 +1,49 @@
+// Errors of the storage layer. what() is the text the user sees.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace gp {
+
+class StorageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file that names its file: the message, and the file on its own for callers that need it.
+class FileError : public StorageError {
+ public:
+  FileError(const std::string& message, std::string fileName)
+      : StorageError(message), fileName_(std::move(fileName)) {}
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+};
+
+// "Cannot open file \"<name>\". <reason>"
+class FileOpenError : public FileError {
+ public:
+  FileOpenError(const std::string& fileName, const std::string& reason);
+};
+
+// "Cannot create file \"<name>\". <reason>" — also raised when writing or replacing the file fails.
+class FileCreateError : public FileError {
+ public:
+  FileCreateError(const std::string& fileName, const std::string& reason);
+};
+
+// "List index out of bounds (<index>)": a text without any token.
+class ListIndexError : public StorageError {
+ public:
+  explicit ListIndexError(long index);
+};
+
+// "Can't Save no file assigned!"
+class NoFileAssignedError : public StorageError {
+ public:
+  NoFileAssignedError();
+};
+
+}  // namespace gp

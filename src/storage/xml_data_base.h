@@ -1,0 +1,66 @@
+// An XML data file: a file name and the tree with the top-level elements dataroot, lists and
+// settings. Settings are children of settings, keyed by name. Knows nothing about packages.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "storage/setting_value.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+// The text every data file is created from when its file does not exist (37 characters).
+inline constexpr std::string_view kStandardSkeleton = "<dataroot />\n\r<lists />\n\r<settings />";
+}  // namespace gp
+
+class TXMLDataBase {
+ public:
+  // Reads fileName when that file exists (adding missing top-level elements, not rewriting the
+  // file); otherwise reads skeleton and, when fileName is not empty, saves it there at once.
+  // Throws gp::FileOpenError, gp::FileCreateError or gp::ListIndexError.
+  explicit TXMLDataBase(std::string fileName, std::string_view skeleton = gp::kStandardSkeleton);
+  TXMLDataBase(const TXMLDataBase&) = delete;
+  TXMLDataBase& operator=(const TXMLDataBase&) = delete;
+
+  const std::string& FileName() const { return fileName_; }
+  TvelXMLTree& Tree() { return *tree_; }
+  const TvelXMLTree& Tree() const { return *tree_; }
+  // Never null; valid for the life of the object.
+  TvelXMLNode* DataRoot() const { return dataRoot_; }
+  TvelXMLNode* Lists() const { return lists_; }
+  TvelXMLNode* Settings() const { return settings_; }
+
+  // When a child of Settings is named key: value := its Value (as text) and true; otherwise false
+  // and value untouched.
+  bool FindSetting(std::string_view key, TSettingValue& value) const;
+  // The stored text when found, otherwise def as given.
+  TSettingValue ReadSetting(std::string_view key, const TSettingValue& def) const;
+  // Replaces the first setting of that key in place, or appends a new one. Nothing goes to disk.
+  void WriteSetting(std::string_view key, const TSettingValue& value);
+
+  // Saves to fileName (when not empty, it becomes FileName) or else to FileName. With backup the
+  // previous file ends up under the name with extension ".bak" (an older .bak is deleted). Throws
+  // gp::NoFileAssignedError when there is no name, gp::FileCreateError when writing fails; then
+  // neither the file nor its .bak has changed.
+  void Save(const std::string& fileName = {}, bool backup = false);
+
+ private:
+  std::string fileName_;
+  std::unique_ptr<TvelXMLTree> tree_;
+  TvelXMLNode* dataRoot_ = nullptr;
+  TvelXMLNode* lists_ = nullptr;
+  TvelXMLNode* settings_ = nullptr;
+};
+
+// Node functions used by the editing code everywhere.
+
+// FindChild, or a new empty child of that name. Never null.
+TvelXMLNode* GetOrAddChild(TvelXMLNode& node, std::string_view name);
+// The attribute's value as stored, or def when there is none.
+TSettingValue ReadAttribute(const TvelXMLNode& node, std::string_view name,
+                            const TSettingValue& def);
+// Replaces the first attribute of that name, keeping the type of value, or adds one.
+void WriteAttribute(TvelXMLNode& node, std::string_view name, const TSettingValue& value);
+// Value := text form of value when it differs exactly; true when it changed.
+bool UpdateValue(TvelXMLNode& node, const TSettingValue& value);
