@@ -1,0 +1,206 @@
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <exception>
+
+namespace gp {
+
+MessageRequest SaveChangesRequest() {
+  return {"Warning", "Data has been changed do you want to save?", PromptIcon::Warning,
+          kButtonYes | kButtonNo | kButtonCancel, kButtonYes, kButtonCancel};
+}
+
+MessageRequest DeleteItemsRequest() {
+  return {"Confirm", "Delete selected items ?", PromptIcon::Question, kButtonYes | kButtonNo,
+          kButtonYes, kButtonNo};
+}
+
+MessageRequest WarningRequest(const QString& text) {
+  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk};
+}
+
+MessageRequest ErrorReportRequest(const QString& message) {
+  return {QString::fromLatin1(kApplicationTitle), ErrorReportText(message), PromptIcon::Error,
+          kButtonOk, kButtonOk, kButtonOk};
+}
+
+QString ErrorReportText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
+  return message;
+}
+
+FileRequest OpenPackageRequest() {
+  FileRequest r;
+  r.title = "Open Snipvault";
+  r.filter = "XML Grinpack|*.xgp";
+  r.defaultExtension = "xgp";
+  r.mustExist = true;
+  r.showHidden = true;
+  return r;
+}
+
+FileRequest SavePackageRequest() {
+  FileRequest r;
+  r.title = "Save Snipvault";
+  r.filter = "XML Grinpack|*.xgp";
+  r.defaultExtension = "xgp";
+  r.overwritePrompt = true;
+  return r;
+}
+
+QString QtFilter(const QString& filter) {
+  if (filter.isEmpty()) return {};
+  const QStringList parts = filter.split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    const QString patterns =
+        i + 1 < parts.size() ? parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ') : QString();
+    // Qt takes the patterns from the last bracket pair, so a description that already ends in
+    // its own "(*.bmp)" must not get a second one.
+    if (patterns.isEmpty() || description.endsWith('(' + patterns + ')'))
+      entries << description;
+    else
+      entries << description + " (" + patterns + ')';
+  }
+  return entries.join(";;");
+}
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButton ToQt(PromptButton b) {
+  switch (b) {
+    case kButtonYes: return QMessageBox::Yes;
+    case kButtonNo: return QMessageBox::No;
+    case kButtonOk: return QMessageBox::Ok;
+    case kButtonCancel: return QMessageBox::Cancel;
+    default: return QMessageBox::NoButton;
+  }
+}
+
+QString StartPath(const FileRequest& r) {
+  if (r.fileName.isEmpty()) return r.initialDir;
+  if (QFileInfo(r.fileName).isAbsolute() || r.initialDir.isEmpty()) return r.fileName;
+  return QDir(r.initialDir).filePath(r.fileName);
+}
+
+// One configured dialog; the Qt widget dialog rather than a native one, so every platform shows
+// the same titles, filters and overwrite question.
+void Configure(QFileDialog& d, const FileRequest& r) {
+  d.setWindowTitle(r.title);
+  d.setNameFilter(QtFilter(r.filter));
+  QString ext = r.defaultExtension;
+  if (ext.startsWith('.')) ext.remove(0, 1);
+  d.setDefaultSuffix(ext);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  if (r.showHidden) d.setFilter(d.filter() | QDir::Hidden);
+  const QString start = StartPath(r);
+  const QFileInfo info(start);
+  if (!start.isEmpty() && info.isDir()) {
+    d.setDirectory(start);
+  } else if (!start.isEmpty()) {
+    if (info.dir().exists()) d.setDirectory(info.dir());
+    d.selectFile(info.fileName());
+  }
+}
+
+}  // namespace
+
+PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(r.title);
+  box.setText(r.text);
+  switch (r.icon) {
+    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonCancel};
+  for (PromptButton b : order) {
+    if (!(r.buttons & b)) continue;
+    QPushButton* button = box.addButton(ToQt(b));
+    if (b == r.enterButton) box.setDefaultButton(button);
+    if (b == r.escapeButton) box.setEscapeButton(button);
+  }
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (PromptButton b : order)
+    if ((r.buttons & b) && clicked == box.button(ToQt(b))) return b;
+  return r.escapeButton;
+}
+
+std::optional<QString> QtUserPrompts::OpenFile(const FileRequest& r) {
+  QFileDialog d(DialogParent());
+  Configure(d, r);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().front();
+}
+
+QStringList QtUserPrompts::OpenFiles(const FileRequest& r) {
+  QFileDialog d(DialogParent());
+  Configure(d, r);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::ExistingFiles);
+  if (d.exec() != QDialog::Accepted) return {};
+  return d.selectedFiles();
+}
+
+std::optional<QString> QtUserPrompts::SaveFile(const FileRequest& r) {
+  QFileDialog d(DialogParent());
+  Configure(d, r);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setFileMode(QFileDialog::AnyFile);
+  if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().front();
+}
+
+std::optional<QString> QtUserPrompts::ChooseFolder(const QString& title) {
+  QFileDialog d(DialogParent());
+  d.setWindowTitle(title);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setFileMode(QFileDialog::Directory);
+  d.setOption(QFileDialog::ShowDirsOnly);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  const QString folder = d.selectedFiles().front();
+  if (QFileInfo(folder).isDir()) return folder;
+  MessageRequest ask{"Confirm", QString("The folder %1 does not exist. Create it?").arg(folder),
+                     PromptIcon::Question, kButtonYes | kButtonNo, kButtonYes, kButtonNo};
+  if (Ask(ask) != kButtonYes) return std::nullopt;
+  if (!QDir().mkpath(folder)) {
+    ShowError(QString("Cannot create the folder %1").arg(folder));
+    return std::nullopt;
+  }
+  return folder;
+}
+
+UserPrompts& DefaultUserPrompts() {
+  static QtUserPrompts prompts;
+  return prompts;
+}
+
+bool RunCommand(UserPrompts& prompts, const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    // Error texts are ASCII apart from file names, which are UTF-8 on the platforms we run on.
+    prompts.ShowError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    prompts.ShowError("Unknown error");
+  }
+  return false;
+}
+
+}  // namespace gp

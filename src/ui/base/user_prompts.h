@@ -1,0 +1,107 @@
+#pragma once
+
+// Every question, message box and file dialog the windows show goes through UserPrompts, so that
+// tests can answer them without a person. QtUserPrompts shows the real Qt dialogs;
+// testing/scripted_prompts.h answers from a script and records what was asked.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace gp {
+
+// The application title: task bar, caption of the general error report, About dialog.
+inline constexpr char kApplicationTitle[] = "Grinpack Tool";
+
+enum class PromptIcon { Warning, Error, Information, Question };
+
+// Buttons of a message box; several are or-ed together in MessageRequest::buttons.
+enum PromptButton : int {
+  kButtonNone = 0,
+  kButtonYes = 1,
+  kButtonNo = 2,
+  kButtonOk = 4,
+  kButtonCancel = 8,
+};
+
+struct MessageRequest {
+  QString title;                    // "Warning", "Confirm", "Error", "Information" or the app title
+  QString text;
+  PromptIcon icon = PromptIcon::Information;
+  int buttons = kButtonOk;          // or-ed PromptButton values
+  PromptButton enterButton = kButtonOk;   // what Enter chooses
+  PromptButton escapeButton = kButtonOk;  // what Esc and the close box choose
+};
+
+// The standard message dialogs of the program.
+// "Data has been changed do you want to save?" — warning; Yes, No, Cancel; Enter Yes, Esc Cancel.
+MessageRequest SaveChangesRequest();
+// "Delete selected items ?" — confirmation; Yes, No; Enter Yes, Esc No.
+MessageRequest DeleteItemsRequest();
+// A warning with only an OK button (title "Warning").
+MessageRequest WarningRequest(const QString& text);
+// The general error report: the application title as caption, error icon, OK; the text is
+// ErrorReportText(message).
+MessageRequest ErrorReportRequest(const QString& message);
+
+// The message as the general error report shows it: a full stop is added when the last
+// character sorts after "." (so "Failed" gets one, "Failed." and "Failed!" do not).
+QString ErrorReportText(const QString& message);
+
+struct FileRequest {
+  QString title;
+  // In the "Description|pattern|Description|pattern" form; patterns of one entry separated by ";".
+  QString filter;
+  QString defaultExtension;  // without or with the leading dot: "xgp", ".xgp"
+  QString fileName;          // proposed file name (may be a full path)
+  QString initialDir;
+  bool overwritePrompt = false;  // save: ask before replacing an existing file
+  bool mustExist = false;        // open: path and file must exist
+  bool showHidden = false;
+};
+
+// The package file dialogs.
+FileRequest OpenPackageRequest();  // "Open Snipvault", "XML Grinpack|*.xgp", must exist, hidden shown
+FileRequest SavePackageRequest();  // "Save Snipvault", "XML Grinpack|*.xgp", asks before overwriting
+
+// "XML Grinpack|*.xgp" -> "XML Grinpack (*.xgp)"; "All|*.bmp;*.png|..." -> "All (*.bmp *.png);;...".
+// A description that already shows its patterns in brackets ("Bitmaps (*.bmp)") is kept as it is.
+QString QtFilter(const QString& filter);
+
+class UserPrompts {
+ public:
+  virtual ~UserPrompts() = default;
+
+  // The chosen button: one of request.buttons.
+  virtual PromptButton Ask(const MessageRequest& request) = 0;
+  // Empty when the user cancels.
+  virtual std::optional<QString> OpenFile(const FileRequest& request) = 0;
+  // Several files at once; empty when the user cancels.
+  virtual QStringList OpenFiles(const FileRequest& request) = 0;
+  virtual std::optional<QString> SaveFile(const FileRequest& request) = 0;
+  // A folder; one that does not exist yet may be typed, and is created after asking.
+  virtual std::optional<QString> ChooseFolder(const QString& title) = 0;
+
+  // The general error report (see ErrorReportRequest).
+  void ShowError(const QString& message) { Ask(ErrorReportRequest(message)); }
+};
+
+// The real dialogs (QMessageBox, QFileDialog), parented to the active window.
+class QtUserPrompts : public UserPrompts {
+ public:
+  PromptButton Ask(const MessageRequest& request) override;
+  std::optional<QString> OpenFile(const FileRequest& request) override;
+  QStringList OpenFiles(const FileRequest& request) override;
+  std::optional<QString> SaveFile(const FileRequest& request) override;
+  std::optional<QString> ChooseFolder(const QString& title) override;
+};
+
+// One QtUserPrompts for the whole program.
+UserPrompts& DefaultUserPrompts();
+
+// Runs one command. An exception that escapes it ends the command and reaches the user through
+// the general error report; the program goes on. Returns false when the command failed.
+bool RunCommand(UserPrompts& prompts, const std::function<void()>& command);
+
+}  // namespace gp
