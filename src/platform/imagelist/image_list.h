@@ -3,8 +3,8 @@
 // that saves itself as the common-controls image-list stream which the messaging client reads.
 //
 // Transparency is kept the way the list's colour flags say the stream keeps it:
-//  - lists with the mask bit (ilcMask) hold a 1-bit mask per pixel: a pixel is either shown or not;
-//  - 32-bit lists without a mask hold an 8-bit alpha per pixel;
+//  - 32-bit lists (ilcColor32, with or without the mask bit) hold an 8-bit alpha per pixel;
+//  - other lists with the mask bit (ilcMask) hold a 1-bit mask: a pixel is either shown or not;
 //  - other lists without a mask have no transparency: every pixel is shown.
 // Colours are reduced to the list's depth when they are added (5-5-5 for 16 bits, a palette for
 // 4 and 8 bits), so what a list holds is what its stream gives back.
@@ -65,8 +65,8 @@ class TImageList {
   int Add(const gp::TPixelImage& image);
   // Pixels whose RGB equals `rgb` (0xRRGGBB; alpha ignored) are transparent.
   int AddMasked(const gp::TPixelImage& image, uint32_t rgb);
-  // The picture's own alpha: in a masked list alpha below 128 becomes transparent; in a 32-bit
-  // list without a mask it stays alpha; other lists show every pixel.
+  // The picture's own alpha: it stays alpha in a 32-bit list; in another masked list alpha below
+  // 128 becomes transparent; other lists show every pixel.
   int AddWithAlpha(const gp::TPixelImage& image);
   // The icon (with its alpha) is scaled to the list's size; adds exactly one image.
   int AddIcon(const gp::TPixelImage& icon);
@@ -106,17 +106,21 @@ class TImageList {
   void RemoveChangeListener(int id);
 
   struct TEntry {
-    gp::TPixelImage Colour;     // reduced to the list's depth; alpha used by 32-bit lists only
-    std::vector<uint8_t> Mask;  // masked lists: 1 = transparent; empty otherwise
+    // ARGB reduced to the list's depth. Alpha is 0 or 255 in masked lists (0 = masked out, with
+    // colour 0 as the stream stores it), 0 to 255 in 32-bit lists, 255 elsewhere.
+    gp::TPixelImage Colour;
+    std::vector<uint8_t> Mask;  // reserved; transparency lives in the alpha
   };
 
  private:
   void Changed();
   void CheckIndex(int index) const;
-  TEntry MakeEntry(const gp::TPixelImage& colour, const std::vector<uint8_t>& transparent,
-                   const std::vector<uint8_t>* alpha) const;
-  void AppendCut(const gp::TPixelImage& image, const std::vector<uint8_t>& transparent,
-                 const std::vector<uint8_t>* alpha, bool cut, int* first);
+  // Brings a picture whose alpha says what should show to what this list can hold.
+  gp::TPixelImage Normalize(gp::TPixelImage argb) const;
+  // Appends one image per whole list width (or just the first when `cut` is false).
+  int AppendParts(const gp::TPixelImage& argb, bool cut);
+  gp::TPixelImage FirstPart(const gp::TPixelImage& argb) const;
+  friend struct TImageListStream;
 
   int width_ = 16;
   int height_ = 16;

@@ -2,6 +2,7 @@
 // A plain in-memory picture: the common currency between the image list, the BMP codec and the
 // Qt side (which converts to and from QImage at its edge).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct TPixelImage {
   TPixelImage(int width, int height, uint32_t fill = 0xFF000000u);
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
-  uint32_t Pixel(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
-  void SetPixel(int x, int y, uint32_t argb) { Pixels[static_cast<size_t>(y) * Width + x] = argb; }
+  uint32_t Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
+  void SetPixel(int x, int y, uint32_t argb) { Pixels[static_cast<std::size_t>(y) * Width + x] = argb; }
   // Keeps the overlapping top-left part; new pixels get `fill`.
   void Resize(int width, int height, uint32_t fill = 0xFF000000u);
   void Fill(uint32_t argb);

@@ -1,0 +1,331 @@
+#include "bmp_codec.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <unordered_map>
+
+namespace gp {
+
+namespace {
+
+constexpr uint32_t kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6;
+
+uint16_t U16(std::string_view b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+uint32_t U32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
+}
+
+[[noreturn]] void Fail(const char* what) { throw EBmpError(what); }
+
+// One channel described by a bit mask, widened to 8 bits by repeating its high bits.
+struct TChannel {
+  uint32_t Mask = 0;
+  int Shift = 0;
+  int Bits = 0;
+  explicit TChannel(uint32_t mask = 0) : Mask(mask) {
+    if (mask == 0) return;
+    Shift = std::countr_zero(mask);
+    Bits = std::popcount(mask);
+    // A mask with holes is not a channel.
+    if ((mask >> Shift) != ((Bits >= 32) ? 0xFFFFFFFFu : ((1u << Bits) - 1))) Fail("Bitmap with invalid bit fields");
+  }
+  uint32_t Get(uint32_t pixel) const {
+    if (Bits == 0) return 0;
+    uint32_t v = (pixel & Mask) >> Shift;
+    if (Bits >= 8) return v >> (Bits - 8);
+    uint32_t out = 0;
+    for (int filled = 0; filled < 8; filled += Bits) out = (out << Bits) | v;
+    // `out` now holds at least 8 bits; keep the top 8.
+    const int total = ((8 + Bits - 1) / Bits) * Bits;
+    return (out >> (total - 8)) & 255u;
+  }
+};
+
+void Put16(std::string& s, uint32_t v) {
+  s.push_back(static_cast<char>(v & 255));
+  s.push_back(static_cast<char>((v >> 8) & 255));
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+}  // namespace
+
+TBmpImage ReadBmp(std::string_view bytes) {
+  if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
+  const uint32_t fileOffBits = U32(bytes, 10);
+  const uint32_t infoSize = U32(bytes, 14);
+  if (infoSize < 12 || infoSize > bytes.size() - 14) Fail("Bitmap header is damaged");
+
+  int64_t width = 0, height = 0;
+  uint32_t bpp = 0, compression = kBiRgb, clrUsed = 0;
+  size_t paletteEntrySize = 4;
+  uint32_t masks[4] = {0, 0, 0, 0};
+  bool haveMasks = false;
+  if (infoSize == 12) {  // OS/2 core header
+    width = U16(bytes, 18);
+    height = static_cast<int16_t>(U16(bytes, 20));
+    bpp = U16(bytes, 24);
+    paletteEntrySize = 3;
+  } else {
+    if (infoSize < 40) Fail("Bitmap header is damaged");
+    width = static_cast<int32_t>(U32(bytes, 18));
+    height = static_cast<int32_t>(U32(bytes, 22));
+    bpp = U16(bytes, 28);
+    compression = U32(bytes, 30);
+    clrUsed = U32(bytes, 46);
+    if (infoSize >= 52) {
+      for (int i = 0; i < 3; ++i) masks[i] = U32(bytes, 54 + 4 * i);
+      haveMasks = true;
+    }
+    if (infoSize >= 56) masks[3] = U32(bytes, 66);
+  }
+  size_t pos = 14 + infoSize;
+  if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
+    if (bpp != 16 && bpp != 32) Fail("Unsupported bitmap format");
+    if (!haveMasks) {
+      const size_t n = compression == kBiAlphaBitfields ? 4 : 3;
+      if (bytes.size() - pos < 4 * n) Fail("Bitmap is truncated");
+      for (size_t i = 0; i < n; ++i) masks[i] = U32(bytes, pos + 4 * i);
+      pos += 4 * n;
+    }
+  } else if (compression != kBiRgb) {
+    Fail("Unsupported bitmap compression");
+  }
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    Fail("Unsupported bitmap format");
+  const bool topDown = height < 0;
+  if (topDown) height = -height;
+  if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) Fail("Invalid bitmap size");
+
+  TBmpImage out;
+  out.BitsPerPixel = static_cast<int>(bpp);
+  size_t paletteCount = 0;
+  if (bpp <= 8) {
+    paletteCount = (clrUsed != 0 && clrUsed < (1u << bpp)) ? clrUsed : (1u << bpp);
+  } else if (clrUsed != 0 && infoSize != 12) {
+    // Colour tables beside true-colour pixels are only a hint for palette devices: skip them.
+    if (clrUsed > (bytes.size() - pos) / 4) Fail("Bitmap is truncated");
+    pos += static_cast<size_t>(clrUsed) * 4;
+  }
+  if (paletteCount > (bytes.size() - pos) / paletteEntrySize) Fail("Bitmap is truncated");
+  out.Palette.reserve(paletteCount);
+  for (size_t i = 0; i < paletteCount; ++i) {
+    const size_t at = pos + i * paletteEntrySize;
+    out.Palette.push_back(MakeArgb(255, static_cast<uint8_t>(bytes[at + 2]),
+                                   static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at])));
+  }
+  pos += paletteCount * paletteEntrySize;
+  // Writers of image-list streams leave only the header length in the file header, but the
+  // pixel offset they give is right; other files may leave a gap before the pixels.
+  if (fileOffBits >= pos && fileOffBits <= bytes.size()) pos = fileOffBits;
+
+  const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+  const uint64_t dataSize = stride * static_cast<uint64_t>(height);
+  if (dataSize > bytes.size() - pos) Fail("Bitmap is truncated");
+  out.ByteLength = pos + static_cast<size_t>(dataSize);
+
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  out.Image = TPixelImage(w, h, 0xFF000000u);
+  TChannel red, green, blue, alpha;
+  if (bpp == 16 || bpp == 32) {
+    if (compression == kBiRgb) {
+      if (bpp == 16) {
+        masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F; masks[3] = 0;
+      } else {
+        masks[0] = 0x00FF0000; masks[1] = 0x0000FF00; masks[2] = 0x000000FF; masks[3] = 0xFF000000;
+      }
+    }
+    red = TChannel(masks[0]);
+    green = TChannel(masks[1]);
+    blue = TChannel(masks[2]);
+    alpha = TChannel(masks[3]);
+  }
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data()) + pos;
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* line = data + stride * static_cast<uint64_t>(row);
+    const int y = topDown ? row : h - 1 - row;
+    uint32_t* dst = out.Image.Pixels.data() + static_cast<size_t>(y) * w;
+    switch (bpp) {
+      case 1: case 4: case 8: {
+        const uint32_t mask = (1u << bpp) - 1;
+        for (int x = 0; x < w; ++x) {
+          const size_t bit = static_cast<size_t>(x) * bpp;
+          const uint32_t index = (line[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+          // An index past a short colour table is black, as the platform shows it.
+          dst[x] = index < out.Palette.size() ? out.Palette[index] : 0xFF000000u;
+        }
+        break;
+      }
+      case 16:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = line[2 * x] | (line[2 * x + 1] << 8);
+          dst[x] = MakeArgb(alpha.Bits ? alpha.Get(p) : 255, red.Get(p), green.Get(p), blue.Get(p));
+        }
+        break;
+      case 24:
+        for (int x = 0; x < w; ++x) dst[x] = MakeArgb(255, line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+        break;
+      case 32:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = line[4 * x] | (line[4 * x + 1] << 8) | (line[4 * x + 2] << 16) |
+                             (static_cast<uint32_t>(line[4 * x + 3]) << 24);
+          dst[x] = MakeArgb(alpha.Bits ? alpha.Get(p) : 255, red.Get(p), green.Get(p), blue.Get(p));
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+const std::vector<uint32_t>& StandardPalette16() {
+  static const std::vector<uint32_t> palette = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  return palette;
+}
+
+const std::vector<uint32_t>& HalftonePalette256() {
+  static const std::vector<uint32_t> palette = [] {
+    std::vector<uint32_t> p = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                               0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
+    static const uint32_t levels[6] = {0, 51, 102, 153, 204, 255};
+    for (uint32_t r : levels)
+      for (uint32_t g : levels)
+        for (uint32_t b : levels) p.push_back((r << 16) | (g << 8) | b);
+    // Greys between the cube's own grey levels.
+    for (int i = 1; i <= 20; ++i) {
+      uint32_t v = static_cast<uint32_t>(i * 255 / 21);
+      if (v % 51 == 0) ++v;
+      p.push_back((v << 16) | (v << 8) | v);
+    }
+    for (uint32_t c : {0xFFFBF0u, 0xA0A0A4u, 0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu,
+                       0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
+      p.push_back(c);
+    return p;
+  }();
+  return palette;
+}
+
+int NearestPaletteIndex(const std::vector<uint32_t>& palette, uint32_t rgb) {
+  int best = 0;
+  int64_t bestDistance = std::numeric_limits<int64_t>::max();
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const int64_t dr = static_cast<int64_t>(RedOf(palette[i])) - RedOf(rgb);
+    const int64_t dg = static_cast<int64_t>(GreenOf(palette[i])) - GreenOf(rgb);
+    const int64_t db = static_cast<int64_t>(BlueOf(palette[i])) - BlueOf(rgb);
+    const int64_t d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(i);
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) {
+  const int bpp = options.BitsPerPixel;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    Fail("Unsupported bitmap format");
+  if (image.Width < 0 || image.Height < 0) Fail("Invalid bitmap size");
+  std::vector<uint32_t> palette;
+  if (bpp <= 8) {
+    if (!options.Palette.empty()) {
+      palette = options.Palette;
+    } else if (bpp == 1) {
+      palette = {0x000000, 0xFFFFFF};
+    } else if (bpp == 4) {
+      palette = StandardPalette16();
+    } else {
+      palette = HalftonePalette256();
+    }
+    if (palette.size() > (1u << bpp)) Fail("Colour table too long");
+    palette.resize(static_cast<size_t>(1) << bpp, 0);
+  }
+  const uint64_t stride = ((static_cast<uint64_t>(image.Width) * bpp + 31) / 32) * 4;
+  const uint64_t dataSize = stride * static_cast<uint64_t>(image.Height);
+  const uint64_t offBits = 54 + palette.size() * 4;
+  if (offBits + dataSize > 0xFFFFFFFFu) Fail("Bitmap too large");
+
+  std::string out;
+  out.reserve(static_cast<size_t>(offBits + dataSize));
+  out += "BM";
+  Put32(out, static_cast<uint32_t>(options.HeaderSizeInFileHeader ? offBits : offBits + dataSize));
+  Put32(out, 0);
+  Put32(out, static_cast<uint32_t>(offBits));
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(image.Width));
+  Put32(out, static_cast<uint32_t>(image.Height));
+  Put16(out, 1);
+  Put16(out, static_cast<uint32_t>(bpp));
+  Put32(out, kBiRgb);
+  Put32(out, static_cast<uint32_t>(dataSize));
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (uint32_t c : palette) {
+    out.push_back(static_cast<char>(BlueOf(c)));
+    out.push_back(static_cast<char>(GreenOf(c)));
+    out.push_back(static_cast<char>(RedOf(c)));
+    out.push_back(0);
+  }
+  const size_t start = out.size();
+  out.resize(static_cast<size_t>(offBits + dataSize), '\0');
+  uint8_t* data = reinterpret_cast<uint8_t*>(out.data()) + start;
+
+  std::unordered_map<uint32_t, int> indexOf;
+  auto paletteIndex = [&](uint32_t argb) {
+    const uint32_t rgb = RgbOf(argb);
+    auto it = indexOf.find(rgb);
+    if (it != indexOf.end()) return it->second;
+    const int i = NearestPaletteIndex(palette, rgb);
+    indexOf.emplace(rgb, i);
+    return i;
+  };
+  for (int y = 0; y < image.Height; ++y) {
+    uint8_t* line = data + stride * static_cast<uint64_t>(image.Height - 1 - y);
+    const uint32_t* src = image.Pixels.data() + static_cast<size_t>(y) * image.Width;
+    for (int x = 0; x < image.Width; ++x) {
+      const uint32_t p = src[x];
+      switch (bpp) {
+        case 1: case 4: case 8: {
+          const size_t bit = static_cast<size_t>(x) * bpp;
+          line[bit / 8] |= static_cast<uint8_t>(paletteIndex(p) << (8 - bpp - bit % 8));
+          break;
+        }
+        case 16: {
+          const uint32_t v = ((RedOf(p) >> 3) << 10) | ((GreenOf(p) >> 3) << 5) | (BlueOf(p) >> 3);
+          line[2 * x] = static_cast<uint8_t>(v);
+          line[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+          break;
+        }
+        case 24:
+          line[3 * x] = static_cast<uint8_t>(BlueOf(p));
+          line[3 * x + 1] = static_cast<uint8_t>(GreenOf(p));
+          line[3 * x + 2] = static_cast<uint8_t>(RedOf(p));
+          break;
+        case 32:
+          line[4 * x] = static_cast<uint8_t>(BlueOf(p));
+          line[4 * x + 1] = static_cast<uint8_t>(GreenOf(p));
+          line[4 * x + 2] = static_cast<uint8_t>(RedOf(p));
+          line[4 * x + 3] = static_cast<uint8_t>(AlphaOf(p));
+          break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string WriteBmpFile(const TPixelImage& image) {
+  TBmpWriteOptions options;
+  options.BitsPerPixel = 24;
+  return WriteBmp(image, options);
+}
+
+}  // namespace gp

@@ -1,0 +1,268 @@
+#include "image_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "bmp_codec.h"
+
+using gp::TPixelImage;
+
+namespace {
+
+constexpr int kMaxSide = 0xFFFF;  // the stream stores sizes as 16-bit numbers
+
+uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+
+}  // namespace
+
+TImageList::TImageList() = default;
+
+TImageList::TImageList(int width, int height, uint16_t flags) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    throw gp::EImageListError(gp::kInvalidImageSize);
+  width_ = width;
+  height_ = height;
+  flags_ = flags;
+}
+
+TImageList::TImageList(const TImageList& other)
+    : width_(other.width_), height_(other.height_), flags_(other.flags_), images_(other.images_) {}
+
+TImageList& TImageList::operator=(const TImageList& other) {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    flags_ = other.flags_;
+    images_ = other.images_;
+    Changed();
+  }
+  return *this;
+}
+
+TImageList::~TImageList() = default;
+
+void TImageList::Recreate(int width, int height, uint16_t flags) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    throw gp::EImageListError(gp::kInvalidImageSize);
+  width_ = width;
+  height_ = height;
+  flags_ = flags;
+  images_.clear();
+  Changed();
+}
+
+int TImageList::Count() const { return static_cast<int>(images_.size()); }
+int TImageList::Width() const { return width_; }
+int TImageList::Height() const { return height_; }
+uint16_t TImageList::Flags() const { return flags_; }
+bool TImageList::Masked() const { return (flags_ & ilcMask) != 0; }
+
+int TImageList::BitsPerPixel() const {
+  switch (flags_ & 0xFE) {
+    case ilcColor:
+    case ilcColor4: return 4;
+    case ilcColor8: return 8;
+    case ilcColor16: return 16;
+    case ilcColor24: return 24;
+    default: return 32;  // ilcColor32, device colour and anything newer
+  }
+}
+
+void TImageList::SetWidth(int width) {
+  if (width == width_) return;
+  if (width < 1 || width > kMaxSide) throw gp::EImageListError(gp::kInvalidImageSize);
+  width_ = width;
+  images_.clear();
+  Changed();
+}
+
+void TImageList::SetHeight(int height) {
+  if (height == height_) return;
+  if (height < 1 || height > kMaxSide) throw gp::EImageListError(gp::kInvalidImageSize);
+  height_ = height;
+  images_.clear();
+  Changed();
+}
+
+TPixelImage TImageList::Normalize(TPixelImage argb) const {
+  const int bpp = BitsPerPixel();
+  const bool alphaList = (flags_ & 0xFE) == ilcColor32;
+  const bool masked = Masked();
+  std::unordered_map<uint32_t, uint32_t> reduced;  // palette lookups are slow; pictures repeat colours
+  const std::vector<uint32_t>* palette = bpp == 4   ? &gp::StandardPalette16()
+                                         : bpp == 8 ? &gp::HalftonePalette256()
+                                                    : nullptr;
+  bool anyAlpha = false;
+  for (uint32_t& p : argb.Pixels) {
+    uint32_t a = gp::AlphaOf(p);
+    if (!alphaList) a = masked ? (a >= 128 ? 255 : 0) : 255;
+    if (a == 0) {
+      p = 0;  // masked-out pixels are black in the stream, so that drawing through the mask works
+      continue;
+    }
+    anyAlpha = true;
+    uint32_t rgb = gp::RgbOf(p);
+    if (bpp == 16) {
+      rgb = (Widen5(gp::RedOf(rgb) >> 3) << 16) | (Widen5(gp::GreenOf(rgb) >> 3) << 8) |
+            Widen5(gp::BlueOf(rgb) >> 3);
+    } else if (palette) {
+      auto it = reduced.find(rgb);
+      if (it == reduced.end())
+        it = reduced.emplace(rgb, (*palette)[gp::NearestPaletteIndex(*palette, rgb)] & 0xFFFFFFu).first;
+      rgb = it->second;
+    }
+    p = (a << 24) | rgb;
+  }
+  // A 32-bit list without a mask has no way to store an image that is transparent everywhere:
+  // readers take an image whose alpha is all 0 for one without alpha, and show it opaque. One
+  // nearly invisible pixel keeps it transparent.
+  if (!anyAlpha && alphaList && !masked && !argb.Pixels.empty()) argb.Pixels[0] = 0x01000000u;
+  return argb;
+}
+
+TPixelImage TImageList::FirstPart(const TPixelImage& argb) const {
+  if (argb.Width < width_ || argb.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  return argb.Copy(0, 0, width_, height_);
+}
+
+int TImageList::AppendParts(const TPixelImage& argb, bool cut) {
+  if (argb.Width < width_ || argb.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  const int parts = cut ? argb.Width / width_ : 1;
+  const int first = Count();
+  std::vector<TEntry> added;
+  added.reserve(static_cast<size_t>(parts));
+  for (int i = 0; i < parts; ++i)
+    added.push_back(TEntry{Normalize(argb.Copy(i * width_, 0, width_, height_)), {}});
+  images_.insert(images_.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+  Changed();
+  return first;
+}
+
+namespace {
+
+// The picture with alpha 0 where the mask is white, 255 elsewhere.
+TPixelImage WithMask(const TPixelImage& image, const TPixelImage* mask) {
+  TPixelImage out = image;
+  for (int y = 0; y < out.Height; ++y) {
+    for (int x = 0; x < out.Width; ++x) {
+      const bool transparent = mask && x < mask->Width && y < mask->Height &&
+                               gp::RgbOf(mask->Pixel(x, y)) == 0xFFFFFFu;
+      out.SetPixel(x, y, (transparent ? 0u : 0xFF000000u) | gp::RgbOf(out.Pixel(x, y)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int TImageList::Add(const TPixelImage& image, const TPixelImage& mask) {
+  return AppendParts(WithMask(image, &mask), true);
+}
+
+int TImageList::Add(const TPixelImage& image) { return AppendParts(WithMask(image, nullptr), true); }
+
+int TImageList::AddMasked(const TPixelImage& image, uint32_t rgb) {
+  TPixelImage argb = image;
+  for (uint32_t& p : argb.Pixels)
+    p = (gp::RgbOf(p) == (rgb & 0xFFFFFFu) ? 0u : 0xFF000000u) | gp::RgbOf(p);
+  return AppendParts(argb, true);
+}
+
+int TImageList::AddWithAlpha(const TPixelImage& image) { return AppendParts(image, true); }
+
+int TImageList::AddIcon(const TPixelImage& icon) {
+  if (icon.Width < width_ || icon.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  return AppendParts(gp::ScaleImage(icon, width_, height_), false);
+}
+
+void TImageList::AddImages(const TImageList& other) {
+  if (other.Count() == 0) return;
+  if (other.width_ < width_ || other.height_ < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  std::vector<TEntry> added;
+  added.reserve(other.images_.size());
+  for (const TEntry& e : other.images_) added.push_back(TEntry{Normalize(FirstPart(e.Colour)), {}});
+  images_.insert(images_.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+  Changed();
+}
+
+int TImageList::AddImage(const TImageList& other, int index) {
+  other.CheckIndex(index);
+  return AppendParts(other.images_[static_cast<size_t>(index)].Colour, false);
+}
+
+void TImageList::Replace(int index, const TPixelImage& image, const TPixelImage& mask) {
+  CheckIndex(index);
+  images_[static_cast<size_t>(index)].Colour = Normalize(FirstPart(WithMask(image, &mask)));
+  Changed();
+}
+
+void TImageList::ReplaceWithAlpha(int index, const TPixelImage& image) {
+  CheckIndex(index);
+  images_[static_cast<size_t>(index)].Colour = Normalize(FirstPart(image));
+  Changed();
+}
+
+void TImageList::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) throw gp::EImageListError(gp::kInvalidImageListIndex);
+}
+
+void TImageList::Delete(int index) {
+  CheckIndex(index);
+  images_.erase(images_.begin() + index);
+  Changed();
+}
+
+void TImageList::Clear() {
+  images_.clear();
+  Changed();
+}
+
+TPixelImage TImageList::GetImage(int index) const {
+  CheckIndex(index);
+  return images_[static_cast<size_t>(index)].Colour;
+}
+
+std::vector<uint8_t> TImageList::GetTransparency(int index) const {
+  CheckIndex(index);
+  const TPixelImage& colour = images_[static_cast<size_t>(index)].Colour;
+  std::vector<uint8_t> out(colour.Pixels.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = gp::AlphaOf(colour.Pixels[i]) < 255 ? 1 : 0;
+  return out;
+}
+
+void TImageList::Draw(TPixelImage& canvas, int x, int y, int index) const {
+  CheckIndex(index);
+  const TPixelImage& colour = images_[static_cast<size_t>(index)].Colour;
+  for (int row = std::max(0, -y); row < colour.Height && y + row < canvas.Height; ++row) {
+    for (int col = std::max(0, -x); col < colour.Width && x + col < canvas.Width; ++col) {
+      const uint32_t top = colour.Pixel(col, row);
+      canvas.SetPixel(x + col, y + row, gp::BlendOver(top, canvas.Pixel(x + col, y + row)));
+    }
+  }
+}
+
+void TImageList::GetBitmap(int index, TPixelImage& bitmap) const {
+  CheckIndex(index);
+  bitmap.Resize(width_, height_, 0xFFFFFFFFu);
+  Draw(bitmap, 0, 0, index);
+}
+
+int TImageList::AddChangeListener(std::function<void(TImageList&)> listener) {
+  const int id = nextListenerId_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void TImageList::RemoveChangeListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TImageList::Changed() {
+  if (OnChange) OnChange(*this);
+  // A listener may remove itself or others: walk a copy.
+  const auto listeners = listeners_;
+  for (const auto& entry : listeners)
+    if (entry.second) entry.second(*this);
+}

@@ -1,0 +1,275 @@
+// The image-list stream: a 28-byte header, the image bitmap and, in masked lists, the mask
+// bitmap, both as BMP files. Also the older layout of a widget toolkit: two 32-bit numbers, then
+// the image and mask bitmaps.
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "bmp_codec.h"
+#include "image_list.h"
+
+using gp::TPixelImage;
+
+namespace {
+
+constexpr uint16_t kMagic = 0x4C49;  // "IL"
+constexpr uint16_t kVersion = 0x0101;
+constexpr size_t kHeaderSize = 28;
+constexpr int kColumns = 4;
+
+uint16_t U16(std::string_view b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+uint32_t U32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
+}
+void Put16(std::string& s, uint32_t v) {
+  s.push_back(static_cast<char>(v & 255));
+  s.push_back(static_cast<char>((v >> 8) & 255));
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+struct TReadFailure {};
+[[noreturn]] void Fail() { throw TReadFailure{}; }
+
+bool KnownColourFlags(uint16_t flags) {
+  switch (flags & 0xFE) {
+    case TImageList::ilcColor:
+    case TImageList::ilcColor4:
+    case TImageList::ilcColor8:
+    case TImageList::ilcColor16:
+    case TImageList::ilcColor24:
+    case TImageList::ilcColor32:
+    case TImageList::ilcColorDDB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+gp::TBmpImage ReadBitmap(std::string_view bytes) {
+  try {
+    return gp::ReadBmp(bytes);
+  } catch (const gp::EBmpError&) {
+    Fail();
+  }
+}
+
+// A pixel of a mask bitmap is set when it is light: white in the usual black-and-white table.
+bool MaskSet(uint32_t argb) { return gp::RedOf(argb) + gp::GreenOf(argb) + gp::BlueOf(argb) >= 384; }
+
+// Capacity the writer announces: room for the images and at least one more, in steps of five
+// (0 -> 1, 1..5 -> 6, 6..10 -> 11), as the platform's own writer gives it.
+int CapacityFor(int count) { return 1 + 5 * ((count + 4) / 5); }
+
+}  // namespace
+
+// Reads and writes TImageList's private state; declared a friend there.
+struct TImageListStream {
+  // Cells of `image` (and `mask`) into the images of `list`, cell k at column k mod columns.
+  static void CutCells(TImageList& list, const gp::TBmpImage& image, const gp::TBmpImage* mask,
+                       int count, int columns) {
+    const int cx = list.width_, cy = list.height_;
+    const uint16_t colour = list.flags_ & 0xFE;
+    const bool alphaCapable = colour == TImageList::ilcColor32;
+    const bool reduce = image.BitsPerPixel > list.BitsPerPixel() ||
+                        (image.BitsPerPixel != list.BitsPerPixel() && list.BitsPerPixel() <= 8);
+    list.images_.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+      const int x0 = (k % columns) * cx, y0 = (k / columns) * cy;
+      TPixelImage cell = image.Image.Copy(x0, y0, cx, cy);
+      // The fourth byte of a 32-bit image is alpha when any pixel of the image has some; an
+      // image whose alpha is 0 everywhere has none and goes by its mask.
+      bool hasAlpha = false;
+      if (alphaCapable && image.BitsPerPixel == 32)
+        hasAlpha = std::any_of(cell.Pixels.begin(), cell.Pixels.end(),
+                               [](uint32_t p) { return gp::AlphaOf(p) != 0; });
+      for (int y = 0; y < cy; ++y) {
+        for (int x = 0; x < cx; ++x) {
+          uint32_t p = cell.Pixel(x, y);
+          uint32_t a = 255;
+          if (hasAlpha) {
+            a = gp::AlphaOf(p);
+          } else if (mask && MaskSet(mask->Image.Pixel(x0 + x, y0 + y))) {
+            a = 0;
+          }
+          cell.SetPixel(x, y, a == 0 ? 0u : ((a << 24) | gp::RgbOf(p)));
+        }
+      }
+      list.images_.push_back(TImageList::TEntry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
+    }
+  }
+
+  static TImageList ReadCurrent(const TImageList& current, std::string_view bytes) {
+    if (bytes.size() < kHeaderSize || U16(bytes, 0) != kMagic || U16(bytes, 2) != kVersion) Fail();
+    const int count = U16(bytes, 4);
+    const int cx = U16(bytes, 10), cy = U16(bytes, 12);
+    const uint16_t flags = U16(bytes, 18);
+    if (cx == 0 || cy == 0 || !KnownColourFlags(flags)) Fail();
+
+    const std::string_view rest = bytes.substr(kHeaderSize);
+    const gp::TBmpImage image = ReadBitmap(rest);
+    gp::TBmpImage mask;
+    const bool masked = (flags & TImageList::ilcMask) != 0;
+    if (masked) mask = ReadBitmap(rest.substr(image.ByteLength));
+
+    const int columns = image.Image.Width / cx;
+    if (count > 0) {
+      if (columns < 1) Fail();
+      const int64_t rows = (count + columns - 1) / columns;
+      if (rows * cy > image.Image.Height) Fail();
+      if (masked && (mask.Image.Width < columns * cx || mask.Image.Height < rows * cy)) Fail();
+    }
+    TImageList list(current);
+    list.width_ = cx;
+    list.height_ = cy;
+    list.flags_ = flags;
+    list.images_.clear();
+    CutCells(list, image, masked ? &mask : nullptr, count, std::max(columns, 1));
+    return list;
+  }
+
+  static TImageList ReadOlder(const TImageList& current, std::string_view bytes) {
+    if (bytes.size() < 8) Fail();
+    const uint32_t imageSize = U32(bytes, 0);
+    const uint32_t count = U32(bytes, 4);
+    if (imageSize > bytes.size() - 8) Fail();
+    const gp::TBmpImage image = ReadBitmap(bytes.substr(8, imageSize));
+    const gp::TBmpImage mask = ReadBitmap(bytes.substr(8 + imageSize));
+    // The layout keeps no image size: cells are as high as the list and as wide as the bitmap
+    // divided by the number of list-wide cells that fit in it.
+    const int columns = image.Image.Width / current.width_;
+    if (count > 0) {
+      if (columns < 1) Fail();
+      const uint64_t rows = (count + columns - 1) / columns;
+      if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height)) Fail();
+    }
+    TImageList list(current);
+    const int cellWidth = columns >= 1 ? image.Image.Width / columns : current.width_;
+    if (cellWidth > 0xFFFF) Fail();
+    list.width_ = cellWidth;
+    list.flags_ = static_cast<uint16_t>(current.flags_ | TImageList::ilcMask);
+    list.images_.clear();
+    if (mask.Image.Width < columns * cellWidth ||
+        mask.Image.Height < static_cast<int>(((count + std::max(columns, 1) - 1) / std::max(columns, 1)) * current.height_))
+      Fail();
+    CutCells(list, image, &mask, static_cast<int>(count), std::max(columns, 1));
+    return list;
+  }
+
+  static std::string Write(const TImageList& list) {
+    const int count = list.Count();
+    const int capacity = CapacityFor(count);
+    if (capacity > 0xFFFF || list.width_ > 0xFFFF || list.height_ > 0xFFFF)
+      throw gp::EImageListStreamError(gp::kImageListWriteFailed);
+    const int rows = (capacity + kColumns - 1) / kColumns;
+    const int64_t bitmapWidth = static_cast<int64_t>(kColumns) * list.width_;
+    const int64_t bitmapHeight = static_cast<int64_t>(rows) * list.height_;
+    if (bitmapWidth > 0x7FFFFFFF || bitmapHeight > 0x7FFFFFFF)
+      throw gp::EImageListStreamError(gp::kImageListWriteFailed);
+
+    const uint16_t colour = list.flags_ & 0xFE;
+    const bool masked = list.Masked();
+    const int bpp = list.BitsPerPixel();
+    // Only lists of 32 bits keep alpha in the stream; a masked one keeps it beside its mask, which
+    // readers without alpha go by. Device colour is written as 32 bits with the fourth byte 0.
+    const bool writeAlpha = colour == TImageList::ilcColor32;
+
+    TPixelImage image(static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight), 0);
+    TPixelImage mask;
+    if (masked) mask = TPixelImage(image.Width, image.Height, 0xFF000000u);
+    for (int k = 0; k < count; ++k) {
+      const TPixelImage& src = list.images_[static_cast<size_t>(k)].Colour;
+      const int x0 = (k % kColumns) * list.width_, y0 = (k / kColumns) * list.height_;
+      for (int y = 0; y < list.height_; ++y) {
+        for (int x = 0; x < list.width_; ++x) {
+          const uint32_t p = src.Pixel(x, y);
+          const uint32_t a = gp::AlphaOf(p);
+          const bool transparent = masked && a < 128;
+          if (transparent) mask.SetPixel(x0 + x, y0 + y, 0xFFFFFFFFu);
+          uint32_t out = 0;
+          if (a != 0 && !(transparent && !writeAlpha)) out = (writeAlpha ? a << 24 : 0u) | gp::RgbOf(p);
+          image.SetPixel(x0 + x, y0 + y, out);
+        }
+      }
+    }
+
+    gp::TBmpWriteOptions options;
+    options.BitsPerPixel = bpp;
+    options.HeaderSizeInFileHeader = true;
+    if (bpp <= 8) {
+      // A palette of the images' own colours keeps them exactly, as read from a stream with
+      // another palette; more colours than fit go to the nearest of the standard table.
+      std::vector<uint32_t> colours;
+      std::unordered_set<uint32_t> seen;
+      const size_t limit = static_cast<size_t>(1) << bpp;
+      colours.push_back(0);  // black, for masked-out and unused cells
+      seen.insert(0);
+      for (uint32_t p : image.Pixels) {
+        if (seen.insert(gp::RgbOf(p)).second) {
+          colours.push_back(gp::RgbOf(p));
+          if (colours.size() > limit) break;
+        }
+      }
+      if (colours.size() <= limit) {
+        std::sort(colours.begin(), colours.end());
+        options.Palette = colours;
+      }
+    }
+
+    std::string out;
+    try {
+      std::string imageBmp = gp::WriteBmp(image, options);
+      std::string maskBmp;
+      if (masked) {
+        gp::TBmpWriteOptions maskOptions;
+        maskOptions.BitsPerPixel = 1;
+        maskOptions.Palette = {0x000000, 0xFFFFFF};
+        maskOptions.HeaderSizeInFileHeader = true;
+        maskBmp = gp::WriteBmp(mask, maskOptions);
+      }
+      out.reserve(kHeaderSize + imageBmp.size() + maskBmp.size());
+      Put16(out, kMagic);
+      Put16(out, kVersion);
+      Put16(out, static_cast<uint32_t>(count));
+      Put16(out, static_cast<uint32_t>(capacity));
+      Put16(out, TImageList::kGrowBy);
+      Put16(out, static_cast<uint32_t>(list.width_));
+      Put16(out, static_cast<uint32_t>(list.height_));
+      Put32(out, 0xFFFFFFFFu);  // no background colour
+      Put16(out, list.flags_);
+      for (int i = 0; i < 4; ++i) Put16(out, 0xFFFF);  // no overlay images
+      out += imageBmp;
+      out += maskBmp;
+    } catch (const gp::EBmpError&) {
+      throw gp::EImageListStreamError(gp::kImageListWriteFailed);
+    } catch (const std::bad_alloc&) {
+      throw gp::EImageListStreamError(gp::kImageListWriteFailed);
+    }
+    return out;
+  }
+};
+
+std::string TImageList::WriteData() const { return TImageListStream::Write(*this); }
+
+void TImageList::ReadData(std::string_view bytes) {
+  TImageList read;
+  try {
+    const bool current = bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
+    read = current ? TImageListStream::ReadCurrent(*this, bytes) : TImageListStream::ReadOlder(*this, bytes);
+  } catch (const TReadFailure&) {
+    throw gp::EImageListStreamError(gp::kImageListReadFailed);
+  } catch (const gp::EImageListError&) {
+    throw gp::EImageListStreamError(gp::kImageListReadFailed);
+  } catch (const std::bad_alloc&) {
+    throw gp::EImageListStreamError(gp::kImageListReadFailed);
+  }
+  width_ = read.width_;
+  height_ = read.height_;
+  flags_ = read.flags_;
+  images_.swap(read.images_);
+  Changed();
+}
