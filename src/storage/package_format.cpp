@@ -1,0 +1,72 @@
+#include "storage/package_format.h"
+
+#include "image_list.h"
+#include "storage/base64.h"
+
+void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
+                         TImageList& strip) {
+  settings.Name =
+      dataBase.ReadSetting(gp::kDataBaseNameKey, std::string(gp::kDefaultPackageName)).Text();
+  settings.Notes = dataBase.ReadSetting(gp::kDataBaseNotesKey, std::string()).Text();
+  settings.Author = dataBase.ReadSetting(gp::kPackageAuthorKey, std::string()).Text();
+  strip.SetWidth(dataBase.ReadSetting(gp::kImageWidthKey, gp::kDefaultImageSize)
+                     .ToIntDef(gp::kDefaultImageSize));
+  strip.SetHeight(dataBase.ReadSetting(gp::kImageHeightKey, gp::kDefaultImageSize)
+                      .ToIntDef(gp::kDefaultImageSize));
+}
+
+void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,
+                          const TImageList& strip) {
+  dataBase.WriteSetting(gp::kDataBaseNameKey, settings.Name);
+  dataBase.WriteSetting(gp::kDataBaseNotesKey, settings.Notes);
+  dataBase.WriteSetting(gp::kPackageAuthorKey, settings.Author);
+  dataBase.WriteSetting(gp::kImageWidthKey, static_cast<std::int32_t>(strip.Width()));
+  dataBase.WriteSetting(gp::kImageHeightKey, static_cast<std::int32_t>(strip.Height()));
+}
+
+void ReadImageStrip(TImageList& strip, const TvelXMLNode& images) {
+  strip.Clear();
+  const std::string bytes = gp::ReadBinaryValue(images);
+  if (bytes.empty()) return;
+  strip.ReadData(bytes);
+}
+
+void WriteImageStrip(const TImageList& strip, TvelXMLNode& images) {
+  images.SetValue(std::string());
+  if (strip.Count() == 0) return;
+  gp::WriteBinaryValue(images, strip.WriteData());
+}
+
+namespace gp {
+
+std::string ReadBinaryValue(const TvelXMLNode& element) {
+  std::string bytes;
+  if (element.Value().empty()) return bytes;
+  TBase64 codec;
+  codec.IgnoreInvalid = true;
+  // Whatever decoded before a fault is used; the code itself does not matter here.
+  codec.Decode(element.Value(), bytes);
+  return bytes;
+}
+
+void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes) {
+  element.SetValue(std::string());
+  if (bytes.empty()) return;
+  TBase64 codec;
+  std::string text;
+  codec.Encode(bytes, text);
+  element.SetCData(true);
+  element.SetValue(std::move(text));
+}
+
+bool Read32BitIcons(const TXMLDataBase& dataBase) {
+  TSettingValue value;
+  if (!dataBase.FindSetting(k32BitIconsKey, value)) return false;
+  return TextToBoolDef(value.Text(), false);
+}
+
+void Write32BitIcons(TXMLDataBase& dataBase, bool value) {
+  dataBase.WriteSetting(k32BitIconsKey, value);
+}
+
+}  // namespace gp
