@@ -1,0 +1,127 @@
+#include "cli/cli.h"
+
+#include <exception>
+#include <ostream>
+
+#include "cli/command.h"
+#include "platform/codepage/code_page.h"
+
+namespace gp {
+namespace {
+
+constexpr std::string_view kProgram = "grinpack";
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: " << kProgram << " [--code-page N] COMMAND ARGUMENTS...\n"
+      << "Reads and rewrites emoticon packages (.xgp) without the editor.\n\nCommands:\n";
+  for (const CliCommand* command : CommandTable()) {
+    std::string head = "  " + std::string(command->name) + " " + std::string(command->arguments);
+    if (head.size() < 24) head.resize(24, ' ');
+    out << head << "  " << command->summary << '\n';
+  }
+  out << "\nOptions:\n"
+      << "  --code-page N           the ANSI code page of the package's text, one of\n"
+      << "                         ";
+  for (int n : CodePage::Supported()) out << ' ' << n;
+  out << "\n                          (default " << SystemAnsiCodePage()
+      << ", from the locale in LC_ALL, LC_CTYPE or LANG)\n"
+      << "  -h, --help              this help; COMMAND --help shows the command's usage\n"
+      << "  --                      the words after it are arguments, even when they start with "
+         "-\n";
+}
+
+void PrintUsage(std::ostream& out, const CliCommand& command) {
+  out << "Usage: " << kProgram << " [--code-page N] " << command.name << ' ' << command.arguments
+      << "\n  " << command.summary << '\n';
+}
+
+struct ParsedArgs {
+  bool help = false;
+  int codePage = 0;  // 0: the active page
+  std::vector<std::string> words;
+};
+
+ParsedArgs Parse(const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+      parsed.words.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnd = true;
+    } else if (arg == "-h" || arg == "--help") {
+      parsed.help = true;
+    } else if (arg == "--code-page" || arg.rfind("--code-page=", 0) == 0) {
+      std::string value;
+      if (arg == "--code-page") {
+        if (i + 1 >= args.size()) throw CliUsageError("--code-page needs a number");
+        value = args[++i];
+      } else {
+        value = arg.substr(std::string_view("--code-page=").size());
+      }
+      int number = 0;
+      bool digits = !value.empty() && value.size() <= 6;
+      for (char c : value) digits = digits && c >= '0' && c <= '9';
+      if (digits) number = std::stoi(value);
+      if (!digits || CodePage::Find(number) == nullptr) {
+        throw CliUsageError("unsupported code page \"" + value + "\"");
+      }
+      parsed.codePage = number;
+    } else {
+      throw CliUsageError("unknown option \"" + arg + "\"");
+    }
+  }
+  return parsed;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const CliCommand* command = nullptr;
+  try {
+    const ParsedArgs parsed = Parse(args);
+    if (!parsed.words.empty()) {
+      command = FindCommand(parsed.words.front());
+      if (command == nullptr && parsed.words.front() != "help") {
+        throw CliUsageError("unknown command \"" + parsed.words.front() + "\"");
+      }
+    }
+    if (command == nullptr) {
+      // "grinpack help COMMAND" as well as "grinpack help" and "grinpack --help".
+      if (parsed.words.size() == 2 && FindCommand(parsed.words[1]) != nullptr) {
+        PrintUsage(out, *FindCommand(parsed.words[1]));
+        return 0;
+      }
+      if (parsed.help || !parsed.words.empty()) {
+        PrintHelp(out);
+        return 0;
+      }
+      PrintHelp(err);
+      return 2;
+    }
+    if (parsed.help) {
+      PrintUsage(out, *command);
+      return 0;
+    }
+    CliContext context{out, err,
+                       parsed.codePage != 0 ? *CodePage::Find(parsed.codePage) : ActiveCodePage()};
+    const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
+    const int code = command->run(commandArgs, context);
+    out.flush();
+    return code;
+  } catch (const CliUsageError& e) {
+    err << kProgram << ": " << e.what() << '\n';
+    if (command != nullptr) {
+      PrintUsage(err, *command);
+    } else {
+      err << "Try '" << kProgram << " --help'.\n";
+    }
+    return 2;
+  } catch (const std::exception& e) {
+    err << kProgram << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,15 @@
+#pragma once
+// The grinpack command-line tool, runnable in-process: every command writes to the streams it is
+// given, so tests and the executable share one code path.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace gp {
+
+// args are the words after the program name, e.g. {"info", "pack.xgp"}. Returns the exit code:
+// 0 on success, 1 when the command failed, 2 for a usage error.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace gp

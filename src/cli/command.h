@@ -1,0 +1,45 @@
+#pragma once
+// What one grinpack command is, and what it gets to run. A new command is one source file that
+// defines a CliCommand, plus one line in commands.def and one in CMakeLists.txt.
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gp {
+
+class CodePage;
+
+struct CliContext {
+  std::ostream& out;
+  std::ostream& err;
+  // Converts package text (code-page bytes) for the terminal, and terminal text into the page.
+  const CodePage& codePage;
+};
+
+struct CliCommand {
+  std::string_view name;
+  std::string_view arguments;  // for the usage line, e.g. "PACKAGE DIR"
+  std::string_view summary;    // one line for --help
+  // args: the words after the command's name, global options removed. Returns the exit code;
+  // failures are exceptions (CliUsageError for bad arguments) whose what() is shown to the user.
+  int (*run)(const std::vector<std::string>& args, CliContext& context);
+};
+
+// Bad arguments: reported with the command's usage line, exit code 2.
+class CliUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws CliUsageError unless args holds exactly `count` words.
+void RequireArgumentCount(std::string_view command, const std::vector<std::string>& args,
+                          std::size_t count);
+
+// Every command, in the order --help lists them.
+const std::vector<const CliCommand*>& CommandTable();
+const CliCommand* FindCommand(std::string_view name);
+
+}  // namespace gp

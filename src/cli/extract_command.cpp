@@ -1,0 +1,67 @@
+// grinpack extract PACKAGE DIR: the strip as 000.bmp, 001.bmp ... and every record's animated
+// image as anim-NNN.gif, as the editor's "Save all images" and "Save GIF" write them.
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+
+#include "bmp_codec.h"
+#include "cli/command.h"
+#include "cli/package_reader.h"
+#include "storage/file_system.h"
+
+namespace gp {
+namespace {
+
+// The index zero-padded to three digits; wider numbers as they are.
+std::string Numbered(std::string_view prefix, std::size_t index, std::string_view extension) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%03zu", index);
+  return std::string(prefix) + digits + std::string(extension);
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  const std::string name = path.string();
+  fs::ReplaceWithTempFile(fs::WriteTempFileBeside(name, bytes), name);
+}
+
+int RunExtract(const std::vector<std::string>& args, CliContext& context) {
+  RequireArgumentCount("extract", args, 2);
+  const auto package = OpenPackage(args[0], true);
+  const std::filesystem::path folder(args[1]);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder)) {
+    throw std::runtime_error("Cannot create folder \"" + args[1] + "\"." +
+                             (ec ? " " + ec.message() : std::string()));
+  }
+
+  // Transparent parts come out in the colour the editor fills its bitmaps with.
+  constexpr uint32_t kBackground = Opaque(0xFE01FE);
+  const TImageList& strip = package->strip;
+  TBmpWriteOptions bmp;
+  bmp.BitsPerPixel = 32;
+  for (int n = 0; n < strip.Count(); ++n) {
+    TPixelImage bitmap(strip.Width(), strip.Height(), kBackground);
+    strip.GetBitmap(n, bitmap);
+    WriteFile(folder / Numbered("", static_cast<std::size_t>(n), ".bmp"), WriteBmp(bitmap, bmp));
+  }
+  std::size_t gifs = 0;
+  for (std::size_t i = 0; i < package->records.size(); ++i) {
+    const RecordFields fields = ReadRecordFields(*package->records[i]);
+    if (fields.gif.empty()) continue;
+    WriteFile(folder / Numbered("anim-", i, ".gif"), fields.gif);
+    ++gifs;
+  }
+  context.out << "Wrote " << strip.Count() << " bitmap(s) and " << gifs << " GIF file(s) to "
+              << args[1] << '\n';
+  return 0;
+}
+
+}  // namespace
+
+extern const CliCommand kExtractCommand = {
+    "extract", "PACKAGE DIR",
+    "strip images to DIR/000.bmp ..., animated images to DIR/anim-NNN.gif", RunExtract};
+
+}  // namespace gp

@@ -1,0 +1,29 @@
+// grinpack resave IN OUT: what opening IN in the editor and saving it as OUT does.
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/package_reader.h"
+
+namespace gp {
+namespace {
+
+int RunResave(const std::vector<std::string>& args, CliContext& context) {
+  RequireArgumentCount("resave", args, 2);
+  const auto package = OpenPackage(args[0], true);
+  TXMLDataBase& dataBase = *package->dataBase;
+  WritePackageSettings(dataBase, package->settings, package->strip);
+  WriteImageStrip(package->strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
+  // The editor's save rule: an existing OUT is kept as OUT's name with ".bak".
+  dataBase.Save(args[1], true);
+  context.out << "Saved " << args[1] << '\n';
+  return 0;
+}
+
+}  // namespace
+
+extern const CliCommand kResaveCommand = {
+    "resave", "IN OUT", "open IN and save it as OUT, as the editor does (old OUT kept as .bak)",
+    RunResave};
+
+}  // namespace gp

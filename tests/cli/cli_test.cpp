@@ -1,0 +1,431 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bmp_codec.h"
+#include "cli/command.h"
+#include "image_list.h"
+#include "platform/codepage/code_page.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+
+namespace gp {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const std::string kSmallSet = std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun Grinpack(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string ReadFile(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const stdfs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A scratch folder of the test's own, empty at the start.
+stdfs::path ScratchDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  const stdfs::path dir = stdfs::path(GP_TEST_TMP) / name;
+  stdfs::remove_all(dir);
+  stdfs::create_directories(dir);
+  return dir;
+}
+
+// The bytes of a literal, inner zero bytes included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// Two tiny GIF streams; the tool passes them through untouched.
+const std::string kGifA = Bytes(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+    ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;");
+const std::string kGifB = kGifA + Bytes("\0\x01\x02 more bytes");
+
+constexpr uint32_t kKey = 0x00FF00;  // the transparent colour of the pictures below
+constexpr uint32_t kPurple = 0xFE01FE;
+
+// Picture n of the built strip: a solid colour with a transparent 2 by 2 corner at the top left.
+TPixelImage StripPicture(int n, int size) {
+  TPixelImage picture(size, size, Opaque(0x102030u * static_cast<uint32_t>(n + 1)));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) picture.SetPixel(x, y, Opaque(kKey));
+  }
+  return picture;
+}
+
+// A package with a 16 by 16 strip of `images` pictures and three records: a Cyrillic one
+// (code page 1251) with image 1 and a GIF, one with no image and text that needs escapes, and one
+// with only a GIF.
+void BuildPackage(const stdfs::path& path, int images = 3) {
+  TXMLDataBase db("");
+  TvelXMLNode& root = *db.DataRoot();
+  TvelXMLNode* cat = root.AddChild("record", std::string("\xCA\xEE\xF2"));
+  cat->AddAttribute("ImageIndex", TSettingValue(1));
+  cat->AddChild("Expression", std::string(":\xEA\xEE\xF2:"));
+  cat->AddChild("PasteText", std::string("=^.^="));
+  cat->AddChild("Proto", std::string("icq"));
+  WriteBinaryValue(*cat->AddChild("Image"), kGifA);
+  TvelXMLNode* plain = root.AddChild("record", std::string("Tab\tand\\slash"));
+  plain->AddChild("PasteText", std::string("two\r\nlines"));
+  TvelXMLNode* anim = root.AddChild("record", std::string("Anim"));
+  anim->AddAttribute("ImageIndex", TSettingValue(std::string("x")));
+  WriteBinaryValue(*anim->AddChild("Image"), kGifB);
+
+  TImageList strip(16, 16, TImageList::ilcColor24 | TImageList::ilcMask);
+  for (int n = 0; n < images; ++n) strip.AddMasked(StripPicture(n, 16), kKey);
+  TPackageSettings settings{std::string("\xCA\xEE\xF2\xFB"), std::string("line one\r\nline two"),
+                            std::string("Me")};
+  WritePackageSettings(db, settings, strip);
+  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), kImagesElement));
+  db.Save(path.string());
+}
+
+TEST(CliInfo, DescribesTheExamplePackage) {
+  const CliRun run = Grinpack({"--code-page", "1252", "info", kSmallSet});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "File:            " + kSmallSet +
+                         "\n"
+                         "Name:            Small set\n"
+                         "Author:          \n"
+                         "Notes:           Two faces\n"
+                         "                 for \"tests\"\n"
+                         "Image size:      25 x 25\n"
+                         "32-bit icons:    False\n"
+                         "Strip images:    0\n"
+                         "Strip size:      25 x 25\n"
+                         "Strip colour:    device colour (32-bit) with mask (flags 0x00FF)\n"
+                         "Records:         2\n"
+                         "Animated images: 0\n"
+                         "Code page:       Windows-1252 (Western European)\n");
+}
+
+TEST(CliList, ListsTheExamplePackage) {
+  const CliRun run = Grinpack({"list", kSmallSet});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "#\tName\tExpression\tPasteText\tProto\tImageIndex\tGIF bytes\n"
+            "0\tSmile\t:-?\\\\)\t:-)\t\t-1\t0\n"
+            "1\tHeart\t<3\t<3\tirc\t-1\t0\n");
+}
+
+TEST(CliInfo, CountsStripAndAnimatedImagesOfABuiltPackage) {
+  const stdfs::path dir = ScratchDir();
+  BuildPackage(dir / "built.xgp");
+  const CliRun run = Grinpack({"info", "--code-page=1251", (dir / "built.xgp").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  for (const char* expected :
+       {"Name:            Коты\n", "Author:          Me\n",
+        "Notes:           line one\n                 line two\n", "Image size:      16 x 16\n",
+        "Strip images:    3\n", "Strip size:      16 x 16\n",
+        "Strip colour:    24-bit with mask (flags 0x0019)\n", "Records:         3\n",
+        "Animated images: 2\n", "Code page:       Windows-1251 (Cyrillic)\n"}) {
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin:\n" << run.out;
+  }
+  // The same bytes read through another page come out as that page's characters.
+  const CliRun western = Grinpack({"info", "--code-page", "1252", (dir / "built.xgp").string()});
+  EXPECT_NE(western.out.find("Name:            Êîòû\n"), std::string::npos) << western.out;
+}
+
+TEST(CliList, ShowsEveryFieldOfABuiltPackageOnOneLine) {
+  const stdfs::path dir = ScratchDir();
+  BuildPackage(dir / "built.xgp");
+  const CliRun run = Grinpack({"--code-page", "1251", "list", (dir / "built.xgp").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "#\tName\tExpression\tPasteText\tProto\tImageIndex\tGIF bytes\n"
+            "0\tКот\t:кот:\t=^.^=\ticq\t1\t" +
+                std::to_string(kGifA.size()) +
+                "\n"
+                "1\tTab\\tand\\\\slash\t\ttwo\\r\\nlines\t\t-1\t0\n"
+                "2\tAnim\t\t\t\t-1\t" +
+                std::to_string(kGifB.size()) + "\n");
+}
+
+TEST(CliExtract, WritesEveryStripImageAndEveryGif) {
+  const stdfs::path dir = ScratchDir();
+  BuildPackage(dir / "built.xgp");
+  const stdfs::path out = dir / "new" / "folder";  // created on the way
+  const CliRun run = Grinpack({"extract", (dir / "built.xgp").string(), out.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(out)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"000.bmp", "001.bmp", "002.bmp", "anim-000.gif",
+                                             "anim-002.gif"}));
+  for (int n = 0; n < 3; ++n) {
+    const TBmpImage bmp = ReadBmp(ReadFile(out / ("00" + std::to_string(n) + ".bmp")));
+    ASSERT_EQ(bmp.Image.Width, 16);
+    ASSERT_EQ(bmp.Image.Height, 16);
+    const TPixelImage expected = StripPicture(n, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const uint32_t want = x < 2 && y < 2 ? kPurple : RgbOf(expected.Pixel(x, y));
+        ASSERT_EQ(RgbOf(bmp.Image.Pixel(x, y)), want) << n << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(ReadFile(out / "anim-000.gif"), kGifA);
+  EXPECT_EQ(ReadFile(out / "anim-002.gif"), kGifB);
+}
+
+TEST(CliExtract, NumbersPastThreeDigitsAsTheyAre) {
+  const stdfs::path dir = ScratchDir();
+  TXMLDataBase db("");
+  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  for (int n = 0; n < 1001; ++n) strip.Add(TPixelImage(8, 8, Opaque(static_cast<uint32_t>(n))));
+  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), kImagesElement));
+  db.Save((dir / "many.xgp").string());
+
+  ASSERT_EQ(Grinpack({"extract", (dir / "many.xgp").string(), (dir / "out").string()}).code, 0);
+  std::size_t count = 0;
+  for (const auto& entry : stdfs::directory_iterator(dir / "out")) {
+    (void)entry;
+    ++count;
+  }
+  EXPECT_EQ(count, 1001u);
+  for (const char* name :
+       {"000.bmp", "009.bmp", "010.bmp", "099.bmp", "100.bmp", "999.bmp", "1000.bmp"}) {
+    EXPECT_TRUE(stdfs::exists(dir / "out" / name)) << name;
+  }
+  EXPECT_EQ(RgbOf(ReadBmp(ReadFile(dir / "out" / "1000.bmp")).Image.Pixel(0, 0)), 1000u);
+}
+
+// The image-list streams in the shared fixtures come from the real platform list; a package that
+// carries one must come out as the platform drew it (transparent parts in 254, 1, 254).
+class CliExtractFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CliExtractFixture, DrawsStoredStreamsAsThePlatformDid) {
+  const std::string base = std::string(GP_FIXTURES_DIR) + "/imagelist/" + GetParam();
+  const stdfs::path dir = ScratchDir();
+  TXMLDataBase db("");
+  WriteBinaryValue(*GetOrAddChild(*db.Lists(), kImagesElement), ReadFile(base + ".il"));
+  db.Save((dir / "fixture.xgp").string());
+  ASSERT_EQ(Grinpack({"extract", (dir / "fixture.xgp").string(), (dir / "out").string()}).code, 0);
+
+  std::istringstream dump(ReadFile(base + ".dump"));
+  std::string word;
+  int count = 0, cx = 0, cy = 0;
+  dump >> word >> count >> word >> cx >> word >> cy;
+  ASSERT_GT(count, 0);
+  for (int n = 0; n < count; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d.bmp", n);
+    const TBmpImage bmp = ReadBmp(ReadFile(dir / "out" / name));
+    ASSERT_EQ(bmp.Image.Width, cx);
+    ASSERT_EQ(bmp.Image.Height, cy);
+    std::vector<uint32_t> colours;
+    dump >> word >> word;  // "image n"
+    for (int i = 0; i < cx * cy; ++i) {
+      dump >> word;
+      colours.push_back(static_cast<uint32_t>(std::stoul(word, nullptr, 16)));
+    }
+    dump >> word;  // "mask"
+    for (int y = 0; y < cy; ++y) {
+      dump >> word;
+      for (int x = 0; x < cx; ++x) {
+        const uint32_t want = word[x] == '1' ? kPurple : colours[y * cx + x];
+        ASSERT_EQ(RgbOf(bmp.Image.Pixel(x, y)), want) << name << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_FALSE(stdfs::exists(dir / "out" / (std::to_string(count) + ".bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, CliExtractFixture,
+                         ::testing::Values("c24m_25x25_5", "c32m_16x16_3", "ddbm_25x25_5"));
+
+TEST(CliResave, KeepsTheExamplePackageByteForByte) {
+  const stdfs::path dir = ScratchDir();
+  const std::string original = ReadFile(kSmallSet);
+  ASSERT_EQ(original.size(), 680u);
+  const CliRun run = Grinpack({"resave", kSmallSet, (dir / "copy.xgp").string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "copy.xgp"), original);
+  EXPECT_FALSE(stdfs::exists(dir / "copy.bak"));  // no backup of a file that was not there
+  EXPECT_EQ(ReadFile(kSmallSet), original);
+}
+
+TEST(CliResave, KeepsThePreviousFileAsBackup) {
+  const stdfs::path dir = ScratchDir();
+  WriteFile(dir / "target.xgp", "old target");
+  WriteFile(dir / "target.bak", "older backup");
+  ASSERT_EQ(Grinpack({"resave", kSmallSet, (dir / "target.xgp").string()}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "target.xgp"), ReadFile(kSmallSet));
+  EXPECT_EQ(ReadFile(dir / "target.bak"), "old target");
+}
+
+TEST(CliResave, KeepsStripAndGifsOfABuiltPackage) {
+  const stdfs::path dir = ScratchDir();
+  BuildPackage(dir / "built.xgp");
+  ASSERT_EQ(Grinpack({"resave", (dir / "built.xgp").string(), (dir / "again.xgp").string()}).code,
+            0);
+  // The strip stream and the GIFs come back unchanged; the two records without a protocol gain
+  // the empty Proto element that the editor's record list gives every record.
+  std::string expected = ReadFile(dir / "built.xgp");
+  const std::string end = "\r\n  </record>";
+  const std::size_t first = expected.find(end);
+  ASSERT_NE(first, std::string::npos);
+  for (std::size_t at = expected.find(end, first + 1); at != std::string::npos;
+       at = expected.find(end, at + end.size() + 15)) {
+    expected.insert(at, "\r\n    <Proto />");
+  }
+  EXPECT_EQ(ReadFile(dir / "again.xgp"), expected);
+  // Saved once, the package is stable.
+  ASSERT_EQ(Grinpack({"resave", (dir / "again.xgp").string(), (dir / "third.xgp").string()}).code,
+            0);
+  EXPECT_EQ(ReadFile(dir / "third.xgp"), expected);
+}
+
+TEST(CliResave, CompletesABarePackageAsTheEditorDoes) {
+  const stdfs::path dir = ScratchDir();
+  WriteFile(dir / "bare.xgp",
+            "<dataroot>\r\n  <record>\r\n    \"Bare\"\r\n  </record>\r\n"
+            "</dataroot>\r\n<lists />\r\n<settings />\r\n");
+  ASSERT_EQ(Grinpack({"resave", (dir / "bare.xgp").string(), (dir / "bare.xgp").string()}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "bare.xgp"),
+            "<dataroot>\r\n  <record>\r\n    \"Bare\"\r\n    <Proto />\r\n  </record>\r\n"
+            "</dataroot>\r\n<lists>\r\n  <images />\r\n</lists>\r\n<settings>\r\n"
+            "  <DataBaseName>\r\n    \"unnamed\"\r\n  </DataBaseName>\r\n  <DataBaseNotes />\r\n"
+            "  <PackageAuthor />\r\n  <ImageWidth>\r\n    \"25\"\r\n  </ImageWidth>\r\n"
+            "  <ImageHeight>\r\n    \"25\"\r\n  </ImageHeight>\r\n</settings>\r\n");
+  EXPECT_TRUE(stdfs::exists(dir / "bare.bak"));
+}
+
+TEST(CliHelp, ListsEveryCommand) {
+  const CliRun run = Grinpack({"--help"});
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(run.out.rfind("Usage: grinpack", 0), 0u);
+  for (const CliCommand* command : CommandTable()) {
+    EXPECT_NE(
+        run.out.find("  " + std::string(command->name) + " " + std::string(command->arguments)),
+        std::string::npos)
+        << command->name;
+  }
+  EXPECT_EQ(Grinpack({"help"}).out, run.out);
+  const CliRun usage = Grinpack({"extract", "--help"});
+  EXPECT_EQ(usage.code, 0);
+  EXPECT_EQ(usage.out.rfind("Usage: grinpack [--code-page N] extract PACKAGE DIR\n", 0), 0u);
+  EXPECT_EQ(Grinpack({"help", "extract"}).out, usage.out);
+}
+
+struct ErrorCase {
+  const char* label;
+  std::vector<std::string> args;  // "@" stands for the scratch folder
+  int code;
+  const char* message;  // expected at the start of stderr
+};
+
+class CliErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CliErrors, FailWithAClearMessage) {
+  const stdfs::path dir = ScratchDir();
+  WriteFile(dir / "empty.xgp", "");
+  WriteFile(dir / "a-file", "x");
+  // A strip whose Base64 decodes to bytes that are no image-list stream.
+  WriteFile(dir / "broken-strip.xgp",
+            "<dataroot />\r\n<lists>\r\n  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n"
+            "</lists>\r\n<settings />\r\n");
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) {
+    args.push_back(arg.empty() || arg[0] != '@' ? arg : (dir / arg.substr(1)).string());
+  }
+  const CliRun run = Grinpack(args);
+  EXPECT_EQ(run.code, GetParam().code);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind(GetParam().message, 0), 0u) << run.err;
+  // A failed command never leaves a package behind where it read.
+  EXPECT_FALSE(stdfs::exists(dir / "missing.xgp"));
+}
+
+const std::string kFolder = std::string(GP_SOURCE_DIR) + "/examples";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliErrors,
+    ::testing::Values(
+        ErrorCase{"NoArguments", {}, 2, "Usage: grinpack"},
+        ErrorCase{"UnknownCommand", {"frobnicate"}, 2, "grinpack: unknown command \"frobnicate\""},
+        ErrorCase{"UnknownOption",
+                  {"--fast", "info", kSmallSet},
+                  2,
+                  "grinpack: unknown option \"--fast\""},
+        ErrorCase{
+            "MissingArgument", {"info"}, 2, "grinpack: missing arguments for \"info\"\nUsage:"},
+        ErrorCase{"ExtraArgument",
+                  {"list", kSmallSet, "more"},
+                  2,
+                  "grinpack: too many arguments for \"list\": \"more\""},
+        ErrorCase{"ExtractWithoutFolder", {"extract", kSmallSet}, 2, "grinpack: missing arguments"},
+        ErrorCase{"UnsupportedCodePage",
+                  {"--code-page", "437", "info", kSmallSet},
+                  2,
+                  "grinpack: unsupported code page \"437\""},
+        ErrorCase{"CodePageWithoutNumber",
+                  {"info", kSmallSet, "--code-page"},
+                  2,
+                  "grinpack: --code-page needs a number"},
+        ErrorCase{"MissingPackage", {"info", "@missing.xgp"}, 1, "grinpack: Cannot open file \""},
+        ErrorCase{
+            "MissingPackageToList", {"list", "@missing.xgp"}, 1, "grinpack: Cannot open file"},
+        ErrorCase{"MissingPackageToResave",
+                  {"resave", "@missing.xgp", "@out.xgp"},
+                  1,
+                  "grinpack: Cannot open file"},
+        ErrorCase{"FolderAsPackage", {"info", kFolder}, 1, "grinpack: Cannot open file"},
+        ErrorCase{
+            "EmptyPackage", {"list", "@empty.xgp"}, 1, "grinpack: List index out of bounds (0)"},
+        ErrorCase{"BrokenStrip",
+                  {"info", "@broken-strip.xgp"},
+                  1,
+                  "grinpack: Failed to read ImageList data from stream"},
+        ErrorCase{"ExtractOntoAFile",
+                  {"extract", kSmallSet, "@a-file"},
+                  1,
+                  "grinpack: Cannot create folder"},
+        ErrorCase{"ResaveIntoMissingFolder",
+                  {"resave", kSmallSet, "@no/such/dir/out.xgp"},
+                  1,
+                  "grinpack: Cannot create file"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
+
+TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
+  const stdfs::path dir = ScratchDir();
+  WriteFile(
+      dir / "broken.xgp",
+      "<dataroot>\r\n  <record>\r\n    \"Only\"\r\n  </record>\r\n</dataroot>\r\n<lists>\r\n"
+      "  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n</lists>\r\n<settings />\r\n");
+  const CliRun run = Grinpack({"list", (dir / "broken.xgp").string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("0\tOnly\t\t\t\t-1\t0\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gp
