@@ -1,0 +1,93 @@
+#include "anim_images.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "package_document.h"
+#include "storage/package_format.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+
+bool GifSizeAcceptable(int width, int height) {
+  return width >= kMinGifSize && width <= kMaxGifSize && height >= kMinGifSize &&
+         height <= kMaxGifSize;
+}
+
+const char* ListLabelText(int animColumnWidth) {
+  return animColumnWidth <= 0 ? kListLabelStaticOnly : kListLabelWithAnim;
+}
+
+std::string AnimatorHint(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap) {
+  TPixelImage thumbnail = firstFrameBitmap;
+  if (thumbnail.Empty()) return thumbnail;
+  const uint32_t key = RgbOf(thumbnail.Pixel(0, thumbnail.Height - 1));
+  for (uint32_t& pixel : thumbnail.Pixels)
+    pixel = RgbOf(pixel) == key ? RgbOf(pixel) : Opaque(pixel);
+  return thumbnail;
+}
+
+std::string RecordGifBytes(const TvelXMLNode& record) {
+  const TvelXMLNode* image = record.FindChild(kImageElement);
+  if (!image || image->Value().empty()) return {};
+  return ReadBinaryValue(*image);
+}
+
+int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder) {
+  document.Thumbnails.clear();
+  document.Thumbnails.reserve(document.Rows().size());
+  int unreadable = 0;
+  int w = 0, h = 0;
+  for (const RecordRow& row : document.Rows()) {
+    TPixelImage thumbnail;
+    const std::string gif = RecordGifBytes(*row.Record);
+    if (!gif.empty()) {
+      try {
+        thumbnail = MakeThumbnail(decoder.FirstFrameBitmap(gif));
+      } catch (const std::exception&) {
+        ++unreadable;  // the record's own showing reports it
+      }
+      w = std::max(w, thumbnail.Width);
+      h = std::max(h, thumbnail.Height);
+    }
+    document.Thumbnails.push_back(std::move(thumbnail));
+  }
+  document.AnimWidth = w;
+  document.AnimHeight = h;
+  return unreadable;
+}
+
+bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
+                    const TPixelImage& firstFrameBitmap) {
+  if (!document.CurrentRecord) return false;
+  TvelXMLNode* element = GetOrAddChild(*document.CurrentRecord, kImageElement);
+  const bool hasThumbnail = row >= 0 && row < static_cast<int>(document.Thumbnails.size());
+  if (gif.empty()) {
+    if (element->Value().empty()) return false;
+    element->SetValue(TSettingValue(std::string()));
+    document.SetModified();
+    if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = TPixelImage();
+    return true;
+  }
+  WriteBinaryValue(*element, gif);
+  element->SetCData(true);
+  document.SetModified();
+  // The column only grows here; it shrinks when it is recomputed.
+  document.AnimWidth = std::max(document.AnimWidth, firstFrameBitmap.Width);
+  document.AnimHeight = std::max(document.AnimHeight, firstFrameBitmap.Height);
+  if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = MakeThumbnail(firstFrameBitmap);
+  return true;
+}
+
+void ClearAnimImage(PackageDocument& document, int row, int shownWidth, int shownHeight) {
+  const bool wasWidest = shownWidth >= document.AnimWidth || shownHeight >= document.AnimHeight;
+  StoreAnimImage(document, row, {}, {});
+  if (wasWidest) document.UpdateAnimColumnSize();
+}
+
+}  // namespace gp

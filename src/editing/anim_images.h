@@ -1,0 +1,61 @@
+#pragma once
+// A record's animated image, without a widget: the size rule of Add, storing and clearing the
+// record's GIF, the thumbnails beside the record list's rows and the animated-image column's
+// size. Decoding GIF data is the picture layer's; it reaches this code through AnimImageDecoder.
+
+#include <string>
+#include <string_view>
+
+#include "pixel_image.h"
+
+class TvelXMLNode;
+
+namespace gp {
+
+class PackageDocument;
+
+inline constexpr const char* kGifSizeMessage = "Image size must be in range from 8x8 to 64x64!";
+inline constexpr const char* kListLabelWithAnim = "Anim. Img.   Static Img.";
+inline constexpr const char* kListLabelStaticOnly = "Static Image";
+inline constexpr const char* kNoAnimImageCaption = "No Img.";
+inline constexpr int kMinGifSize = 8;
+inline constexpr int kMaxGifSize = 64;
+
+class AnimImageDecoder {
+ public:
+  virtual ~AnimImageDecoder() = default;
+  // Frame 0's bitmap of the GIF data: opaque, its transparent pixels in the transparent colour.
+  // Throws the GIF image's error ("Unknown GIF version", "GIF encoded data is corrupt").
+  virtual TPixelImage FirstFrameBitmap(std::string_view gif) const = 0;
+};
+
+// Add/replace accepts a GIF whose frame 0 is 8 to 64 pixels wide and high, both inclusive.
+bool GifSizeAcceptable(int width, int height);
+// The label above the record list: with or without the animated-image column.
+const char* ListLabelText(int animColumnWidth);
+// The animator's hint: "32x32"; empty for no image.
+std::string AnimatorHint(int width, int height);
+
+// A row's thumbnail: frame 0's bitmap with the colour of its bottom-left pixel left out (alpha
+// 0), which is how the list draws it.
+TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap);
+
+// The GIF data stored in the record's Image element; empty when it has none.
+std::string RecordGifBytes(const TvelXMLNode& record);
+
+// RebuildThumbnails: one entry per row, always. A record whose stored GIF cannot be read gets an
+// empty entry like a record without one; returns how many such records there were.
+int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder);
+
+// StoreAnimImage for the current record, whose row is `row`: `gif` empty stores "no animated
+// image". `firstFrameBitmap` is the new GIF's frame 0 (ignored when `gif` is empty). Returns
+// false when nothing changed (no GIF before and none now).
+bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
+                    const TPixelImage& firstFrameBitmap);
+
+// BtnClearGifClick after the animator was emptied: `shownWidth` x `shownHeight` is the size of
+// the GIF the animator showed before (0 x 0 when none). The column is recomputed when that GIF
+// was as wide or as high as the column.
+void ClearAnimImage(PackageDocument& document, int row, int shownWidth, int shownHeight);
+
+}  // namespace gp

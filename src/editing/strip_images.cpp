@@ -1,0 +1,132 @@
+#include "strip_images.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "bmp_codec.h"
+#include "package_document.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+
+uint32_t BottomLeftColor(const TPixelImage& image) {
+  if (image.Empty()) return 0;
+  return RgbOf(image.Pixel(0, image.Height - 1));
+}
+
+TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> transparentColor) {
+  TPixelImage mask(frame.Width, frame.Height, Opaque(0));
+  if (!transparentColor) return mask;
+  const uint32_t key = RgbOf(*transparentColor);
+  for (size_t i = 0; i < frame.Pixels.size(); ++i)
+    if (RgbOf(frame.Pixels[i]) == key) mask.Pixels[i] = Opaque(0xFFFFFF);
+  return mask;
+}
+
+int AddPictureToStrip(TImageList& strip, const StripPicture& picture) {
+  const int before = strip.Count();
+  switch (picture.Kind) {
+    case StripPictureKind::Icon:
+      strip.AddIcon(picture.Image);
+      break;
+    case StripPictureKind::AlphaPicture:
+      strip.AddWithAlpha(picture.Image);
+      break;
+    case StripPictureKind::Bitmap:
+      strip.AddMasked(picture.Image, BottomLeftColor(picture.Image));
+      break;
+    case StripPictureKind::Gif:
+      strip.Add(picture.Image, GifFrameMask(picture.Image, picture.TransparentColor));
+      break;
+  }
+  return strip.Count() - before;
+}
+
+int RenumberedImageIndex(int index, int removed) {
+  if (index == removed) return -1;
+  if (index != -1 && index > removed) return index - 1;
+  return index;
+}
+
+int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int stripCount) {
+  if (viewSelected >= 0 && selectorCount > stripCount) {
+    if (viewSelected < entry) return entry - 1;
+    if (viewSelected == entry) return -1;
+  }
+  return entry;
+}
+
+namespace {
+struct FlagScope {
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  bool& flag_;
+};
+}  // namespace
+
+std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
+  document.ilEmotions.Delete(k);
+  std::vector<int> indices;
+  {
+    FlagScope guard(document.SuppressListDraw);
+    for (const RecordRow& row : document.Rows()) {
+      const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
+      WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
+      indices.push_back(a);
+    }
+  }
+  document.SetModified();
+  return indices;
+}
+
+bool AssignRecordImage(PackageDocument& document, int entry) {
+  if (document.SuppressChanges || document.Closing || entry < 0 || !document.CurrentRecord)
+    return false;
+  TvelXMLNode& record = *document.CurrentRecord;
+  const int current = ReadAttribute(record, kImageIndexAttribute, TSettingValue(-2)).ToIntDef(-2);
+  if (current == entry) return false;
+  WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));
+  document.SetModified();
+  return true;
+}
+
+TPixelImage StripImageBitmap(const TImageList& strip, int index) {
+  TPixelImage bitmap(strip.Width(), strip.Height(), Opaque(kSavedImageBackground));
+  strip.GetBitmap(index, bitmap);
+  return bitmap;
+}
+
+std::string SaveAllImageFileName(const std::string& folder, int n, char separator) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", n);
+  // A folder given with its trailing separator (a drive's root) gets no second one.
+  if (!folder.empty() && folder.back() == separator) return folder + number + ".bmp";
+  return folder + separator + number + ".bmp";
+}
+
+void WriteImageFile(const std::string& path, const TPixelImage& image, int bitsPerPixel) {
+  TBmpWriteOptions options;
+  options.BitsPerPixel = bitsPerPixel;
+  TPixelImage opaque = image;
+  for (uint32_t& pixel : opaque.Pixels) pixel = Opaque(pixel);
+  const std::string bytes = WriteBmp(opaque, options);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out) out.close();
+  if (!out) throw std::runtime_error("Cannot create file \"" + path + "\"");
+}
+
+std::vector<std::string> SaveAllImages(const TImageList& strip, const std::string& folder,
+                                       char separator) {
+  std::vector<std::string> names;
+  for (int n = 0; n < strip.Count(); ++n) {
+    names.push_back(SaveAllImageFileName(folder, n, separator));
+    WriteImageFile(names.back(), StripImageBitmap(strip, n), 32);
+  }
+  return names;
+}
+
+}  // namespace gp

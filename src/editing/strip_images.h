@@ -1,0 +1,75 @@
+#pragma once
+// The static image strip's commands, without a widget: how a picture enters the strip, how the
+// image selector follows a removal, how records are renumbered when an image goes, and the
+// bitmaps that the image-saving commands write.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_list.h"
+#include "pixel_image.h"
+
+namespace gp {
+
+class PackageDocument;
+
+enum class StripPictureKind { Icon, AlphaPicture, Bitmap, Gif };
+
+struct StripPicture {
+  StripPictureKind Kind = StripPictureKind::Bitmap;
+  // Icon, AlphaPicture: ARGB with the picture's alpha. Bitmap: opaque. Gif: frame 0's bitmap,
+  // opaque, the transparent pixels in the transparent colour.
+  TPixelImage Image;
+  std::optional<uint32_t> TransparentColor;  // Gif: frame 0's, 0xRRGGBB
+};
+
+// The colour of the picture's bottom-left pixel (x 0, y height-1), 0xRRGGBB.
+uint32_t BottomLeftColor(const TPixelImage& image);
+
+// The two-colour mask of a GIF frame: white exactly where the pixel has the transparent colour;
+// without one, no pixel is white.
+TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> transparentColor);
+
+// Adds the picture by the rule of its kind and returns how many images it added:
+//  - Icon: AddIcon (scaled to the strip's size, one image);
+//  - AlphaPicture: its alpha is kept (a mask in a masked strip, alpha in a 32-bit strip);
+//  - Bitmap: AddMasked with the bottom-left pixel's colour;
+//  - Gif: frame 0 with the mask of its transparent colour.
+// Raises "Invalid image size" for a picture narrower or lower than the strip.
+int AddPictureToStrip(TImageList& strip, const StripPicture& picture);
+
+// A record's image index after image `removed` left the strip: the removed one becomes -1,
+// higher ones move down by one, -1 stays.
+int RenumberedImageIndex(int index, int removed);
+
+// The image selector's entry to keep after the strip changed (ilEmotionsChange, step 1).
+// `entry`: the selector's selected entry (-1 none); `viewSelected`: the strip view's single
+// selected item (-1 when none or several).
+int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int stripCount);
+
+// Remove Image: deletes strip image k (its change event runs at once), then rewrites every
+// record's ImageIndex with SuppressListDraw set, and sets the modified flag. Returns the new
+// index of every row, in row order.
+std::vector<int> RemoveStripImage(PackageDocument& document, int k);
+
+// ImageSelectorChange: the user picked selector entry `entry` for the current record. Returns
+// true when the record's ImageIndex changed (and the modified flag was set).
+bool AssignRecordImage(PackageDocument& document, int entry);
+
+// Strip image `index` drawn through its mask over RGB 254, 1, 254, the strip's size, opaque.
+TPixelImage StripImageBitmap(const TImageList& strip, int index);
+inline constexpr uint32_t kSavedImageBackground = 0xFE01FE;
+
+// The file of image n in Save all images: the folder, the separator and the index zero-padded
+// to three digits (wider numbers as they are), ".bmp".
+std::string SaveAllImageFileName(const std::string& folder, int n, char separator);
+
+// Writes a 24-bit bitmap file (Save image) or, for Save all, 32-bit ones; raises on failure.
+void WriteImageFile(const std::string& path, const TPixelImage& image, int bitsPerPixel);
+// Save all images: one file per strip image; returns the names written.
+std::vector<std::string> SaveAllImages(const TImageList& strip, const std::string& folder,
+                                       char separator);
+
+}  // namespace gp

@@ -1,0 +1,21 @@
+#pragma once
+// The reader families behind MakeStandardReader.
+
+#include <memory>
+
+#include "picture_readers.h"
+
+namespace gp {
+
+std::unique_ptr<PictureReader> MakeGifReader();
+std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format);
+// Null when the decoder is missing on this machine.
+std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format);
+
+// Content-recognised pictures: an alpha channel that is really used makes an alpha picture.
+// (Some Targa and TIFF writers declare alpha and leave it all zero: that counts as none.)
+Picture ContentPicture(QImage image);
+// The picture's colours with every pixel opaque (RGB32).
+QImage OpaqueCopy(const QImage& image);
+
+}  // namespace gp
