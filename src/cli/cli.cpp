@@ -35,6 +35,19 @@ void PrintUsage(std::ostream& out, const CliCommand& command) {
       << "\n  " << command.summary << '\n';
 }
 
+class ActivePageScope {
+ public:
+  explicit ActivePageScope(int number) : previous_(ActiveCodePage().Number()) {
+    if (number != 0) SetActiveCodePage(number);
+  }
+  ~ActivePageScope() { SetActiveCodePage(previous_); }
+  ActivePageScope(const ActivePageScope&) = delete;
+  ActivePageScope& operator=(const ActivePageScope&) = delete;
+
+ private:
+  int previous_;
+};
+
 struct ParsedArgs {
   bool help = false;
   int codePage = 0;  // 0: the active page
@@ -104,8 +117,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       PrintUsage(out, *command);
       return 0;
     }
-    CliContext context{out, err,
-                       parsed.codePage != 0 ? *CodePage::Find(parsed.codePage) : ActiveCodePage()};
+    // The chosen page is the active one while the command runs, so that code below the command
+    // (the expression engine's letters, say) sees the same page as the command's own output.
+    const ActivePageScope scope(parsed.codePage);
+    CliContext context{out, err, ActiveCodePage()};
     const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
     const int code = command->run(commandArgs, context);
     out.flush();

@@ -152,6 +152,18 @@ TEST(CliInfo, CountsStripAndAnimatedImagesOfABuiltPackage) {
   EXPECT_NE(western.out.find("Name:            Êîòû\n"), std::string::npos) << western.out;
 }
 
+TEST(CliInfo, UsesTheActivePageUnlessOneIsChosen) {
+  const int before = ActiveCodePage().Number();
+  SetActiveCodePage(1250);
+  const CliRun chosen = Grinpack({"--code-page", "1251", "info", kSmallSet});
+  EXPECT_NE(chosen.out.find("Code page:       Windows-1251 (Cyrillic)\n"), std::string::npos);
+  EXPECT_EQ(ActiveCodePage().Number(), 1250);  // the choice lasts for the one command
+  const CliRun active = Grinpack({"info", kSmallSet});
+  EXPECT_NE(active.out.find("Code page:       Windows-1250 (Central European)\n"),
+            std::string::npos);
+  SetActiveCodePage(before);
+}
+
 TEST(CliList, ShowsEveryFieldOfABuiltPackageOnOneLine) {
   const stdfs::path dir = ScratchDir();
   BuildPackage(dir / "built.xgp");
