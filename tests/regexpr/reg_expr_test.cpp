@@ -1,3 +1,382 @@
-#include <gtest/gtest.h>
+// Behaviour of the engine beyond the shared dialect table: what the expression tool and the main
+// window's check rely on, the code-page parts, and the limits that keep the editor responsive.
 
 #include "platform/regexpr/reg_expr.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/codepage/code_page.h"
+
+namespace {
+
+const std::string kPlainWordChars =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+
+// Restores the global state the tests touch: the default word characters and the active page.
+class EngineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedWordChars_ = TRegExpr::DefaultWordChars();
+    savedPage_ = gp::ActiveCodePage().Number();
+    TRegExpr::SetDefaultWordChars(kPlainWordChars);
+    gp::SetActiveCodePage(1252);
+  }
+  void TearDown() override {
+    TRegExpr::SetDefaultWordChars(savedWordChars_);
+    gp::SetActiveCodePage(savedPage_);
+  }
+
+  // "M p0,l0 p1,l1 ..." as the dialect table writes results, "N" or "E".
+  static std::string Run(TRegExpr& re, const std::string& sample) {
+    try {
+      if (!re.Exec(sample)) return "N";
+    } catch (const ERegExpr&) {
+      return "E";
+    }
+    std::string out = "M";
+    for (int i = 0; i <= re.SubExprMatchCount(); ++i)
+      out += " " + std::to_string(re.MatchPos(i)) + "," + std::to_string(re.MatchLen(i));
+    return out;
+  }
+  static std::string Run(const std::string& expression, const std::string& sample) {
+    TRegExpr re;
+    re.SetExpression(expression);
+    return Run(re, sample);
+  }
+
+ private:
+  std::string savedWordChars_;
+  int savedPage_ = 1252;
+};
+
+TEST_F(EngineTest, OptionalGroupThatTookNoPartIsNotCounted) {
+  TRegExpr re;
+  EXPECT_EQ(re.SubExprMatchCount(), -1);  // before any search
+  re.SetExpression("a(b)(x)?");
+  ASSERT_TRUE(re.Exec("zab"));
+  EXPECT_EQ(re.SubExprMatchCount(), 1);
+  EXPECT_EQ(re.Match(0), "ab");
+  EXPECT_EQ(re.MatchPos(0), 2);
+  EXPECT_EQ(re.Match(1), "b");
+  EXPECT_EQ(re.MatchPos(1), 3);
+  EXPECT_EQ(re.MatchPos(2), -1);
+  EXPECT_EQ(re.MatchLen(2), -1);
+  EXPECT_EQ(re.Match(2), "");
+  EXPECT_EQ(re.MatchPos(15), -1);
+}
+
+TEST_F(EngineTest, EmptyMatchAtTheStart) {
+  TRegExpr re;
+  re.SetExpression("z*");
+  ASSERT_TRUE(re.Exec("abc"));
+  EXPECT_EQ(re.SubExprMatchCount(), 0);
+  EXPECT_EQ(re.MatchPos(0), 1);
+  EXPECT_EQ(re.MatchLen(0), 0);
+}
+
+TEST_F(EngineTest, AlternativeThatTookNoPartReportsMinusOne) {
+  TRegExpr re;
+  re.SetExpression("(a)|(b)");
+  ASSERT_TRUE(re.Exec("b"));
+  EXPECT_EQ(re.SubExprMatchCount(), 2);
+  EXPECT_EQ(re.MatchPos(1), -1);
+  EXPECT_EQ(re.MatchLen(1), -1);
+  EXPECT_EQ(re.MatchPos(2), 1);
+  EXPECT_EQ(re.MatchLen(2), 1);
+}
+
+TEST_F(EngineTest, FailedSearchClearsTheEntries) {
+  TRegExpr re;
+  re.SetExpression("(a)");
+  ASSERT_TRUE(re.Exec("a"));
+  EXPECT_FALSE(re.Exec("b"));
+  EXPECT_EQ(re.SubExprMatchCount(), 0);
+  EXPECT_EQ(re.MatchPos(0), -1);
+  EXPECT_EQ(re.MatchPos(1), -1);
+}
+
+struct CompileError {
+  const char* expression;
+  const char* message;  // what() in full
+  int position;
+};
+
+class CompileErrorTest : public EngineTest, public testing::WithParamInterface<CompileError> {};
+
+TEST_P(CompileErrorTest, MessageEndsWithThePositionWhereCompilingStopped) {
+  const CompileError& c = GetParam();
+  TRegExpr re;
+  re.SetExpression(c.expression);
+  try {
+    re.Compile();
+    FAIL() << "compiled: " << c.expression;
+  } catch (const ERegExpr& e) {
+    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(e.ErrorPos(), c.position);
+  }
+  // Exec compiles on demand and reports the same error.
+  EXPECT_THROW(re.Exec("abc"), ERegExpr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CompileErrorTest,
+    testing::Values(CompileError{"(", "Unmatched ( (pos 1)", 1},
+                    CompileError{":-(", "Unmatched ( (pos 3)", 3},
+                    CompileError{"a)b", "Unmatched ) (pos 1)", 1},
+                    CompileError{"[a-z", "Unmatched [ (pos 4)", 4},
+                    CompileError{"*a", "Quantifier follows nothing (pos 0)", 0},
+                    CompileError{"a|+", "Quantifier follows nothing (pos 2)", 2},
+                    CompileError{"a**", "Nested quantifier (pos 2)", 2},
+                    CompileError{"(a?){1,3}", "Repeated part can match empty text (pos 4)", 4},
+                    CompileError{"(a|)+", "Repeated part can match empty text (pos 4)", 4},
+                    CompileError{"(^)*", "Repeated part can match empty text (pos 3)", 3},
+                    CompileError{"a{2", "Bad {} repeat (pos 3)", 3},
+                    CompileError{"a{x}", "Bad {} repeat (pos 2)", 2},
+                    CompileError{"a{3,2}", "Bad {} repeat: minimum above maximum (pos 1)", 1},
+                    CompileError{"[z-a]", "Bad [] range (pos 1)", 1},
+                    CompileError{"(?q)", "Unknown modifier (pos 2)", 2},
+                    CompileError{"(?#note", "Unmatched (?# (pos 7)", 7},
+                    CompileError{"\\x4", "Bad hex code (pos 3)", 3},
+                    CompileError{"a\\", "Trailing backslash (pos 1)", 1},
+                    CompileError{"", "No expression (pos 0)", 0}));
+
+TEST_F(EngineTest, FourteenGroupsCompileAndAFifteenthFails) {
+  std::string fourteen;
+  for (int k = 0; k < 14; ++k) fourteen += "(a)";
+  TRegExpr re;
+  re.SetExpression(fourteen);
+  ASSERT_TRUE(re.Exec(std::string(14, 'a')));
+  EXPECT_EQ(re.SubExprMatchCount(), 14);
+  EXPECT_EQ(re.MatchPos(14), 14);
+
+  // Modifier groups and comments are not sub-expressions.
+  re.SetExpression(fourteen + "(?i)(?#note)");
+  EXPECT_NO_THROW(re.Compile());
+
+  re.SetExpression(fourteen + "(b)");
+  try {
+    re.Compile();
+    FAIL() << "a fifteenth group compiled";
+  } catch (const ERegExpr& e) {
+    EXPECT_EQ(e.ErrorPos(), 42);
+  }
+}
+
+// Expression, sample, result in the dialect table's notation.
+struct Case {
+  const char* expression;
+  std::string sample;
+  const char* result;
+};
+
+class DialectTest : public EngineTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(DialectTest, Matches) {
+  const Case& c = GetParam();
+  EXPECT_EQ(Run(c.expression, c.sample), c.result) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, DialectTest,
+    testing::Values(
+        // Escapes and classes.
+        Case{"\\x41\\t\\x{42}", "zA\tB", "M 2,3"}, Case{"a\\nb\\rc", "a\nb\rc", "M 1,5"},
+        Case{"\\s+", "a \t\r\n\fb", "M 2,5"}, Case{"\\s", "\v", "N"},
+        Case{"[^\\d\\s]+", "12 ab3", "M 4,2"}, Case{"[]a]+", "x]a]", "M 2,3"},
+        Case{"[a\\-z]+", "b-az", "M 2,3"}, Case{"\\W\\w\\D\\S", "-a_x", "M 1,4"},
+        // Repetition, greedy and lazy, and the g modifier making everything lazy.
+        Case{"a{2,3}", "aaaa", "M 1,3"}, Case{"a{2,3}?", "aaaa", "M 1,2"},
+        Case{"a{2,}", "aaaaa", "M 1,5"}, Case{"(ab){2}", "abababab", "M 1,4 3,2"},
+        Case{"(a|b){2,3}?c", "ababc", "M 2,4 4,1"}, Case{"<.+>", "<a><b>", "M 1,6"},
+        Case{"<.+?>", "<a><b>", "M 1,3"}, Case{"(?-g)<.+>", "<a><b>", "M 1,3"},
+        Case{"(?-g)<.+?>", "<a><b>", "M 1,3"}, Case{"((?-g)a+)a+", "aaaa", "M 1,4 1,1"},
+        // Backreferences.
+        Case{"(\\w)\\1", "abccd", "M 3,2 3,1"}, Case{"(?i)(a)\\1", "aA", "M 1,2 1,1"},
+        Case{"(a)|b\\1", "b", "N"},
+        // Anchors and line breaks: CR, LF and CR LF, the pair being one break.
+        Case{"^b", "a\nb", "N"}, Case{"(?m)^b", "a\nb", "M 3,1"},
+        Case{"(?m)^b", "a\rb", "M 3,1"}, Case{"(?m)a$", "a\r\nb", "M 1,1"},
+        Case{"(?m)^$", "a\r\nb", "N"}, Case{"(?m)$\\n", "a\r\n", "N"},
+        Case{"(?m)^\\n", "\r\n\n", "M 3,1"}, Case{"a$", "a\n", "N"},
+        Case{"a.b", "a\nb", "M 1,3"}, Case{"(?-s)a.b", "a\rb", "N"},
+        Case{"(?-s)a.b", "a-b", "M 1,3"},
+        // Word boundaries with the default word characters.
+        Case{"\\bb\\w*", "a bc", "M 3,2"}, Case{"\\Bc", "a bc", "M 4,1"},
+        // Modifiers last to the end of the enclosing group, over later alternatives too.
+        Case{"((?i)a)a", "AA", "N"}, Case{"((?i)a)a", "Aa", "M 1,2 1,1"},
+        Case{"a(?i)b|c", "C", "M 1,1"}, Case{"(?i)[a-c]+", "xBaC", "M 2,3"},
+        Case{"(?i)[^a]", "Ab", "M 2,1"}, Case{"(?i-i)a", "A", "N"},
+        // Extended syntax: white space and # comments are not part of the expression.
+        Case{"(?x) a b # note\n c", "abc", "M 1,3"}, Case{"(?x)a [ ]", "a ", "M 1,2"},
+        // An empty text holds no match, not even an empty one.
+        Case{"a*", "", "N"}, Case{"$", "ab", "M 3,0"}));
+
+TEST_F(EngineTest, StartModifiersAndTheirLetters) {
+  TRegExpr re;
+  EXPECT_EQ(re.ModifierStr(), "rsg-imx");
+  re.SetModifierStr("i-g");
+  EXPECT_TRUE(re.ModifierI());
+  EXPECT_FALSE(re.ModifierG());
+  EXPECT_EQ(re.ModifierStr(), "irs-gmx");
+  EXPECT_THROW(re.SetModifierStr("iq"), ERegExpr);
+  EXPECT_EQ(re.ModifierStr(), "irs-gmx");  // unchanged by the failed call
+
+  re.SetExpression("A+");
+  ASSERT_TRUE(re.Exec("xaaA"));
+  EXPECT_EQ(re.MatchLen(0), 1);  // lazy without g
+  re.SetModifierI(false);
+  re.SetModifierG(true);
+  ASSERT_TRUE(re.Exec("xaaA"));
+  EXPECT_EQ(re.MatchPos(0), 4);
+}
+
+TEST_F(EngineTest, ExecNextFindsLaterMatchesAndStepsOverEmptyOnes) {
+  TRegExpr re;
+  re.SetExpression("\\d+");
+  std::vector<std::string> found;
+  for (bool ok = re.Exec("a1b22c333"); ok; ok = re.ExecNext()) found.push_back(re.Match(0));
+  EXPECT_EQ(found, (std::vector<std::string>{"1", "22", "333"}));
+
+  re.SetExpression("x*");
+  std::vector<int> positions;
+  for (bool ok = re.Exec("ab"); ok; ok = re.ExecNext()) positions.push_back(re.MatchPos(0));
+  EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
+
+  TRegExpr fresh;
+  EXPECT_FALSE(fresh.ExecNext());
+}
+
+TEST_F(EngineTest, CyrillicRangesWithTheRModifier) {
+  // 1251: a..ya 0xE0-0xFF, A..YA 0xC0-0xDF, yo 0xB8, YO 0xA8.
+  struct RangeCase {
+    std::string expression;
+    uint8_t byte;
+    bool matches;
+  };
+  const std::string lower = "\xE0-\xFF", upper = "\xC0-\xDF", both = "\xE0-\xDF";
+  const std::vector<RangeCase> cases = {
+      {"[" + lower + "]", 0xB8, true},         {"[" + lower + "]", 0xA8, false},
+      {"[" + upper + "]", 0xA8, true},         {"[" + upper + "]", 0xB8, false},
+      {"[" + both + "]", 0xA8, true},          {"[" + both + "]", 0xB8, true},
+      {"[" + both + "]", 0xC0, true},          {"[" + both + "]", 0xFF, true},
+      {"[" + both + "]", 0xBF, false},         {"(?-r)[" + lower + "]", 0xB8, false},
+      {"(?-r)[" + upper + "]", 0xA8, false},   {"[\xE0-\xFE]", 0xB8, false},
+  };
+  for (const RangeCase& c : cases) {
+    TRegExpr re;
+    re.SetExpression(c.expression);
+    EXPECT_EQ(re.Exec(std::string(1, static_cast<char>(c.byte))), c.matches)
+        << c.expression << " over byte " << int(c.byte);
+  }
+  TRegExpr re;
+  re.SetExpression("(?-r)[" + both + "]");
+  EXPECT_THROW(re.Compile(), ERegExpr);  // reversed without r
+}
+
+TEST_F(EngineTest, CaseFoldingFollowsTheActiveCodePage) {
+  gp::SetActiveCodePage(1251);
+  TRegExpr re;
+  re.SetExpression("(?i)\xE6+");  // zhe
+  ASSERT_TRUE(re.Exec("a\xC6\xE6"));
+  EXPECT_EQ(re.MatchPos(0), 2);
+  EXPECT_EQ(re.MatchLen(0), 2);
+
+  // In 1253 the same bytes are two different Greek letters.
+  gp::SetActiveCodePage(1253);
+  EXPECT_FALSE(re.Exec("\xE4"));
+}
+
+TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
+  struct PageCase {
+    int page;
+    std::string letter;  // one letter above 127 of that page
+  };
+  for (const PageCase& c : {PageCase{1251, "\xE6"}, PageCase{1252, "\xE9"}}) {
+    SCOPED_TRACE("code page " + std::to_string(c.page));
+    TRegExpr::SetDefaultWordChars(kPlainWordChars);
+    TRegExpr before;  // made before the extension: keeps its own copy
+    ExtendWordChars(*gp::CodePage::Find(c.page));
+    TRegExpr after;
+    EXPECT_NE(after.WordChars.find(c.letter), std::string::npos);
+    EXPECT_EQ(before.WordChars.find(c.letter), std::string::npos);
+
+    after.SetExpression("\\w+");
+    ASSERT_TRUE(after.Exec("-a" + c.letter + "b-"));
+    EXPECT_EQ(after.MatchLen(0), 3);
+    after.SetExpression("\\b" + c.letter);
+    EXPECT_FALSE(after.Exec("a" + c.letter));
+    EXPECT_TRUE(after.Exec(" " + c.letter));
+    after.SetExpression("\\W");
+    EXPECT_FALSE(after.Exec(c.letter));
+
+    before.SetExpression("\\w");
+    EXPECT_FALSE(before.Exec(c.letter));
+  }
+  // Letters are appended once, after the plain set, in ascending order.
+  TRegExpr::SetDefaultWordChars(kPlainWordChars);
+  ExtendWordChars(*gp::CodePage::Find(1252));
+  std::string once = TRegExpr::DefaultWordChars();
+  ExtendWordChars(*gp::CodePage::Find(1252));
+  EXPECT_EQ(TRegExpr::DefaultWordChars(), once);
+  EXPECT_EQ(once.substr(0, kPlainWordChars.size()), kPlainWordChars);
+  std::string added = once.substr(kPlainWordChars.size());
+  EXPECT_TRUE(std::is_sorted(added.begin(), added.end(),
+                             [](char a, char b) { return uint8_t(a) < uint8_t(b); }));
+}
+
+TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
+  TRegExpr re;
+  re.SetExpression("(a+)+b");
+  const std::string sample(40, 'a');
+  // A tenth of the default keeps the test quick in sanitizer builds; the default itself stops the
+  // same search in well under a second of an optimised build.
+  re.SetStepBudget(TRegExpr::kDefaultStepBudget / 10);
+  auto start = std::chrono::steady_clock::now();
+  try {
+    re.Exec(sample);
+    FAIL() << "an exponential search finished";
+  } catch (const ERegExprBudget& e) {
+    EXPECT_STREQ(e.what(), "Search takes too long");
+    EXPECT_EQ(e.ErrorPos(), -1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(re.SubExprMatchCount(), 0);
+
+  // A budget error is an ERegExpr, which is what callers catch.
+  re.SetStepBudget(1000);
+  EXPECT_THROW(re.Exec(sample), ERegExpr);
+  // The same expression where it can succeed quickly.
+  re.SetStepBudget(TRegExpr::kDefaultStepBudget);
+  EXPECT_TRUE(re.Exec("aaab"));
+}
+
+TEST_F(EngineTest, LongTextsNeedNoDeepRecursion) {
+  const std::string sample = std::string(300000, 'a') + "c";
+  TRegExpr re;
+  re.SetExpression("(a|b)*c");
+  ASSERT_TRUE(re.Exec(sample));
+  EXPECT_EQ(re.MatchLen(0), static_cast<int>(sample.size()));
+  EXPECT_EQ(re.MatchPos(1), 300000);
+
+  re.SetExpression("((a)(b)?){2,}c");
+  ASSERT_TRUE(re.Exec(sample));
+  EXPECT_EQ(re.MatchLen(0), static_cast<int>(sample.size()));
+}
+
+TEST_F(EngineTest, CopiesSearchOnTheirOwn) {
+  TRegExpr re;
+  re.SetExpression("b(c)");
+  ASSERT_TRUE(re.Exec("abc"));
+  TRegExpr copy = re;
+  EXPECT_EQ(copy.Match(1), "c");
+  copy.SetExpression("a");
+  ASSERT_TRUE(copy.Exec("xa"));
+  EXPECT_EQ(re.Match(0), "bc");
+  EXPECT_TRUE(re.Exec("bc"));
+}
+
+}  // namespace

@@ -104,7 +104,7 @@ class Parser {
 
   int ParseAll() {
     int root = ParseAlternation();
-    if (pos_ < s_.size()) Fail("Unmatched ()", pos_);  // a ")" without its "("
+    if (pos_ < s_.size()) Fail("Unmatched )", pos_);
     return root;
   }
 
@@ -165,7 +165,6 @@ class Parser {
 
   // -1 for a piece that produces nothing (a comment or a modifier group).
   int ParsePiece() {
-    size_t atomPos = pos_;
     int atom = ParseAtom();
     SkipExtended();
     if (AtEnd() || !IsQuantifier(s_[pos_])) return atom;
@@ -188,7 +187,6 @@ class Parser {
     SkipExtended();
     if (!AtEnd() && IsQuantifier(s_[pos_])) Fail("Nested quantifier", pos_);
     if (q != '?' && !HasWidth(atom)) Fail("Repeated part can match empty text", quantPos);
-    (void)atomPos;
     // Without g every repetition is lazy; a "?" after the quantifier asks for lazy either way.
     Node n{NodeKind::kRepeat};
     n.min = min;
@@ -212,18 +210,18 @@ class Parser {
     };
     bool haveMin = number(min);
     if (!AtEnd() && s_[pos_] == '}') {
-      if (!haveMin) Fail("Bad repeat braces", pos_);
+      if (!haveMin) Fail("Bad {} repeat", pos_);
       max = min;
       ++pos_;
       return;
     }
-    if (AtEnd() || s_[pos_] != ',') Fail("Bad repeat braces", AtEnd() ? pos_ : pos_);
+    if (AtEnd() || s_[pos_] != ',') Fail("Bad {} repeat", pos_);
     ++pos_;
     if (!haveMin) min = 0;
     if (!number(max)) max = kInfinite;
-    if (AtEnd() || s_[pos_] != '}') Fail("Bad repeat braces", pos_);
+    if (AtEnd() || s_[pos_] != '}') Fail("Bad {} repeat", pos_);
     ++pos_;
-    if (max < min) Fail("Bad repeat range", bracePos);
+    if (max < min) Fail("Bad {} repeat: minimum above maximum", bracePos);
   }
 
   bool HasWidth(int id) const {
@@ -372,7 +370,7 @@ class Parser {
     set = out;
   }
 
-  int ParseClass(size_t openPos) {
+  int ParseClass() {
     ++pos_;  // "["
     bool negate = false;
     if (!AtEnd() && s_[pos_] == '^') {
@@ -382,7 +380,7 @@ class Parser {
     ByteSet literals{}, escapes{};
     bool firstItem = true;
     for (;;) {
-      if (AtEnd()) Fail("Unmatched []", openPos);
+      if (AtEnd()) Fail("Unmatched [", pos_);
       char c = s_[pos_];
       if (c == ']' && !firstItem) {
         ++pos_;
@@ -393,7 +391,7 @@ class Parser {
       int lo;
       if (c == '\\') {
         ++pos_;
-        if (AtEnd()) Fail("Unmatched []", openPos);
+        if (AtEnd()) Fail("Unmatched [", pos_);
         char e = s_[pos_++];
         ByteSet esc;
         if (ClassEscape(e, esc)) {
@@ -414,7 +412,7 @@ class Parser {
         size_t hiPos = pos_;
         if (s_[pos_] == '\\') {
           ++pos_;
-          if (AtEnd()) Fail("Unmatched []", openPos);
+          if (AtEnd()) Fail("Unmatched [", pos_);
           char e = s_[pos_++];
           ByteSet esc;
           if (ClassEscape(e, esc)) Fail("Bad [] range", hiPos);
@@ -456,14 +454,14 @@ class Parser {
       ++pos_;
       if (!AtEnd() && s_[pos_] == '#') {
         while (!AtEnd() && s_[pos_] != ')') ++pos_;
-        if (AtEnd()) Fail("Unterminated comment", openPos);
+        if (AtEnd()) Fail("Unmatched (?#", pos_);
         ++pos_;
         return -1;
       }
       Flags f = flags_;
       bool on = true;
       for (;;) {
-        if (AtEnd()) Fail("Unmatched ()", openPos);
+        if (AtEnd()) Fail("Unmatched (", pos_);
         char c = s_[pos_];
         if (c == ')') break;
         switch (c) {
@@ -504,11 +502,11 @@ class Parser {
       return -1;
     }
     int number = ++groups_;
-    if (number > TRegExpr::kMaxSubExpr) Fail("Too many groups", openPos);
+    if (number > TRegExpr::kMaxSubExpr) Fail("Too many groups (at most 14)", openPos);
     Flags saved = flags_;
     int inner = ParseAlternation();
     flags_ = saved;
-    if (AtEnd() || s_[pos_] != ')') Fail("Unmatched ()", pos_);
+    if (AtEnd() || s_[pos_] != ')') Fail("Unmatched (", pos_);
     ++pos_;
     Node n{NodeKind::kGroup};
     n.a = number;
@@ -523,7 +521,7 @@ class Parser {
       case '(':
         return ParseGroup();
       case '[':
-        return ParseClass(at);
+        return ParseClass();
       case '.': {
         ++pos_;
         if (flags_.s) return Add(Node{NodeKind::kAny});
@@ -583,7 +581,11 @@ class Parser {
 
 class Emitter {
  public:
-  Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog) : nodes_(nodes), prog_(prog) {}
+  Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog) : nodes_(nodes), prog_(prog) {
+    std::array<int, 256> members{};
+    for (int b = 0; b < 256; ++b) ++members[prog.fold[b]];
+    for (int b = 0; b < 256; ++b) caseless_[b] = members[prog.fold[b]] > 1;
+  }
 
   void Emit(int id) {
     const Node& n = nodes_[id];
@@ -643,11 +645,8 @@ class Emitter {
   }
 
   uint8_t Canon(uint8_t c) const { return prog_.fold[c]; }
-  bool FoldMatters(uint8_t c) const {
-    for (int b = 0; b < 256; ++b)
-      if (b != c && prog_.fold[b] == prog_.fold[c]) return true;
-    return false;
-  }
+  // The byte has another case in the page.
+  bool FoldMatters(uint8_t c) const { return caseless_[c]; }
 
   void EmitChar(const Node& n) {
     uint8_t c = static_cast<uint8_t>(n.a);
@@ -750,6 +749,7 @@ class Emitter {
 
   const std::vector<Node>& nodes_;
   TRegExpr::Program& prog_;
+  ByteSet caseless_{};
 };
 
 // ---------------------------------------------------------------------------------------------
