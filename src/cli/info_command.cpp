@@ -61,6 +61,11 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
   line("Strip images", std::to_string(strip.Count()));
   line("Strip size", std::to_string(strip.Width()) + " x " + std::to_string(strip.Height()));
   line("Strip colour", ColourText(strip));
+  // Only export files carry the date they were made.
+  TSettingValue exported;
+  if (package->dataBase->FindSetting(kExportedKey, exported)) {
+    line("Exported", EscapedText(page, exported.Text()));
+  }
   line("Records", std::to_string(package->records.size()));
   line("Animated images", std::to_string(animated));
   line("Code page", page.Name());

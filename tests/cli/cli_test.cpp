@@ -101,6 +101,7 @@ void BuildPackage(const stdfs::path& path, int images = 3) {
   TPackageSettings settings{std::string("\xCA\xEE\xF2\xFB"), std::string("line one\r\nline two"),
                             std::string("Me")};
   WritePackageSettings(db, settings, strip);
+  db.WriteSetting(kExportedKey, TSettingValue("22.12.2026"));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), kImagesElement));
   db.Save(path.string());
 }
@@ -143,8 +144,9 @@ TEST(CliInfo, CountsStripAndAnimatedImagesOfABuiltPackage) {
        {"Name:            Коты\n", "Author:          Me\n",
         "Notes:           line one\n                 line two\n", "Image size:      16 x 16\n",
         "Strip images:    3\n", "Strip size:      16 x 16\n",
-        "Strip colour:    24-bit with mask (flags 0x0019)\n", "Records:         3\n",
-        "Animated images: 2\n", "Code page:       Windows-1251 (Cyrillic)\n"}) {
+        "Strip colour:    24-bit with mask (flags 0x0019)\n", "Exported:        22.12.2026\n",
+        "Records:         3\n", "Animated images: 2\n",
+        "Code page:       Windows-1251 (Cyrillic)\n"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\nin:\n" << run.out;
   }
   // The same bytes read through another page come out as that page's characters.
