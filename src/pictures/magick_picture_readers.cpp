@@ -29,6 +29,18 @@ void InitMagick() {
 
 uint8_t At(std::string_view b, size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
 
+// No signature before version 2.0: the header must describe a picture.
+bool IsTarga(std::string_view b) {
+  if (b.size() < 18) return false;
+  const uint8_t mapType = At(b, 1), type = At(b, 2), depth = At(b, 16);
+  const int width = At(b, 12) | (At(b, 13) << 8), height = At(b, 14) | (At(b, 15) << 8);
+  const bool mapped = type == 1 || type == 9;
+  if (mapType > 1 || (mapped && mapType != 1)) return false;
+  if (!(type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11)) return false;
+  if (!(depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32)) return false;
+  return width > 0 && height > 0;
+}
+
 bool IsPostScript(std::string_view b) {
   return b.substr(0, 4) == "%!PS" || b.substr(0, 4) == "\xC5\xD0\xD3\xC6";
 }
@@ -119,6 +131,10 @@ class MagickReader : public PictureReader {
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format) {
   using V = std::vector<std::string>;
   switch (format) {
+    case StandardFormat::Targa:
+      // Qt's own Targa reader takes only files with the 2.0 footer.
+      return std::make_unique<MagickReader>("Truevision images", V{"win", "vst", "vda", "tga", "icb"},
+                                            "TGA", IsTarga);
     case StandardFormat::PostScript:
       // Rendering PostScript takes Ghostscript; without it the format is left out.
       if (QStandardPaths::findExecutable("gs").isEmpty()) return nullptr;

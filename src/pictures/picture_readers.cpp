@@ -26,6 +26,7 @@ std::unique_ptr<PictureReader> MakeStandardReader(StandardFormat format) {
   switch (format) {
     case StandardFormat::Gif:
       return MakeGifReader();
+    case StandardFormat::Targa:
     case StandardFormat::PostScript:
     case StandardFormat::Paintbrush:
     case StandardFormat::AliasWavefront:

@@ -12,21 +12,9 @@
 namespace gp {
 namespace {
 
-uint8_t At(std::string_view b, size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
 
 bool StartsWith(std::string_view bytes, std::string_view magic) {
   return bytes.substr(0, magic.size()) == magic;
-}
-
-bool IsTarga(std::string_view b) {
-  if (b.size() < 18) return false;
-  const uint8_t mapType = At(b, 1), type = At(b, 2), depth = At(b, 16);
-  const int width = At(b, 12) | (At(b, 13) << 8), height = At(b, 14) | (At(b, 15) << 8);
-  const bool mapped = type == 1 || type == 9;
-  if (mapType > 1 || (mapped && mapType != 1)) return false;
-  if (!(type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11)) return false;
-  if (!(depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32)) return false;
-  return width > 0 && height > 0;
 }
 
 bool IsTiff(std::string_view b) {
@@ -159,10 +147,6 @@ std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format) {
       return std::make_unique<QtReader>("JPEG images",
                                         std::vector<std::string>{"jfif", "jpg", "jpe", "jpeg"},
                                         "jpeg", Rule::Bitmap, nullptr);
-    case StandardFormat::Targa:
-      return std::make_unique<QtReader>("Truevision images",
-                                        std::vector<std::string>{"win", "vst", "vda", "tga", "icb"},
-                                        "tga", Rule::Content, IsTarga);
     case StandardFormat::Tiff:
       return std::make_unique<QtReader>("TIFF images", std::vector<std::string>{"tiff", "tif", "fax"},
                                         "tiff", Rule::Content, IsTiff);
