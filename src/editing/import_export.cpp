@@ -1,0 +1,114 @@
+#include "import_export.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "image_list.h"
+#include "pixel_image.h"
+#include "storage/package_format.h"
+#include "storage/storage_errors.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+
+namespace {
+
+int RecordImageIndex(const TvelXMLNode& record) {
+  return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
+}
+
+// Clears the scratch list on every way out, so a failed export leaves it empty as well.
+class ScratchClearer {
+ public:
+  explicit ScratchClearer(TImageList& list) : list_(list) {}
+  ~ScratchClearer() { list_.Clear(); }
+  ScratchClearer(const ScratchClearer&) = delete;
+  ScratchClearer& operator=(const ScratchClearer&) = delete;
+
+ private:
+  TImageList& list_;
+};
+
+}  // namespace
+
+void AppendImageInCell(TImageList& target, const TImageList& source, int index) {
+  if (source.Width() == target.Width() && source.Height() == target.Height()) {
+    target.AddImage(source, index);
+    return;
+  }
+  const TPixelImage picture = source.GetImage(index);
+  TPixelImage cell(target.Width(), target.Height(), 0x00000000u);
+  const int width = std::min(picture.Width, cell.Width);
+  const int height = std::min(picture.Height, cell.Height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) cell.SetPixel(x, y, picture.Pixel(x, y));
+  }
+  target.AddWithAlpha(cell);
+}
+
+int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
+                  const std::string& fileName) {
+  // A data file made on a missing name would create that file; importing must only ever read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec))
+    throw FileOpenError(fileName, std::strerror(ENOENT));
+  const int firstNewImage = strip.Count();
+  TXMLDataBase source(fileName, kStandardSkeleton);
+  ReadImageStrip(scratch, *GetOrAddChild(*source.Lists(), kImagesElement));
+
+  for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
+
+  int imported = 0;
+  TvelXMLNode& dataRoot = *package.DataRoot();
+  for (const auto& child : source.DataRoot()->Children()) {
+    if (child->Name() != kRecordElement) continue;
+    std::unique_ptr<TvelXMLNode> copy = CloneNode(*child);
+    const int index = RecordImageIndex(*copy);
+    if (index >= 0) WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(firstNewImage + index));
+    dataRoot.AppendChild(std::move(copy));
+    ++imported;
+  }
+  return imported;
+}
+
+void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
+                   TImageList& scratch, const std::string& fileName,
+                   const std::string& exportedDate) {
+  TXMLDataBase target(fileName, kStandardSkeleton);
+  target.DataRoot()->DeleteChildren();
+
+  ScratchClearer clearScratch(scratch);
+  scratch.Clear();
+  scratch.SetWidth(strip.Width());
+  scratch.SetHeight(strip.Height());
+
+  // Position in this list = the image's index in the export file.
+  std::vector<int> usedImages;
+  for (const TvelXMLNode* record : records) {
+    TvelXMLNode* copy = target.DataRoot()->AppendChild(CloneNode(*record));
+    const int index = RecordImageIndex(*record);
+    if (index < 0 || index >= strip.Count()) {
+      WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(-1));
+      continue;
+    }
+    auto found = std::find(usedImages.begin(), usedImages.end(), index);
+    if (found == usedImages.end()) {
+      usedImages.push_back(index);
+      scratch.AddImage(strip, index);
+      found = usedImages.end() - 1;
+    }
+    WriteAttribute(*copy, kImageIndexAttribute,
+                   TSettingValue(static_cast<int>(found - usedImages.begin())));
+  }
+
+  if (target.DataRoot()->ChildCount() == 0) return;
+  target.WriteSetting(kExportedKey, TSettingValue(exportedDate));
+  WriteImageStrip(scratch, *GetOrAddChild(*target.Lists(), kImagesElement));
+  target.WriteSetting(kImageWidthKey, TSettingValue(strip.Width()));
+  target.WriteSetting(kImageHeightKey, TSettingValue(strip.Height()));
+  target.Save({}, false);
+}
+
+}  // namespace gp

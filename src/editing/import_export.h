@@ -1,0 +1,40 @@
+#pragma once
+// Copying records between packages: Import appends every record of another package file with
+// that package's whole image strip; Export writes copies of chosen records, with exactly the
+// static images they use, into a package file of their own. Both work on the tree: records are
+// cloned and their image indices renumbered so each copy still points at its own picture.
+// Shared by the main window and the command-line tool.
+
+#include <string>
+#include <vector>
+
+class TImageList;
+class TXMLDataBase;
+class TvelXMLNode;
+
+namespace gp {
+
+// Appends every `record` of the package file `fileName`, and every image of its strip, to the
+// package: imported image k becomes strip image strip.Count() + k (at the top left of a cell of
+// the strip's size, cut or padded with transparency) and the records' indices follow. `scratch`
+// (ilTMP) receives the imported strip. Returns the number of records appended.
+// Throws the file's read error (also for a missing file, which is never created), or the image
+// list's read error before anything has changed.
+int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
+                  const std::string& fileName);
+
+// Writes copies of `records` (in this order) into the package file `fileName` without a backup.
+// An existing file keeps its settings and lists but loses its records and images; a new one is
+// created. Each copy gets the index of its image in the file's new strip, which holds every used
+// strip image once, in order of first use; a record without a valid image gets -1. Settings
+// written: "Exported" := exportedDate, then the strip's width and height. Nothing is saved when
+// `records` is empty. `scratch` (ilTMP) collects the images and is empty again afterwards.
+void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
+                   TImageList& scratch, const std::string& fileName,
+                   const std::string& exportedDate);
+
+// Appends image `index` of `source` to `target`, drawn at the top left of a cell of target's size:
+// cut at the right and bottom when larger, padded with transparent pixels when smaller.
+void AppendImageInCell(TImageList& target, const TImageList& source, int index);
+
+}  // namespace gp

@@ -1,0 +1,366 @@
+// Import and export of records between package files, on real files in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_list.h"
+#include "import_export.h"
+#include "pixel_image.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+namespace fs = std::filesystem;
+using gp::TPixelImage;
+
+namespace {
+
+constexpr uint16_t kMaskedDeviceColour = TImageList::ilcColorDDB | TImageList::ilcMask;
+
+// A distinct opaque colour per image, so images can be told apart after a round trip.
+uint32_t ColourOf(int image) { return gp::Opaque(0x100000u * (image + 1) + 0x0300u * image + 7u); }
+
+TImageList MakeStrip(int count, int size = 25) {
+  TImageList strip(size, size, kMaskedDeviceColour);
+  for (int i = 0; i < count; ++i) strip.Add(TPixelImage(size, size, ColourOf(i)));
+  return strip;
+}
+
+// The colour of image i's top-left pixel.
+uint32_t CornerColour(const TImageList& list, int i) { return list.GetImage(i).Pixel(0, 0); }
+
+class ImportExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(GP_TEST_TMP) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Adds a record; imageIndex std::nullopt leaves the attribute out.
+  static TvelXMLNode* AddRecord(TXMLDataBase& db, const std::string& name,
+                                std::optional<int> imageIndex) {
+    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(name));
+    record->AddChild("Expression", TSettingValue(":" + name));
+    if (imageIndex) WriteAttribute(*record, "ImageIndex", TSettingValue(*imageIndex));
+    return record;
+  }
+
+  // Writes a package file holding `strip` and one record per entry of `indices`.
+  std::string WritePackage(const std::string& name, const TImageList& strip,
+                           const std::vector<std::optional<int>>& indices) {
+    const std::string path = PathOf(name);
+    TXMLDataBase db(path);
+    for (size_t i = 0; i < indices.size(); ++i) AddRecord(db, "r" + std::to_string(i), indices[i]);
+    WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+    db.Save();
+    return path;
+  }
+
+  static std::vector<const TvelXMLNode*> Records(const TXMLDataBase& db) {
+    std::vector<const TvelXMLNode*> records;
+    for (const auto& child : db.DataRoot()->Children())
+      if (child->Name() == "record") records.push_back(child.get());
+    return records;
+  }
+
+  static std::string IndexText(const TvelXMLNode& record) {
+    const TvelXMLAttribute* attribute = record.FindAttribute("ImageIndex");
+    return attribute ? attribute->Value().Text() : "none";
+  }
+
+  static TImageList ReadStrip(const TXMLDataBase& db) {
+    TImageList strip;
+    const TvelXMLNode* images = db.Lists()->FindChild("images");
+    if (images) ReadImageStrip(strip, *images);
+    return strip;
+  }
+
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+struct ExportCase {
+  const char* label;
+  std::vector<std::optional<int>> indices;    // of the exported records, top to bottom
+  std::vector<std::string> expectedIndices;   // in the export file
+  std::vector<int> expectedImages;            // strip images the export file holds, in order
+};
+
+class ExportRenumbering : public ImportExportTest,
+                          public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ExportRenumbering, CopiesEachUsedImageOnceInOrderOfFirstUse) {
+  const ExportCase& c = GetParam();
+  TXMLDataBase package("");
+  for (size_t i = 0; i < c.indices.size(); ++i) AddRecord(package, "r" + std::to_string(i), c.indices[i]);
+  const TImageList strip = MakeStrip(8);
+  TImageList scratch;
+
+  const std::string out = PathOf("export.xgp");
+  gp::ExportRecords(Records(package), strip, scratch, out, "22.12.2026");
+
+  TXMLDataBase exported(out);
+  const auto records = Records(exported);
+  ASSERT_EQ(records.size(), c.expectedIndices.size());
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(IndexText(*records[i]), c.expectedIndices[i]) << "record " << i;
+  const TImageList exportedStrip = ReadStrip(exported);
+  ASSERT_EQ(exportedStrip.Count(), static_cast<int>(c.expectedImages.size()));
+  for (size_t i = 0; i < c.expectedImages.size(); ++i)
+    EXPECT_EQ(CornerColour(exportedStrip, static_cast<int>(i)), ColourOf(c.expectedImages[i]));
+  EXPECT_EQ(scratch.Count(), 0) << "the scratch list is emptied after the export";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportRenumbering,
+    ::testing::Values(
+        ExportCase{"SameImageTwice", {4, -1, 4}, {"0", "-1", "0"}, {4}},
+        ExportCase{"OrderOfFirstUse", {7, 2}, {"0", "1"}, {7, 2}},
+        ExportCase{"OutsideStripAndMissing", {9, std::nullopt, 3}, {"-1", "-1", "0"}, {3}},
+        ExportCase{"NoImagesAtAll", {-1, std::nullopt}, {"-1", "-1"}, {}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ImportExportTest, ExportWithoutImagesWritesAnEmptyImagesElementAndTheThreeSettings) {
+  TXMLDataBase package("");
+  AddRecord(package, "plain", std::nullopt);
+  TImageList scratch;
+  const std::string out = PathOf("plain.xgp");
+
+  gp::ExportRecords(Records(package), MakeStrip(2, 16), scratch, out, "12/22/26");
+
+  const std::string text = ReadBytes(out);
+  EXPECT_NE(text.find("<lists>\r\n  <images />\r\n</lists>\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("<settings>\r\n  <Exported>\r\n    \"12/22/26\"\r\n  </Exported>\r\n"
+                      "  <ImageWidth>\r\n    \"16\"\r\n  </ImageWidth>\r\n"
+                      "  <ImageHeight>\r\n    \"16\"\r\n  </ImageHeight>\r\n</settings>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<record ImageIndex=\"-1\">"), std::string::npos);
+}
+
+TEST_F(ImportExportTest, ExportOntoAnExistingPackageKeepsItsOtherSettingsAndMakesNoBackup) {
+  const std::string out = WritePackage("existing.xgp", MakeStrip(3), {0, 1, 2});
+  {
+    TXMLDataBase existing(out);
+    existing.WriteSetting("DataBaseName", TSettingValue("Kept name"));
+    existing.WriteSetting("DataBaseNotes", TSettingValue("Kept notes"));
+    existing.WriteSetting("PackageAuthor", TSettingValue("Kept author"));
+    existing.WriteSetting("ImageWidth", TSettingValue(99));
+    existing.WriteSetting("32bit_Icons", TSettingValue(true));
+    existing.Save();
+  }
+  TXMLDataBase package("");
+  AddRecord(package, "new", 5);
+  TImageList scratch;
+
+  gp::ExportRecords(Records(package), MakeStrip(6), scratch, out, "today");
+
+  TXMLDataBase exported(out);
+  const auto records = Records(exported);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->Value(), "new");
+  EXPECT_EQ(IndexText(*records[0]), "0");
+  const TImageList strip = ReadStrip(exported);
+  ASSERT_EQ(strip.Count(), 1);
+  EXPECT_EQ(CornerColour(strip, 0), ColourOf(5));
+  std::vector<std::string> keys, values;
+  for (const auto& s : exported.Settings()->Children()) {
+    keys.push_back(s->Name());
+    values.push_back(s->Value());
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"DataBaseName", "DataBaseNotes", "PackageAuthor",
+                                           "ImageWidth", "32bit_Icons", "Exported",
+                                           "ImageHeight"}));
+  EXPECT_EQ(values, (std::vector<std::string>{"Kept name", "Kept notes", "Kept author", "25",
+                                             "True", "today", "25"}));
+  EXPECT_FALSE(fs::exists(PathOf("existing.bak")));
+}
+
+TEST_F(ImportExportTest, ExportAfterImportAndTwiceHoldsOnlyTheExportedRecordsImages) {
+  TXMLDataBase package("");
+  TImageList strip = MakeStrip(2);
+  TImageList scratch;
+  const std::string other = WritePackage("other.xgp", MakeStrip(4), {3});
+  gp::ImportPackage(package, strip, scratch, other);  // strip now 6 images, record -> 5
+  AddRecord(package, "own", 1);
+
+  const auto records = Records(package);
+  ASSERT_EQ(records.size(), 2u);
+  for (const char* name : {"first.xgp", "second.xgp"}) {
+    gp::ExportRecords({records[1]}, strip, scratch, PathOf(name), "d");
+    TXMLDataBase exported(PathOf(name));
+    const TImageList exportedStrip = ReadStrip(exported);
+    ASSERT_EQ(exportedStrip.Count(), 1) << name;
+    EXPECT_EQ(CornerColour(exportedStrip, 0), ColourOf(1)) << name;
+  }
+}
+
+TEST_F(ImportExportTest, NothingSelectedWritesNothingToANewFileButItsSkeleton) {
+  TImageList scratch;
+  const std::string out = PathOf("empty-export.xgp");
+  gp::ExportRecords({}, MakeStrip(1), scratch, out, "d");
+  EXPECT_EQ(ReadBytes(out), "<dataroot />\r\n<lists />\r\n<settings />\r\n");
+}
+
+TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
+  TXMLDataBase package("");
+  AddRecord(package, "mine", 1);
+  TImageList strip = MakeStrip(5);
+  TImageList scratch;
+  const std::string other =
+      WritePackage("three.xgp", MakeStrip(3), {0, 2, -1, std::nullopt});
+
+  EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 4);
+
+  ASSERT_EQ(strip.Count(), 8);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(CornerColour(strip, 5 + k), ColourOf(k));
+  std::vector<std::string> indices;
+  for (const TvelXMLNode* r : Records(package)) indices.push_back(IndexText(*r));
+  EXPECT_EQ(indices, (std::vector<std::string>{"1", "5", "7", "-1", "none"}));
+  EXPECT_EQ(Records(package)[1]->Parent(), package.DataRoot());
+}
+
+TEST_F(ImportExportTest, ImportTakesRecordsOnlyNotOtherElementsOrSettings) {
+  const std::string other = WritePackage("mixed.xgp", MakeStrip(1), {0});
+  {
+    TXMLDataBase db(other);
+    db.DataRoot()->AddChild("Record", TSettingValue("wrong case"));
+    db.WriteSetting("DataBaseName", TSettingValue("Theirs"));
+    db.Save();
+  }
+  TXMLDataBase package("");
+  TImageList strip = MakeStrip(0);
+  TImageList scratch;
+  EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 1);
+  EXPECT_EQ(package.DataRoot()->ChildCount(), 1u);
+  EXPECT_EQ(package.Settings()->ChildCount(), 0u);
+}
+
+TEST_F(ImportExportTest, SmallerImagesArePaddedWithTransparencyLargerOnesCut) {
+  TImageList small(16, 16, kMaskedDeviceColour);
+  small.Add(TPixelImage(16, 16, gp::Opaque(0x112233)));
+  TImageList large(32, 32, kMaskedDeviceColour);
+  TPixelImage big(32, 32, gp::Opaque(0x445566));
+  big.SetPixel(24, 0, gp::Opaque(0x778899));
+  large.Add(big);
+
+  TImageList strip = MakeStrip(0);
+  gp::AppendImageInCell(strip, small, 0);
+  gp::AppendImageInCell(strip, large, 0);
+
+  ASSERT_EQ(strip.Count(), 2);
+  ASSERT_EQ(strip.Width(), 25);
+  const auto padded = strip.GetTransparency(0);
+  EXPECT_EQ(padded[0], 0);                 // inside the 16x16 picture
+  EXPECT_EQ(padded[15 * 25 + 15], 0);
+  EXPECT_EQ(padded[15 * 25 + 16], 1);      // right of it
+  EXPECT_EQ(padded[16 * 25 + 0], 1);       // below it
+  EXPECT_EQ(gp::RgbOf(strip.GetImage(0).Pixel(3, 3)), 0x112233u);
+  const TPixelImage cut = strip.GetImage(1);
+  EXPECT_EQ(gp::RgbOf(cut.Pixel(24, 24)), 0x445566u);
+  EXPECT_EQ(gp::RgbOf(cut.Pixel(24, 0)), 0x778899u);
+}
+
+TEST_F(ImportExportTest, ImportOfSixteenPixelPackageIntoTwentyFiveStrip) {
+  const std::string other = WritePackage("sixteen.xgp", MakeStrip(2, 16), {1});
+  TXMLDataBase package("");
+  TImageList strip = MakeStrip(1);
+  TImageList scratch;
+  gp::ImportPackage(package, strip, scratch, other);
+  ASSERT_EQ(strip.Count(), 3);
+  EXPECT_EQ(strip.Width(), 25);
+  EXPECT_EQ(gp::RgbOf(strip.GetImage(2).Pixel(15, 15)), gp::RgbOf(ColourOf(1)));
+  EXPECT_EQ(strip.GetTransparency(2)[24 * 25 + 24], 1);
+  EXPECT_EQ(IndexText(*Records(package)[0]), "2");
+}
+
+TEST_F(ImportExportTest, ImportingTheOpenPackagesOwnFileAppendsACopyOfEverything) {
+  const std::string path = WritePackage("own.xgp", MakeStrip(2), {0, 1});
+  TXMLDataBase package(path);
+  TImageList strip = ReadStrip(package);
+  TImageList scratch;
+  gp::ImportPackage(package, strip, scratch, path);
+  std::vector<std::string> indices;
+  for (const TvelXMLNode* r : Records(package)) indices.push_back(IndexText(*r));
+  EXPECT_EQ(indices, (std::vector<std::string>{"0", "1", "2", "3"}));
+  ASSERT_EQ(strip.Count(), 4);
+  EXPECT_EQ(CornerColour(strip, 3), ColourOf(1));
+}
+
+TEST_F(ImportExportTest, ExportOntoTheOpenPackagesFileLeavesThePackageInMemory) {
+  const std::string path = WritePackage("open.xgp", MakeStrip(3), {0, 1, 2});
+  TXMLDataBase package(path);
+  const TImageList strip = ReadStrip(package);
+  const std::string before = package.Tree().GetText();
+  TImageList scratch;
+
+  gp::ExportRecords({Records(package)[2]}, strip, scratch, path, "d");
+
+  EXPECT_EQ(package.Tree().GetText(), before);
+  TXMLDataBase onDisk(path);
+  EXPECT_EQ(Records(onDisk).size(), 1u);
+  package.Save({}, true);  // the next save writes the package in full, the export goes to .bak
+  EXPECT_EQ(Records(TXMLDataBase(path)).size(), 3u);
+  EXPECT_EQ(Records(TXMLDataBase(PathOf("open.bak"))).size(), 1u);
+}
+
+TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
+  const std::string empty = PathOf("empty.xgp");
+  std::ofstream(empty).close();
+  const std::string damaged = PathOf("damaged.xgp");
+  {
+    TXMLDataBase db(damaged);
+    AddRecord(db, "x", 0);
+    GetOrAddChild(*db.Lists(), "images")->SetValue(TSettingValue("SUwBAQAAAAAEAA=="));
+    db.Save();
+  }
+  struct Case { std::string file; std::string error; };
+  for (const Case& c : {Case{empty, "List index out of bounds (0)"},
+                        Case{damaged, "Failed to read ImageList data from stream"},
+                        Case{PathOf("missing.xgp"), "missing.xgp"}}) {
+    TXMLDataBase package("");
+    AddRecord(package, "mine", 0);
+    TImageList strip = MakeStrip(2);
+    TImageList scratch;
+    const std::string before = package.Tree().GetText();
+    try {
+      gp::ImportPackage(package, strip, scratch, c.file);
+      ADD_FAILURE() << c.file << " imported";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(package.Tree().GetText(), before) << c.file;
+    EXPECT_EQ(strip.Count(), 2) << c.file;
+  }
+}
+
+TEST_F(ImportExportTest, ExportTargetThatCannotBeWrittenFailsAndTouchesNothing) {
+  std::ofstream(PathOf("not-a-folder")).close();
+  const std::string emptyTarget = PathOf("empty-target.xgp");
+  std::ofstream(emptyTarget).close();
+  TXMLDataBase package("");
+  AddRecord(package, "mine", 0);
+  const TImageList strip = MakeStrip(1);
+  const std::string before = package.Tree().GetText();
+  for (const std::string& target : {PathOf("not-a-folder/out.xgp"), emptyTarget}) {
+    TImageList scratch;
+    EXPECT_ANY_THROW(gp::ExportRecords(Records(package), strip, scratch, target, "d")) << target;
+    EXPECT_EQ(scratch.Count(), 0);
+  }
+  EXPECT_EQ(package.Tree().GetText(), before);
+  EXPECT_EQ(ReadBytes(emptyTarget), "") << "an unreadable target is not written";
+}
+
+}  // namespace
