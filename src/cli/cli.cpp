@@ -81,6 +81,9 @@ ParsedArgs Parse(const std::vector<std::string>& args) {
         throw CliUsageError("unsupported code page \"" + value + "\"");
       }
       parsed.codePage = number;
+    } else if (!parsed.words.empty() && FindCommand(parsed.words.front()) != nullptr &&
+               HasOwnOption(*FindCommand(parsed.words.front()), arg)) {
+      parsed.words.push_back(arg);
     } else {
       throw CliUsageError("unknown option \"" + arg + "\"");
     }

@@ -26,7 +26,13 @@ struct CliCommand {
   // args: the words after the command's name, global options removed. Returns the exit code;
   // failures are exceptions (CliUsageError for bad arguments) whose what() is shown to the user.
   int (*run)(const std::vector<std::string>& args, CliContext& context);
+  // Options of this command alone, space-separated (e.g. "--raw"): passed to run() among args,
+  // where they stand, instead of being rejected as unknown global options.
+  std::string_view options = {};
 };
+
+// True when `option` is one of the command's own options.
+bool HasOwnOption(const CliCommand& command, std::string_view option);
 
 // Bad arguments: reported with the command's usage line, exit code 2.
 class CliUsageError : public std::runtime_error {

@@ -22,6 +22,17 @@ const CliCommand* FindCommand(std::string_view name) {
   return nullptr;
 }
 
+bool HasOwnOption(const CliCommand& command, std::string_view option) {
+  std::string_view rest = command.options;
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(' ');
+    if (rest.substr(0, space) == option) return true;
+    if (space == std::string_view::npos) break;
+    rest.remove_prefix(space + 1);
+  }
+  return false;
+}
+
 void RequireArgumentCount(std::string_view command, const std::vector<std::string>& args,
                           std::size_t count) {
   if (args.size() < count) {

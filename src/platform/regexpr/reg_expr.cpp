@@ -1178,13 +1178,17 @@ TRegExpr::TRegExpr() : WordChars(DefaultWordChars()) {
 const std::string& TRegExpr::DefaultWordChars() { return DefaultWordCharsRef(); }
 void TRegExpr::SetDefaultWordChars(std::string chars) { DefaultWordCharsRef() = std::move(chars); }
 
-void ExtendWordChars(const gp::CodePage& page) {
-  std::string& chars = DefaultWordCharsRef();
+std::string gp::WithCodePageLetters(std::string chars, const CodePage& page) {
   for (int b = 32; b <= 255; ++b) {
     char c = static_cast<char>(b);
     if (page.IsAlpha(static_cast<uint8_t>(b)) && chars.find(c) == std::string::npos)
       chars.push_back(c);
   }
+  return chars;
+}
+
+void ExtendWordChars(const gp::CodePage& page) {
+  DefaultWordCharsRef() = gp::WithCodePageLetters(std::move(DefaultWordCharsRef()), page);
 }
 
 void TRegExpr::Invalidate() { program_.reset(); }

@@ -120,6 +120,12 @@ class TRegExpr {
   uint64_t stepBudget_ = kDefaultStepBudget;
 };
 
+namespace gp {
+// chars followed by every byte from 32 to 255, in ascending order, that the page calls a letter
+// and chars does not hold yet.
+std::string WithCodePageLetters(std::string chars, const CodePage& page);
+}  // namespace gp
+
 // Appends to TRegExpr's default word characters every byte from 32 to 255, in ascending order,
 // that the page calls a letter and the set does not hold yet. Run once at program start, before
 // any engine object is made.
