@@ -1,0 +1,58 @@
+// Every stream that the platform's own writer made must read here to what its own reader got.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dump_format.h"
+#include "image_list.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFolder = fs::path(GP_FIXTURES_DIR) / "imagelist";
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  if (fs::is_directory(kFolder))
+    for (const auto& entry : fs::directory_iterator(kFolder))
+      if (entry.path().extension() == ".il") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// 16-bit channels may be widened differently from 5 bits to 8.
+int ToleranceFor(const std::string& name) { return name.rfind("c16", 0) == 0 ? 7 : 0; }
+
+class FixtureStream : public testing::TestWithParam<std::string> {};
+
+TEST_P(FixtureStream, ReadsWhatThePlatformReaderGot) {
+  const std::string name = GetParam();
+  const TListDump expected = ParseDump(ReadFileBytes((kFolder / (name + ".dump")).string()));
+  TImageList list;
+  list.ReadData(ReadFileBytes((kFolder / (name + ".il")).string()));
+  EXPECT_EQ(CompareDumps(expected, DumpOf(list), ToleranceFor(name)), "");
+}
+
+TEST_P(FixtureStream, WrittenBackReadsToTheSameImages) {
+  const std::string name = GetParam();
+  const std::string original = ReadFileBytes((kFolder / (name + ".il")).string());
+  TImageList first;
+  first.ReadData(original);
+  TImageList second(7, 3, TImageList::ilcColor24);
+  second.ReadData(first.WriteData());
+  EXPECT_EQ(second.Flags(), first.Flags());
+  EXPECT_EQ(CompareDumps(DumpOf(first), DumpOf(second), 0), "");
+  for (int i = 0; i < first.Count(); ++i) EXPECT_EQ(first.GetImage(i), second.GetImage(i)) << "image " << i;
+  // Same header fields as the platform's writer gives for the same list.
+  EXPECT_EQ(first.WriteData().substr(0, 28), original.substr(0, 28));
+}
+
+INSTANTIATE_TEST_SUITE_P(Imagelist, FixtureStream, testing::ValuesIn(FixtureNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(FixtureStreams, FolderHoldsStreams) { EXPECT_GE(FixtureNames().size(), 10u); }
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "bmp_codec.h"
+#include "dump_format.h"
+#include "image_list.h"
+
+namespace {
+
+using gp::TPixelImage;
+
+uint32_t U16(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+}
+void Put(std::string& s, size_t at, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+}
+
+// The fixtures' pattern: varied colours, some pixels transparent, partial alpha if asked.
+TPixelImage Pattern(int w, int h, int i, bool partialAlpha = false) {
+  TPixelImage img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
+      if (partialAlpha && a == 255 && (x + y) % 3 == 0) a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
+      img.SetPixel(x, y, gp::MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
+    }
+  return img;
+}
+
+TImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha = false) {
+  TImageList list(w, h, flags);
+  for (int i = 0; i < count; ++i) list.AddWithAlpha(Pattern(w, h, i, partialAlpha));
+  return list;
+}
+
+void ExpectSameImages(const TImageList& a, const TImageList& b) {
+  ASSERT_EQ(a.Count(), b.Count());
+  EXPECT_EQ(a.Width(), b.Width());
+  EXPECT_EQ(a.Height(), b.Height());
+  EXPECT_EQ(a.Flags(), b.Flags());
+  for (int i = 0; i < a.Count(); ++i) EXPECT_EQ(a.GetImage(i), b.GetImage(i)) << "image " << i;
+}
+
+TEST(ImageListStream, HeaderFieldsAndBitmapLayout) {
+  struct TCase {
+    int Count, Capacity, BitmapHeightInRows;
+  } cases[] = {{0, 1, 1}, {1, 6, 2}, {5, 6, 2}, {6, 11, 3}, {10, 11, 3}, {11, 16, 4}, {20, 21, 6}};
+  for (const TCase& c : cases) {
+    const std::string s = Filled(0x11, 25, 20, c.Count).WriteData();
+    SCOPED_TRACE(c.Count);
+    EXPECT_EQ(s.substr(0, 4), std::string("IL\x01\x01", 4));
+    EXPECT_EQ(U16(s, 4), static_cast<uint32_t>(c.Count));
+    EXPECT_EQ(U16(s, 6), static_cast<uint32_t>(c.Capacity));
+    EXPECT_EQ(U16(s, 8), 4u);
+    EXPECT_EQ(U16(s, 10), 25u);
+    EXPECT_EQ(U16(s, 12), 20u);
+    EXPECT_EQ(s.substr(14, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(U16(s, 18), 0x11u);
+    EXPECT_EQ(s.substr(20, 8), std::string(8, '\xFF'));
+    const gp::TBmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
+    EXPECT_EQ(image.BitsPerPixel, 16);
+    EXPECT_EQ(image.Image.Width, 100);
+    EXPECT_EQ(image.Image.Height, 20 * c.BitmapHeightInRows);
+    EXPECT_EQ(U16(s, 28 + 2), 54u) << "header length only in the file header's size";
+    const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
+    EXPECT_EQ(mask.BitsPerPixel, 1);
+    EXPECT_EQ(mask.Palette, (std::vector<uint32_t>{0xFF000000u, 0xFFFFFFFFu}));
+    EXPECT_EQ(28 + image.ByteLength + mask.ByteLength, s.size());
+  }
+}
+
+struct TFlagsCase {
+  const char* Name;
+  uint16_t Flags;
+  int Bpp;
+  bool PartialAlpha;
+};
+
+class StreamRoundTrip : public testing::TestWithParam<TFlagsCase> {};
+
+TEST_P(StreamRoundTrip, WrittenStreamReadsBackToTheSameImages) {
+  const TFlagsCase c = GetParam();
+  const TImageList list = Filled(c.Flags, 13, 9, 7, c.PartialAlpha);
+  const std::string s = list.WriteData();
+  EXPECT_EQ(gp::ReadBmp(std::string_view(s).substr(28)).BitsPerPixel, c.Bpp);
+  TImageList read(2, 2, 0x18);
+  read.ReadData(s);
+  ExpectSameImages(list, read);
+  EXPECT_EQ(read.WriteData(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Imagelist, StreamRoundTrip,
+                         testing::Values(TFlagsCase{"c4", 0x04, 4, false}, TFlagsCase{"c4m", 0x05, 4, false},
+                                         TFlagsCase{"c8m", 0x09, 8, false}, TFlagsCase{"c16", 0x10, 16, false},
+                                         TFlagsCase{"c16m", 0x11, 16, false}, TFlagsCase{"c24m", 0x19, 24, false},
+                                         TFlagsCase{"c32", 0x20, 32, true}, TFlagsCase{"c32m", 0x21, 32, false},
+                                         TFlagsCase{"c32m_alpha", 0x21, 32, true}, TFlagsCase{"ddb", 0xFE, 32, false},
+                                         TFlagsCase{"ddbm", 0xFF, 32, false}, TFlagsCase{"default", 0x00, 4, false},
+                                         TFlagsCase{"defaultm", 0x01, 4, false}),
+                         [](const testing::TestParamInfo<TFlagsCase>& info) { return info.param.Name; });
+
+TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsKeptOnlyIn32BitLists) {
+  // Drawing through the mask ORs the colour in, so masked-out colour must be black; device
+  // colour keeps no alpha, 32-bit lists keep it beside the mask.
+  for (uint16_t flags : {uint16_t{0x21}, uint16_t{0xFF}}) {
+    TImageList list(2, 1, flags);
+    TPixelImage p(2, 1);
+    p.Pixels = {0x00123456u, 0xFF654321u};
+    list.AddWithAlpha(p);
+    const std::string s = list.WriteData();
+    const gp::TBmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
+    const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
+    EXPECT_EQ(image.Image.Pixel(0, 0), 0u) << flags;
+    EXPECT_EQ(image.Image.Pixel(1, 0), flags == 0x21 ? 0xFF654321u : 0x00654321u);
+    EXPECT_EQ(mask.Image.Pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(mask.Image.Pixel(1, 0), 0xFF000000u);
+  }
+}
+
+TEST(ImageListStream, ReadsAlphaPerImageAndTheMaskForImagesWithoutAlpha) {
+  // One image with alpha, one whose fourth bytes are all 0 (as the platform writes masked lists).
+  TImageList alpha(2, 1, 0x21);
+  TPixelImage p(2, 1);
+  p.Pixels = {0x80102030u, 0xFF405060u};
+  alpha.AddWithAlpha(p);
+  TImageList maskOnly(2, 1, 0xFF);
+  p.Pixels = {0xFF102030u, 0x00000000u};
+  maskOnly.AddWithAlpha(p);
+  std::string s = maskOnly.WriteData();
+  Put(s, 18, 0x21, 2);  // the same bytes taken as 32 bits with mask
+  TImageList read;
+  read.ReadData(s);
+  EXPECT_EQ(read.GetImage(0).Pixels, (std::vector<uint32_t>{0xFF102030u, 0u}));
+  read.ReadData(alpha.WriteData());
+  EXPECT_EQ(read.GetImage(0).Pixels, (std::vector<uint32_t>{0x80102030u, 0xFF405060u}));
+  // A 32-bit image with alpha 0 everywhere has none: it is opaque.
+  Put(s, 18, 0x20, 2);
+  read.ReadData(s.substr(0, 28 + gp::ReadBmp(std::string_view(s).substr(28)).ByteLength));
+  EXPECT_EQ(read.GetImage(0).Pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF000000u}));
+}
+
+TEST(ImageListStream, FullyTransparentImageSurvivesA32BitListWithoutMask) {
+  TImageList list(3, 3, 0x20);
+  list.AddWithAlpha(TPixelImage(3, 3, 0x00FFFFFFu));
+  TImageList read;
+  read.ReadData(list.WriteData());
+  TListDump expected{1, 3, 3, {{std::vector<uint32_t>(9, 0xFF00FF), std::vector<uint8_t>(9, 1)}}};
+  EXPECT_EQ(CompareDumps(expected, DumpOf(read), 1), "");
+}
+
+TEST(ImageListStream, PalettedListsKeepColoursReadFromAnotherPalette) {
+  // A 4-bit stream whose table is not the standard one.
+  TImageList list(2, 1, 0x04);
+  list.Add(TPixelImage(2, 1));
+  std::string s = list.WriteData();
+  const size_t palette = 28 + 54;
+  Put(s, palette, 0x00123456, 4);  // entry 0 (black, used by both pixels) becomes RGB 123456
+  TImageList read;
+  read.ReadData(s);
+  EXPECT_EQ(read.GetImage(0).Pixel(0, 0), 0xFF123456u);
+  TImageList again;
+  again.ReadData(read.WriteData());
+  ExpectSameImages(read, again);
+}
+
+std::string OlderLayout(const TPixelImage& image, const TPixelImage& mask, uint32_t count) {
+  gp::TBmpWriteOptions o;
+  o.BitsPerPixel = 24;
+  const std::string imageBmp = gp::WriteBmp(image, o);
+  o.BitsPerPixel = 1;
+  const std::string maskBmp = gp::WriteBmp(mask, o);
+  std::string s(8, '\0');
+  Put(s, 0, static_cast<uint32_t>(imageBmp.size()), 4);
+  Put(s, 4, count, 4);
+  return s + imageBmp + maskBmp;
+}
+
+TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
+  // Three 4 x 2 cells in a bitmap two cells wide, 9 pixels wide: cells are 4 wide.
+  TPixelImage image(9, 4), mask(9, 4, 0xFF000000u);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 9; ++x) image.SetPixel(x, y, gp::MakeArgb(255, x * 20, y * 50, 7));
+  mask.SetPixel(5, 0, 0xFFFFFFFFu);  // cell 1, its (1, 0)
+  TImageList list(4, 2, 0x18);
+  list.ReadData(OlderLayout(image, mask, 3));
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Width(), 4);
+  EXPECT_EQ(list.Height(), 2);
+  EXPECT_TRUE(list.Masked());
+  EXPECT_EQ(list.GetImage(0), image.Copy(0, 0, 4, 2));
+  EXPECT_EQ(list.GetImage(2), image.Copy(0, 2, 4, 2));
+  TPixelImage cell1 = image.Copy(4, 0, 4, 2);
+  cell1.SetPixel(1, 0, 0);
+  EXPECT_EQ(list.GetImage(1), cell1);
+  // Its count and size words must fit the bitmaps.
+  EXPECT_THROW(list.ReadData(OlderLayout(image, mask, 5)), gp::EImageListStreamError);
+  EXPECT_THROW(list.ReadData(OlderLayout(image, TPixelImage(4, 4), 3)), gp::EImageListStreamError);
+}
+
+// Bad input must fail with the one text and leave the list as it was.
+void ExpectReadFails(TImageList& list, std::string_view bytes, const std::string& what) {
+  const TImageList before(list);
+  try {
+    list.ReadData(bytes);
+    ADD_FAILURE() << what << ": read did not fail";
+  } catch (const gp::EImageListStreamError& e) {
+    EXPECT_STREQ(e.what(), "Failed to read ImageList data from stream") << what;
+  }
+  ExpectSameImages(before, list);
+}
+
+TEST(ImageListStream, TruncatedStreamsFailAndLeaveTheListAsItWas) {
+  const std::string good = Filled(0x21, 5, 4, 6).WriteData();
+  TImageList list = Filled(0x11, 3, 3, 2);
+  for (size_t cut = 0; cut < good.size(); ++cut)
+    ExpectReadFails(list, std::string_view(good).substr(0, cut), "cut at " + std::to_string(cut));
+}
+
+TEST(ImageListStream, OversizedOrInconsistentHeadersFail) {
+  const std::string good = Filled(0x19, 5, 4, 6).WriteData();
+  const size_t bmp = 28, info = 28 + 14;
+  struct TCase {
+    const char* Name;
+    size_t At;
+    uint32_t Value;
+    int Size;
+  } cases[] = {
+      {"count 65535", 4, 0xFFFF, 2},          {"count past the bitmap", 4, 13, 2},
+      {"cx 65535", 10, 0xFFFF, 2},            {"cy 65535", 12, 0xFFFF, 2},
+      {"cx 0", 10, 0, 2},                     {"cy 0", 12, 0, 2},
+      {"version", 2, 0x0102, 2},              {"unknown depth", 18, 0x41, 2},
+      {"bitmap magic", bmp, 'X', 1},          {"bitmap width huge", info + 4, 0x7FFFFFFF, 4},
+      {"bitmap height huge", info + 8, 0x7FFFFFFF, 4}, {"bitmap height negative huge", info + 8, 0x80000000u, 4},
+      {"bitmap bpp 64", info + 14, 64, 2},    {"bitmap compressed", info + 16, 2, 4},
+      {"info size huge", info, 0xFFFFFFF0u, 4}, {"colours used huge", info + 32, 0xFFFFFFFFu, 4},
+  };
+  TImageList list = Filled(0x11, 3, 3, 2);
+  for (const TCase& c : cases) {
+    std::string s = good;
+    Put(s, c.At, c.Value, c.Size);
+    ExpectReadFails(list, s, c.Name);
+  }
+}
+
+TEST(ImageListStream, RandomBytesNeverCrash) {
+  std::mt19937 rng(20261222);
+  const std::string good = Filled(0x21, 6, 5, 5).WriteData();
+  TImageList list;
+  int failures = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    if (round % 3 == 0) {
+      s.resize(rng() % 200);
+      for (char& ch : s) ch = static_cast<char>(rng());
+      if (s.size() >= 2 && round % 2) s[0] = 'I', s[1] = 'L';
+    } else {
+      s = good;  // a good stream with a few bytes changed
+      for (int k = 0; k < 1 + round % 4; ++k) s[rng() % (round % 2 ? 90 : s.size())] = static_cast<char>(rng());
+    }
+    try {
+      list.ReadData(s);
+    } catch (const gp::EImageListStreamError& e) {
+      EXPECT_STREQ(e.what(), "Failed to read ImageList data from stream");
+      ++failures;
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
+
+TEST(ImageListStream, ListTooLongForTheFormatFailsToWrite) {
+  TImageList list(1, 1, 0x11);
+  for (int i = 0; i < 65531; ++i) list.Add(TPixelImage(1, 1));
+  try {
+    (void)list.WriteData();
+    ADD_FAILURE() << "write did not fail";
+  } catch (const gp::EImageListStreamError& e) {
+    EXPECT_STREQ(e.what(), "Failed to write ImageList data to stream");
+  }
+  list.Delete(0);
+  EXPECT_NO_THROW((void)list.WriteData());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "image_list.h"
+
+namespace {
+
+using gp::TPixelImage;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kMagenta = 0xFFFF00FFu;
+
+// Every pixel different, so that a wrong cell or offset shows.
+TPixelImage Numbered(int w, int h, uint32_t seed = 0) {
+  TPixelImage img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.SetPixel(x, y, gp::MakeArgb(255, (x * 8 + seed) & 255, (y * 8) & 255, (seed * 16) & 255));
+  return img;
+}
+
+template <typename F>
+void ExpectError(F&& f, const char* text) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected \"" << text << "\"";
+  } catch (const gp::EImageListError& e) {
+    EXPECT_STREQ(e.what(), text);
+  }
+}
+
+struct TCutCase {
+  int W, H;
+  int Images;  // -1: refused
+};
+
+class AddCut : public testing::TestWithParam<TCutCase> {};
+
+TEST_P(AddCut, CutsWholeListWidthsFromTheLeftAndIgnoresExtraHeight) {
+  const TCutCase c = GetParam();
+  const TPixelImage picture = Numbered(c.W, c.H);
+  for (int way = 0; way < 3; ++way) {
+    TImageList list(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+    auto add = [&] {
+      if (way == 0) return list.Add(picture, TPixelImage(c.W, c.H, kBlack));
+      if (way == 1) return list.AddMasked(picture, 0x123456);
+      return list.AddWithAlpha(picture);
+    };
+    if (c.Images < 0) {
+      ExpectError(add, "Invalid image size");
+      EXPECT_EQ(list.Count(), 0);
+      continue;
+    }
+    EXPECT_EQ(add(), 0);
+    ASSERT_EQ(list.Count(), c.Images) << "way " << way;
+    for (int i = 0; i < c.Images; ++i) EXPECT_EQ(list.GetImage(i), picture.Copy(i * 25, 0, 25, 25)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Imagelist, AddCut,
+                         testing::Values(TCutCase{25, 25, 1}, TCutCase{50, 25, 2}, TCutCase{60, 30, 2},
+                                         TCutCase{74, 25, 2}, TCutCase{75, 26, 3}, TCutCase{24, 25, -1},
+                                         TCutCase{25, 24, -1}, TCutCase{100, 10, -1}, TCutCase{0, 0, -1}));
+
+TEST(ImageList, AddTakesWhiteMaskPixelsAsTransparentAndOthersAsOpaque) {
+  TImageList list(3, 1, TImageList::ilcColor24 | TImageList::ilcMask);
+  TPixelImage picture(3, 1);
+  picture.Pixels = {0xFF102030u, 0xFF405060u, 0xFF708090u};
+  TPixelImage mask(3, 1);
+  mask.Pixels = {kWhite, 0xFFFEFFFFu, kBlack};
+  list.Add(picture, mask);
+  EXPECT_EQ(list.GetTransparency(0), (std::vector<uint8_t>{1, 0, 0}));
+  TPixelImage bitmap(3, 1, kMagenta);
+  list.GetBitmap(0, bitmap);
+  EXPECT_EQ(bitmap.Pixels, (std::vector<uint32_t>{kMagenta, 0xFF405060u, 0xFF708090u}));
+}
+
+TEST(ImageList, AddMaskedMakesEveryPixelOfThatColourTransparent) {
+  TImageList list(4, 2, TImageList::ilcColor32 | TImageList::ilcMask);
+  TPixelImage picture(4, 2, 0xFF00FF00u);
+  picture.SetPixel(0, 1, 0xFFFF00FFu);
+  picture.SetPixel(3, 0, 0x80FF00FFu);  // alpha does not matter, only the colour
+  picture.SetPixel(2, 0, 0xFFFF00FEu);  // one step off is not the colour
+  list.AddMasked(picture, 0xFF00FF);
+  EXPECT_EQ(list.GetTransparency(0), (std::vector<uint8_t>{0, 0, 0, 1, 1, 0, 0, 0}));
+}
+
+TEST(ImageList, AddWithAlphaKeepsAlphaIn32BitListsAndThresholdsItElsewhere) {
+  TPixelImage picture(4, 1);
+  picture.Pixels = {0x00112233u, 0x40112233u, 0x80112233u, 0xFF112233u};
+  struct TCase {
+    uint16_t Flags;
+    std::vector<uint32_t> Alpha;
+  } cases[] = {
+      {TImageList::ilcColor32, {0, 0x40, 0x80, 0xFF}},
+      {TImageList::ilcColor32 | TImageList::ilcMask, {0, 0x40, 0x80, 0xFF}},
+      {TImageList::ilcColor24 | TImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
+      {TImageList::ilcColorDDB | TImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
+      {TImageList::ilcColor24, {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const TCase& c : cases) {
+    TImageList list(4, 1, c.Flags);
+    list.AddWithAlpha(picture);
+    const TPixelImage image = list.GetImage(0);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(gp::AlphaOf(image.Pixel(x, 0)), c.Alpha[x]) << "flags " << c.Flags << " x " << x;
+  }
+}
+
+TEST(ImageList, ColoursAreReducedToTheListDepth) {
+  TPixelImage picture(1, 1, 0xFF87654Bu);
+  struct TCase {
+    uint16_t Flags;
+    uint32_t Stored;
+  } cases[] = {
+      {TImageList::ilcColor32, 0xFF87654Bu}, {TImageList::ilcColor24, 0xFF87654Bu},
+      {TImageList::ilcColorDDB, 0xFF87654Bu}, {TImageList::ilcColor16, 0xFF84634Au},
+      {TImageList::ilcColor4, 0xFF808080u},  {TImageList::ilcColor8, 0xFF996633u},
+  };
+  for (const TCase& c : cases) {
+    TImageList list(1, 1, c.Flags);
+    list.Add(picture);
+    EXPECT_EQ(list.GetImage(0).Pixel(0, 0), c.Stored) << "flags " << c.Flags;
+  }
+}
+
+TEST(ImageList, AddIconScalesToTheListSizeAndKeepsAlpha) {
+  TImageList list(16, 16, TImageList::ilcColor32);
+  TPixelImage icon(32, 32, 0xFF0000FFu);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 16; x < 32; ++x) icon.SetPixel(x, y, 0x00000000u);
+  EXPECT_EQ(list.AddIcon(icon), 0);
+  ASSERT_EQ(list.Count(), 1);
+  const TPixelImage image = list.GetImage(0);
+  EXPECT_EQ(image.Pixel(3, 3), 0xFF0000FFu);
+  EXPECT_EQ(gp::AlphaOf(image.Pixel(12, 3)), 0u);
+  ExpectError([&] { list.AddIcon(TPixelImage(8, 8)); }, "Invalid image size");
+}
+
+TEST(ImageList, DeleteMovesLaterImagesDownAndChecksTheIndex) {
+  TImageList list(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
+  for (uint32_t i = 0; i < 5; ++i) list.Add(Numbered(2, 2, i * 10));
+  list.Delete(2);
+  ASSERT_EQ(list.Count(), 4);
+  const uint32_t seeds[] = {0, 10, 30, 40};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetImage(i), Numbered(2, 2, seeds[i])) << i;
+  for (int bad : {4, 5, -1, 1000}) {
+    ExpectError([&] { list.Delete(bad); }, "Invalid ImageList Index");
+    ExpectError([&] { list.GetImage(bad); }, "Invalid ImageList Index");
+    TPixelImage bitmap;
+    ExpectError([&] { list.GetBitmap(bad, bitmap); }, "Invalid ImageList Index");
+    TImageList other(2, 2, TImageList::ilcColor24);
+    ExpectError([&] { other.AddImage(list, bad); }, "Invalid ImageList Index");
+  }
+  EXPECT_EQ(list.Count(), 4);
+}
+
+TEST(ImageList, SizeChangeEmptiesTheListAndKeepsItsFlags) {
+  TImageList list(4, 4, TImageList::ilcColor32 | TImageList::ilcMask);
+  list.Add(Numbered(8, 4));
+  list.SetWidth(4);
+  EXPECT_EQ(list.Count(), 2);  // the same value changes nothing
+  list.SetWidth(5);
+  EXPECT_EQ(list.Count(), 0);
+  list.Add(Numbered(5, 4));
+  list.SetHeight(6);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Width(), 5);
+  EXPECT_EQ(list.Height(), 6);
+  EXPECT_EQ(list.Flags(), TImageList::ilcColor32 | TImageList::ilcMask);
+  list.Add(Numbered(5, 6));
+  list.Recreate(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Width(), 25);
+  EXPECT_EQ(list.Flags(), 0x11);
+}
+
+TEST(ImageList, OnChangeFiresAfterEveryChange) {
+  TImageList list(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
+  TImageList source(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
+  source.Add(Numbered(4, 2));
+  int calls = 0, listenerCalls = 0, countSeen = -1;
+  list.OnChange = [&](TImageList& changed) {
+    ++calls;
+    countSeen = changed.Count();
+  };
+  const int id = list.AddChangeListener([&](TImageList&) { ++listenerCalls; });
+  const std::string stream = source.WriteData();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"Add", [&] { list.Add(Numbered(4, 2)); }},
+      {"AddMasked", [&] { list.AddMasked(Numbered(2, 2), 0); }},
+      {"AddWithAlpha", [&] { list.AddWithAlpha(Numbered(2, 2)); }},
+      {"AddIcon", [&] { list.AddIcon(Numbered(2, 2)); }},
+      {"AddImages", [&] { list.AddImages(source); }},
+      {"AddImage", [&] { list.AddImage(source, 1); }},
+      {"Replace", [&] { list.Replace(0, Numbered(2, 2, 5), TPixelImage()); }},
+      {"Delete", [&] { list.Delete(0); }},
+      {"Clear", [&] { list.Clear(); }},
+      {"SetWidth", [&] { list.SetWidth(3); }},
+      {"SetHeight", [&] { list.SetHeight(3); }},
+      {"Recreate", [&] { list.Recreate(2, 2, 0x21); }},
+      {"ReadData", [&] { list.ReadData(stream); }},
+  };
+  for (const auto& [name, step] : steps) {
+    const int before = calls;
+    step();
+    EXPECT_EQ(calls, before + 1) << name;
+    EXPECT_EQ(countSeen, list.Count()) << name << ": the handler sees the changed list";
+  }
+  EXPECT_EQ(listenerCalls, calls);
+  list.RemoveChangeListener(id);
+  list.Clear();
+  EXPECT_EQ(listenerCalls, calls - 1);
+  // Failed operations change nothing and say nothing.
+  const int before = calls;
+  EXPECT_THROW(list.Add(TPixelImage(1, 1)), gp::EImageListError);
+  EXPECT_THROW(list.Delete(99), gp::EImageListError);
+  EXPECT_THROW(list.ReadData("junk"), gp::EImageListError);
+  EXPECT_EQ(calls, before);
+}
+
+TEST(ImageList, AddImagesCopiesIntoTheTargetsDepthAndTransparency) {
+  TImageList source(2, 1, TImageList::ilcColor32);
+  TPixelImage picture(2, 1);
+  picture.Pixels = {0x30FF8001u, 0xFF0A0B0Cu};
+  source.AddWithAlpha(picture);
+  source.AddWithAlpha(picture);
+  TImageList target(2, 1, TImageList::ilcColor16 | TImageList::ilcMask);
+  target.AddImages(source);
+  ASSERT_EQ(target.Count(), 2);
+  EXPECT_EQ(target.GetImage(1).Pixels, (std::vector<uint32_t>{0x00000000u, 0xFF080808u}));
+  TImageList smaller(1, 1, TImageList::ilcColor24);
+  smaller.AddImages(source);  // a larger source gives its top-left part
+  EXPECT_EQ(smaller.GetImage(0).Pixel(0, 0), 0xFFFF8001u);
+  TImageList larger(3, 1, TImageList::ilcColor24);
+  ExpectError([&] { larger.AddImages(source); }, "Invalid image size");
+}
+
+TEST(ImageList, GetBitmapSizesTheBitmapAndDrawsOverItsPixels) {
+  TImageList list(2, 2, TImageList::ilcColor32);
+  TPixelImage picture(2, 2);
+  picture.Pixels = {0x00000000u, 0x80FF0000u, 0xFF00FF00u, 0x00FFFFFFu};
+  list.AddWithAlpha(picture);
+  TPixelImage bitmap(1, 1, 0xFF0000FFu);  // the old pixel stays under the transparent corner
+  list.GetBitmap(0, bitmap);
+  ASSERT_EQ(bitmap.Width, 2);
+  ASSERT_EQ(bitmap.Height, 2);
+  EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFFF7F7Fu);  // half red over the new white
+  EXPECT_EQ(bitmap.Pixel(0, 1), 0xFF00FF00u);
+  EXPECT_EQ(bitmap.Pixel(1, 1), 0xFFFFFFFFu);
+}
+
+TEST(ImageList, CopyTakesImagesButNotListeners) {
+  TImageList list(2, 2, 0x21);
+  int calls = 0;
+  list.OnChange = [&](TImageList&) { ++calls; };
+  list.Add(Numbered(2, 2));
+  TImageList copy(list);
+  copy.Clear();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(list.Count(), 1);
+}
+
+}  // namespace
