@@ -1,0 +1,40 @@
+// grinpack merge TARGET SOURCE...: appends every record and the whole strip of each SOURCE to
+// TARGET, as the editor's Import does, then saves TARGET as the editor saves (old file as .bak).
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/package_reader.h"
+#include "import_export.h"
+
+namespace gp {
+namespace {
+
+int RunMerge(const std::vector<std::string>& args, CliContext& context) {
+  if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
+  const auto package = OpenPackage(args[0], true);
+  TXMLDataBase& dataBase = *package->dataBase;
+  TImageList scratch;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const int images = package->strip.Count();
+    const int records = ImportPackage(dataBase, package->strip, scratch, args[i]);
+    context.out << "Merged " << records << " records and " << package->strip.Count() - images
+                << " images from " << args[i] << '\n';
+  }
+  // The editor lists the imported records at once, which gives each of them a Proto child.
+  for (const auto& child : dataBase.DataRoot()->Children())
+    if (child->Name() == kRecordElement) GetOrAddChild(*child, kProtoElement);
+  WritePackageSettings(dataBase, package->settings, package->strip);
+  WriteImageStrip(package->strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
+  dataBase.Save(args[0], true);
+  return 0;
+}
+
+}  // namespace
+
+extern const CliCommand kMergeCommand = {
+    "merge", "TARGET SOURCE...",
+    "append the records and images of each SOURCE to TARGET, as Import does (old TARGET as .bak)",
+    RunMerge};
+
+}  // namespace gp

@@ -1,0 +1,139 @@
+// grinpack merge and grinpack export, run in-process on packages the tests write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "image_list.h"
+#include "pixel_image.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+
+namespace gp {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun Grinpack(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class MergeExportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = stdfs::path(GP_TEST_TMP) /
+           ("merge-export-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    stdfs::remove_all(dir_);
+    stdfs::create_directories(dir_);
+  }
+
+  // A package with `images` solid-colour images and one record per entry of `indices`.
+  std::string Package(const std::string& name, int images, const std::vector<int>& indices) {
+    const std::string path = (dir_ / name).string();
+    TXMLDataBase db(path);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(name + std::to_string(i)));
+      WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
+    }
+    TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
+    for (int i = 0; i < images; ++i) strip.Add(TPixelImage(25, 25, Opaque(0x010203u * (i + 1))));
+    WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+    db.Save();
+    return path;
+  }
+
+  static std::vector<std::string> Indices(const std::string& path) {
+    TXMLDataBase db(path);
+    std::vector<std::string> indices;
+    for (const auto& r : db.DataRoot()->Children())
+      indices.push_back(ReadAttribute(*r, "ImageIndex", TSettingValue("none")).Text());
+    return indices;
+  }
+
+  static int StripCount(const std::string& path) {
+    TXMLDataBase db(path);
+    TImageList strip;
+    ReadImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+    return strip.Count();
+  }
+
+  stdfs::path dir_;
+};
+
+TEST_F(MergeExportCommand, MergeAppendsEachSourceAndKeepsTheOldTargetAsBackup) {
+  const std::string target = Package("target.xgp", 5, {4});
+  const std::string a = Package("a.xgp", 3, {0, 2});
+  const std::string b = Package("b.xgp", 1, {0, -1});
+
+  const CliRun run = Grinpack({"merge", target, a, b});
+
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Indices(target), (std::vector<std::string>{"4", "5", "7", "8", "-1"}));
+  EXPECT_EQ(StripCount(target), 9);
+  EXPECT_EQ(Indices((dir_ / "target.bak").string()), (std::vector<std::string>{"4"}));
+  TXMLDataBase merged(target);
+  for (const auto& r : merged.DataRoot()->Children()) EXPECT_NE(r->FindChild("Proto"), nullptr);
+}
+
+TEST_F(MergeExportCommand, ExportWritesTheChosenRecordsInListOrderWithTheirImages) {
+  const std::string package = Package("p.xgp", 8, {7, 2, 4, -1, 7});
+  const std::string out = (dir_ / "out.xgp").string();
+
+  const CliRun run = Grinpack({"export", package, out, "4", "0", "1", "0"});
+
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Indices(out), (std::vector<std::string>{"0", "1", "0"}));
+  EXPECT_EQ(StripCount(out), 2);
+  TXMLDataBase exported(out);
+  EXPECT_NE(exported.Settings()->FindChild("Exported"), nullptr);
+  EXPECT_FALSE(stdfs::exists(dir_ / "out.bak"));
+}
+
+struct BadRun {
+  const char* label;
+  std::vector<std::string> args;  // "@" stands for the scratch folder
+};
+
+class MergeExportErrors : public MergeExportCommand, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(MergeExportErrors, FailWithAMessageAndLeaveTheTargetAlone) {
+  const std::string package = Package("p.xgp", 1, {0});
+  std::vector<std::string> args;
+  for (std::string arg : GetParam().args) {
+    if (arg.rfind("@", 0) == 0) arg = (dir_ / arg.substr(1)).string();
+    args.push_back(arg);
+  }
+  std::ifstream before(package, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+
+  const CliRun run = Grinpack(args);
+
+  EXPECT_NE(run.code, 0);
+  EXPECT_FALSE(run.err.empty());
+  std::ifstream after(package, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeExportErrors,
+    ::testing::Values(BadRun{"MergeWithoutSource", {"merge", "@p.xgp"}},
+                      BadRun{"MergeMissingSource", {"merge", "@p.xgp", "@nowhere.xgp"}},
+                      BadRun{"MergeMissingTarget", {"merge", "@nowhere.xgp", "@p.xgp"}},
+                      BadRun{"ExportNoIndex", {"export", "@p.xgp", "@out.xgp"}},
+                      BadRun{"ExportIndexOutOfRange", {"export", "@p.xgp", "@out.xgp", "1"}},
+                      BadRun{"ExportIndexNotANumber", {"export", "@p.xgp", "@out.xgp", "x"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace gp
