@@ -9,16 +9,23 @@
 #include <cstdio>
 #include <exception>
 
+#include "app_info.h"
+
 namespace gp {
 
 MessageRequest SaveChangesRequest() {
-  return {"Warning", "Data has been changed do you want to save?", PromptIcon::Warning,
-          kButtonYes | kButtonNo | kButtonCancel, kButtonYes, kButtonCancel};
+  return {"Warning",           "Data has been changed do you want to save?",
+          PromptIcon::Warning, kButtonYes | kButtonNo | kButtonCancel,
+          kButtonYes,          kButtonCancel};
 }
 
 MessageRequest DeleteItemsRequest() {
-  return {"Confirm", "Delete selected items ?", PromptIcon::Question, kButtonYes | kButtonNo,
-          kButtonYes, kButtonNo};
+  return {"Confirm",
+          "Delete selected items ?",
+          PromptIcon::Question,
+          kButtonYes | kButtonNo,
+          kButtonYes,
+          kButtonNo};
 }
 
 MessageRequest WarningRequest(const QString& text) {
@@ -26,8 +33,8 @@ MessageRequest WarningRequest(const QString& text) {
 }
 
 MessageRequest ErrorReportRequest(const QString& message) {
-  return {QString::fromLatin1(kApplicationTitle), ErrorReportText(message), PromptIcon::Error,
-          kButtonOk, kButtonOk, kButtonOk};
+  return {ApplicationTitle(), ErrorReportText(message), PromptIcon::Error, kButtonOk, kButtonOk,
+          kButtonOk};
 }
 
 QString ErrorReportText(const QString& message) {
@@ -78,11 +85,16 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 QMessageBox::StandardButton ToQt(PromptButton b) {
   switch (b) {
-    case kButtonYes: return QMessageBox::Yes;
-    case kButtonNo: return QMessageBox::No;
-    case kButtonOk: return QMessageBox::Ok;
-    case kButtonCancel: return QMessageBox::Cancel;
-    default: return QMessageBox::NoButton;
+    case kButtonYes:
+      return QMessageBox::Yes;
+    case kButtonNo:
+      return QMessageBox::No;
+    case kButtonOk:
+      return QMessageBox::Ok;
+    case kButtonCancel:
+      return QMessageBox::Cancel;
+    default:
+      return QMessageBox::NoButton;
   }
 }
 
@@ -119,10 +131,18 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
   box.setWindowTitle(r.title);
   box.setText(r.text);
   switch (r.icon) {
-    case PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case PromptIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case PromptIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case PromptIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case PromptIcon::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case PromptIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case PromptIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonCancel};
   for (PromptButton b : order) {
@@ -175,8 +195,12 @@ std::optional<QString> QtUserPrompts::ChooseFolder(const QString& title) {
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   const QString folder = d.selectedFiles().front();
   if (QFileInfo(folder).isDir()) return folder;
-  MessageRequest ask{"Confirm", QString("The folder %1 does not exist. Create it?").arg(folder),
-                     PromptIcon::Question, kButtonYes | kButtonNo, kButtonYes, kButtonNo};
+  MessageRequest ask{"Confirm",
+                     QString("The folder %1 does not exist. Create it?").arg(folder),
+                     PromptIcon::Question,
+                     kButtonYes | kButtonNo,
+                     kButtonYes,
+                     kButtonNo};
   if (Ask(ask) != kButtonYes) return std::nullopt;
   if (!QDir().mkpath(folder)) {
     ShowError(QString("Cannot create the folder %1").arg(folder));

@@ -26,10 +26,10 @@ enum PromptButton : int {
 };
 
 struct MessageRequest {
-  QString title;                    // "Warning", "Confirm", "Error", "Information" or the app title
+  QString title;  // "Warning", "Confirm", "Error", "Information" or the app title
   QString text;
   PromptIcon icon = PromptIcon::Information;
-  int buttons = kButtonOk;          // or-ed PromptButton values
+  int buttons = kButtonOk;                // or-ed PromptButton values
   PromptButton enterButton = kButtonOk;   // what Enter chooses
   PromptButton escapeButton = kButtonOk;  // what Esc and the close box choose
 };
@@ -41,8 +41,8 @@ MessageRequest SaveChangesRequest();
 MessageRequest DeleteItemsRequest();
 // A warning with only an OK button (title "Warning").
 MessageRequest WarningRequest(const QString& text);
-// The general error report: the application title as caption, error icon, OK; the text is
-// ErrorReportText(message).
+// The general error report: the application title (gp::ApplicationTitle) as caption, error icon,
+// OK; the text is ErrorReportText(message).
 MessageRequest ErrorReportRequest(const QString& message);
 
 // The message as the general error report shows it: a full stop is added when the last
@@ -62,11 +62,14 @@ struct FileRequest {
 };
 
 // The package file dialogs.
-FileRequest OpenPackageRequest();  // "Open Snipvault", "XML Grinpack|*.xgp", must exist, hidden shown
-FileRequest SavePackageRequest();  // "Save Snipvault", "XML Grinpack|*.xgp", asks before overwriting
+FileRequest
+OpenPackageRequest();  // "Open Snipvault", "XML Grinpack|*.xgp", must exist, hidden shown
+FileRequest
+SavePackageRequest();  // "Save Snipvault", "XML Grinpack|*.xgp", asks before overwriting
 
-// "XML Grinpack|*.xgp" -> "XML Grinpack (*.xgp)"; "All|*.bmp;*.png|..." -> "All (*.bmp *.png);;...".
-// A description that already shows its patterns in brackets ("Bitmaps (*.bmp)") is kept as it is.
+// "XML Grinpack|*.xgp" -> "XML Grinpack (*.xgp)"; "All|*.bmp;*.png|..." -> "All (*.bmp
+// *.png);;...". A description that already shows its patterns in brackets ("Bitmaps (*.bmp)") is
+// kept as it is.
 QString QtFilter(const QString& filter);
 
 class UserPrompts {

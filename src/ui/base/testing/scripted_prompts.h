@@ -47,7 +47,8 @@ class ScriptedPrompts : public UserPrompts {
     messages.push_back(request);
     if (autoAcknowledge_ && request.buttons == kButtonOk) return kButtonOk;
     PromptButton b = Take(asks_, "message \"" + request.text.toStdString() + "\"");
-    if (!(request.buttons & b)) throw std::logic_error("scripted answer is not a button of the box");
+    if (!(request.buttons & b))
+      throw std::logic_error("scripted answer is not a button of the box");
     return b;
   }
   std::optional<QString> OpenFile(const FileRequest& request) override {

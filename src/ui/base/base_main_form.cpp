@@ -1,0 +1,221 @@
+#include "base_main_form.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+#include <exception>
+
+#include "settings_location.h"
+#include "storage/xml_data_base.h"
+#include "theme_icon.h"
+
+namespace {
+
+constexpr char kImageProperty[] = "gpImageIndex";
+
+void Log(const QString& text) {
+  std::fprintf(stderr, "grinpack-tool: %s\n", text.toLocal8Bit().constData());
+}
+
+std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+bool OnSomeScreen(const QRect& r) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->availableGeometry().intersects(r)) return true;
+  return false;
+}
+
+}  // namespace
+
+TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(env.prompts ? env.prompts : &gp::DefaultUserPrompts()),
+      settingsFile_(env.settingsFile.isEmpty() ? gp::DefaultSettingsFile() : env.settingsFile) {
+  setObjectName("BaseMainForm");
+  setWindowTitle("Base Form Class");
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedHeight(28);
+  auto* panelLayout = new QHBoxLayout(Panel1);
+  panelLayout->setContentsMargins(0, 0, 29, 0);  // the right end of the panel stays free
+  panelLayout->setSpacing(0);
+  ToolBar = new QToolBar(Panel1);
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setIconSize(QSize(16, 16));
+  ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  panelLayout->addWidget(ToolBar, 1);
+  setMenuWidget(Panel1);
+
+  MainMenu = new QMenu(this);
+  MainMenu->setObjectName("MainMenu");
+
+  btnMenu = new QToolButton(ToolBar);
+  btnMenu->setObjectName("btnMenu");
+  btnMenu->setText("Menu");
+  btnMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  btnMenu->setPopupMode(QToolButton::MenuButtonPopup);
+  btnMenu->setMenu(MainMenu);
+  btnMenu->setProperty(kImageProperty, 0);
+  connect(btnMenu, &QToolButton::clicked, this, &TBaseMainForm::btnMenuClick);
+  ToolBar->addWidget(btnMenu);
+  ToolBar->addSeparator();
+
+  ActionList = new QObject(this);
+  ActionList->setObjectName("ActionList");
+  actnExit = NewAction("actnExit", "Quit Application", "Quit Program", 0,
+                       QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(actnExit, &QAction::triggered, this, &TBaseMainForm::actnExitExecute);
+
+  ImageList.Add(gp::ThemeIcon("system-log-out"));
+
+  resize(502, 392);
+
+  try {
+    AppSettings = std::make_unique<TXMLDataBase>(FileNameBytes(settingsFile_));
+  } catch (const std::exception& e) {
+    // Settings are a convenience: work on in memory and try to write the file at the end.
+    Log(QString("settings file %1: %2; using defaults").arg(settingsFile_, e.what()));
+    AppSettings = std::make_unique<TXMLDataBase>(std::string());
+  }
+}
+
+TBaseMainForm::~TBaseMainForm() {
+  // A window deleted without gp::FormDeleter still keeps its placement; only the base part of
+  // the settings can be written from here.
+  if (created_ && !destroyed_) FormDestroy();
+}
+
+void TBaseMainForm::FormCreate() {
+  created_ = true;
+  gp::RunCommand(*prompts_, [this] { LoadSettings(); });
+}
+
+void TBaseMainForm::FormDestroy() {
+  if (destroyed_ || !AppSettings) return;
+  destroyed_ = true;
+  try {
+    SaveSettings();
+    AppSettings->Save(
+        AppSettings->FileName().empty() ? FileNameBytes(settingsFile_) : std::string(), false);
+  } catch (const std::exception& e) {
+    Log(QString("settings not saved: %1").arg(e.what()));
+  }
+  AppSettings.reset();
+}
+
+void TBaseMainForm::FormShow() {
+  gp::BuildDisabledImageList(ImageList, DisabledImageList);
+  ApplyActionImages();
+  gp::PrepareDisabledGlyphs(this, true);
+}
+
+int TBaseMainForm::ReadIntSetting(std::string_view key, int def) const {
+  if (!AppSettings) return def;
+  const TSettingValue v = AppSettings->ReadSetting(key, TSettingValue(std::int32_t(def)));
+  if (v.IsInt()) return v.AsInt();
+  if (auto n = gp::TryTextToInt(v.Text())) return *n;
+  Log(QString("setting %1: \"%2\" is not a whole number; using %3")
+          .arg(QString::fromUtf8(key.data(), qsizetype(key.size())),
+               QString::fromStdString(v.Text()))
+          .arg(def));
+  return def;
+}
+
+void TBaseMainForm::WriteIntSetting(std::string_view key, int value) {
+  if (AppSettings) AppSettings->WriteSetting(key, TSettingValue(std::int32_t(value)));
+}
+
+void TBaseMainForm::LoadSettings() {
+  move(ReadIntSetting("WindowLeftPos", x()), y());
+  move(x(), ReadIntSetting("WindowTopPos", y()));
+  resize(width(), ReadIntSetting("WindowHeight", height()));
+  resize(ReadIntSetting("WindowWidth", width()), height());
+  TSettingValue left, top;
+  positionStored_ = AppSettings->FindSetting("WindowLeftPos", left) &&
+                    AppSettings->FindSetting("WindowTopPos", top) &&
+                    gp::TryTextToInt(left.Text()) && gp::TryTextToInt(top.Text());
+}
+
+void TBaseMainForm::SaveSettings() {
+  // The size without the frame the window manager adds, so a stored size comes back unchanged.
+  WriteIntSetting("WindowLeftPos", x());
+  WriteIntSetting("WindowTopPos", y());
+  WriteIntSetting("WindowHeight", height());
+  WriteIntSetting("WindowWidth", width());
+}
+
+QAction* TBaseMainForm::NewAction(const char* objectName, const QString& caption,
+                                  const QString& hint, int image, const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, ActionList);
+  action->setObjectName(objectName);
+  if (!hint.isEmpty()) {
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+  }
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WindowShortcut);
+  SetActionImage(action, image);
+  addAction(action);
+  return action;
+}
+
+void TBaseMainForm::SetActionImage(QAction* action, int image) {
+  action->setProperty(kImageProperty, image);
+  if (auto* form =
+          qobject_cast<TBaseMainForm*>(action->parent() ? action->parent()->parent() : nullptr);
+      form && form->shownOnce_)
+    form->ApplyActionImages();
+}
+
+int TBaseMainForm::ActionImage(const QAction* action) {
+  const QVariant v = action->property(kImageProperty);
+  return v.isValid() ? v.toInt() : -1;
+}
+
+void TBaseMainForm::ApplyActionImages() {
+  auto iconFor = [this](int image) {
+    if (image < 0 || image >= ImageList.Count()) return QIcon();
+    const QImage& normal = ImageList.Image(image);
+    const QImage disabled = image < DisabledImageList.Count()
+                                ? DisabledImageList.Image(image)
+                                : gp::DisabledToolImage(normal, ImageList.Size());
+    return gp::IconWithDisabled(normal, disabled);
+  };
+  for (QAction* action : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    action->setIcon(iconFor(ActionImage(action)));
+  btnMenu->setIcon(iconFor(btnMenu->property(kImageProperty).toInt()));
+}
+
+void TBaseMainForm::actnExitExecute() { close(); }
+
+void TBaseMainForm::btnMenuClick() { btnMenu->showMenu(); }
+
+void TBaseMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous()) return;  // restored from the task bar: not a new showing
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    // A stored position wins while it is still on one of the screens; otherwise, and on the
+    // very first start, the window opens in the middle of the desktop.
+    if (!positionStored_ || !OnSomeScreen(frameGeometry())) CentreOnDesktop();
+  }
+  gp::RunCommand(*prompts_, [this] { FormShow(); });
+}
+
+void TBaseMainForm::CentreOnDesktop() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QSize outer = frameGeometry().size();
+  move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}

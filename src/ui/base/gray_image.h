@@ -1,0 +1,77 @@
+#pragma once
+
+// The one grey rule for disabled pictures, and the pieces built on it: the grey copy of a
+// picture, the disabled tool images, and the second (disabled) glyph of a button.
+//
+// The colour that counts as "transparent" is always the picture's bottom-left pixel.
+
+#include <QIcon>
+#include <QImage>
+#include <QRgb>
+#include <QSize>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace gp {
+
+// The grey of one colour: all three channels y = (2 * v) / 3 + 84 with
+// v = a + (127 - a) / 2 (rounded toward zero) and a = (r + g + b) / 3.
+// Black gives 126, white 211, magenta 183. The alpha of c is kept.
+QRgb GrayColor(QRgb c);
+
+// The bottom-left pixel of a picture (a null or empty picture has none: 0).
+QRgb KeyColor(const QImage& image);
+
+// target := a copy of source in which every pixel that differs from source's key colour is
+// replaced by its GrayColor. An empty source leaves target alone.
+void GrayBitmap(const QImage& source, QImage& target);
+
+// Widens a glyph of w x h to 2w x h: the left half keeps it, the right half is its grey version
+// (key-coloured pixels stay the key colour). An empty glyph is left alone.
+void AddGrayGlyph(QImage& glyph);
+
+// The disabled picture of one tool image: drawn over magenta, greyed, magenta made transparent.
+// When the image's own bottom-left pixel is opaque, that colour is the key, and the magenta
+// background turns grey (183) instead of staying transparent.
+QImage DisabledToolImage(const QImage& image, QSize size);
+
+// A list of tool images, all of one size (16 x 16 for tool bars).
+class ToolImageList {
+ public:
+  explicit ToolImageList(QSize size = QSize(16, 16)) : size_(size) {}
+
+  QSize Size() const { return size_; }
+  int Count() const { return int(images_.size()); }
+  // Converted to ARGB32 and scaled to the list's size when it differs.
+  int Add(const QImage& image);
+  const QImage& Image(int index) const { return images_.at(size_t(index)); }
+  void Clear() { images_.clear(); }
+  // Empties the list and gives it another size.
+  void Reset(QSize size) {
+    images_.clear();
+    size_ = size;
+  }
+
+ private:
+  QSize size_;
+  std::vector<QImage> images_;
+};
+
+// Empties disabled, gives it source's size and fills it with DisabledToolImage of every image
+// of source, in order.
+void BuildDisabledImageList(const ToolImageList& source, ToolImageList& disabled);
+
+// An icon that shows normal, and disabled when its owner is disabled (not Qt's own disabled look).
+QIcon IconWithDisabled(const QImage& normal, const QImage& disabled);
+
+// Gives a button whose icon has no disabled picture of ours yet a grey disabled picture made by
+// AddGrayGlyph's rule. A button already prepared, or without an icon, is left alone.
+void PrepareDisabledGlyph(QAbstractButton* button);
+
+// PrepareDisabledGlyph for every push and tool button that is a direct child of parent
+// (recursive: every button below parent).
+void PrepareDisabledGlyphs(QWidget* parent, bool recursive);
+
+}  // namespace gp

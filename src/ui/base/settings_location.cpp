@@ -1,0 +1,43 @@
+#include "settings_location.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app_info.h"
+
+namespace gp {
+
+QString SettingsFileNameFor(const QString& exePath) {
+  const QFileInfo info(exePath);
+  QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dot >= 0) name.truncate(dot);
+  name += ".xdb";
+  const QString dir = info.path();
+  return exePath.contains('/') ? QDir(dir).filePath(name) : name;
+}
+
+QString ChooseSettingsFile(const QString& exePath, const QString& fallbackDir,
+                           const std::function<bool(const QString& folder)>& folderWritable) {
+  const QString beside = SettingsFileNameFor(exePath);
+  const QString folder = QFileInfo(beside).absolutePath();
+  if (folderWritable(folder)) return beside;
+  return QDir(fallbackDir).filePath(QFileInfo(beside).fileName());
+}
+
+bool FolderWritable(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.isDir()) return false;
+  return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
+}
+
+QString DefaultSettingsFile() {
+  return ChooseSettingsFile(ExecutablePath(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                            FolderWritable);
+}
+
+}  // namespace gp

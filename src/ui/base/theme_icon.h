@@ -1,0 +1,22 @@
+#pragma once
+
+// Tool pictures come from the freedesktop icon theme installed with the program's packages
+// (Tango). Nothing is copied into the program.
+
+#include <QImage>
+#include <QString>
+
+namespace gp {
+
+inline constexpr char kIconTheme[] = "Tango";
+
+// Makes the installed themes findable and names Tango as the theme (or as the fallback when the
+// desktop has a theme of its own). Under the offscreen platform and on a bare X server Qt knows
+// no theme and searches only ":/icons" until this has run. Safe to call more than once.
+void SetUpIconTheme();
+
+// The theme picture of that name at 16 x 16 (ARGB32), or a null image when the theme has none.
+// Calls SetUpIconTheme first.
+QImage ThemeIcon(const QString& name);
+
+}  // namespace gp

@@ -1,0 +1,274 @@
+// The base main window: its settings file over a close and the next start, the quit shortcut,
+// the Menu button, and the grey pictures of disabled tool buttons.
+
+#include "base_main_form.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "storage/xml_data_base.h"
+#include "testing/scripted_prompts.h"
+#include "theme_icon.h"
+
+namespace {
+
+struct Setting {
+  std::string key, value;
+  bool operator==(const Setting&) const = default;
+};
+
+QString FreshSettingsFile(const QString& name) {
+  QDir(GP_TEST_TMP).mkpath(".");
+  const QString path = QDir(GP_TEST_TMP).filePath(name);
+  QFile::remove(path);
+  return path;
+}
+
+std::vector<Setting> StoredSettings(const QString& file) {
+  TXMLDataBase db(QFile::encodeName(file).toStdString());
+  std::vector<Setting> out;
+  for (std::size_t i = 0; i < db.Settings()->ChildCount(); ++i)
+    out.push_back({db.Settings()->Child(i)->Name(), db.Settings()->Child(i)->Value()});
+  return out;
+}
+
+QByteArray FileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A derived window with one key of its own, stored after the base's.
+class DerivedForm : public TBaseMainForm {
+ public:
+  using TBaseMainForm::TBaseMainForm;
+  int listWidth = 200;
+  bool allowClose = true;
+  void LoadSettings() override {
+    TBaseMainForm::LoadSettings();
+    listWidth = ReadIntSetting("ListWidth", listWidth);
+  }
+  void SaveSettings() override {
+    TBaseMainForm::SaveSettings();
+    WriteIntSetting("ListWidth", listWidth);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (allowClose)
+      event->accept();
+    else
+      event->ignore();
+  }
+};
+
+QImage Solid(QRgb c) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(0);
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 14; ++x) image.setPixel(x, y, c);
+  return image;
+}
+
+}  // namespace
+
+class BaseMainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartWritesSkeletonThenKeysInOrder() {
+    const QString file = FreshSettingsFile("first.xdb");
+    gp::testing::ScriptedPrompts prompts;
+    {
+      auto form = gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, file});
+      // Created at once, holding only the skeleton.
+      QCOMPARE(FileBytes(file), QByteArray("<dataroot />\r\n<lists />\r\n<settings />\r\n"));
+      QCOMPARE(form->windowTitle(), QString("Base Form Class"));
+      form->move(40, 30);
+      form->resize(640, 480);
+      form->listWidth = 230;
+    }
+    const std::vector<Setting> expected = {{"WindowLeftPos", "40"},
+                                           {"WindowTopPos", "30"},
+                                           {"WindowHeight", "480"},
+                                           {"WindowWidth", "640"},
+                                           {"ListWidth", "230"}};
+    QCOMPARE(StoredSettings(file), expected);
+    QVERIFY(prompts.messages.empty());
+  }
+
+  void storedValuesAtNextStart_data() {
+    QTest::addColumn<QStringList>("stored");  // left, top, height, width; "-" for a missing key
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("all stored") << QStringList{"12", "34", "300", "410"} << QRect(12, 34, 410, 300);
+    QTest::newRow("negative position")
+        << QStringList{"-5", "-7", "300", "410"} << QRect(-5, -7, 410, 300);
+    // A width that is not a number takes the designed width; the others still apply.
+    QTest::newRow("width not a number")
+        << QStringList{"12", "34", "300", "wide"} << QRect(12, 34, 502, 300);
+    QTest::newRow("height not a number")
+        << QStringList{"12", "34", "1e3", "410"} << QRect(12, 34, 410, 392);
+    QTest::newRow("left not a number")
+        << QStringList{"left", "34", "300", "410"} << QRect(0, 34, 410, 300);
+    QTest::newRow("missing keys") << QStringList{"-", "-", "-", "-"} << QRect(0, 0, 502, 392);
+    QTest::newRow("only the size") << QStringList{"-", "-", "250", "300"} << QRect(0, 0, 300, 250);
+  }
+  void storedValuesAtNextStart() {
+    QFETCH(QStringList, stored);
+    QFETCH(QRect, geometry);
+    const QString file = FreshSettingsFile("next.xdb");
+    {
+      TXMLDataBase db(QFile::encodeName(file).toStdString());
+      const char* keys[] = {"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth"};
+      for (int i = 0; i < 4; ++i)
+        if (stored[i] != "-") db.WriteSetting(keys[i], TSettingValue(stored[i].toStdString()));
+      db.Save();
+    }
+    gp::testing::ScriptedPrompts prompts;
+    auto form = gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, file});
+    QCOMPARE(form->geometry(), geometry);
+    QVERIFY(prompts.messages.empty());  // a bad value is no reason for a message box
+  }
+
+  void storedPositionWinsCentredOtherwise() {
+    const QString file = FreshSettingsFile("centre.xdb");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    gp::testing::ScriptedPrompts prompts;
+    {
+      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+      QVERIFY(qAbs(form->frameGeometry().center().x() - area.center().x()) <= 1);
+      QVERIFY(qAbs(form->frameGeometry().center().y() - area.center().y()) <= 1);
+      form->move(area.left() + 20, area.top() + 25);
+    }
+    auto again = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->pos(), QPoint(area.left() + 20, area.top() + 25));
+  }
+
+  void damagedSettingsFileIsReplacedAtExit() {
+    const QString file = FreshSettingsFile("damaged.xdb");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));  // empty: the tree finds no token in it
+    f.close();
+    gp::testing::ScriptedPrompts prompts;
+    {
+      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      QCOMPARE(form->size(), QSize(502, 392));
+      form->resize(333, 222);
+    }
+    const std::vector<Setting> settings = StoredSettings(file);
+    QCOMPARE(settings.size(), size_t(4));
+    QCOMPARE(settings[2], (Setting{"WindowHeight", "222"}));
+    QVERIFY(prompts.messages.empty());
+  }
+
+  void unwritableSettingsLoseOnlyThisRun() {
+    const QString folder = QDir(GP_TEST_TMP).filePath("gone");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("tool.xdb");
+    gp::testing::ScriptedPrompts prompts;
+    {
+      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      QVERIFY(QFile::exists(file));
+      QVERIFY(QDir(folder).removeRecursively());  // the folder vanishes while the program runs
+    }
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(prompts.messages.empty());
+  }
+
+  void ctrlQClosesThroughTheCloseHandling() {
+    gp::testing::ScriptedPrompts prompts;
+    auto form =
+        gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("quit.xdb")});
+    QCOMPARE(form->actnExit->text(), QString("Quit Application"));
+    QCOMPARE(form->actnExit->toolTip(), QString("Quit Program"));
+    QCOMPARE(form->actnExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->allowClose = false;  // the derived close handling says no: the window stays
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(form->isVisible());
+    form->allowClose = true;
+    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form->isVisible());
+  }
+
+  void menuButtonFaceOpensTheMenu() {
+    gp::testing::ScriptedPrompts prompts;
+    auto form =
+        gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("menu.xdb")});
+    form->MainMenu->addAction(form->actnExit);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->btnMenu->text(), QString("Menu"));
+    bool opened = false;
+    QTimer::singleShot(50, [&] {
+      opened = form->MainMenu->isVisible();
+      form->MainMenu->close();
+    });
+    QTest::mouseClick(form->btnMenu, Qt::LeftButton, {}, QPoint(5, form->btnMenu->height() / 2));
+    QVERIFY(opened);
+    QVERIFY(form->isVisible());  // the menu closed without running anything
+  }
+
+  void disabledToolButtonShowsGreyPicture() {
+    gp::testing::ScriptedPrompts prompts;
+    auto form =
+        gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("grey.xdb")});
+    // Image 0 comes from the icon theme; image 1 is a plain red square.
+    QCOMPARE(form->ImageList.Count(), 1);
+    QVERIFY(!gp::ThemeIcon("system-log-out").isNull());
+    const int red = form->ImageList.Add(Solid(qRgb(255, 0, 0)));
+    QAction* action = form->NewAction("actnRed", "Red", "Red things", red);
+    form->ToolBar->addAction(action);
+    action->setEnabled(false);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->hide();
+    form->show();  // a second showing rebuilds, it does not add
+    QCOMPARE(form->DisabledImageList.Count(), form->ImageList.Count());
+
+    const QImage disabled = action->icon()
+                                .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(disabled.pixel(8, 8), qRgb(154, 154, 154));
+    QCOMPARE(qAlpha(disabled.pixel(0, 0)), 0);
+
+    // What the tool bar actually paints for the disabled button: grey, no red.
+    QWidget* button = form->ToolBar->widgetForAction(action);
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QString("Red things"));
+    const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int grey = 0, reddish = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb c = shot.pixel(x, y);
+        if (c == qRgb(154, 154, 154)) ++grey;
+        if (qRed(c) > 200 && qGreen(c) < 80) ++reddish;
+      }
+    QVERIFY2(grey >= 100, qPrintable(QString::number(grey)));
+    QCOMPARE(reddish, 0);
+
+    action->setEnabled(true);
+    const QImage enabled = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    bool anyRed = false;
+    for (int y = 0; y < enabled.height() && !anyRed; ++y)
+      for (int x = 0; x < enabled.width() && !anyRed; ++x)
+        anyRed = enabled.pixel(x, y) == qRgb(255, 0, 0);
+    QVERIFY(anyRed);
+  }
+};
+
+QTEST_MAIN(BaseMainFormTest)
+#include "base_main_form_test.moc"

@@ -1,0 +1,169 @@
+// The dialog base's keys and the package options dialog's size validation.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "options_form.h"
+#include "yes_no_form.h"
+
+namespace {
+
+// Sends a key to whatever has the focus in the dialog, as the keyboard would.
+void PressKey(QDialog& dialog, Qt::Key key) {
+  QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+  QTest::keyClick(target, key);
+}
+
+bool Pink(const QLineEdit* field) {
+  return field->palette().color(QPalette::Base) == TfrmOptions::InvalidColor();
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void yesNoKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("okEnabled");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true << true << int(QDialog::Accepted);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true << true << int(QDialog::Accepted);
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << true << true << int(QDialog::Rejected);
+    QTest::newRow("Enter, OK disabled") << int(Qt::Key_Return) << false << false << -1;
+    QTest::newRow("Esc, OK disabled")
+        << int(Qt::Key_Escape) << false << true << int(QDialog::Rejected);
+  }
+  void yesNoKeys() {
+    QFETCH(int, key);
+    QFETCH(bool, okEnabled);
+    QFETCH(bool, closes);
+    QFETCH(int, result);
+    // The options dialog stands for every derived dialog: the focus sits in an edit field.
+    TfrmOptions dialog;
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (!okEnabled) dialog.eWidth->setText("7");
+    dialog.eName->setFocus();
+    dialog.setResult(-1);
+    PressKey(dialog, Qt::Key(key));
+    QCOMPARE(dialog.isVisible(), !closes);
+    QCOMPARE(dialog.result(), result);
+  }
+
+  void closeBoxMeansCancel() {
+    TfrmYesNo dialog;
+    QCOMPARE(dialog.windowTitle(), QString("Base Yes-No Form"));
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.close();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(dialog.btnOk->isDefault());
+  }
+
+  void sizeValidation_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("8") << "8" << true;
+    QTest::newRow("32") << "32" << true;
+    QTest::newRow("25") << "25" << true;
+    QTest::newRow("08") << "08" << true;
+    QTest::newRow("7") << "7" << false;
+    QTest::newRow("33") << "33" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("letters") << "x" << false;
+    QTest::newRow("exponent") << "1e1" << false;
+    QTest::newRow("negative") << "-8" << false;
+    QTest::newRow("decimal") << "8.0" << false;
+    QTest::newRow("huge") << "99999999999" << false;
+  }
+  void sizeValidation() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    // Each field separately; the other one stays valid.
+    for (int which = 0; which < 2; ++which) {
+      TfrmOptions dialog;
+      QLineEdit* field = which == 0 ? dialog.eWidth : dialog.eHeight;
+      QLineEdit* other = which == 0 ? dialog.eHeight : dialog.eWidth;
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(field, Qt::Key_Backspace);
+      QTest::keyClicks(field, text);
+      QCOMPARE(field->text(), text);
+      QCOMPARE(TfrmOptions::SizeValid(field), valid);
+      QCOMPARE(Pink(field), !valid);
+      QVERIFY(!Pink(other));
+      QCOMPARE(dialog.btnOk->isEnabled(), valid);
+    }
+  }
+
+  void okNeedsBothSizesValid() {
+    TfrmOptions dialog;
+    // As designed: 25 x 25, both valid.
+    QCOMPARE(dialog.eWidth->text(), QString("25"));
+    QVERIFY(dialog.btnOk->isEnabled() && !Pink(dialog.eWidth) && !Pink(dialog.eHeight));
+    // A package whose strip is 48 wide: pink at once, OK disabled.
+    dialog.SetImageSize(48, 25);
+    QVERIFY(Pink(dialog.eWidth) && !dialog.btnOk->isEnabled());
+    dialog.eHeight->setText("");
+    dialog.eWidth->setText("16");  // only one corrected
+    QVERIFY(!Pink(dialog.eWidth) && Pink(dialog.eHeight));
+    QVERIFY(!dialog.btnOk->isEnabled());
+    dialog.eHeight->setText("32");
+    QVERIFY(dialog.btnOk->isEnabled());
+    QCOMPARE(dialog.ImageWidth(), 16);
+    QCOMPARE(dialog.ImageHeight(), 32);
+    // The window colour comes back: the same as an untouched field's.
+    QCOMPARE(dialog.eWidth->palette().color(QPalette::Base),
+             QLineEdit().palette().color(QPalette::Base));
+  }
+
+  void fieldsRoundTrip() {
+    TfrmOptions dialog;
+    QCOMPARE(dialog.windowTitle(), QString("Package Options"));
+    dialog.SetPackageName("Smileys");
+    dialog.SetAuthor("Ann");
+    dialog.SetNotes("first\r\nsecond\nthird");
+    dialog.SetXPIcons(true);
+    dialog.SetXPIconsEnabled(false);
+    QCOMPARE(dialog.PackageName(), QString("Smileys"));
+    QCOMPARE(dialog.Author(), QString("Ann"));
+    QCOMPARE(dialog.Notes(), QString("first\r\nsecond\r\nthird"));
+    QCOMPARE(dialog.eNotes->document()->blockCount(), 3);
+    QVERIFY(dialog.XPIcons() && !dialog.chXPIcons->isEnabled());
+    QCOMPARE(dialog.eWidth->toolTip(), QString("Enter an integer value in the interval [8..32]"));
+  }
+
+  void disabledOkShowsGreyGlyph() {
+    TfrmOptions dialog;
+    dialog.eWidth->setText("x");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.btnOk->isEnabled());
+    const QImage normal = dialog.btnOk->icon()
+                              .pixmap(QSize(16, 16), 1.0, QIcon::Normal)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage grey = dialog.btnOk->icon()
+                            .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32);
+    int coloured = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QRgb n = normal.pixel(x, y), g = grey.pixel(x, y);
+        if (qAlpha(n) == 0) continue;
+        ++coloured;
+        QCOMPARE(qRed(g), qGreen(g));
+        QCOMPARE(qGreen(g), qBlue(g));
+      }
+    QVERIFY(coloured > 10);
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

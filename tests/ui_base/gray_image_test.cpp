@@ -1,0 +1,157 @@
+// The grey rule for disabled pictures, checked on pixel values.
+
+#include "gray_image.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+constexpr QRgb kClear = 0x00000000;
+
+QRgb Gray(int y) { return qRgb(y, y, y); }
+
+QImage Filled(QSize size, QRgb c) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(c);
+  return image;
+}
+
+}  // namespace
+
+class GrayImageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void grayColor_data() {
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("black") << qRgb(0, 0, 0) << 126;
+    QTest::newRow("white") << qRgb(255, 255, 255) << 211;
+    // 127 - 128 = -1 halves to 0 (toward zero), not -1: 169, not 168.
+    QTest::newRow("128 grey") << qRgb(128, 128, 128) << 169;
+    QTest::newRow("192 grey") << qRgb(192, 192, 192) << 190;
+    QTest::newRow("red") << qRgb(255, 0, 0) << 154;
+    QTest::newRow("green") << qRgb(0, 255, 0) << 154;
+    QTest::newRow("blue") << qRgb(0, 0, 255) << 154;
+    QTest::newRow("magenta") << qRgb(255, 0, 255) << 183;
+    // s = 10: a = 3, d = 124, h = 62, v = 65, y = 43 + 84.
+    QTest::newRow("sum 10") << qRgb(1, 2, 7) << 127;
+    // a = 130: d = -3 halves to -1 (toward zero), v = 129, y = 86 + 84.
+    QTest::newRow("odd negative") << qRgb(130, 130, 130) << 170;
+  }
+  void grayColor() {
+    QFETCH(QRgb, colour);
+    QFETCH(int, grey);
+    QCOMPARE(gp::GrayColor(colour), Gray(grey));
+    // The alpha of the colour is kept.
+    QCOMPARE(qAlpha(gp::GrayColor(colour & 0x80ffffff)), 0x80);
+  }
+
+  void grayBitmapKeepsKeyColourEverywhere() {
+    // The bottom-left colour is the key: its pixels keep their colour wherever they are.
+    QImage source = Filled(QSize(4, 3), qRgb(0, 0, 255));
+    source.setPixel(1, 1, qRgb(255, 0, 0));
+    source.setPixel(3, 0, qRgb(255, 255, 255));
+    QImage target;
+    gp::GrayBitmap(source, target);
+    QCOMPARE(target.size(), source.size());
+    QCOMPARE(target.pixel(0, 2), qRgb(0, 0, 255));
+    QCOMPARE(target.pixel(2, 0), qRgb(0, 0, 255));
+    QCOMPARE(target.pixel(1, 1), Gray(154));
+    QCOMPARE(target.pixel(3, 0), Gray(211));
+  }
+
+  void grayBitmapOfEmptySourceLeavesTarget() {
+    QImage target = Filled(QSize(2, 2), qRgb(1, 2, 3));
+    gp::GrayBitmap(QImage(), target);
+    QCOMPARE(target.pixel(1, 1), qRgb(1, 2, 3));
+  }
+
+  void addGrayGlyphWidensOneGlyph() {
+    QImage glyph = Filled(QSize(16, 16), kClear);
+    glyph.setPixel(5, 5, qRgb(255, 0, 0));
+    glyph.setPixel(15, 0, qRgb(0, 0, 0));
+    gp::AddGrayGlyph(glyph);
+    QCOMPARE(glyph.size(), QSize(32, 16));
+    QCOMPARE(glyph.pixel(5, 5), qRgb(255, 0, 0));  // left half: the glyph
+    QCOMPARE(glyph.pixel(16 + 5, 5), Gray(154));   // right half: its grey
+    QCOMPARE(glyph.pixel(16 + 15, 0), Gray(126));
+    QCOMPARE(glyph.pixel(16 + 0, 15), kClear);  // key colour stays key colour
+    QImage empty;
+    gp::AddGrayGlyph(empty);
+    QVERIFY(empty.isNull());
+  }
+
+  void disabledToolImage_data() {
+    QTest::addColumn<QRgb>("bottomLeft");
+    QTest::addColumn<QRgb>("background");  // what a pixel outside the drawing becomes
+    QTest::addColumn<QRgb>("bottomLeftAfter");
+    // The usual case: the transparent surround turns magenta, is the key, and becomes
+    // transparent again.
+    QTest::newRow("transparent corner") << kClear << kClear << kClear;
+    // An opaque bottom-left pixel is the key instead: it keeps its colour and the magenta
+    // background turns grey 183 and shows.
+    QTest::newRow("opaque corner") << qRgb(0, 0, 255) << Gray(183) << qRgb(0, 0, 255);
+  }
+  void disabledToolImage() {
+    QFETCH(QRgb, bottomLeft);
+    QFETCH(QRgb, background);
+    QFETCH(QRgb, bottomLeftAfter);
+    QImage image = Filled(QSize(16, 16), kClear);
+    for (int x = 4; x < 12; ++x) image.setPixel(x, 4, qRgb(255, 0, 0));
+    image.setPixel(0, 15, bottomLeft);
+    image.setPixel(8, 8, qRgb(0, 0, 255));
+    const QImage d = gp::DisabledToolImage(image, QSize(16, 16));
+    QCOMPARE(d.size(), QSize(16, 16));
+    QCOMPARE(d.pixel(6, 4), Gray(154));
+    QCOMPARE(d.pixel(1, 1), background);
+    QCOMPARE(d.pixel(0, 15), bottomLeftAfter);
+    QCOMPARE(d.pixel(8, 8), qAlpha(bottomLeft) ? qRgb(0, 0, 255) : Gray(154));
+  }
+
+  void disabledListFollowsImageListAndRebuildsCompletely() {
+    gp::ToolImageList images;
+    images.Add(Filled(QSize(16, 16), qRgb(255, 255, 255)));
+    images.Add(Filled(QSize(32, 32), qRgb(0, 0, 0)));  // scaled to the list's size
+    gp::ToolImageList disabled(QSize(5, 5));
+    disabled.Add(Filled(QSize(5, 5), qRgb(1, 1, 1)));
+    for (int round = 0; round < 2; ++round) {
+      gp::BuildDisabledImageList(images, disabled);
+      QCOMPARE(disabled.Count(), 2);
+      QCOMPARE(disabled.Size(), QSize(16, 16));
+      // A picture without transparent area: the key is its own colour, so it stays.
+      QCOMPARE(disabled.Image(0).pixel(3, 3), qRgb(255, 255, 255));
+      QCOMPARE(disabled.Image(1).pixel(3, 3), qRgb(0, 0, 0));
+    }
+    gp::ToolImageList none(QSize(16, 16));
+    gp::BuildDisabledImageList(none, disabled);
+    QCOMPARE(disabled.Count(), 0);
+    QCOMPARE(disabled.Size(), QSize(16, 16));
+  }
+
+  void buttonGlyphIsGreyedOnce() {
+    QImage normal = Filled(QSize(16, 16), kClear);
+    normal.setPixel(4, 4, qRgb(255, 0, 0));
+    normal.setPixel(5, 4, qRgb(255, 255, 255));
+    QPushButton button;
+    button.setIconSize(QSize(16, 16));
+    button.setIcon(QIcon(QPixmap::fromImage(normal)));
+    for (int round = 0; round < 2; ++round) {
+      gp::PrepareDisabledGlyph(&button);
+      const QImage n = button.icon().pixmap(QSize(16, 16), 1.0, QIcon::Normal).toImage();
+      const QImage d = button.icon().pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage();
+      QCOMPARE(n.convertToFormat(QImage::Format_ARGB32).pixel(4, 4), qRgb(255, 0, 0));
+      const QImage d32 = d.convertToFormat(QImage::Format_ARGB32);
+      QCOMPARE(d32.pixel(4, 4), Gray(154));  // greyed once: grey of grey would be 178
+      QCOMPARE(d32.pixel(5, 4), Gray(211));
+      QCOMPARE(qAlpha(d32.pixel(0, 0)), 0);
+    }
+    QPushButton plain;  // no glyph: left alone
+    gp::PrepareDisabledGlyph(&plain);
+    QVERIFY(plain.icon().isNull());
+  }
+};
+
+QTEST_MAIN(GrayImageTest)
+#include "gray_image_test.moc"

@@ -1,0 +1,160 @@
+// The general error report, the real message boxes' keys, the file-dialog filters, the settings
+// file's location and the version text.
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <stdexcept>
+
+#include "app_info.h"
+#include "settings_location.h"
+#include "testing/scripted_prompts.h"
+#include "user_prompts.h"
+
+class PromptsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void errorReportFullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Invalid image size"
+                            << "Invalid image size.";
+    QTest::newRow("digit") << "List index out of bounds (0"
+                           << "List index out of bounds (0.";
+    QTest::newRow("slash sorts after") << "C:/dir/"
+                                       << "C:/dir/.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Can't Save no file assigned!"
+                                 << "Can't Save no file assigned!";
+    QTest::newRow("bracket") << "List index out of bounds (0)"
+                             << "List index out of bounds (0)";
+    QTest::newRow("quote") << "Cannot open file \"a.xgp\""
+                           << "Cannot open file \"a.xgp\"";
+    QTest::newRow("hyphen sorts before") << "x-"
+                                         << "x-";
+    QTest::newRow("non-ASCII letter")
+        << QString::fromUtf8("Fehler: Größe") << QString::fromUtf8("Fehler: Größe.");
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+  void errorReportFullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    gp::testing::ScriptedPrompts prompts;
+    const bool ok =
+        gp::RunCommand(prompts, [&] { throw std::runtime_error(message.toStdString()); });
+    QVERIFY(!ok);
+    QCOMPARE(prompts.messages.size(), size_t(1));
+    const gp::MessageRequest& m = prompts.messages.front();
+    QCOMPARE(m.text, shown);
+    QCOMPARE(m.title, QString("Grinpack Tool"));
+    QVERIFY(m.icon == gp::PromptIcon::Error);
+    QCOMPARE(m.buttons, int(gp::kButtonOk));
+  }
+
+  void commandWithoutErrorReportsNothing() {
+    gp::testing::ScriptedPrompts prompts;
+    int runs = 0;
+    QVERIFY(gp::RunCommand(prompts, [&] { ++runs; }));
+    QCOMPARE(runs, 1);
+    QVERIFY(prompts.messages.empty());
+  }
+
+  // The real message box: Enter and Esc choose what the program's dialogs say they choose.
+  void realMessageBoxKeys_data() {
+    QTest::addColumn<int>("which");  // 0 save changes, 1 delete items
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("save changes, Enter") << 0 << int(Qt::Key_Return) << int(gp::kButtonYes);
+    QTest::newRow("save changes, Esc") << 0 << int(Qt::Key_Escape) << int(gp::kButtonCancel);
+    QTest::newRow("delete, Enter") << 1 << int(Qt::Key_Return) << int(gp::kButtonYes);
+    QTest::newRow("delete, Esc") << 1 << int(Qt::Key_Escape) << int(gp::kButtonNo);
+  }
+  void realMessageBoxKeys() {
+    QFETCH(int, which);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    const gp::MessageRequest request =
+        which == 0 ? gp::SaveChangesRequest() : gp::DeleteItemsRequest();
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      text = box->text();
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QTest::keyClick(target, Qt::Key(key));
+    });
+    gp::QtUserPrompts prompts;
+    QCOMPARE(int(prompts.Ask(request)), answer);
+    QCOMPARE(title, which == 0 ? QString("Warning") : QString("Confirm"));
+    QCOMPARE(text, which == 0 ? QString("Data has been changed do you want to save?")
+                              : QString("Delete selected items ?"));
+  }
+
+  void qtFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("package") << "XML Grinpack|*.xgp"
+                             << "XML Grinpack (*.xgp)";
+    QTest::newRow("already shown") << "Bitmaps (*.bmp)|*.bmp"
+                                   << "Bitmaps (*.bmp)";
+    QTest::newRow("several") << "All|*.gif;*.png|GIF Image|*.gif"
+                             << "All (*.gif *.png);;GIF Image (*.gif)";
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+  void qtFilter() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(gp::QtFilter(filter), qt);
+  }
+
+  void settingsFileLocation_data() {
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("beside, no extension")
+        << "/usr/local/bin/grinpack-tool" << true << "/usr/local/bin/grinpack-tool.xdb";
+    QTest::newRow("fallback") << "/usr/local/bin/grinpack-tool" << false
+                              << "/home/u/.config/gp/grinpack-tool.xdb";
+    QTest::newRow("extension replaced") << "/opt/apps/tool.exe" << true << "/opt/apps/tool.xdb";
+    QTest::newRow("last dot only") << "/opt/apps/tool.v2.exe" << true << "/opt/apps/tool.v2.xdb";
+    QTest::newRow("dot in folder") << "/opt/my.apps/tool" << true << "/opt/my.apps/tool.xdb";
+    QTest::newRow("renamed exe") << "/opt/apps/other-name" << false
+                                 << "/home/u/.config/gp/other-name.xdb";
+  }
+  void settingsFileLocation() {
+    QFETCH(QString, exe);
+    QFETCH(bool, writable);
+    QFETCH(QString, expected);
+    QStringList asked;
+    const QString chosen = gp::ChooseSettingsFile(exe, "/home/u/.config/gp", [&](const QString& d) {
+      asked << d;
+      return writable;
+    });
+    QCOMPARE(chosen, expected);
+    QCOMPARE(asked, QStringList{QFileInfo(exe).path()});
+  }
+
+  void folderWritable() {
+    QVERIFY(gp::FolderWritable(GP_TEST_TMP));
+    QVERIFY(!gp::FolderWritable(QString(GP_TEST_TMP) + "/no-such-folder"));
+  }
+
+  void versionText() {
+    QCOMPARE(GetFileVersionString(QCoreApplication::applicationFilePath()), QString("1.5.1.17"));
+    // Another program, a folder and a missing file carry no version.
+    QCOMPARE(GetFileVersionString("/bin/sh"), QString());
+    QCOMPARE(GetFileVersionString(GP_TEST_TMP), QString());
+    QCOMPARE(GetFileVersionString(QString(GP_TEST_TMP) + "/missing.exe"), QString());
+    QCOMPARE(GetFileVersionString(""), QString());
+  }
+};
+
+QTEST_MAIN(PromptsTest)
+#include "prompts_test.moc"
