@@ -1,0 +1,90 @@
+#pragma once
+// What the package document needs from the window that shows it, and from the person in front of
+// it. The document never touches a widget: the window implements DocumentView as a thin adapter
+// (widgets <-> plain values, code-page bytes <-> screen text), and tests implement both interfaces
+// with scripted doubles.
+
+#include <optional>
+#include <string>
+
+namespace gp {
+
+enum class PromptAnswer { Yes, No, Cancel };
+
+// A file dialog that is one object of the window: the file name and folder set on one use stay
+// until a later use changes them.
+struct FileDialogState {
+  std::string FileName;
+  std::string InitialDir;
+};
+
+// The package options dialog's fields, in and out. Sizes are text, as the dialog edits them.
+struct PackageOptions {
+  std::string Name;
+  std::string Notes;
+  std::string Author;
+  std::string Width;
+  std::string Height;
+  bool XPIcons = false;
+  bool XPIconsEnabled = true;
+};
+
+class DocumentPrompts {
+ public:
+  virtual ~DocumentPrompts() = default;
+  // "Data has been changed do you want to save?" with Yes, No and Cancel.
+  virtual PromptAnswer AskSaveChanges() = 0;
+  // "Delete selected items ?" with Yes and No; true for Yes.
+  virtual bool ConfirmRemove() = 0;
+  // The package file dialogs. They start from `state` and, when the user confirms, return the
+  // chosen full path and leave its name and folder in `state`.
+  virtual std::optional<std::string> ChooseOpenFile(FileDialogState& state) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(FileDialogState& state) = 0;
+  // The modal options dialog filled from `options`; true for OK, with the fields read back.
+  virtual bool EditOptions(PackageOptions& options) = 0;
+};
+
+// The editing panel's fields as plain values (code-page bytes).
+struct PanelValues {
+  std::string Name;
+  std::string Expression;
+  std::string PasteText;
+  std::string Proto;
+  int ImageIndex = -1;  // the image selector's selected entry, -1 for none
+
+  friend bool operator==(const PanelValues&, const PanelValues&) = default;
+};
+
+class DocumentView {
+ public:
+  virtual ~DocumentView() = default;
+
+  virtual PanelValues ReadPanel() const = 0;
+  // Called with SuppressChanges set, so the fields' change handlers do nothing.
+  virtual void WritePanel(const PanelValues& values) = 0;
+  virtual int ImageSelectorCount() const = 0;
+
+  // The editing panel's delayed show and hide.
+  virtual void StartShowTimer() = 0;
+  virtual void StartHideTimer() = 0;
+  // Hiding outside the all-expressions view: the header label, the animated-image frame.
+  virtual void ClearRecordDisplay() = 0;
+  virtual void SetInfoLabel(const std::string& text) = 0;
+
+  // The rows were rebuilt, or one row's caption changed.
+  virtual void RecordListChanged() = 0;
+  virtual void RowCaptionChanged(int row) = 0;
+  // The document moved the selection or the focus; the list shows the document's flags again.
+  virtual void SelectionChanged() = 0;
+  virtual void ScrollToRow(int row) = 0;
+  virtual void ProtocolListChanged() = 0;
+  virtual void CaptionChanged(const std::string& caption) = 0;
+  // The strip was re-created empty: the strip view and the image selector are emptied.
+  virtual void ImageViewsCleared() = 0;
+  // The all-expressions view: shown with this text, or hidden.
+  virtual void SetAllExpressionsView(bool visible, const std::string& text) = 0;
+  // The record list's rows must be laid out again (new image or thumbnail sizes).
+  virtual void RelayoutRows() = 0;
+};
+
+}  // namespace gp

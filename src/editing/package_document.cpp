@@ -1,0 +1,221 @@
+#include "package_document.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+
+namespace gp {
+
+namespace {
+
+bool FileExists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+// Points a file dialog at an existing file: its name and its folder.
+bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {
+  if (!FileExists(file)) return false;
+  dialog.FileName = file;
+  dialog.InitialDir = std::filesystem::path(file).parent_path().string();
+  return true;
+}
+
+}  // namespace
+
+PackageDocument::PackageDocument(DocumentView& view, DocumentPrompts& prompts,
+                                 std::string programDir)
+    : view_(view), prompts_(prompts), programDir_(std::move(programDir)) {
+  ilEmotions.Recreate(kDefaultImageSize, kDefaultImageSize,
+                      TImageList::ilcColorDDB | TImageList::ilcMask);
+}
+
+PackageDocument::~PackageDocument() {
+  // The rows point into the tree; drop them before the tree goes.
+  rows_.clear();
+  CurrentRecord = nullptr;
+}
+
+void PackageDocument::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  view_.CaptionChanged(caption_);
+}
+
+void PackageDocument::LoadPackage(const std::string& name) {
+  CommitRecord();
+
+  // Everything that can fail happens on a data file and a strip of our own; the open package is
+  // replaced only once the new one has been read completely.
+  auto dataBase = std::make_unique<TXMLDataBase>(name, kStandardSkeleton);
+  TPackageSettings settings;
+  TImageList strip(ilEmotions);
+  ReadPackageSettings(*dataBase, settings, strip);
+  TvelXMLNode* images = GetOrAddChild(*dataBase->Lists(), kImagesElement);
+  ReadImageStrip(strip, *images);
+
+  rows_.clear();
+  focused_ = -1;
+  CurrentRecord = nullptr;
+  Thumbnails.clear();
+  dataBase_ = std::move(dataBase);
+  modified_ = false;
+  PackageFile = name;
+  PackageName = settings.Name;
+  PackageNotes = settings.Notes;
+  PackageAuthor = settings.Author;
+  // Read once more into the window's own strip, so that its change listeners see the new images.
+  // This cannot fail now: the same stream was just read.
+  ilEmotions.SetWidth(strip.Width());
+  ilEmotions.SetHeight(strip.Height());
+  ReadImageStrip(ilEmotions, *images);
+
+  protocols_.clear();
+  view_.ProtocolListChanged();
+  FillRecordList();
+  if (!name.empty()) SetCaption(name);
+  RebuildThumbnails();
+  view_.RelayoutRows();
+}
+
+void PackageDocument::SavePackage(const std::string& name) {
+  CommitRecord();
+  if (!dataBase_) return;
+  WritePackageSettings(*dataBase_, TPackageSettings{PackageName, PackageNotes, PackageAuthor},
+                       ilEmotions);
+  std::string target = name;
+  if (!std::filesystem::path(name).has_parent_path())
+    target = (std::filesystem::path(programDir_) / name).string();
+  WriteImageStrip(ilEmotions, *GetOrAddChild(*dataBase_->Lists(), kImagesElement));
+  dataBase_->Save(target, true);
+  // Only a save that reached the disk counts: after a failure the changes are still unsaved and
+  // the next start must not look for a file that was never written.
+  LastOpened = name;
+  modified_ = false;
+  ShowRecord();
+}
+
+bool PackageDocument::PromptSaveChanges() {
+  if (!modified_) return true;
+  switch (prompts_.AskSaveChanges()) {
+    case PromptAnswer::Cancel:
+      return false;
+    case PromptAnswer::No:
+      return true;
+    case PromptAnswer::Yes:
+      break;
+  }
+  if (!PackageFile.empty()) {
+    SavePackage(PackageFile);
+  } else {
+    PrepareDialogFor(SaveDialog, LastOpened);
+    // A cancelled dialog saves nothing, and the command still goes on.
+    if (auto chosen = prompts_.ChooseSaveFile(SaveDialog)) SavePackage(*chosen);
+  }
+  return true;
+}
+
+void PackageDocument::actnNewExecute() {
+  if (!PromptSaveChanges()) return;
+  CloseAllExpressions();
+  PackageFile.clear();
+  LoadPackage("");
+  actnPropertiesExecute();
+  SetCaption(kNewDataBaseCaption);
+}
+
+void PackageDocument::actnOpenExecute() {
+  if (!PromptSaveChanges()) return;
+  if (!PrepareDialogFor(OpenDialog, PackageFile)) PrepareDialogFor(OpenDialog, LastOpened);
+  auto chosen = prompts_.ChooseOpenFile(OpenDialog);
+  if (!chosen) return;
+  CloseAllExpressions();
+  LoadPackage(*chosen);
+}
+
+void PackageDocument::actnSaveExecute() {
+  if (!PackageFile.empty())
+    SavePackage(PackageFile);
+  else
+    actnSaveAsExecute();
+}
+
+void PackageDocument::actnSaveAsExecute() {
+  PrepareDialogFor(SaveDialog, LastOpened);
+  auto chosen = prompts_.ChooseSaveFile(SaveDialog);
+  if (!chosen) return;
+  PackageFile = *chosen;
+  SavePackage(PackageFile);
+}
+
+void PackageDocument::actnPropertiesExecute() {
+  if (!dataBase_) return;
+  PackageOptions options;
+  options.Name = PackageName;
+  options.Notes = PackageNotes;
+  options.Author = PackageAuthor;
+  options.Width = std::to_string(ilEmotions.Width());
+  options.Height = std::to_string(ilEmotions.Height());
+  const bool rgba32 = Read32BitIcons(*dataBase_);
+  options.XPIcons = rgba32;
+  // Every platform we build for draws 32-bit images with alpha.
+  options.XPIconsEnabled = true;
+  if (!prompts_.EditOptions(options)) return;
+
+  SetModified();
+  PackageName = options.Name;
+  PackageNotes = options.Notes;
+  PackageAuthor = options.Author;
+  // The dialog lets OK through only for whole numbers from 8 to 32; anything else keeps the size.
+  const int width = TextToIntDef(options.Width, ilEmotions.Width());
+  const int height = TextToIntDef(options.Height, ilEmotions.Height());
+  if (options.XPIcons != rgba32 || width != ilEmotions.Width() ||
+      height != ilEmotions.Height()) {
+    const bool saved = std::exchange(SuppressChanges, true);
+    try {
+      Write32BitIcons(*dataBase_, options.XPIcons);
+      RecreateImageList(options.XPIcons);
+      ilEmotions.SetWidth(width);
+      ilEmotions.SetHeight(height);
+      view_.ImageViewsCleared();
+    } catch (...) {
+      SuppressChanges = saved;
+      throw;
+    }
+    SuppressChanges = saved;
+    view_.RelayoutRows();
+  }
+  CommitRecord();
+  ShowRecord();
+}
+
+void PackageDocument::FormShow() {
+  if (FileExists(LastOpened)) PackageFile = LastOpened;
+  try {
+    LoadPackage(PackageFile);
+  } catch (...) {
+    // Nothing was open before: go on with a new package and let the window show the error.
+    if (!dataBase_) {
+      PackageFile.clear();
+      LoadPackage("");
+    }
+    throw;
+  }
+}
+
+bool PackageDocument::FormClose() {
+  Closing = true;
+  if (!modified_) return true;
+  try {
+    if (PromptSaveChanges()) return true;
+  } catch (...) {
+    // A failed save keeps the window open with the changes still in it.
+    Closing = false;
+    throw;
+  }
+  Closing = false;
+  return false;
+}
+
+}  // namespace gp

@@ -1,0 +1,165 @@
+#pragma once
+// The package that the main window edits, and everything its commands do to it, without a widget
+// in sight. The tree of the open XML data file is the document itself: the record list's rows
+// refer to the `record` elements under `dataroot`, and edits are written straight into them when
+// the user leaves a record. Text is code-page bytes throughout.
+//
+// Method names follow the window's handlers (actnSaveExecute, ListViewChange, ...) so that the
+// window can forward each signal to one call. Failures are exceptions whose what() is the message
+// for the user; the window shows them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document_seams.h"
+#include "image_list.h"
+#include "pixel_image.h"
+
+class TXMLDataBase;
+class TvelXMLNode;
+
+namespace gp {
+
+inline constexpr const char* kNewDataBaseCaption = "Grinpack Tool: New DataBase";
+inline constexpr const char* kNewRecordName = "New Vovezod";
+
+// One row of the record list. The record element belongs to the tree; the row only points at it.
+struct RecordRow {
+  TvelXMLNode* Record = nullptr;
+  std::string Caption;
+  int ImageIndex = -1;
+  bool Selected = false;
+};
+
+// A record's first-frame thumbnail, parallel to the rows; an empty picture when the record has no
+// animated image.
+using Thumbnail = TPixelImage;
+
+class PackageDocument {
+ public:
+  // `programDir`: where a package saved under a bare file name goes (the executable's folder).
+  PackageDocument(DocumentView& view, DocumentPrompts& prompts, std::string programDir);
+  ~PackageDocument();
+  PackageDocument(const PackageDocument&) = delete;
+  PackageDocument& operator=(const PackageDocument&) = delete;
+
+  // --- document state ---------------------------------------------------------------------------
+  TXMLDataBase* DataBase() const { return dataBase_.get(); }
+  std::string PackageFile;
+  std::string LastOpened;
+  std::string PackageName;
+  std::string PackageNotes;
+  std::string PackageAuthor;
+  bool Modified() const { return modified_; }
+  void SetModified() { modified_ = true; }
+  TvelXMLNode* CurrentRecord = nullptr;
+  const std::string& Caption() const { return caption_; }
+
+  // Guards: the program's own changes to controls must not count as user edits.
+  bool SuppressChanges = false;
+  bool Closing = false;
+  bool SuppressListDraw = false;
+
+  // The static image strip (ilEmotions) and the animated-image column's size (AnimImageList).
+  TImageList ilEmotions;
+  int AnimWidth = 0;
+  int AnimHeight = 0;
+  std::vector<Thumbnail> Thumbnails;
+
+  FileDialogState OpenDialog;
+  FileDialogState SaveDialog;
+
+  // --- record list ------------------------------------------------------------------------------
+  const std::vector<RecordRow>& Rows() const { return rows_; }
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int FocusedRow() const { return focused_; }
+  int SelectedCount() const;
+  // The first selected row, -1 when none.
+  int SelectedRow() const;
+  // The list control reports the user's selection and focus here before calling ListViewChange.
+  void SetRowSelected(int row, bool selected);
+  void SetFocusedRow(int row);
+
+  const std::vector<std::string>& ProtocolList() const { return protocols_; }
+
+  // --- package file -----------------------------------------------------------------------------
+  // Makes the file the document (an empty name: a new, empty package). When the file cannot be
+  // read the previous package stays open and unchanged, and the error is raised.
+  void LoadPackage(const std::string& name);
+  void SavePackage(const std::string& name);
+  // Opens LastOpened when that file exists, else a new package. A file that cannot be read leaves
+  // a new, empty package open and raises its error.
+  void FormShow();
+  // True when the window may close.
+  bool FormClose();
+
+  void actnNewExecute();
+  void actnOpenExecute();
+  void actnSaveExecute();
+  void actnSaveAsExecute();
+  void actnPropertiesExecute();
+
+  // --- records ----------------------------------------------------------------------------------
+  void FillRecordList();
+  void ShowRecord();
+  void CommitRecord();
+  void ListViewChange(int row);
+  void eNameChange(const std::string& text);
+  void RecordChange();
+  void cbProtoChange();
+  void eExpressionChange(const std::string& text);
+
+  void actnAddExecute();
+  void actnRemoveExecute();
+  void actnMoveUpExecute();
+  void actnMoveDownExecute();
+
+  // --- all-expressions view ---------------------------------------------------------------------
+  bool AllExpressions() const { return allExpressions_; }
+  // The tool button was toggled to `down`.
+  void btnAllExprClick(bool down);
+  void CloseAllExpressions();
+  // One line per row, "%2d: " and the row record's expression, CR LF between lines.
+  std::string AllExpressionsText() const;
+
+  // --- enabling rules ---------------------------------------------------------------------------
+  bool CanSave() const { return modified_; }
+  bool CanRemove() const { return SelectedCount() > 0; }
+  bool CanMoveUp() const;
+  bool CanMoveDown() const;
+  bool CanExport() const { return SelectedCount() > 0; }
+
+  // --- images (the strip's and the animated images' own code lives with them) -------------------
+  // A new, empty strip of the current size, 32-bit with a mask or 16-bit with a mask.
+  void RecreateImageList(bool rgba32);
+  void RebuildThumbnails();
+  void UpdateAnimColumnSize();
+  void LoadAnimImage();
+
+  // The ImageIndex attribute as an integer; -1 when missing or not an integer.
+  static int RecordImageIndex(const TvelXMLNode& record);
+
+ private:
+  // The save-changes prompt; false when the user cancelled.
+  bool PromptSaveChanges();
+  void SetCaption(const std::string& caption);
+  void HideEditor();
+  void ShowEditor();
+  void AddProtocol(const std::string& proto);
+  void SelectOnly(int row);
+  void MoveRecord(int from, int to);
+
+  DocumentView& view_;
+  DocumentPrompts& prompts_;
+  std::string programDir_;
+  std::unique_ptr<TXMLDataBase> dataBase_;
+  bool modified_ = false;
+  bool allExpressions_ = false;
+  std::string caption_ = kNewDataBaseCaption;
+  std::vector<RecordRow> rows_;
+  int focused_ = -1;
+  std::vector<std::string> protocols_;
+};
+
+}  // namespace gp

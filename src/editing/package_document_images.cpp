@@ -1,0 +1,32 @@
+// The document's side of the static strip and the animated images: re-creating the strip, the
+// thumbnails parallel to the rows and the animated-image column's size.
+
+#include <algorithm>
+
+#include "package_document.h"
+
+namespace gp {
+
+void PackageDocument::RecreateImageList(bool rgba32) {
+  const uint16_t colour = rgba32 ? TImageList::ilcColor32 : TImageList::ilcColor16;
+  ilEmotions.Recreate(ilEmotions.Width(), ilEmotions.Height(), colour | TImageList::ilcMask);
+}
+
+void PackageDocument::RebuildThumbnails() {
+  Thumbnails.assign(rows_.size(), Thumbnail{});
+  UpdateAnimColumnSize();
+}
+
+void PackageDocument::UpdateAnimColumnSize() {
+  AnimWidth = 0;
+  AnimHeight = 0;
+  for (const Thumbnail& thumbnail : Thumbnails) {
+    if (thumbnail.Empty()) continue;
+    AnimWidth = std::max(AnimWidth, thumbnail.Width);
+    AnimHeight = std::max(AnimHeight, thumbnail.Height);
+  }
+}
+
+void PackageDocument::LoadAnimImage() {}
+
+}  // namespace gp

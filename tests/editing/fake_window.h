@@ -1,0 +1,148 @@
+#pragma once
+// A window and a person for the document, both scripted: the view keeps the panel's fields and
+// counts what the document asked of it; the prompts answer from queues and fail loudly when the
+// document asks something the test did not expect.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document_seams.h"
+#include "package_document.h"
+
+namespace gp::testing {
+
+class FakeView : public DocumentView {
+ public:
+  PanelValues panel;
+  std::string infoLabel;
+  std::string caption = kNewDataBaseCaption;
+  bool allExpressionsVisible = false;
+  std::string memo;
+  int showTimerStarts = 0;
+  int hideTimerStarts = 0;
+  int imageViewsCleared = 0;
+  // The image selector holds one entry per strip image unless a test says otherwise.
+  const PackageDocument* document = nullptr;
+  std::optional<int> selectorCount;
+
+  PanelValues ReadPanel() const override { return panel; }
+  void WritePanel(const PanelValues& values) override {
+    if (!document || !document->SuppressChanges)
+      throw std::logic_error("the panel was filled without SuppressChanges");
+    panel = values;
+  }
+  int ImageSelectorCount() const override {
+    if (selectorCount) return *selectorCount;
+    return document ? document->ilEmotions.Count() : 0;
+  }
+  void StartShowTimer() override { ++showTimerStarts; }
+  void StartHideTimer() override { ++hideTimerStarts; }
+  void ClearRecordDisplay() override { infoLabel.clear(); }
+  void SetInfoLabel(const std::string& text) override { infoLabel = text; }
+  void RecordListChanged() override {}
+  void RowCaptionChanged(int) override {}
+  void SelectionChanged() override {}
+  void ScrollToRow(int) override {}
+  void ProtocolListChanged() override {}
+  void CaptionChanged(const std::string& text) override { caption = text; }
+  void ImageViewsCleared() override { ++imageViewsCleared; }
+  void SetAllExpressionsView(bool visible, const std::string& text) override {
+    allExpressionsVisible = visible;
+    memo = text;
+  }
+  void RelayoutRows() override {}
+};
+
+class FakePrompts : public DocumentPrompts {
+ public:
+  std::deque<PromptAnswer> saveAnswers;
+  std::deque<bool> removeAnswers;
+  std::deque<std::optional<std::string>> openAnswers;
+  std::deque<std::optional<std::string>> saveFileAnswers;
+  // Each entry edits the options and says OK (true) or Cancel (false).
+  std::deque<std::function<bool(PackageOptions&)>> optionsAnswers;
+
+  std::vector<std::string> asked;  // "save-changes", "remove", "open", "save-file", "options"
+  std::vector<FileDialogState> dialogsShown;
+  std::vector<PackageOptions> optionsShown;
+
+  PromptAnswer AskSaveChanges() override { return Take(saveAnswers, "save-changes"); }
+  bool ConfirmRemove() override { return Take(removeAnswers, "remove"); }
+  std::optional<std::string> ChooseOpenFile(FileDialogState& state) override {
+    dialogsShown.push_back(state);
+    return Take(openAnswers, "open");
+  }
+  std::optional<std::string> ChooseSaveFile(FileDialogState& state) override {
+    dialogsShown.push_back(state);
+    return Take(saveFileAnswers, "save-file");
+  }
+  bool EditOptions(PackageOptions& options) override {
+    optionsShown.push_back(options);
+    return Take(optionsAnswers, "options")(options);
+  }
+  bool AllAnswered() const {
+    return saveAnswers.empty() && removeAnswers.empty() && openAnswers.empty() &&
+           saveFileAnswers.empty() && optionsAnswers.empty();
+  }
+
+ private:
+  template <class T>
+  T Take(std::deque<T>& queue, const char* what) {
+    asked.push_back(what);
+    if (queue.empty()) throw std::logic_error(std::string("unexpected prompt: ") + what);
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+  }
+};
+
+// A document with its fake window, started as the window starts it.
+struct DocumentFixture {
+  FakeView view;
+  FakePrompts prompts;
+  PackageDocument doc;
+
+  explicit DocumentFixture(std::string programDir = GP_TEST_TMP)
+      : doc(view, prompts, std::move(programDir)) {
+    view.document = &doc;
+  }
+
+  // The user clicks one row: the old one is deselected, the new one selected and focused.
+  void Click(int row) {
+    for (int i = 0; i < doc.RowCount(); ++i) {
+      if (i != row && doc.Rows()[i].Selected) {
+        doc.SetRowSelected(i, false);
+        doc.SetFocusedRow(row);
+        doc.ListViewChange(i);
+      }
+    }
+    doc.SetRowSelected(row, true);
+    doc.SetFocusedRow(row);
+    doc.ListViewChange(row);
+  }
+  // Ctrl+click: one more row selected.
+  void CtrlClick(int row) {
+    doc.SetRowSelected(row, true);
+    doc.SetFocusedRow(row);
+    doc.ListViewChange(row);
+  }
+  // Typing into fields runs their change handlers as the widgets would.
+  void TypeName(const std::string& text) {
+    view.panel.Name = text;
+    doc.eNameChange(text);
+  }
+  void TypeExpression(const std::string& text) {
+    view.panel.Expression = text;
+    doc.eExpressionChange(text);
+  }
+  void TypeProto(const std::string& text) {
+    view.panel.Proto = text;
+    doc.cbProtoChange();
+  }
+};
+
+}  // namespace gp::testing

@@ -1,0 +1,429 @@
+// The package document: load, save, the save-changes prompt, New/Open/Save/Save As, the options
+// command, start-up and closing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fake_window.h"
+#include "package_document.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "test_files.h"
+
+namespace gp::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CopyExample(const std::string& dir, const std::string& name = "pkg.xgp") {
+  const std::string path = dir + "/" + name;
+  WriteBytes(path, ReadBytes(ExamplePackage()));
+  return path;
+}
+
+TPixelImage Square(int size, uint32_t argb) { return TPixelImage(size, size, argb); }
+
+TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) {
+  const std::string dir = ScratchDir("roundtrip");
+  const std::string path = CopyExample(dir);
+  const std::string original = ReadBytes(path);
+  DocumentFixture f;
+  f.doc.LoadPackage(path);
+
+  ASSERT_EQ(f.doc.RowCount(), 2);
+  EXPECT_EQ(f.doc.Rows()[0].Caption, "Smile");
+  EXPECT_EQ(f.doc.Rows()[1].Caption, "Heart");
+  EXPECT_EQ(f.doc.ProtocolList(), std::vector<std::string>{"irc"});
+  EXPECT_EQ(f.doc.PackageName, "Small set");
+  EXPECT_EQ(f.doc.PackageNotes, "Two faces\r\nfor \"tests\"");
+  EXPECT_EQ(f.doc.PackageAuthor, "");
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
+  EXPECT_EQ(f.doc.PackageFile, path);
+  EXPECT_EQ(f.view.caption, path);
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_FALSE(f.doc.CanSave());
+  EXPECT_EQ(f.doc.LastOpened, "") << "opening does not change LastOpened";
+
+  f.doc.SetModified();
+  f.doc.actnSaveExecute();
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(ReadBytes(dir + "/pkg.bak"), original);
+  EXPECT_EQ(f.doc.LastOpened, path);
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_TRUE(f.prompts.asked.empty());
+}
+
+struct BadFileCase {
+  const char* label;
+  std::string bytes;
+  const char* message;
+};
+
+class FailedOpenTest : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
+  const std::string dir = ScratchDir(std::string("failed-open-") + GetParam().label);
+  const std::string good = CopyExample(dir);
+  const std::string bad = dir + "/bad.xgp";
+  WriteBytes(bad, GetParam().bytes);
+  DocumentFixture f;
+  f.doc.LoadPackage(good);
+  f.Click(1);
+  f.TypeName("Heart!");
+  TXMLDataBase* before = f.doc.DataBase();
+
+  f.prompts.saveAnswers.push_back(PromptAnswer::No);
+  f.prompts.openAnswers.push_back(bad);
+  try {
+    f.doc.actnOpenExecute();
+    FAIL() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+  EXPECT_EQ(f.doc.DataBase(), before);
+  EXPECT_EQ(f.doc.PackageFile, good);
+  EXPECT_EQ(f.view.caption, good);
+  EXPECT_EQ(f.doc.PackageName, "Small set");
+  ASSERT_EQ(f.doc.RowCount(), 2);
+  EXPECT_TRUE(f.doc.Modified()) << "the unsaved edit is still there";
+  // The rows still refer to live elements: the edit was committed into the record.
+  EXPECT_EQ(f.doc.Rows()[1].Record->Value(), "Heart!");
+  f.Click(0);
+  EXPECT_EQ(f.view.panel.Name, "Smile");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, FailedOpenTest,
+    ::testing::Values(BadFileCase{"empty", "", "List index out of bounds (0)"},
+                      BadFileCase{"stream",
+                                  CrLf({"<dataroot />", "<lists>", "  <images>",
+                                        "    <![CDATA[SUxCTEFIQUhB]]>", "  </images>",
+                                        "</lists>", "<settings />"}),
+                                  kImageListReadFailed}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The save-changes prompt, as New, Open and closing the window meet it.
+struct PromptCase {
+  const char* label;
+  bool modified;
+  bool named;  // the package has a file of its own
+  std::optional<PromptAnswer> answer;
+  std::optional<std::string> saveAs;  // answer of the save dialog (file name in the scratch dir)
+  bool goesOn;
+  const char* writtenTo;  // "own", "chosen" or nullptr
+};
+
+enum class Command { New, Open, Close };
+
+const char* CommandName(Command c) {
+  switch (c) {
+    case Command::New:
+      return "New";
+    case Command::Open:
+      return "Open";
+    case Command::Close:
+      return "Close";
+  }
+  return "";
+}
+
+class SaveChangesPromptTest : public ::testing::TestWithParam<std::tuple<PromptCase, Command>> {};
+
+TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
+  const auto& [c, command] = GetParam();
+  const std::string dir = ScratchDir(std::string("prompt-") + c.label + "-" +
+                                     std::to_string(static_cast<int>(command)));
+  const std::string own = CopyExample(dir);
+  const std::string chosen = dir + "/chosen.xgp";
+  DocumentFixture f;
+  f.doc.LoadPackage(c.named ? own : "");
+  if (c.modified) {
+    f.doc.actnAddExecute();
+    f.doc.CommitRecord();
+  }
+  const std::string ownBefore = ReadBytes(own);
+
+  if (c.answer) f.prompts.saveAnswers.push_back(*c.answer);
+  if (c.saveAs) f.prompts.saveFileAnswers.push_back(c.saveAs->empty() ? std::nullopt
+                                                                      : std::optional(chosen));
+  bool wentOn = false;
+  switch (command) {
+    case Command::New:
+      f.prompts.optionsAnswers.push_back([&](PackageOptions&) {
+        wentOn = true;
+        return false;
+      });
+      f.doc.actnNewExecute();
+      if (!wentOn) f.prompts.optionsAnswers.clear();
+      break;
+    case Command::Open:
+      f.prompts.openAnswers.push_back(std::nullopt);
+      f.doc.actnOpenExecute();
+      wentOn = f.prompts.openAnswers.empty();
+      f.prompts.openAnswers.clear();
+      break;
+    case Command::Close:
+      wentOn = f.doc.FormClose();
+      EXPECT_EQ(f.doc.Closing, wentOn);
+      break;
+  }
+  EXPECT_TRUE(f.prompts.AllAnswered());
+  EXPECT_EQ(wentOn, c.goesOn);
+  const bool ownWritten = ReadBytes(own) != ownBefore;
+  EXPECT_EQ(ownWritten, c.writtenTo && std::string(c.writtenTo) == "own");
+  EXPECT_EQ(fs::exists(chosen), c.writtenTo && std::string(c.writtenTo) == "chosen");
+  if (c.writtenTo && std::string(c.writtenTo) == "chosen") {
+    EXPECT_EQ(f.doc.LastOpened, chosen);
+    EXPECT_EQ(f.doc.PackageFile, "") << "a save from the prompt gives no name to the package";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveChangesPromptTest,
+    ::testing::Combine(
+        ::testing::Values(
+            PromptCase{"unmodified", false, true, std::nullopt, std::nullopt, true, nullptr},
+            PromptCase{"cancel", true, true, PromptAnswer::Cancel, std::nullopt, false, nullptr},
+            PromptCase{"no", true, true, PromptAnswer::No, std::nullopt, true, nullptr},
+            PromptCase{"yesNamed", true, true, PromptAnswer::Yes, std::nullopt, true, "own"},
+            PromptCase{"yesUnnamedCancelled", true, false, PromptAnswer::Yes, "", true, nullptr},
+            PromptCase{"yesUnnamedChosen", true, false, PromptAnswer::Yes, "x", true, "chosen"}),
+        ::testing::Values(Command::New, Command::Open, Command::Close)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).label) + CommandName(std::get<1>(info.param));
+    });
+
+TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
+  const std::string dir = ScratchDir("dialogs");
+  const std::string a = CopyExample(dir, "a.xgp");
+  const std::string b = CopyExample(dir, "b.xgp");
+  DocumentFixture f;
+  f.doc.LastOpened = a;
+  f.doc.LoadPackage(b);
+
+  // Open prefers the package's own file, Save As only looks at LastOpened.
+  f.prompts.openAnswers.push_back(std::nullopt);
+  f.doc.actnOpenExecute();
+  f.prompts.saveFileAnswers.push_back(std::nullopt);
+  f.doc.actnSaveAsExecute();
+  ASSERT_EQ(f.prompts.dialogsShown.size(), 2u);
+  EXPECT_EQ(f.prompts.dialogsShown[0].FileName, b);
+  EXPECT_EQ(f.prompts.dialogsShown[0].InitialDir, dir);
+  EXPECT_EQ(f.prompts.dialogsShown[1].FileName, a);
+  EXPECT_EQ(f.prompts.dialogsShown[1].InitialDir, dir);
+
+  // A LastOpened that is gone leaves the dialog as its previous use left it.
+  f.doc.LastOpened = dir + "/gone.xgp";
+  f.prompts.saveFileAnswers.push_back(std::nullopt);
+  f.doc.actnSaveAsExecute();
+  EXPECT_EQ(f.prompts.dialogsShown[2].FileName, a);
+}
+
+TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
+  const std::string dir = ScratchDir("saveas");
+  const std::string a = CopyExample(dir, "a.xgp");
+  const std::string b = dir + "/b.xgp";
+  DocumentFixture f;
+  f.doc.LoadPackage(a);
+  f.doc.actnAddExecute();
+  f.prompts.saveFileAnswers.push_back(b);
+  f.doc.actnSaveAsExecute();
+  EXPECT_EQ(f.doc.PackageFile, b);
+  EXPECT_EQ(f.doc.LastOpened, b);
+  EXPECT_EQ(f.view.caption, a);
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_FALSE(fs::exists(dir + "/b.bak")) << "no backup of a file that did not exist";
+  EXPECT_NE(ReadBytes(b).find("New Vovezod"), std::string::npos);
+
+  // Save on an unnamed package asks for a name, as Save As does.
+  f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
+  f.doc.actnNewExecute();
+  f.doc.actnAddExecute();
+  f.prompts.saveFileAnswers.push_back(std::nullopt);
+  f.doc.actnSaveExecute();
+  EXPECT_TRUE(f.prompts.AllAnswered());
+  EXPECT_TRUE(f.doc.Modified());
+}
+
+TEST(PackageDocumentTest, ABareFileNameIsSavedBesideTheProgram) {
+  const std::string programDir = ScratchDir("program");
+  DocumentFixture f(programDir);
+  f.doc.LoadPackage("");
+  f.doc.SavePackage("bare.xgp");
+  EXPECT_TRUE(fs::exists(programDir + "/bare.xgp"));
+  EXPECT_EQ(f.doc.LastOpened, "bare.xgp");
+}
+
+struct StartupCase {
+  const char* label;
+  const char* lastOpenedFile;  // nullptr: no LastOpened; "gone": a file that does not exist
+  bool opensIt;
+  bool raises;
+};
+
+class StartupTest : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
+  const StartupCase& c = GetParam();
+  const std::string dir = ScratchDir(std::string("startup-") + c.label);
+  const std::string good = CopyExample(dir);
+  const std::string broken = dir + "/broken.xgp";
+  WriteBytes(broken, "  \r\n");
+  DocumentFixture f;
+  std::string last;
+  if (c.lastOpenedFile) last = std::string(c.lastOpenedFile) == "good"     ? good
+                               : std::string(c.lastOpenedFile) == "broken" ? broken
+                                                                           : dir + "/gone.xgp";
+  f.doc.LastOpened = last;
+  if (c.raises)
+    EXPECT_THROW(f.doc.FormShow(), std::exception);
+  else
+    f.doc.FormShow();
+  ASSERT_NE(f.doc.DataBase(), nullptr);
+  EXPECT_EQ(f.doc.PackageFile, c.opensIt ? good : "");
+  EXPECT_EQ(f.view.caption, c.opensIt ? good : kNewDataBaseCaption);
+  EXPECT_EQ(f.doc.RowCount(), c.opensIt ? 2 : 0);
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_EQ(f.doc.LastOpened, last);
+  EXPECT_TRUE(f.prompts.asked.empty()) << "no prompt and no options dialog at start-up";
+}
+
+INSTANTIATE_TEST_SUITE_P(LastOpened, StartupTest,
+                         ::testing::Values(StartupCase{"none", nullptr, false, false},
+                                           StartupCase{"existing", "good", true, false},
+                                           StartupCase{"gone", "gone", false, false},
+                                           StartupCase{"broken", "broken", false, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefaultPackage) {
+  const std::string dir = ScratchDir("new");
+  DocumentFixture f;
+  f.doc.LoadPackage(CopyExample(dir));
+  f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
+  f.doc.actnNewExecute();
+  ASSERT_EQ(f.prompts.optionsShown.size(), 1u);
+  EXPECT_EQ(f.prompts.optionsShown[0].Name, "unnamed");
+  EXPECT_EQ(f.prompts.optionsShown[0].Width, "25");
+  EXPECT_EQ(f.prompts.optionsShown[0].Height, "25");
+  EXPECT_FALSE(f.prompts.optionsShown[0].XPIcons);
+  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.RowCount(), 0);
+  EXPECT_EQ(f.doc.PackageFile, "");
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_EQ(f.view.caption, kNewDataBaseCaption);
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
+  EXPECT_EQ(f.doc.ilEmotions.Height(), 25);
+}
+
+struct OptionsCase {
+  const char* label;
+  const char* width;
+  const char* height;
+  bool xp;
+  bool stripRecreated;
+};
+
+class OptionsTest : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
+  const OptionsCase& c = GetParam();
+  DocumentFixture f;
+  f.doc.LoadPackage("");
+  for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
+    f.doc.ilEmotions.AddMasked(Square(25, colour), 0xFFFFFF);
+  TvelXMLNode* root = f.doc.DataBase()->DataRoot();
+  for (int image : {2, 1}) {
+    TvelXMLNode* record = root->AddChild("record", "r");
+    WriteAttribute(*record, kImageIndexAttribute, TSettingValue(image));
+  }
+  f.doc.FillRecordList();
+  f.Click(0);
+
+  f.prompts.optionsAnswers.push_back([&](PackageOptions& o) {
+    o.Name = "Renamed";
+    o.Author = "Me";
+    o.Notes = "line 1\r\nline 2";
+    o.Width = c.width;
+    o.Height = c.height;
+    o.XPIcons = c.xp;
+    return true;
+  });
+  f.doc.actnPropertiesExecute();
+  EXPECT_TRUE(f.doc.Modified());
+  EXPECT_EQ(f.doc.PackageName, "Renamed");
+  EXPECT_EQ(f.doc.PackageAuthor, "Me");
+  EXPECT_EQ(f.doc.PackageNotes, "line 1\r\nline 2");
+  EXPECT_EQ(f.doc.ilEmotions.Width(), TextToIntDef(c.width, 0));
+  EXPECT_EQ(f.doc.ilEmotions.Height(), TextToIntDef(c.height, 0));
+  EXPECT_EQ(f.doc.ilEmotions.Count(), c.stripRecreated ? 0 : 3);
+  EXPECT_EQ(f.view.imageViewsCleared, c.stripRecreated ? 1 : 0);
+  EXPECT_EQ(Read32BitIcons(*f.doc.DataBase()), c.xp);
+  if (c.stripRecreated)
+    EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
+  // The shown record is committed against the emptied selector; the other keeps its index
+  // until it is shown.
+  EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[0].Record), c.stripRecreated ? -1 : 2);
+  EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), 1);
+  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record) << "the record is shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OptionsTest,
+                         ::testing::Values(OptionsCase{"unchanged", "25", "25", false, false},
+                                           OptionsCase{"width", "32", "25", false, true},
+                                           OptionsCase{"height", "25", "8", false, true},
+                                           OptionsCase{"rgba", "25", "25", true, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(PackageDocumentTest, OptionsCancelledChangesNothing) {
+  DocumentFixture f;
+  f.doc.LoadPackage("");
+  f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
+    o.Name = "ignored";
+    o.Width = "10";
+    return false;
+  });
+  f.doc.actnPropertiesExecute();
+  EXPECT_FALSE(f.doc.Modified());
+  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
+}
+
+TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemBack) {
+  const std::string dir = ScratchDir("strip");
+  const std::string path = dir + "/strip.xgp";
+  {
+    DocumentFixture f;
+    f.doc.LoadPackage("");
+    f.doc.PackageName = "Strip";
+    f.doc.ilEmotions.SetWidth(16);
+    f.doc.ilEmotions.SetHeight(16);
+    f.doc.ilEmotions.AddMasked(Square(16, 0xFF112233u), 0xFFFFFF);
+    f.doc.ilEmotions.AddMasked(Square(16, 0xFF445566u), 0xFFFFFF);
+    f.doc.SavePackage(path);
+  }
+  DocumentFixture f;
+  f.doc.LoadPackage(path);
+  EXPECT_EQ(f.doc.PackageName, "Strip");
+  EXPECT_EQ(f.doc.ilEmotions.Count(), 2);
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 16);
+  EXPECT_EQ(RgbOf(f.doc.ilEmotions.GetImage(1).Pixel(3, 3)),
+            RgbOf(TImageList(f.doc.ilEmotions).GetImage(1).Pixel(3, 3)));
+}
+
+TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {
+  const std::string dir = ScratchDir("close-fail");
+  DocumentFixture f;
+  f.doc.LoadPackage("");
+  f.doc.actnAddExecute();
+  f.prompts.saveAnswers.push_back(PromptAnswer::Yes);
+  f.prompts.saveFileAnswers.push_back(dir + "/no/such/folder/x.xgp");
+  f.doc.LastOpened = "previous.xgp";
+  EXPECT_THROW(f.doc.FormClose(), std::exception);
+  EXPECT_FALSE(f.doc.Closing);
+  EXPECT_TRUE(f.doc.Modified()) << "nothing was saved, so the changes are still unsaved";
+  EXPECT_EQ(f.doc.LastOpened, "previous.xgp");
+}
+
+}  // namespace
+}  // namespace gp::testing
