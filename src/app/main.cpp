@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "app_info.h"
+#include "base_main_form.h"
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+#include "theme_icon.h"
+
+int main(int argc, char** argv) {
+  // Before any window or expression engine exists: the code page's letters count as word
+  // characters for \w and \b.
+  ExtendWordChars(gp::ActiveCodePage());
+  QApplication app(argc, argv);
+  gp::SetApplicationTitle("Grinpack Tool");
+  gp::SetUpIconTheme();
+  // TODO(main window): create TfrmMain (src/ui/main_window.h, target gp_ui) instead.
+  auto form = gp::CreateForm<TBaseMainForm>();
+  form->show();
+  return app.exec();
+}
