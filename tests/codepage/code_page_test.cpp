@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace gp {
@@ -164,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{1257, 0xA1, 0xF8A1, false, 0xA1, 0xA1},
         ByteCase{874, 0xA1, 0x0E01, true, 0xA1, 0xA1},
         ByteCase{1255, 0xE0, 0x05D0, true, 0xE0, 0xE0},
-        ByteCase{1256, 0xC7, 0x0627, true, 0xC7, 0xC7}));
+        ByteCase{1256, 0xC7, 0x0627, true, 0xC7, 0xC7}),
+    [](const ::testing::TestParamInfo<ByteCase>& info) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Cp%d_%02X", info.param.page, info.param.byte);
+      return std::string(name);
+    });
 
 TEST(CodePage, ConvertsTextBothWays) {
   EXPECT_EQ(Page(1251).ToUtf8("\xCF\xF0\xE8\xE2\xE5\xF2 :)"), "Привет :)");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -39,7 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"et_EE", 1257}, LocaleCase{"lv_LV", 1257}, LocaleCase{"lt_LT", 1257},
         LocaleCase{"vi_VN", 1258}, LocaleCase{"th_TH.UTF-8", 874}, LocaleCase{"C", 1252},
         LocaleCase{"POSIX", 1252}, LocaleCase{"C.UTF-8", 1252}, LocaleCase{"", 1252},
-        LocaleCase{"ja_JP.UTF-8", 1252}, LocaleCase{"xx", 1252}, LocaleCase{"russian", 1252}));
+        LocaleCase{"ja_JP.UTF-8", 1252}, LocaleCase{"xx", 1252}, LocaleCase{"russian", 1252}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (const char* c = info.param.locale; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      }
+      return name;
+    });
 
 #ifndef _WIN32
 // Restores one environment variable when the test ends.
