@@ -1,0 +1,226 @@
+// Inputs nobody writes on purpose: deep nesting, huge texts of one construct, random and cut-off
+// bytes. Each must end in a defined result, quickly, without a crash.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+
+#include "storage/base64.h"
+#include "storage/storage_errors.h"
+#include "storage/xml_tree.h"
+#include "test_files.h"
+
+namespace {
+
+// Runs body on a thread with a small stack: a reader, writer or release that recursed per level
+// of nesting would overflow it.
+void RunOnSmallStack(const std::function<void()>& body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 512 * 1024);
+  auto trampoline = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+std::size_t Depth(const TvelXMLNode& node) {
+  std::size_t depth = 0;
+  for (const TvelXMLNode* n = &node; n->ChildCount() > 0; n = n->Child(0)) ++depth;
+  return depth;
+}
+
+TEST(HostileInput, DeepNestingReadsClonesWritesAndReleasesWithoutRecursion) {
+  std::size_t readDepth = 0, cloneDepth = 0, textSize = 0;
+  bool shallowTextRight = false;
+  RunOnSmallStack([&] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "<a>";
+    auto tree = std::make_unique<TvelXMLTree>();
+    tree->SetText(text);
+    readDepth = Depth(*tree);
+    cloneDepth = Depth(*CloneNode(*tree->Child(0))) + 1;
+    // Writing indents two blanks per level, so the text of a deep tree grows with the square of
+    // its depth: write a part of it.
+    const TvelXMLNode* part = tree->Child(0);
+    for (int i = 0; i < 100000 - 3000; ++i) part = part->Child(0);
+    const std::string written = part->NodeText(0);
+    textSize = written.size();
+    shallowTextRight = written.starts_with("<a>\r\n  <a>\r\n") &&
+                       written.ends_with("  </a>\r\n</a>\r\n");
+    tree.reset();
+  });
+  EXPECT_EQ(readDepth, 100000u);
+  EXPECT_EQ(cloneDepth, 100000u);
+  // 2999 levels of an opening and a closing line, then the innermost empty element.
+  std::size_t expected = 2 * 2999 + 7;
+  for (std::size_t level = 0; level < 2999; ++level) expected += 4 * level + 11;
+  EXPECT_EQ(textSize, expected);
+  EXPECT_TRUE(shallowTextRight);
+}
+
+// Every text either reads or fails with the defined error for a text without tokens.
+void ReadAnything(std::string_view text) {
+  TvelXMLTree tree;
+  try {
+    tree.SetText(text);
+  } catch (const gp::ListIndexError&) {
+    EXPECT_EQ(tree.ChildCount(), 0u);
+    return;
+  }
+  // What was read can be written, and what was written can be read again.
+  TvelXMLTree again;
+  const std::string written = tree.GetText();
+  if (!written.empty()) again.SetText(written);
+}
+
+TEST(HostileInput, EveryPrefixOfAPackageReads) {
+  const std::string text = gp::test::ReadBytes(std::string(GP_SOURCE_DIR) +
+                                               "/examples/small-set.xgp");
+  ASSERT_FALSE(text.empty());
+  for (std::size_t n = 0; n <= text.size(); ++n) ReadAnything(std::string_view(text).substr(0, n));
+  // Cut from the front as well.
+  for (std::size_t n = 0; n <= text.size(); ++n) ReadAnything(std::string_view(text).substr(n));
+}
+
+TEST(HostileInput, RandomTextsOfTheFormatsPiecesRead) {
+  static const char* const kPieces[] = {"<", ">", "/", "\"", "\"\"", "=", " ", "\r", "\n", "\t",
+                                        std::string_view("\0", 1).data(), "<![CDATA[", "<![cdata[",
+                                        "]]>", "]]", "&lt;", "&gt;", "\\bl ", "\\ab ", "a", "b",
+                                        "<a>", "</a>", "<a />", "<?xml", "x=\"1\"", "\xFF"};
+  std::mt19937 random(12345);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 60);
+    for (int i = 0; i < pieces; ++i) {
+      const std::size_t k = random() % std::size(kPieces);
+      if (kPieces[k][0] == '\0')
+        text.push_back('\0');
+      else
+        text += kPieces[k];
+    }
+    ReadAnything(text);
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(random() % 2000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    ReadAnything(bytes);
+  }
+}
+
+double SecondsToRead(const std::string& text) {
+  const auto start = std::chrono::steady_clock::now();
+  ReadAnything(text);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct LargeCase {
+  const char* what;
+  std::string unit;
+};
+
+class HostileLargeInput : public ::testing::TestWithParam<LargeCase> {};
+
+// 2 MB of one construct. Any step that searched again from every position would need hours; a
+// linear reader needs well under a second even with sanitizers.
+TEST_P(HostileLargeInput, ReadsInLinearTime) {
+  std::string text;
+  text.reserve(2u << 20);
+  while (text.size() < (2u << 20)) text += GetParam().unit;
+  EXPECT_LT(SecondsToRead(text), 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, HostileLargeInput,
+    ::testing::Values(LargeCase{"unmatched less-than", "<"},
+                      LargeCase{"less-than with text", "< x"},
+                      LargeCase{"unterminated cdata", "<![CDATA[ ]] >"},
+                      LargeCase{"cdata openers", "<![CDATA["},
+                      LargeCase{"quotes", "\""},
+                      LargeCase{"closing tags", "</a>"},
+                      LargeCase{"attribute pieces", "<a x=\"1\" y=\"2\" z=\"3\" = \" />"},
+                      LargeCase{"line breaks", "\n\r"}),
+    [](const auto& info) { return gp::test::CaseName(info.param.what); });
+
+TEST(HostileInput, OneHugeTagAndOneHugeValue) {
+  std::string tag = "<a";
+  while (tag.size() < (1u << 20)) tag += " k=\"v\"";
+  tag += " />";
+  TvelXMLTree tree;
+  tree.SetText(tag);
+  EXPECT_EQ(tree.Child(0)->Attributes().size(), ((1u << 20) - 2 + 5) / 6);
+
+  std::string value = "<v>\"";
+  std::size_t units = 0;
+  for (; value.size() < (1u << 20); ++units) value += "\"\"&lt;\r";
+  value += "x</v>";
+  tree.SetText(value);
+  EXPECT_EQ(tree.Child(0)->Value().size(), units * 4 + 1);
+}
+
+TEST(HostileInput, Base64DecodeOfAnythingMatchesDecodingItsStrippedText) {
+  static const char kChars[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/====\r\n \t-_.\x80\xFF";
+  std::mt19937 random(99);
+  TBase64 lenient;
+  TBase64 strict;
+  strict.IgnoreInvalid = false;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text(random() % 64, '\0');
+    for (char& c : text) c = kChars[random() % (sizeof kChars - 1)];
+    std::string lenientBytes, strictBytes;
+    const int lenientCode = lenient.Decode(text, lenientBytes);
+    const std::string stripped = TBase64::StripInvalid(text);
+    const int strictCode = strict.Decode(stripped, strictBytes);
+    ASSERT_EQ(lenientCode, strictCode) << text;
+    ASSERT_EQ(lenientBytes, strictBytes) << text;
+    ASSERT_LE(lenientBytes.size(), stripped.size() / 4 * 3);
+    ASSERT_GE(lenientCode, 0);
+    ASSERT_LE(lenientCode, 5);
+  }
+}
+
+TEST(HostileInput, Base64OfCutOffAndDamagedTexts) {
+  std::mt19937 random(5);
+  std::string bytes(1000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  TBase64 codec;
+  std::string text;
+  codec.Encode(bytes, text);
+  for (std::size_t n = 0; n <= text.size(); n += 1) {
+    std::string back;
+    const int code = codec.Decode(std::string_view(text).substr(0, n), back);
+    if (n % 4 == 0) {
+      EXPECT_EQ(code, TBase64::kOk);
+      EXPECT_EQ(back, bytes.substr(0, n / 4 * 3));
+    } else {
+      EXPECT_EQ(code, TBase64::kBadLength);
+      EXPECT_TRUE(back.empty());
+    }
+  }
+  // A pad in the middle keeps the bytes before it.
+  std::string damaged = text;
+  damaged[402] = '=';
+  std::string back;
+  EXPECT_EQ(codec.Decode(damaged, back), TBase64::kMisplacedPadding);
+  EXPECT_EQ(back, bytes.substr(0, 301));
+}
+
+TEST(HostileInput, Base64OfHugeNoise) {
+  std::string noise(8u << 20, '\0');
+  std::mt19937 random(3);
+  for (char& c : noise) c = static_cast<char>(random());
+  std::string bytes;
+  const int code = TBase64().Decode(noise, bytes);
+  EXPECT_GE(code, 0);
+  EXPECT_LE(code, 5);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "storage/package_format.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "image_list.h"
+#include "storage/base64.h"
+#include "test_files.h"
+#include "tree_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gp::test::Dump;
+using gp::test::Lines;
+using gp::test::ReadBytes;
+using gp::test::ScratchDir;
+using gp::test::WriteBytes;
+
+const fs::path kExample = fs::path(GP_SOURCE_DIR) / "examples" / "small-set.xgp";
+
+TvelXMLNode* AddRecord(TXMLDataBase& db, const std::string& name, const std::string& expression,
+                       const std::string& paste, const std::string& proto) {
+  TvelXMLNode* record = db.DataRoot()->AddChild(std::string(gp::kRecordElement), name);
+  UpdateValue(*GetOrAddChild(*record, gp::kExpressionElement), expression);
+  UpdateValue(*GetOrAddChild(*record, gp::kPasteTextElement), paste);
+  UpdateValue(*GetOrAddChild(*record, gp::kProtoElement), proto);
+  GetOrAddChild(*record, gp::kImageElement);
+  return record;
+}
+
+TEST(PackageFormat, ExampleBuiltThroughTheApiSavesToTheShippedBytes) {
+  const fs::path dir = ScratchDir();
+  const std::string expected = ReadBytes(kExample);
+  ASSERT_EQ(expected.size(), 680u);
+
+  TXMLDataBase db("");
+  AddRecord(db, "Smile", ":-?\\)", ":-)", "");
+  AddRecord(db, "Heart", "<3", "<3", "irc");
+  TImageList strip(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), gp::kImagesElement));
+  WritePackageSettings(db, {"Small set", "Two faces\r\nfor \"tests\"", ""}, strip);
+  db.Save((dir / "small-set.xgp").string(), true);
+  EXPECT_EQ(ReadBytes(dir / "small-set.xgp"), expected);
+
+  // Read back and saved again: byte-identical, and the settings read as they were written.
+  TXMLDataBase read((dir / "small-set.xgp").string());
+  TPackageSettings settings;
+  TImageList readStrip;
+  ReadPackageSettings(read, settings, readStrip);
+  EXPECT_EQ(settings.Name, "Small set");
+  EXPECT_EQ(settings.Notes, "Two faces\r\nfor \"tests\"");
+  EXPECT_EQ(settings.Author, "");
+  EXPECT_EQ(readStrip.Width(), 25);
+  EXPECT_EQ(readStrip.Height(), 25);
+  ReadImageStrip(readStrip, *read.Lists()->FindChild(gp::kImagesElement));
+  EXPECT_EQ(readStrip.Count(), 0);
+  EXPECT_EQ(read.DataRoot()->Child(1)->FindChild("Expression")->Value(), "<3");
+  WritePackageSettings(read, settings, readStrip);
+  read.Save((dir / "again.xgp").string(), false);
+  EXPECT_EQ(ReadBytes(dir / "again.xgp"), expected);
+}
+
+TEST(PackageFormat, ShippedExampleReadsAndWritesBackUnchanged) {
+  TvelXMLTree tree;
+  tree.LoadFromFile(kExample.string());
+  EXPECT_EQ(tree.GetText(), ReadBytes(kExample));
+}
+
+TEST(PackageFormat, SkeletonOpensAsAnUnnamedEmptyPackageAndSavingAddsTheSettings) {
+  const fs::path file = ScratchDir() / "bare.xgp";
+  WriteBytes(file, Lines({"<dataroot />", "<lists />", "<settings />"}));
+  TXMLDataBase db(file.string());
+  TPackageSettings settings{"x", "y", "z"};
+  TImageList strip(16, 16, TImageList::ilcColor24 | TImageList::ilcMask);
+  ReadPackageSettings(db, settings, strip);
+  EXPECT_EQ(settings.Name, "unnamed");
+  EXPECT_EQ(settings.Notes, "");
+  EXPECT_EQ(settings.Author, "");
+  EXPECT_EQ(strip.Width(), 25);
+  EXPECT_EQ(strip.Height(), 25);
+  TvelXMLNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
+  ReadImageStrip(strip, *images);
+  EXPECT_EQ(strip.Count(), 0);
+  EXPECT_EQ(db.DataRoot()->ChildCount(), 0u);
+
+  WriteImageStrip(strip, *images);
+  WritePackageSettings(db, settings, strip);
+  db.Save();
+  EXPECT_EQ(ReadBytes(file),
+            Lines({"<dataroot />", "<lists>", "  <images />", "</lists>", "<settings>",
+                   "  <DataBaseName>", "    \"unnamed\"", "  </DataBaseName>",
+                   "  <DataBaseNotes />", "  <PackageAuthor />", "  <ImageWidth>", "    \"25\"",
+                   "  </ImageWidth>", "  <ImageHeight>", "    \"25\"", "  </ImageHeight>",
+                   "</settings>"}));
+}
+
+TEST(PackageFormat, RecordsWithoutNameOrChildren) {
+  TXMLDataBase db("");
+  TvelXMLNode* unnamed = db.DataRoot()->AddChild("record");
+  unnamed->AddChild("Proto");
+  db.DataRoot()->AddChild("record");
+  WriteAttribute(*db.DataRoot()->AddChild("record", "Smile"), gp::kImageIndexAttribute, 0);
+  EXPECT_EQ(db.DataRoot()->NodeText(0),
+            Lines({"<dataroot>", "  <record>", "    <Proto />", "  </record>", "  <record />",
+                   "  <record ImageIndex=\"0\">", "    \"Smile\"", "  </record>",
+                   "</dataroot>"}));
+}
+
+struct SizeCase {
+  const char* what;
+  std::string settings;
+  int width;
+  int height;
+};
+
+class PackageSettingsSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PackageSettingsSize, ReadsTheIntegerOr25) {
+  TPackageSettings settings;
+  TImageList strip;
+  TXMLDataBase parsed("", "<dataroot /><lists /><settings>" + GetParam().settings +
+                              "</settings>");
+  ReadPackageSettings(parsed, settings, strip);
+  EXPECT_EQ(strip.Width(), GetParam().width);
+  EXPECT_EQ(strip.Height(), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PackageSettingsSize,
+    ::testing::Values(
+        SizeCase{"both", "<ImageWidth>\"16\"</ImageWidth><ImageHeight>\"32\"</ImageHeight>", 16,
+                 32},
+        SizeCase{"missing", "", 25, 25},
+        SizeCase{"not a number", "<ImageWidth>\"wide\"</ImageWidth><ImageHeight>\"\"</ImageHeight>",
+                 25, 25},
+        SizeCase{"keys in another case",
+                 "<imagewidth>\"16\"</imagewidth><IMAGEHEIGHT>\"16\"</IMAGEHEIGHT>", 25, 25},
+        SizeCase{"first of two wins", "<ImageWidth>\"8\"</ImageWidth><ImageWidth>\"9\"</ImageWidth>",
+                 8, 25}),
+    [](const auto& info) { return gp::test::CaseName(info.param.what); });
+
+TEST(PackageFormat, SettingsKeysAreCaseSensitive) {
+  TXMLDataBase db("", "<dataroot /><lists /><settings><databasename>\"x\"</databasename>"
+                      "<DataBaseNotes>\"n\"</DataBaseNotes></settings>");
+  TPackageSettings settings;
+  TImageList strip;
+  ReadPackageSettings(db, settings, strip);
+  EXPECT_EQ(settings.Name, "unnamed");
+  EXPECT_EQ(settings.Notes, "n");
+}
+
+TEST(PackageFormat, ImageStripRoundTripsThroughCDataBase64) {
+  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  gp::TPixelImage picture(16, 8, 0xFF336699u);
+  strip.Add(picture);
+  ASSERT_EQ(strip.Count(), 2);
+
+  TvelXMLTree tree;
+  TvelXMLNode* lists = tree.AddChild("lists");
+  TvelXMLNode* images = lists->AddChild("images");
+  WriteImageStrip(strip, *images);
+  EXPECT_TRUE(images->CData());
+  std::string encoded;
+  TBase64().Encode(strip.WriteData(), encoded);
+  EXPECT_EQ(images->Value(), encoded);
+  EXPECT_EQ(lists->NodeText(0), Lines({"<lists>", "  <images>"}) + "    <![CDATA[" + encoded +
+                                    "]]>\r\n" + Lines({"  </images>", "</lists>"}));
+
+  // Read back from the text, also when stored as quoted text broken over lines.
+  TvelXMLTree read;
+  read.SetText(tree.GetText());
+  TImageList back(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+  ReadImageStrip(back, *read.Child(0)->Child(0));
+  EXPECT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Width(), 8);
+  EXPECT_EQ(back.WriteData(), strip.WriteData());
+
+  TvelXMLNode quoted("images", nullptr, encoded.substr(0, 10) + "\r\n \t" + encoded.substr(10));
+  TImageList fromQuoted;
+  ReadImageStrip(fromQuoted, quoted);
+  EXPECT_EQ(fromQuoted.WriteData(), strip.WriteData());
+
+  // An empty strip empties the element again.
+  WriteImageStrip(TImageList(8, 8, TImageList::ilcColor24), *images);
+  EXPECT_EQ(images->Value(), "");
+  EXPECT_EQ(images->NodeText(0), "<images />\r\n");
+}
+
+TEST(PackageFormat, CutShortImagesGiveAnEmptyStripOfTheSettingsSize) {
+  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  strip.Add(gp::TPixelImage(8, 8));
+  std::string encoded;
+  TBase64().Encode(strip.WriteData(), encoded);
+  encoded.resize(encoded.size() - 5);
+  ASSERT_NE(encoded.size() % 4, 0u);
+  TvelXMLNode images("images", nullptr, encoded);
+  TImageList target(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+  target.Add(gp::TPixelImage(25, 25));
+  ReadImageStrip(target, images);
+  EXPECT_EQ(target.Count(), 0);
+  EXPECT_EQ(target.Width(), 25);
+  EXPECT_EQ(target.Height(), 25);
+}
+
+TEST(PackageFormat, BrokenImageStreamRaisesTheImageListError) {
+  TvelXMLNode images("images", nullptr, "QUJDREVGR0g=");  // "ABCDEFGH"
+  TImageList strip;
+  EXPECT_THROW(ReadImageStrip(strip, images), std::runtime_error);
+}
+
+TEST(PackageFormat, BinaryValueHelpers) {
+  TvelXMLNode image("Image");
+  gp::WriteBinaryValue(image, "GIF89a");
+  EXPECT_TRUE(image.CData());
+  EXPECT_EQ(image.Value(), "R0lGODlh");
+  EXPECT_EQ(gp::ReadBinaryValue(image), "GIF89a");
+  // Stray characters are ignored; a fault keeps what decoded before it.
+  image.SetValue("R0lG\r\nODlh");
+  EXPECT_EQ(gp::ReadBinaryValue(image), "GIF89a");
+  image.SetValue("R0lGOD==R0lG");
+  EXPECT_EQ(gp::ReadBinaryValue(image), "GIF8");
+  gp::WriteBinaryValue(image, "");
+  EXPECT_EQ(image.Value(), "");
+  EXPECT_EQ(gp::ReadBinaryValue(image), "");
+}
+
+struct BoolSettingCase {
+  const char* stored;  // nullptr: no setting
+  bool value;
+};
+
+class ThirtyTwoBitIcons : public ::testing::TestWithParam<BoolSettingCase> {};
+
+TEST_P(ThirtyTwoBitIcons, ReadsAsABoolean) {
+  TXMLDataBase db("");
+  if (GetParam().stored) db.WriteSetting(gp::k32BitIconsKey, GetParam().stored);
+  EXPECT_EQ(gp::Read32BitIcons(db), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ThirtyTwoBitIcons,
+                         ::testing::Values(BoolSettingCase{nullptr, false},
+                                           BoolSettingCase{"True", true},
+                                           BoolSettingCase{"tRUE", true},
+                                           BoolSettingCase{"False", false},
+                                           BoolSettingCase{"1", true}, BoolSettingCase{"0", false},
+                                           BoolSettingCase{"-3", true},
+                                           BoolSettingCase{"maybe", false}));
+
+TEST(PackageFormat, Write32BitIconsStoresTrueOrFalse) {
+  TXMLDataBase db("");
+  gp::Write32BitIcons(db, true);
+  EXPECT_EQ(db.Settings()->FindChild(gp::k32BitIconsKey)->Value(), "True");
+  gp::Write32BitIcons(db, false);
+  EXPECT_EQ(db.Settings()->FindChild(gp::k32BitIconsKey)->Value(), "False");
+}
+
+}  // namespace
