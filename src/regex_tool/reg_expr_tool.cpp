@@ -1,0 +1,345 @@
+#include "regex_tool/reg_expr_tool.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+#include "storage/xml_data_base.h"
+#include "ui/base/gray_image.h"
+#include "ui/base/theme_icon.h"
+
+namespace {
+
+// Every text of the dialog, in one place.
+constexpr char kCaption[] = "RegExp Tool";
+constexpr char kExpressionLabel[] = "Expression";
+constexpr char kSampleLabel[] = "Sample Text";
+constexpr char kNoMatches[] = "no matches";
+constexpr char kMatchOf[] = "match %1 of %2";
+
+const QColor kErrorColour(255, 240, 240);
+
+struct ActionDesign {
+  const char* name;
+  const char* hint;
+  const char* themeIcon;
+  QStyle::StandardPixmap fallback;
+};
+
+constexpr ActionDesign kActions[] = {
+    {"actnFirst", "First Match", "go-first", QStyle::SP_MediaSkipBackward},
+    {"actnPrev", "Prev Match", "go-previous", QStyle::SP_ArrowLeft},
+    {"actnNext", "Next Match", "go-next", QStyle::SP_ArrowRight},
+    {"actnLast", "Last Match", "go-last", QStyle::SP_MediaSkipForward},
+};
+
+QFont FixedPitchFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(13);
+  return font;
+}
+
+void SetBase(QWidget* widget, const QColor& colour) {
+  QPalette p = widget->palette();
+  p.setColor(QPalette::Base, colour);
+  widget->setPalette(p);
+}
+
+}  // namespace
+
+TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
+  setObjectName(QStringLiteral("frmRegExprTool"));
+  setWindowTitle(QString::fromLatin1(kCaption));
+
+  Label1 = new QLabel(QString::fromLatin1(kExpressionLabel), Body);
+  Label1->setObjectName(QStringLiteral("Label1"));
+
+  eExpression = new QLineEdit(Body);
+  eExpression->setObjectName(QStringLiteral("eExpression"));
+  eExpression->setFont(FixedPitchFont());
+  eExpression->setFixedWidth(329);
+  normalBase_ = eExpression->palette().color(QPalette::Active, QPalette::Base);
+
+  Label2 = new QLabel(QString::fromLatin1(kSampleLabel), Body);
+  Label2->setObjectName(QStringLiteral("Label2"));
+
+  lStatus = new QLabel(Body);
+  lStatus->setObjectName(QStringLiteral("lStatus"));
+  lStatus->setFixedSize(241, 29);
+  lStatus->setAlignment(Qt::AlignCenter);
+  lStatus->setWordWrap(true);
+
+  eTest = new QPlainTextEdit(Body);
+  eTest->setObjectName(QStringLiteral("eTest"));
+  eTest->setFont(FixedPitchFont());
+  eTest->setFixedSize(329, 150);
+  eTest->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  {
+    // The matched span stays as visible when the focus is elsewhere (on the buttons, say).
+    QPalette p = eTest->palette();
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+    eTest->setPalette(p);
+  }
+
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setContentsMargins(0, 0, 0, 0);
+  statusRow->addWidget(Label2, 0, Qt::AlignBottom);
+  statusRow->addStretch(1);
+  statusRow->addWidget(lStatus);
+  auto* body = new QVBoxLayout(Body);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(2);
+  body->addWidget(Label1);
+  body->addWidget(eExpression);
+  body->addLayout(statusRow);
+  body->addWidget(eTest);
+  Body->setMinimumSize(0, 0);
+
+  QAction** actions[] = {&actnFirst, &actnPrev, &actnNext, &actnLast};
+  QToolButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+  for (int i = 0; i < 4; ++i) {
+    const ActionDesign& design = kActions[i];
+    const QImage glyph = gp::ThemeIcon(QString::fromLatin1(design.themeIcon));
+    const QIcon icon = glyph.isNull() ? style()->standardIcon(design.fallback)
+                                      : QIcon(QPixmap::fromImage(glyph));
+    auto* action = new QAction(icon, QString(), this);
+    action->setObjectName(QString::fromLatin1(design.name));
+    action->setToolTip(QString::fromLatin1(design.hint));
+    action->setEnabled(false);
+    *actions[i] = action;
+
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(23, 22);
+    button->setFocusPolicy(Qt::NoFocus);
+    // No tooltips in this dialog.
+    button->installEventFilter(this);
+    ButtonRow->insertWidget(i, button);
+    *buttons[i] = button;
+  }
+  connect(actnFirst, &QAction::triggered, this, &TfrmRegExprTool::actnFirstExecute);
+  connect(actnPrev, &QAction::triggered, this, &TfrmRegExprTool::actnPrevExecute);
+  connect(actnNext, &QAction::triggered, this, &TfrmRegExprTool::actnNextExecute);
+  connect(actnLast, &QAction::triggered, this, &TfrmRegExprTool::actnLastExecute);
+
+  connect(eExpression, &QLineEdit::textChanged, this, &TfrmRegExprTool::eExpressionChange);
+  connect(eTest, &QPlainTextEdit::textChanged, this, &TfrmRegExprTool::eTestChange);
+
+  setTabOrder(eExpression, eTest);
+  setTabOrder(eTest, btnOk);
+  setTabOrder(btnOk, btnCancel);
+  eExpression->setFocus();
+
+  FormCreate();
+}
+
+TfrmRegExprTool::~TfrmRegExprTool() = default;  // FormDestroy: the engine goes with the dialog
+
+void TfrmRegExprTool::FormCreate() {
+  engine_ = std::make_unique<TRegExpr>();
+  selecting_ = false;
+  for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+    gp::PrepareDisabledGlyph(button);
+  }
+  UpdateActions();
+}
+
+bool TfrmRegExprTool::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) return true;
+  return TfrmYesNo::eventFilter(watched, event);
+}
+
+std::string TfrmRegExprTool::SampleBytes() const {
+  return gp::SampleText(eTest->toPlainText(), gp::ActiveCodePage()).Bytes();
+}
+
+void TfrmRegExprTool::SetSampleBytes(std::string_view bytes) {
+  const QString text = gp::SampleFromStored(bytes, gp::ActiveCodePage());
+  // The box's change handling runs only for a text that differs, as it does for the expression.
+  if (text != eTest->toPlainText()) eTest->setPlainText(text);
+}
+
+int TfrmRegExprTool::SelStart() const {
+  const gp::SampleText sample(eTest->toPlainText(), gp::ActiveCodePage());
+  return sample.ByteOffset(eTest->textCursor().selectionStart());
+}
+
+int TfrmRegExprTool::SelLength() const {
+  const gp::SampleText sample(eTest->toPlainText(), gp::ActiveCodePage());
+  const QTextCursor cursor = eTest->textCursor();
+  return sample.ByteOffset(cursor.selectionEnd()) - sample.ByteOffset(cursor.selectionStart());
+}
+
+bool TfrmRegExprTool::Search() {
+  searched_.emplace(eTest->toPlainText(), gp::ActiveCodePage());
+  return engine_->Exec(searched_->Bytes());
+}
+
+QString TfrmRegExprTool::ErrorText(const std::exception& error) const {
+  return QString::fromStdString(gp::ActiveCodePage().ToUtf8(error.what()));
+}
+
+void TfrmRegExprTool::eExpressionChange() {
+  const QByteArray utf8 = eExpression->text().toUtf8();
+  try {
+    engine_->SetExpression(gp::ActiveCodePage().FromUtf8(std::string_view(utf8.data(), utf8.size())));
+    SetBase(eExpression, normalBase_);
+    btnOk->setEnabled(true);
+    if (Search()) {
+      actnFirstExecute();
+    } else {
+      matchIndex_ = -1;
+      UpdateStatus();
+    }
+  } catch (const std::exception& error) {
+    SetBase(eExpression, kErrorColour);
+    matchIndex_ = -1;
+    btnOk->setEnabled(false);
+    UpdateStatus();
+    QTextCursor cursor = eTest->textCursor();
+    const int start = cursor.selectionStart();
+    cursor.setPosition(start);
+    selecting_ = true;
+    eTest->setTextCursor(cursor);
+    selecting_ = false;
+    lStatus->setText(ErrorText(error));
+  }
+  UpdateActions();
+}
+
+void TfrmRegExprTool::eTestChange() {
+  if (selecting_) return;
+  matchIndex_ = -1;
+  if (engine_->Expression().empty()) {
+    UpdateActions();
+    return;
+  }
+  try {
+    if (Search()) {
+      matchIndex_ = 0;
+      UpdateStatus();
+      // While the user types, the caret stays where the user put it.
+      if (!eTest->hasFocus()) SelectMatch();
+    } else {
+      UpdateStatus();
+    }
+  } catch (const std::exception& error) {
+    // An expression that does not compile fails every search of a new sample the same way: the
+    // status line says so, as it did when the expression was typed, instead of a message box at
+    // every keystroke.
+    UpdateStatus();
+    lStatus->setText(ErrorText(error));
+  }
+  UpdateActions();
+}
+
+void TfrmRegExprTool::actnFirstExecute() {
+  matchIndex_ = 0;
+  SelectMatch();
+  UpdateStatus();
+  UpdateActions();
+}
+
+void TfrmRegExprTool::actnPrevExecute() {
+  matchIndex_ -= 1;
+  SelectMatch();
+  UpdateStatus();
+  UpdateActions();
+}
+
+void TfrmRegExprTool::actnNextExecute() {
+  matchIndex_ += 1;
+  SelectMatch();
+  UpdateStatus();
+  UpdateActions();
+}
+
+void TfrmRegExprTool::actnLastExecute() {
+  matchIndex_ = engine_->SubExprMatchCount();
+  SelectMatch();
+  UpdateStatus();
+  UpdateActions();
+}
+
+void TfrmRegExprTool::actnPrevUpdate() {
+  const bool enabled = matchIndex_ > 0;
+  actnFirst->setEnabled(enabled);
+  actnPrev->setEnabled(enabled);
+}
+
+void TfrmRegExprTool::actnNextUpdate() {
+  const bool enabled = matchIndex_ >= 0 && matchIndex_ < engine_->SubExprMatchCount();
+  actnNext->setEnabled(enabled);
+  actnLast->setEnabled(enabled);
+}
+
+void TfrmRegExprTool::UpdateActions() {
+  actnPrevUpdate();
+  actnNextUpdate();
+}
+
+void TfrmRegExprTool::UpdateStatus() {
+  if (matchIndex_ == -1) {
+    lStatus->setText(QString::fromLatin1(kNoMatches));
+  } else {
+    lStatus->setText(QString::fromLatin1(kMatchOf)
+                         .arg(matchIndex_ + 1)
+                         .arg(engine_->SubExprMatchCount() + 1));
+  }
+}
+
+void TfrmRegExprTool::SelectMatch() {
+  selecting_ = true;
+  QTextCursor cursor = eTest->textCursor();
+  const int pos = engine_->MatchPos(matchIndex_);
+  const int len = engine_->MatchLen(matchIndex_);
+  if (pos < 1 || len < 0 || !searched_) {
+    // An entry that took no part in the match has no span: the caret goes to the start.
+    cursor.setPosition(0);
+  } else {
+    const int from = searched_->WidgetStart(pos - 1);
+    const int to = len == 0 ? from : searched_->WidgetEnd(pos - 1 + len);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+  }
+  eTest->setTextCursor(cursor);  // scrolls the selection into view
+  selecting_ = false;
+}
+
+namespace gp {
+
+std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
+                                      TXMLDataBase* settings) {
+  TfrmRegExprTool tool(owner);
+  tool.eExpression->setText(expression);
+  if (settings != nullptr) {
+    tool.SetSampleBytes(settings->ReadSetting(kRegExpTestKey, TSettingValue(std::string())).Text());
+  }
+  const int result = tool.exec();
+  if (settings != nullptr) settings->WriteSetting(kRegExpTestKey, TSettingValue(tool.SampleBytes()));
+  if (result == QDialog::Accepted) return tool.eExpression->text();
+  return std::nullopt;
+}
+
+}  // namespace gp

@@ -1,0 +1,107 @@
+#pragma once
+
+// The regular-expression tool: the user edits a record's expression against a sample text of
+// their own. Every change of either text searches again at once; the status line tells whether
+// and how it matched, the matched span is selected in the sample, and four buttons step through
+// the whole match (entry 0) and the text each sub-expression captured (entries 1 and up). Only
+// the first occurrence in the sample is ever looked at.
+
+#include <QColor>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "regex_tool/sample_text.h"
+#include "ui/base/yes_no_form.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class TRegExpr;
+class TXMLDataBase;
+
+class TfrmRegExprTool : public TfrmYesNo {
+  Q_OBJECT
+ public:
+  explicit TfrmRegExprTool(QWidget* parent = nullptr);
+  ~TfrmRegExprTool() override;
+
+  QLabel* Label1 = nullptr;
+  QLineEdit* eExpression = nullptr;
+  QLabel* lStatus = nullptr;
+  QLabel* Label2 = nullptr;
+  QPlainTextEdit* eTest = nullptr;
+  QAction* actnFirst = nullptr;
+  QAction* actnPrev = nullptr;
+  QAction* actnNext = nullptr;
+  QAction* actnLast = nullptr;
+  QToolButton* SpeedButton1 = nullptr;  // actnFirst
+  QToolButton* SpeedButton2 = nullptr;  // actnPrev
+  QToolButton* SpeedButton3 = nullptr;  // actnNext
+  QToolButton* SpeedButton4 = nullptr;  // actnLast
+
+  // The current entry of the last search: 0 the whole match, k the k-th sub-expression, -1 none.
+  int MatchIndex() const { return matchIndex_; }
+  // True only while the tool itself moves the selection in eTest.
+  bool Selecting() const { return selecting_; }
+  const TRegExpr& Engine() const { return *engine_; }
+
+  // The sample as the engine sees it and as it is stored: code-page bytes, lines joined by CR LF.
+  std::string SampleBytes() const;
+  // Puts a stored sample into eTest; runs the sample handling when the text changes.
+  void SetSampleBytes(std::string_view bytes);
+  // eTest's selection counted like the engine counts: from 0, a line break as two characters.
+  int SelStart() const;
+  int SelLength() const;
+
+  // Change handlers of the two boxes.
+  void eExpressionChange();
+  void eTestChange();
+
+  void actnFirstExecute();
+  void actnPrevExecute();
+  void actnNextExecute();
+  void actnLastExecute();
+  // First and Prev: enabled while the current entry is not the first.
+  void actnPrevUpdate();
+  // Next and Last: enabled while there is a current entry and it is not the last.
+  void actnNextUpdate();
+
+  void UpdateStatus();
+  void SelectMatch();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  // The idle-time update of the four actions; run after every change of the search state.
+  void UpdateActions();
+  // Searches eTest's text; remembers how its positions map to the box.
+  bool Search();
+  QString ErrorText(const std::exception& error) const;
+
+  std::unique_ptr<TRegExpr> engine_;
+  std::optional<gp::SampleText> searched_;
+  QColor normalBase_;
+  int matchIndex_ = 0;
+  bool selecting_ = false;
+};
+
+namespace gp {
+
+// The key of the stored sample in the application settings file.
+inline constexpr char kRegExpTestKey[] = "RegExpTest";
+
+// What the main window's command does with the tool, apart from the main window itself: opens the
+// tool (owned by owner) on expression and the sample stored in settings, shows it modally and
+// always stores the sample again (settings may be null: nothing is read or stored). Returns the
+// tool's expression when it closed with OK, nothing otherwise.
+std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
+                                      TXMLDataBase* settings);
+
+}  // namespace gp
