@@ -150,16 +150,21 @@ TEST(ImageListStream, FullyTransparentImageSurvivesA32BitListWithoutMask) {
   EXPECT_EQ(CompareDumps(expected, DumpOf(read), 1), "");
 }
 
-TEST(ImageListStream, PalettedListsKeepColoursReadFromAnotherPalette) {
-  // A 4-bit stream whose table is not the standard one.
+TEST(ImageListStream, PalettedListsTakeStreamColoursToTheirFixedTable) {
+  // A 4-bit stream whose table is not the standard one: the platform's reader shows its colours
+  // as the nearest standard ones, and so do we.
   TImageList list(2, 1, 0x04);
-  list.Add(TPixelImage(2, 1));
+  TPixelImage picture(2, 1);
+  picture.Pixels = {0xFF000000u, 0xFFFFFFFFu};
+  list.Add(picture);
   std::string s = list.WriteData();
+  ASSERT_EQ(gp::ReadBmp(std::string_view(s).substr(28)).Palette.size(), 16u);
   const size_t palette = 28 + 54;
-  Put(s, palette, 0x00123456, 4);  // entry 0 (black, used by both pixels) becomes RGB 123456
+  Put(s, palette, 0x0037C805, 4);  // entry 0, black: B 05, G C8, R 37
   TImageList read;
   read.ReadData(s);
-  EXPECT_EQ(read.GetImage(0).Pixel(0, 0), 0xFF123456u);
+  EXPECT_EQ(read.GetImage(0).Pixel(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(read.GetImage(0).Pixel(1, 0), 0xFFFFFFFFu);
   TImageList again;
   again.ReadData(read.WriteData());
   ExpectSameImages(read, again);

@@ -111,7 +111,7 @@ TEST(ImageList, ColoursAreReducedToTheListDepth) {
   } cases[] = {
       {TImageList::ilcColor32, 0xFF87654Bu}, {TImageList::ilcColor24, 0xFF87654Bu},
       {TImageList::ilcColorDDB, 0xFF87654Bu}, {TImageList::ilcColor16, 0xFF84634Au},
-      {TImageList::ilcColor4, 0xFF808080u},  {TImageList::ilcColor8, 0xFF996633u},
+      {TImageList::ilcColor4, 0xFF808080u},  {TImageList::ilcColor8, 0xFF806040u},
   };
   for (const TCase& c : cases) {
     TImageList list(1, 1, c.Flags);

@@ -193,16 +193,8 @@ const std::vector<uint32_t>& HalftonePalette256() {
   static const std::vector<uint32_t> palette = [] {
     std::vector<uint32_t> p = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
                                0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
-    static const uint32_t levels[6] = {0, 51, 102, 153, 204, 255};
-    for (uint32_t r : levels)
-      for (uint32_t g : levels)
-        for (uint32_t b : levels) p.push_back((r << 16) | (g << 8) | b);
-    // Greys between the cube's own grey levels.
-    for (int i = 1; i <= 20; ++i) {
-      uint32_t v = static_cast<uint32_t>(i * 255 / 21);
-      if (v % 51 == 0) ++v;
-      p.push_back((v << 16) | (v << 8) | v);
-    }
+    // Entries 10 to 245: red and green in eight steps of 0x20, blue in four of 0x40, red fastest.
+    for (uint32_t i = 10; i < 246; ++i) p.push_back(((i & 7) * 0x20) << 16 | (((i >> 3) & 7) * 0x20) << 8 | (i >> 6) * 0x40);
     for (uint32_t c : {0xFFFBF0u, 0xA0A0A4u, 0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu,
                        0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
       p.push_back(c);
@@ -218,7 +210,7 @@ int NearestPaletteIndex(const std::vector<uint32_t>& palette, uint32_t rgb) {
     const int64_t dr = static_cast<int64_t>(RedOf(palette[i])) - RedOf(rgb);
     const int64_t dg = static_cast<int64_t>(GreenOf(palette[i])) - GreenOf(rgb);
     const int64_t db = static_cast<int64_t>(BlueOf(palette[i])) - BlueOf(rgb);
-    const int64_t d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+    const int64_t d = dr * dr + dg * dg + db * db;
     if (d < bestDistance) {
       bestDistance = d;
       best = static_cast<int>(i);

@@ -48,9 +48,10 @@ std::string WriteBmpFile(const TPixelImage& image);
 // The standard 16 colours (black, dark red, dark green, olive, navy, purple, teal, silver, grey,
 // red, lime, yellow, blue, fuchsia, aqua, white) in the order of the colour table.
 const std::vector<uint32_t>& StandardPalette16();
-// A 256-colour halftone palette: the 20 system colours and a 6 x 6 x 6 colour cube.
+// The 256-colour table of the platform's 8-bit image lists: the 20 system colours around a
+// colour cube of 8 red, 8 green and 4 blue steps. Its 8-bit lists hold only these colours.
 const std::vector<uint32_t>& HalftonePalette256();
-// Index of the palette entry nearest to `rgb`.
+// Index of the palette entry nearest to `rgb` (least sum of squared channel differences).
 int NearestPaletteIndex(const std::vector<uint32_t>& palette, uint32_t rgb);
 
 }  // namespace gp

@@ -6,8 +6,9 @@
 //  - 32-bit lists (ilcColor32, with or without the mask bit) hold an 8-bit alpha per pixel;
 //  - other lists with the mask bit (ilcMask) hold a 1-bit mask: a pixel is either shown or not;
 //  - other lists without a mask have no transparency: every pixel is shown.
-// Colours are reduced to the list's depth when they are added (5-5-5 for 16 bits, a palette for
-// 4 and 8 bits), so what a list holds is what its stream gives back.
+// Colours are reduced to the list's depth when they are added or read (5-5-5 for 16 bits, the
+// platform's fixed colour tables for 4 and 8 bits), so what a list holds is what its stream gives
+// back, here and in the platform's own reader.
 
 #include <cstdint>
 #include <functional>

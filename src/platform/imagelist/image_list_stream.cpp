@@ -3,7 +3,6 @@
 // the image and mask bitmaps.
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "bmp_codec.h"
 #include "image_list.h"
@@ -75,8 +74,9 @@ struct TImageListStream {
     const int cx = list.width_, cy = list.height_;
     const uint16_t colour = list.flags_ & 0xFE;
     const bool alphaCapable = colour == TImageList::ilcColor32;
-    const bool reduce = image.BitsPerPixel > list.BitsPerPixel() ||
-                        (image.BitsPerPixel != list.BitsPerPixel() && list.BitsPerPixel() <= 8);
+    // Paletted lists take every colour to their fixed table, whatever table the stream has,
+    // as the platform's reader does.
+    const bool reduce = image.BitsPerPixel > list.BitsPerPixel() || list.BitsPerPixel() <= 8;
     list.images_.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
       const int x0 = (k % columns) * cx, y0 = (k / columns) * cy;
@@ -200,26 +200,6 @@ struct TImageListStream {
     gp::TBmpWriteOptions options;
     options.BitsPerPixel = bpp;
     options.HeaderSizeInFileHeader = true;
-    if (bpp <= 8) {
-      // A palette of the images' own colours keeps them exactly, as read from a stream with
-      // another palette; more colours than fit go to the nearest of the standard table.
-      std::vector<uint32_t> colours;
-      std::unordered_set<uint32_t> seen;
-      const size_t limit = static_cast<size_t>(1) << bpp;
-      colours.push_back(0);  // black, for masked-out and unused cells
-      seen.insert(0);
-      for (uint32_t p : image.Pixels) {
-        if (seen.insert(gp::RgbOf(p)).second) {
-          colours.push_back(gp::RgbOf(p));
-          if (colours.size() > limit) break;
-        }
-      }
-      if (colours.size() <= limit) {
-        std::sort(colours.begin(), colours.end());
-        options.Palette = colours;
-      }
-    }
-
     std::string out;
     try {
       std::string imageBmp = gp::WriteBmp(image, options);
