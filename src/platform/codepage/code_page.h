@@ -22,9 +22,9 @@ class CodePage {
   // For example "Windows-1251 (Cyrillic)".
   std::string Name() const;
 
-  // Bytes the page leaves undefined map as Windows maps them: to the C1 control of the same value
-  // (U+0080..U+009F) or, for the few holes above 0x9F, to the private-use U+F800 + byte, so that
-  // every byte survives a round trip.
+  // Bytes the page leaves undefined in 0x80..0x9F map, as Windows maps them, to the C1 control of
+  // the same value; the few holes above 0x9F (in 874, 1253, 1255 and 1257) map to the private-use
+  // U+F800 + byte. Either way every byte survives a round trip through Unicode.
   char32_t ToUnicode(uint8_t byte) const;
   std::string ToUtf8(std::string_view bytes) const;
   // Characters the page cannot hold become "?"; ill-formed UTF-8 sequences too, one "?" each.
