@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 
 #include "dump_format.h"
 #include "image_list.h"
@@ -46,10 +47,11 @@ struct TOracleCase {
   bool PartialAlpha;
 };
 
+void PrintTo(const TOracleCase& c, std::ostream* os) { *os << c.Name; }
+
 class OracleRead : public testing::TestWithParam<TOracleCase> {};
 
 TEST_P(OracleRead, PlatformReaderGetsWhatWeWrote) {
-  if (!std::getenv("GP_IMAGELIST_ORACLE")) GTEST_SKIP() << "set GP_IMAGELIST_ORACLE=1 to run";
   const TOracleCase& c = GetParam();
   TImageList list(c.Width, c.Height, c.Flags);
   for (int i = 0; i < c.Count; ++i) list.AddWithAlpha(Pattern(c.Width, c.Height, i, c.PartialAlpha));
@@ -70,3 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TOracleCase>& info) { return info.param.Name; });
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (!std::getenv("GP_IMAGELIST_ORACLE")) {
+    std::puts("set GP_IMAGELIST_ORACLE=1 to compare with the platform's reader");
+    return 77;
+  }
+  return RUN_ALL_TESTS();
+}
