@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "base_main_form.h"
+#include "main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "theme_icon.h"
@@ -13,8 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   gp::SetApplicationTitle("Grinpack Tool");
   gp::SetUpIconTheme();
-  // TODO(main window): create TfrmMain (src/ui/main_window.h, target gp_ui) instead.
-  auto form = gp::CreateForm<TBaseMainForm>();
+  auto form = gp::CreateForm<TfrmMain>();
   form->show();
   return app.exec();
 }

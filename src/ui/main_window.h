@@ -1,0 +1,237 @@
+#pragma once
+
+// The main window: the record list on the left, the editing panel of one record on the right, the
+// static image strip along the bottom, the package commands in the tool bar. What the commands do
+// lives in gp::PackageDocument; this window turns widgets into plain values and back, with the
+// active code page converting package bytes to screen text at the edge.
+//
+// The window is spread over files by area: main_window.cpp (layout, actions, settings, the
+// document's view), main_window_records.cpp (record list and editing panel), main_window_images.cpp
+// (static strip and animated images), main_window_import_export.cpp, main_window_tools.cpp
+// (expression tool, About). Every widget and action carries its name as object name.
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base_main_form.h"
+#include "document_seams.h"
+#include "package_document.h"
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TfrmOptions;
+
+namespace gp {
+// The money green behind the lists.
+inline constexpr int kMoneyGreen[3] = {192, 220, 192};
+// The background of a field whose text is not valid.
+inline constexpr int kInvalidFieldColour[3] = {255, 240, 240};
+// The key of the code page that package text is shown and stored in.
+inline constexpr char kCodePageKey[] = "CodePage";
+}  // namespace gp
+
+class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::DocumentPrompts {
+  Q_OBJECT
+
+ public:
+  // programDir: where a package saved under a bare name goes; empty for the executable's folder.
+  explicit TfrmMain(gp::FormEnvironment env = {}, QWidget* parent = nullptr,
+                    std::string programDir = {});
+  ~TfrmMain() override;
+
+  void FormCreate() override;
+  void FormShow() override;
+  void LoadSettings() override;
+  void SaveSettings() override;
+
+  gp::PackageDocument& Document() { return *document_; }
+  const gp::PackageDocument& Document() const { return *document_; }
+
+  // Package text <-> screen text in the active code page.
+  static QString ToScreen(const std::string& bytes);
+  static std::string FromScreen(const QString& text);
+
+  // Enables and disables every action by its rule. Runs after every command and every change the
+  // rules look at.
+  void UpdateActions();
+
+  // Shows the options dialog; tests replace it to fill in the fields and press a button.
+  std::function<int(TfrmOptions&)> RunOptionsDialog;
+
+  // --- the window's parts -----------------------------------------------------------------------
+  QToolButton* btnNew = nullptr;
+  QToolButton* btnOpen = nullptr;
+  QToolButton* btnSave = nullptr;
+  QToolButton* btnSaveAs = nullptr;
+  QToolButton* btnProperties = nullptr;
+  QToolButton* btnAllExpr = nullptr;
+  QToolButton* btnExport = nullptr;
+  QToolButton* btnImport = nullptr;
+  QToolButton* btnAbout = nullptr;
+  QMenu* mnuCodePage = nullptr;
+
+  QSplitter* Splitter2 = nullptr;  // middle area above, static images below
+  QSplitter* Splitter1 = nullptr;  // record list left, editing right
+  QWidget* Panel3 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QWidget* Panel8 = nullptr;
+  QLabel* ListLbl = nullptr;
+  QListWidget* ListView = nullptr;
+  QWidget* Panel2 = nullptr;
+  QWidget* Panel5 = nullptr;
+  QLabel* InfoLabel = nullptr;
+  QWidget* pnlEditing = nullptr;
+  QWidget* Panel6 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+
+  QLineEdit* eName = nullptr;
+  QLineEdit* eExpression = nullptr;
+  QToolButton* SpeedButton1 = nullptr;
+  QLineEdit* ePasteText = nullptr;
+  QComboBox* ImageSelector = nullptr;
+  QFrame* Panel7 = nullptr;
+  QLabel* RxGIFAnimator1 = nullptr;
+  QToolBar* ToolBar3 = nullptr;
+  QToolButton* BtnAddGif = nullptr;
+  QToolButton* BtnClearGif = nullptr;
+  QToolButton* BtnSaveGif = nullptr;
+  QComboBox* cbProto = nullptr;
+
+  QWidget* pnlImages = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QToolBar* ToolBar2 = nullptr;
+  QToolButton* BtnSaveImg = nullptr;
+  QToolButton* BtnSaveAllImgs = nullptr;
+  QListWidget* Images = nullptr;
+
+  QTimer* ShowTimer = nullptr;
+  QTimer* HideTimer = nullptr;
+
+  QAction* actnNew = nullptr;
+  QAction* actnOpen = nullptr;
+  QAction* actnSave = nullptr;
+  QAction* actnSaveAs = nullptr;
+  QAction* actnAdd = nullptr;
+  QAction* actnRemove = nullptr;
+  QAction* actnProperties = nullptr;
+  QAction* actnMoveUp = nullptr;
+  QAction* actnMoveDown = nullptr;
+  QAction* actnExport = nullptr;
+  QAction* actnImport = nullptr;
+  QAction* actnAbout = nullptr;
+  QAction* actnRegExpTool = nullptr;
+  QAction* actnAddImage = nullptr;
+  QAction* actnRemoveImage = nullptr;
+  QAction* actnSaveImage = nullptr;
+
+  // The record list's row height: the taller of the animated and static images, at least a line.
+  int RowHeight() const;
+
+ public slots:
+  void actnNewExecute();
+  void actnOpenExecute();
+  void actnSaveExecute();
+  void actnSaveAsExecute();
+  void actnPropertiesExecute();
+  void actnAddExecute();
+  void actnRemoveExecute();
+  void actnMoveUpExecute();
+  void actnMoveDownExecute();
+  void btnAllExprClick();
+
+  // main_window_images.cpp
+  void actnAddImageExecute();
+  void actnRemoveImageExecute();
+  void actnSaveImageExecute();
+  void BtnSaveAllImgsClick();
+  void ImageSelectorChange();
+  void BtnAddGifClick();
+  void BtnClearGifClick();
+  void BtnSaveGifClick();
+  // main_window_import_export.cpp
+  void actnExportExecute();
+  void actnImportExecute();
+  // main_window_tools.cpp
+  void actnAboutExecute();
+  void actnRegExpToolExecute();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Layout, one part each.
+  void CreateActions();
+  void CreateToolBar();
+  void CreateRecordPane();
+  void CreateEditingPanel();
+  void CreateImagesPanel();
+  void CreateCodePageMenu();
+  void ConnectFields();
+
+  // Runs a document command: its error reaches the user, the actions follow the new state.
+  void Run(const std::function<void()>& command);
+
+  // main_window_records.cpp
+  void ListSelectionChanged();
+  void ListCurrentChanged();
+  void eNameChange();
+  void RecordChange();
+  void cbProtoChange();
+  void eExpressionChange();
+  void ShowTimerTimer();
+  void HideTimerTimer();
+  void RebuildListItems();
+  void ApplyListSelection();
+  void SetCodePage(int number);
+
+  // main_window_images.cpp
+  void CreateImageParts();
+  void ilEmotionsChange();
+  // The static images a tool button of the strip view needs: one item is selected.
+  bool ImageSelected() const;
+  void UpdateImageActions();
+
+  // gp::DocumentView
+  gp::PanelValues ReadPanel() const override;
+  void WritePanel(const gp::PanelValues& values) override;
+  int ImageSelectorCount() const override;
+  void StartShowTimer() override;
+  void StartHideTimer() override;
+  void ClearRecordDisplay() override;
+  void SetInfoLabel(const std::string& text) override;
+  void RecordListChanged() override;
+  void RowCaptionChanged(int row) override;
+  void SelectionChanged() override;
+  void ScrollToRow(int row) override;
+  void ProtocolListChanged() override;
+  void CaptionChanged(const std::string& caption) override;
+  void ImageViewsCleared() override;
+  void SetAllExpressionsView(bool visible, const std::string& text) override;
+  void RelayoutRows() override;
+
+  // gp::DocumentPrompts
+  gp::PromptAnswer AskSaveChanges() override;
+  bool ConfirmRemove() override;
+  std::optional<std::string> ChooseOpenFile(gp::FileDialogState& state) override;
+  std::optional<std::string> ChooseSaveFile(gp::FileDialogState& state) override;
+  bool EditOptions(gp::PackageOptions& options) override;
+
+  std::unique_ptr<gp::PackageDocument> document_;
+  QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
+  bool syncingList_ = false;  // the window itself is changing the list's items or selection
+  bool shown_ = false;
+  int listWidth_ = 200;
+  int imagesHeight_ = 139;
+};

@@ -1,0 +1,6 @@
+// Export Items and Import Items.
+
+#include "main_window.h"
+
+void TfrmMain::actnExportExecute() {}
+void TfrmMain::actnImportExecute() {}

@@ -1,0 +1,242 @@
+// The record list and the editing panel: the document's view of them, and the user's changes
+// passed on to the document.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/codepage/code_page.h"
+#include "main_window.h"
+#include "platform/regexpr/reg_expr.h"
+
+namespace {
+
+void SetFieldValid(QLineEdit* field, bool valid) {
+  QPalette p = field->palette();
+  p.setColor(QPalette::Base, valid ? QPalette().color(QPalette::Base)
+                                   : QColor(gp::kInvalidFieldColour[0], gp::kInvalidFieldColour[1],
+                                            gp::kInvalidFieldColour[2]));
+  field->setPalette(p);
+}
+
+}  // namespace
+
+void TfrmMain::ConnectFields() {
+  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TfrmMain::ListSelectionChanged);
+  connect(ListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TfrmMain::ListCurrentChanged);
+  connect(eName, &QLineEdit::textChanged, this, &TfrmMain::eNameChange);
+  connect(eExpression, &QLineEdit::textChanged, this, &TfrmMain::eExpressionChange);
+  connect(ePasteText, &QLineEdit::textChanged, this, &TfrmMain::RecordChange);
+  connect(cbProto, &QComboBox::currentTextChanged, this, &TfrmMain::cbProtoChange);
+  // An empty field is invalid from the start.
+  SetFieldValid(eExpression, false);
+}
+
+// --- the user's changes -------------------------------------------------------------------------
+
+void TfrmMain::ListSelectionChanged() {
+  if (syncingList_) return;
+  QItemSelectionModel* model = ListView->selectionModel();
+  gp::PackageDocument& doc = *document_;
+  std::vector<int> deselected, selected;
+  for (int row = 0; row < doc.RowCount(); ++row) {
+    const bool now = model->isRowSelected(row, QModelIndex());
+    if (now == doc.Rows()[row].Selected) continue;
+    doc.SetRowSelected(row, now);
+    (now ? selected : deselected).push_back(row);
+  }
+  doc.SetFocusedRow(ListView->currentRow());
+  // As the list reports them: the rows that lost the selection first.
+  Run([&] {
+    for (int row : deselected) doc.ListViewChange(row);
+    for (int row : selected) doc.ListViewChange(row);
+  });
+}
+
+void TfrmMain::ListCurrentChanged() {
+  if (syncingList_) return;
+  document_->SetFocusedRow(ListView->currentRow());
+}
+
+void TfrmMain::eNameChange() {
+  Run([this] { document_->eNameChange(FromScreen(eName->text())); });
+}
+
+void TfrmMain::RecordChange() {
+  Run([this] { document_->RecordChange(); });
+}
+
+void TfrmMain::cbProtoChange() {
+  Run([this] { document_->cbProtoChange(); });
+}
+
+void TfrmMain::eExpressionChange() {
+  const std::string text = FromScreen(eExpression->text());
+  if (text.empty()) {
+    SetFieldValid(eExpression, false);
+    UpdateActions();
+    return;
+  }
+  Run([&] { document_->eExpressionChange(text); });
+  bool valid = true;
+  try {
+    TRegExpr engine;
+    engine.SetExpression(text);
+    engine.Compile();
+  } catch (const std::exception&) {
+    valid = false;
+  }
+  SetFieldValid(eExpression, valid);
+}
+
+void TfrmMain::actnAddExecute() { Run([this] { document_->actnAddExecute(); }); }
+void TfrmMain::actnRemoveExecute() { Run([this] { document_->actnRemoveExecute(); }); }
+void TfrmMain::actnMoveUpExecute() { Run([this] { document_->actnMoveUpExecute(); }); }
+void TfrmMain::actnMoveDownExecute() { Run([this] { document_->actnMoveDownExecute(); }); }
+
+// --- the panel's delayed show and hide ----------------------------------------------------------
+
+void TfrmMain::StartShowTimer() {
+  HideTimer->stop();
+  ShowTimer->start();
+}
+
+void TfrmMain::StartHideTimer() {
+  HideTimer->stop();
+  ShowTimer->stop();
+  HideTimer->start();
+}
+
+void TfrmMain::ShowTimerTimer() {
+  // Only once the panel's parent is on screen; until then, try again at the next tick.
+  if (!Panel2->isVisible()) return;
+  pnlEditing->setVisible(true);
+  ShowTimer->stop();
+}
+
+void TfrmMain::HideTimerTimer() { pnlEditing->setVisible(false); }
+
+void TfrmMain::ClearRecordDisplay() {
+  InfoLabel->clear();
+  RxGIFAnimator1->clear();
+  RxGIFAnimator1->setText("No Img.");
+  RxGIFAnimator1->setToolTip(QString());
+}
+
+void TfrmMain::SetInfoLabel(const std::string& text) { InfoLabel->setText(ToScreen(text)); }
+
+// --- the panel's fields -------------------------------------------------------------------------
+
+gp::PanelValues TfrmMain::ReadPanel() const {
+  gp::PanelValues v;
+  v.Name = FromScreen(eName->text());
+  v.Expression = FromScreen(eExpression->text());
+  v.PasteText = FromScreen(ePasteText->text());
+  v.Proto = FromScreen(cbProto->currentText());
+  v.ImageIndex = ImageSelector->currentIndex();
+  return v;
+}
+
+void TfrmMain::WritePanel(const gp::PanelValues& v) {
+  eName->setText(ToScreen(v.Name));
+  eExpression->setText(ToScreen(v.Expression));
+  // setText does not report an unchanged text; the colour must still follow this record.
+  eExpressionChange();
+  ePasteText->setText(ToScreen(v.PasteText));
+  cbProto->setCurrentText(ToScreen(v.Proto));
+  ImageSelector->setCurrentIndex(v.ImageIndex < ImageSelector->count() ? v.ImageIndex : -1);
+}
+
+int TfrmMain::ImageSelectorCount() const { return ImageSelector->count(); }
+
+void TfrmMain::ProtocolListChanged() {
+  // The items change under the field's text; the text itself stays.
+  const QString text = cbProto->currentText();
+  QSignalBlocker block(cbProto);
+  cbProto->clear();
+  for (const std::string& proto : document_->ProtocolList()) cbProto->addItem(ToScreen(proto));
+  cbProto->setCurrentIndex(-1);
+  cbProto->setCurrentText(text);
+}
+
+// --- the record list ----------------------------------------------------------------------------
+
+void TfrmMain::RebuildListItems() {
+  const bool saved = std::exchange(syncingList_, true);
+  ListView->clear();
+  for (const gp::RecordRow& row : document_->Rows())
+    ListView->addItem(ToScreen(row.Caption));
+  syncingList_ = saved;
+  ApplyListSelection();
+}
+
+void TfrmMain::ApplyListSelection() {
+  const bool saved = std::exchange(syncingList_, true);
+  const gp::PackageDocument& doc = *document_;
+  QItemSelectionModel* model = ListView->selectionModel();
+  const int focused = doc.FocusedRow();
+  if (focused >= 0)
+    model->setCurrentIndex(ListView->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
+  else
+    model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  QItemSelection selection;
+  for (int row = 0; row < doc.RowCount(); ++row) {
+    if (!doc.Rows()[row].Selected) continue;
+    const QModelIndex index = ListView->model()->index(row, 0);
+    selection.select(index, index);
+  }
+  model->select(selection, QItemSelectionModel::ClearAndSelect);
+  syncingList_ = saved;
+}
+
+void TfrmMain::RecordListChanged() { RebuildListItems(); }
+
+void TfrmMain::RowCaptionChanged(int row) {
+  if (QListWidgetItem* item = ListView->item(row))
+    item->setText(ToScreen(document_->Rows()[row].Caption));
+}
+
+void TfrmMain::SelectionChanged() { ApplyListSelection(); }
+
+void TfrmMain::ScrollToRow(int row) {
+  if (QListWidgetItem* item = ListView->item(row)) ListView->scrollToItem(item);
+}
+
+void TfrmMain::RelayoutRows() {
+  ListView->doItemsLayout();
+  ListView->viewport()->update();
+}
+
+// --- code page ----------------------------------------------------------------------------------
+
+void TfrmMain::SetCodePage(int number) {
+  if (!gp::CodePage::Find(number)) return;
+  // The fields hold screen text; read them as bytes in the old page and show those bytes again.
+  const bool hadRecord = document_->CurrentRecord != nullptr;
+  const gp::PanelValues panel = ReadPanel();
+  const std::string info = FromScreen(InfoLabel->text());
+  const std::string memo = FromScreen(Memo1->toPlainText());
+  gp::SetActiveCodePage(number);
+  // \w and \b know the letters of the page the text is in.
+  ExtendWordChars(gp::ActiveCodePage());
+  for (QAction* a : mnuCodePage->actions()) a->setChecked(a->data().toInt() == number);
+  const bool saved = std::exchange(document_->SuppressChanges, true);
+  if (hadRecord) WritePanel(panel);
+  document_->SuppressChanges = saved;
+  SetInfoLabel(info);
+  RebuildListItems();
+  ProtocolListChanged();
+  // The memo is a snapshot: the same bytes, shown in the new page.
+  Memo1->setPlainText(ToScreen(memo));
+}
