@@ -413,6 +413,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"resave", "@missing.xgp", "@out.xgp"},
                   1,
                   "grinpack: Cannot open file"},
+        ErrorCase{"DashDashEndsOptions",
+                  {"info", "--", "-x.xgp"},
+                  1,
+                  "grinpack: Cannot open file \"-x.xgp\". No such file or directory"},
         ErrorCase{"FolderAsPackage", {"info", kFolder}, 1, "grinpack: Cannot open file"},
         ErrorCase{
             "EmptyPackage", {"list", "@empty.xgp"}, 1, "grinpack: List index out of bounds (0)"},
