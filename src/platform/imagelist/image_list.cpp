@@ -88,10 +88,13 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
   const int bpp = BitsPerPixel();
   const bool alphaList = (flags_ & 0xFE) == ilcColor32;
   const bool masked = Masked();
-  std::unordered_map<uint32_t, uint32_t> reduced;  // palette lookups are slow; pictures repeat colours
   const std::vector<uint32_t>* palette = bpp == 4   ? &gp::StandardPalette16()
                                          : bpp == 8 ? &gp::HalftonePalette256()
                                                     : nullptr;
+  // Nearest-colour searches are slow and strips repeat their colours: remember them, within reason.
+  thread_local std::unordered_map<uint32_t, uint32_t> nearestCache[2];
+  std::unordered_map<uint32_t, uint32_t>& reduced = nearestCache[bpp == 8 ? 1 : 0];
+  if (reduced.size() > (1u << 18)) reduced.clear();
   bool anyAlpha = false;
   for (uint32_t& p : argb.Pixels) {
     uint32_t a = gp::AlphaOf(p);

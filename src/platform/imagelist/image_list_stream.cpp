@@ -123,11 +123,8 @@ struct TImageListStream {
       if (rows * cy > image.Image.Height) Fail();
       if (masked && (mask.Image.Width < columns * cx || mask.Image.Height < rows * cy)) Fail();
     }
-    TImageList list(current);
-    list.width_ = cx;
-    list.height_ = cy;
-    list.flags_ = flags;
-    list.images_.clear();
+    (void)current;
+    TImageList list(cx, cy, flags);
     CutCells(list, image, masked ? &mask : nullptr, count, std::max(columns, 1));
     return list;
   }
@@ -147,12 +144,9 @@ struct TImageListStream {
       const uint64_t rows = (count + columns - 1) / columns;
       if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height)) Fail();
     }
-    TImageList list(current);
     const int cellWidth = columns >= 1 ? image.Image.Width / columns : current.width_;
     if (cellWidth > 0xFFFF) Fail();
-    list.width_ = cellWidth;
-    list.flags_ = static_cast<uint16_t>(current.flags_ | TImageList::ilcMask);
-    list.images_.clear();
+    TImageList list(cellWidth, current.height_, static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
     if (mask.Image.Width < columns * cellWidth ||
         mask.Image.Height < static_cast<int>(((count + std::max(columns, 1) - 1) / std::max(columns, 1)) * current.height_))
       Fail();
@@ -236,10 +230,17 @@ struct TImageListStream {
 std::string TImageList::WriteData() const { return TImageListStream::Write(*this); }
 
 void TImageList::ReadData(std::string_view bytes) {
-  TImageList read;
-  try {
+  // Everything is read into a list of its own first, so that a failure leaves this one as it was.
+  auto readAll = [&] {
     const bool current = bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
-    read = current ? TImageListStream::ReadCurrent(*this, bytes) : TImageListStream::ReadOlder(*this, bytes);
+    return current ? TImageListStream::ReadCurrent(*this, bytes) : TImageListStream::ReadOlder(*this, bytes);
+  };
+  try {
+    TImageList read = readAll();
+    width_ = read.width_;
+    height_ = read.height_;
+    flags_ = read.flags_;
+    images_.swap(read.images_);
   } catch (const TReadFailure&) {
     throw gp::EImageListStreamError(gp::kImageListReadFailed);
   } catch (const gp::EImageListError&) {
@@ -247,9 +248,5 @@ void TImageList::ReadData(std::string_view bytes) {
   } catch (const std::bad_alloc&) {
     throw gp::EImageListStreamError(gp::kImageListReadFailed);
   }
-  width_ = read.width_;
-  height_ = read.height_;
-  flags_ = read.flags_;
-  images_.swap(read.images_);
   Changed();
 }
