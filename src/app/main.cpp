@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
   gp::SetUpIconTheme();
   auto form = gp::CreateForm<TfrmMain>();
   form->show();
+  // A bare X server has no window manager to hand the new window the keyboard.
+  form->activateWindow();
   return app.exec();
 }
