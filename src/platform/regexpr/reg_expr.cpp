@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/codepage/code_page.h"
@@ -23,6 +25,8 @@ constexpr int kCaptureRegs = 2 * (TRegExpr::kMaxSubExpr + 1);
 // The backtracking stack lives on the heap; past this many entries a search gives up rather than
 // eat the machine's memory (each entry is 16 bytes).
 constexpr size_t kMaxStackEntries = 8u << 20;
+// Up to this many possible first bytes, a search looks for each with memchr.
+constexpr size_t kMaxFirstBytes = 4;
 
 using ByteSet = std::array<bool, 256>;
 
@@ -70,6 +74,7 @@ struct TRegExpr::Program {
   bool anchored = false;    // every match starts at the text's first character
   bool firstKnown = false;  // first holds every byte a match can start with
   ByteSet first{};
+  std::vector<uint8_t> firstBytes;  // the members of first when there are few of them
   std::string prefix;  // literal every match starts with (case-sensitive), may be empty
 };
 
@@ -886,7 +891,7 @@ class StartAnalysis {
 };
 
 // Case classes of the page: bytes linked by ToUpper or ToLower share one canonical byte.
-std::array<uint8_t, 256> FoldTable(const gp::CodePage& page) {
+std::array<uint8_t, 256> MakeFoldTable(const gp::CodePage& page) {
   std::array<int, 256> parent;
   for (int b = 0; b < 256; ++b) parent[b] = b;
   auto find = [&](int b) {
@@ -907,6 +912,16 @@ std::array<uint8_t, 256> FoldTable(const gp::CodePage& page) {
   return fold;
 }
 
+// Made once per page: every compile needs one.
+const std::array<uint8_t, 256>& FoldTable(const gp::CodePage& page) {
+  static std::mutex mutex;
+  static std::map<int, std::array<uint8_t, 256>> tables;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = tables.find(page.Number());
+  if (it == tables.end()) it = tables.emplace(page.Number(), MakeFoldTable(page)).first;
+  return it->second;
+}
+
 std::string& DefaultWordCharsRef() {
   static std::string chars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
   return chars;
@@ -915,21 +930,20 @@ std::string& DefaultWordCharsRef() {
 // ---------------------------------------------------------------------------------------------
 // The matcher: a loop over the program with an explicit stack of choices and undo records.
 
-struct Frame {
+// kind: what the entry is; pc: where to resume (for kUndo the register); a: the position (for
+// kUndo the old value, for repeats the current end); b: repeats' lowest (greedy) or highest (lazy)
+// end.
+struct Frame : TRegExpr::Frame {
   enum Kind : int32_t { kChoice, kUndo, kRepeatGreedy, kRepeatLazy };
-  int32_t kind;
-  int32_t pc;  // kChoice/repeats: where to resume; kUndo: register
-  int32_t a;   // kChoice: position; kUndo: old value; repeats: current end
-  int32_t b;   // repeats: lowest (greedy) or highest (lazy) end
 };
 
 class Matcher {
  public:
-  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget)
+  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget,
+          std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
       : p_(prog), s_(reinterpret_cast<const uint8_t*>(text.data())),
-        n_(static_cast<int>(text.size())), budget_(budget) {
+        n_(static_cast<int>(text.size())), budget_(budget), regs_(regs), stack_(stack) {
     regs_.assign(kCaptureRegs + 2 * prog.loops, -1);
-    stack_.reserve(64);
   }
 
   const std::vector<int>& Regs() const { return regs_; }
@@ -1117,7 +1131,7 @@ class Matcher {
       // Failure: resume at the newest choice, undoing what was done after it.
       for (;;) {
         if (stack_.empty()) return false;
-        Frame& f = stack_.back();
+        TRegExpr::Frame& f = stack_.back();
         if (f.kind == Frame::kUndo) {
           regs_[f.pc] = f.a;
           stack_.pop_back();
@@ -1148,7 +1162,7 @@ class Matcher {
   }
 
  private:
-  void Push(Frame f) {
+  void Push(TRegExpr::Frame f) {
     if (stack_.size() >= kMaxStackEntries) throw ERegExprBudget();
     stack_.push_back(f);
   }
@@ -1162,8 +1176,8 @@ class Matcher {
   int n_;
   uint64_t budget_;
   uint64_t steps_ = 0;
-  std::vector<int> regs_;
-  std::vector<Frame> stack_;
+  std::vector<int>& regs_;
+  std::vector<TRegExpr::Frame>& stack_;
 };
 
 }  // namespace
@@ -1250,6 +1264,11 @@ void TRegExpr::Compile() {
   Start st = analysis.Of(root);
   prog->firstKnown = !st.nullable;
   prog->first = st.set;
+  if (prog->firstKnown) {
+    for (int b = 0; b < 256; ++b)
+      if (st.set[b]) prog->firstBytes.push_back(static_cast<uint8_t>(b));
+    if (prog->firstBytes.size() > kMaxFirstBytes) prog->firstBytes.clear();
+  }
   prog->anchored = analysis.Anchored(root);
   bool complete = true;
   analysis.Prefix(root, prog->prefix, complete);
@@ -1291,7 +1310,14 @@ bool TRegExpr::Search(size_t from) {
   // The engine family finds nothing in an empty text, not even an empty match.
   if (input_.empty()) return false;
 
-  Matcher m(prog, input_, stepBudget_);
+  // A pathological search may have grown the stack to megabytes; do not keep that around.
+  struct Trim {
+    std::vector<TRegExpr::Frame>& stack;
+    ~Trim() {
+      if (stack.capacity() > (1u << 16)) std::vector<TRegExpr::Frame>().swap(stack);
+    }
+  } trim{stack_};
+  Matcher m(prog, input_, stepBudget_, regs_, stack_);
   const int n = static_cast<int>(input_.size());
   const uint8_t* s = reinterpret_cast<const uint8_t*>(input_.data());
   bool found = false;
@@ -1306,6 +1332,29 @@ bool TRegExpr::Search(size_t from) {
         break;
       }
       ++at;
+    }
+  } else if (prog.firstKnown && !prog.firstBytes.empty()) {
+    // Few possible first bytes (the usual emoticon: ":" or ";" or "="): let memchr find each.
+    const size_t k = prog.firstBytes.size();
+    const uint8_t* end = s + n;
+    const uint8_t* at = s + from;
+    const uint8_t* next[kMaxFirstBytes];  // where each byte occurs next; nullptr: nowhere
+    for (size_t j = 0; j < k; ++j)
+      next[j] = static_cast<const uint8_t*>(std::memchr(at, prog.firstBytes[j], end - at));
+    for (;;) {
+      const uint8_t* best = end;
+      for (size_t j = 0; j < k; ++j) {
+        if (next[j] != nullptr && next[j] < at) {
+          next[j] = static_cast<const uint8_t*>(std::memchr(at, prog.firstBytes[j], end - at));
+        }
+        if (next[j] != nullptr && next[j] < best) best = next[j];
+      }
+      if (best == end) break;
+      if (m.MatchAt(static_cast<int>(best - s))) {
+        found = true;
+        break;
+      }
+      at = best + 1;
     }
   } else if (prog.firstKnown) {
     for (int at = static_cast<int>(from); at < n; ++at) {

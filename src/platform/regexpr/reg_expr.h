@@ -100,8 +100,11 @@ class TRegExpr {
   uint64_t StepBudget() const { return stepBudget_; }
   void SetStepBudget(uint64_t steps) { stepBudget_ = steps; }
 
-  // The compiled program; opaque outside the engine.
+  // The compiled program and the matcher's backtracking entries; opaque outside the engine.
   struct Program;
+  struct Frame {
+    int32_t kind, pc, a, b;
+  };
 
  private:
   bool Search(size_t from);
@@ -118,6 +121,9 @@ class TRegExpr {
   int subExprMatchCount_ = -1;
   bool matched_ = false;
   uint64_t stepBudget_ = kDefaultStepBudget;
+  // Scratch space of the matcher, kept between searches so that a search allocates nothing.
+  std::vector<int> regs_;
+  std::vector<Frame> stack_;
 };
 
 namespace gp {

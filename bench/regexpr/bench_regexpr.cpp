@@ -1,0 +1,304 @@
+// Searching chat lines with emoticon expressions, as the messaging client does with a package:
+// 200 expressions in the style of real records, each compiled once and run over 10,000 lines
+// (every occurrence, as a replacement needs), beside PCRE2's interpreter on the same work.
+// Also the cost of compiling as expressions grow, which should stay linear.
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/regexpr/reg_expr.h"
+
+namespace {
+
+// splitmix64: the same expressions and lines on every run and machine.
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  template <typename T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// Escapes what is special in both dialects.
+std::string Literal(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+const std::vector<std::string> kEyes = {":", ";", "=", "8", "B", "X", "x", ">:", ":'"};
+const std::vector<std::string> kEyeClasses = {"[:;=]", "[:=]", "[xX]", "[8B]"};
+const std::vector<std::string> kNoses = {"-", "o", "'", "^", "~"};
+const std::vector<std::string> kMouths = {")", "(", "D", "P", "p", "O", "o", "|", "/",
+                                          "*", "]", "[", "@", "$", "S", "3", "b", "\\"};
+const std::vector<std::string> kMouthClasses = {"[pP]", "[dD]", "[oO0]", "[sS$]", "[)\\]]",
+                                                "[(\\[]", "[/\\\\]", "[|lI]"};
+const std::vector<std::string> kWords = {"hug", "facepalm", "rofl", "lol", "kiss", "beer", "wink",
+                                         "angry", "cool", "bye", "yes", "no", "ok", "wave",
+                                         "coffee", "heart", "sleep", "sick", "devil", "angel"};
+
+// One face: eyes, an optional nose, a mouth, sometimes repeated.
+std::string Face(Random& rnd) {
+  std::string out = rnd.Chance(30) ? rnd.Pick(kEyeClasses) : Literal(rnd.Pick(kEyes));
+  if (rnd.Chance(60)) {
+    out += rnd.Chance(25) ? "[-o]" : Literal(rnd.Pick(kNoses));
+    if (rnd.Chance(70)) out += "?";
+  }
+  out += rnd.Chance(30) ? rnd.Pick(kMouthClasses) : Literal(rnd.Pick(kMouths));
+  int repeat = rnd.Below(10);
+  if (repeat == 0) out += "+";
+  if (repeat == 1) out += "{1,3}";
+  return out;
+}
+
+std::string WordEmoticon(Random& rnd) {
+  const std::string& word = rnd.Pick(kWords);
+  switch (rnd.Below(4)) {
+    case 0:
+      return "(?i)\\*" + word + "\\*";
+    case 1:
+      return "\\*(" + word + "|" + word + "s)\\*";
+    case 2:
+      return "(?i)\\b" + word + "\\b";
+    default:
+      return "\\(" + word.substr(0, 1) + "\\)|\\{" + word + "\\}";
+  }
+}
+
+std::vector<std::string> Expressions(int count) {
+  Random rnd(20261222);
+  std::vector<std::string> out;
+  for (int k = 0; k < count; ++k) {
+    if (rnd.Chance(15)) {
+      out.push_back(WordEmoticon(rnd));
+      continue;
+    }
+    std::string expr = Face(rnd);
+    for (int alternatives = rnd.Below(4); alternatives > 0; --alternatives) expr += "|" + Face(rnd);
+    out.push_back(expr);
+  }
+  return out;
+}
+
+const std::vector<std::string> kChatWords = {
+    "hi",   "hello", "how",  "are",    "you",   "today", "I",     "think", "that",  "is",
+    "a",    "good",  "idea", "see",    "at",    "12:30", "ok",    "thanks", "re:",  "the",
+    "meeting", "was", "long", "lol",   "what",  "do",    "we",    "need",  "for",   "dinner",
+    "(brb)", "beer?", "wait", "-",     "...",   "maybe", "tomorrow", "x2", "100%",  "[link]",
+    "nice", "pic",   "so",   "funny",  "yes",   "no",    "haha",  "well",  "then",  "bye"};
+const std::vector<std::string> kSmileys = {":)",  ":-)", ";)",  ":D",   ":-P", "=)",   ":(",
+                                           ":'(", "XD",  "8-)", "<3",   ":-*", ">:(",  ":o",
+                                           "*hug*", ":-|", "B)", ":$",  ":-\\", "*facepalm*"};
+
+std::vector<std::string> ChatLines(int count) {
+  Random rnd(42);
+  std::vector<std::string> out;
+  for (int k = 0; k < count; ++k) {
+    std::string line;
+    for (int words = 3 + rnd.Below(15); words > 0; --words) {
+      if (!line.empty()) line += ' ';
+      line += rnd.Chance(6) ? rnd.Pick(kSmileys) : rnd.Pick(kChatWords);
+    }
+    if (rnd.Chance(30)) line += rnd.Chance(50) ? "!" : "?";
+    out.push_back(line);
+  }
+  return out;
+}
+
+const std::vector<std::string>& BenchExpressions() {
+  static const std::vector<std::string> e = Expressions(200);
+  return e;
+}
+const std::vector<std::string>& BenchLines() {
+  static const std::vector<std::string> l = ChatLines(10000);
+  return l;
+}
+
+// PCRE2 options that give this dialect's defaults (s on, $ only at the very end).
+constexpr uint32_t kPcreOptions = PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY;
+
+pcre2_code* PcreCompile(const std::string& expr) {
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expr.data()), expr.size(),
+                                   kPcreOptions, &error, &offset, nullptr);
+  if (code == nullptr) throw std::runtime_error("PCRE2 does not compile " + expr);
+  return code;
+}
+
+// Every match of every expression in every line: a count and a position checksum.
+struct Tally {
+  uint64_t matches = 0;
+  uint64_t checksum = 0;
+};
+
+Tally SearchOurs(std::vector<TRegExpr>& engines, const std::vector<std::string>& lines) {
+  Tally t;
+  for (TRegExpr& re : engines)
+    for (const std::string& line : lines)
+      for (bool ok = re.Exec(line); ok; ok = re.ExecNext()) {
+        ++t.matches;
+        t.checksum += static_cast<uint64_t>(re.MatchPos(0) * 31 + re.MatchLen(0));
+      }
+  return t;
+}
+
+Tally SearchPcre(const std::vector<pcre2_code*>& codes, const std::vector<std::string>& lines) {
+  Tally t;
+  pcre2_match_data* data = pcre2_match_data_create(16, nullptr);
+  for (pcre2_code* code : codes)
+    for (const std::string& line : lines) {
+      PCRE2_SIZE from = 0;
+      auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
+      // Like the engine, an empty text holds no match.
+      while (!line.empty() && from <= line.size() &&
+             pcre2_match(code, subject, line.size(), from, 0, data, nullptr) >= 0) {
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+        ++t.matches;
+        t.checksum += (ov[0] + 1) * 31 + (ov[1] - ov[0]);
+        from = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+      }
+    }
+  pcre2_match_data_free(data);
+  return t;
+}
+
+std::vector<TRegExpr> OurEngines() {
+  std::vector<TRegExpr> engines(BenchExpressions().size());
+  for (size_t k = 0; k < engines.size(); ++k) {
+    engines[k].SetExpression(BenchExpressions()[k]);
+    engines[k].Compile();
+  }
+  return engines;
+}
+
+std::vector<pcre2_code*> PcreCodes() {
+  std::vector<pcre2_code*> codes;
+  for (const std::string& e : BenchExpressions()) codes.push_back(PcreCompile(e));
+  return codes;
+}
+
+void BM_SearchEngine(benchmark::State& state) {
+  std::vector<TRegExpr> engines = OurEngines();
+  Tally t;
+  for (auto _ : state) {
+    t = SearchOurs(engines, BenchLines());
+    benchmark::DoNotOptimize(t);
+  }
+  state.counters["matches"] = static_cast<double>(t.matches);
+  state.counters["checksum"] = static_cast<double>(t.checksum);
+}
+BENCHMARK(BM_SearchEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SearchPcre2(benchmark::State& state) {
+  std::vector<pcre2_code*> codes = PcreCodes();
+  Tally t;
+  for (auto _ : state) {
+    t = SearchPcre(codes, BenchLines());
+    benchmark::DoNotOptimize(t);
+  }
+  state.counters["matches"] = static_cast<double>(t.matches);
+  state.counters["checksum"] = static_cast<double>(t.checksum);
+  for (pcre2_code* c : codes) pcre2_code_free(c);
+}
+BENCHMARK(BM_SearchPcre2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// An alternation of faces about `length` characters long.
+std::string LongExpression(int64_t length) {
+  Random rnd(7);
+  std::string expr = Face(rnd);
+  while (static_cast<int64_t>(expr.size()) < length) expr += "|" + Face(rnd);
+  return expr;
+}
+
+void BM_CompileEngine(benchmark::State& state) {
+  const std::string expr = LongExpression(state.range(0));
+  TRegExpr re;
+  for (auto _ : state) {
+    re.SetExpression(expr);
+    re.Compile();
+  }
+  state.SetComplexityN(static_cast<int64_t>(expr.size()));
+}
+BENCHMARK(BM_CompileEngine)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN);
+
+void BM_CompilePcre2(benchmark::State& state) {
+  const std::string expr = LongExpression(state.range(0));
+  for (auto _ : state) pcre2_code_free(PcreCompile(expr));
+  state.SetComplexityN(static_cast<int64_t>(expr.size()));
+}
+BENCHMARK(BM_CompilePcre2)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN);
+
+// Prints the search-time ratio after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      Mean& m = times_[run.run_name.function_name];
+      m.sum += run.GetAdjustedRealTime();
+      ++m.count;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto ours = times_.find("BM_SearchEngine");
+    auto pcre = times_.find("BM_SearchPcre2");
+    if (ours != times_.end() && pcre != times_.end())
+      std::printf("search time, engine / PCRE2 (no JIT), mean of %d runs: %.2f\n",
+                  ours->second.count, ours->second.Value() / pcre->second.Value());
+  }
+
+ private:
+  struct Mean {
+    double sum = 0;
+    int count = 0;
+    double Value() const { return sum / count; }
+  };
+  std::map<std::string, Mean> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Both sides must find the same matches, or the comparison means nothing.
+  std::vector<TRegExpr> engines = OurEngines();
+  std::vector<pcre2_code*> codes = PcreCodes();
+  Tally ours = SearchOurs(engines, BenchLines());
+  Tally pcre = SearchPcre(codes, BenchLines());
+  for (pcre2_code* c : codes) pcre2_code_free(c);
+  std::printf("matches: engine %llu, PCRE2 %llu%s\n", static_cast<unsigned long long>(ours.matches),
+              static_cast<unsigned long long>(pcre.matches),
+              ours.matches == pcre.matches && ours.checksum == pcre.checksum ? " (same)"
+                                                                             : " (DIFFERENT)");
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return ours.matches == pcre.matches && ours.checksum == pcre.checksum ? 0 : 1;
+}
