@@ -200,7 +200,9 @@ TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
   cell1.SetPixel(1, 0, 0);
   EXPECT_EQ(list.GetImage(1), cell1);
   // Its count and size words must fit the bitmaps.
-  EXPECT_THROW(list.ReadData(OlderLayout(image, mask, 5)), gp::EImageListStreamError);
+  for (uint32_t count : {5u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+    EXPECT_THROW(list.ReadData(OlderLayout(image, mask, count)), gp::EImageListStreamError) << count;
+  EXPECT_EQ(list.Count(), 3);
   EXPECT_THROW(list.ReadData(OlderLayout(image, TPixelImage(4, 4), 3)), gp::EImageListStreamError);
 }
 

@@ -125,8 +125,8 @@ TBmpImage ReadBmp(std::string_view bytes) {
   if (fileOffBits >= pos && fileOffBits <= bytes.size()) pos = fileOffBits;
 
   const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+  if (static_cast<uint64_t>(height) > (bytes.size() - pos) / stride) Fail("Bitmap is truncated");
   const uint64_t dataSize = stride * static_cast<uint64_t>(height);
-  if (dataSize > bytes.size() - pos) Fail("Bitmap is truncated");
   out.ByteLength = pos + static_cast<size_t>(dataSize);
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);

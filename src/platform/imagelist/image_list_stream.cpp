@@ -133,24 +133,22 @@ struct TImageListStream {
     if (bytes.size() < 8) Fail();
     const uint32_t imageSize = U32(bytes, 0);
     const uint32_t count = U32(bytes, 4);
-    if (imageSize > bytes.size() - 8) Fail();
+    if (imageSize > bytes.size() - 8 || count > 0x7FFFFFFF) Fail();
     const gp::TBmpImage image = ReadBitmap(bytes.substr(8, imageSize));
     const gp::TBmpImage mask = ReadBitmap(bytes.substr(8 + imageSize));
     // The layout keeps no image size: cells are as high as the list and as wide as the bitmap
     // divided by the number of list-wide cells that fit in it.
-    const int columns = image.Image.Width / current.width_;
-    if (count > 0) {
-      if (columns < 1) Fail();
-      const uint64_t rows = (count + columns - 1) / columns;
-      if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height)) Fail();
-    }
-    const int cellWidth = columns >= 1 ? image.Image.Width / columns : current.width_;
+    const int columns = std::max(image.Image.Width / current.width_, 1);
+    const int cellWidth = image.Image.Width / columns;
+    const uint64_t rows = (static_cast<uint64_t>(count) + columns - 1) / columns;
+    if (image.Image.Width < current.width_ && count > 0) Fail();
+    if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height)) Fail();
+    if (mask.Image.Width < columns * cellWidth ||
+        rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(mask.Image.Height))
+      Fail();
     if (cellWidth > 0xFFFF) Fail();
     TImageList list(cellWidth, current.height_, static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
-    if (mask.Image.Width < columns * cellWidth ||
-        mask.Image.Height < static_cast<int>(((count + std::max(columns, 1) - 1) / std::max(columns, 1)) * current.height_))
-      Fail();
-    CutCells(list, image, &mask, static_cast<int>(count), std::max(columns, 1));
+    CutCells(list, image, &mask, static_cast<int>(count), columns);
     return list;
   }
 
