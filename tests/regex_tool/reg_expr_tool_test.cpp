@@ -1,0 +1,387 @@
+// The expression tool dialog: searches on every change of either box, the status line, the
+// selection of the current entry (line breaks counted as CR LF), stepping through the entries
+// with the enabling rules, broken expressions, and how the tool is opened and closed with the
+// sample kept in the application settings file.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+#include "regex_tool/reg_expr_tool.h"
+#include "storage/xml_data_base.h"
+
+namespace {
+
+const QColor kErrorColour(255, 240, 240);
+
+// The engine's own message for an expression that does not compile.
+QString CompileError(const QString& expression) {
+  TRegExpr engine;
+  engine.SetExpression(gp::ActiveCodePage().FromUtf8(expression.toStdString()));
+  try {
+    engine.Compile();
+  } catch (const ERegExpr& error) {
+    return QString::fromStdString(gp::ActiveCodePage().ToUtf8(error.what()));
+  }
+  return QStringLiteral("(compiles)");
+}
+
+// "FPNL" with "-" for each of First, Prev, Next, Last that is disabled.
+QString Enabled(const TfrmRegExprTool& tool) {
+  QString s;
+  s += tool.actnFirst->isEnabled() ? 'F' : '-';
+  s += tool.actnPrev->isEnabled() ? 'P' : '-';
+  s += tool.actnNext->isEnabled() ? 'N' : '-';
+  s += tool.actnLast->isEnabled() ? 'L' : '-';
+  return s;
+}
+
+QString SelectedText(const TfrmRegExprTool& tool) {
+  return tool.eTest->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                         QLatin1Char('\n'));
+}
+
+QColor ExpressionColour(const TfrmRegExprTool& tool) {
+  return tool.eExpression->palette().color(QPalette::Active, QPalette::Base);
+}
+
+// Steps of a script: "expr:TEXT" and "sample:TEXT" set a box's text as the program would,
+// "first", "prev", "next" and "last" run the navigation commands through their buttons.
+void RunStep(TfrmRegExprTool& tool, const QString& step) {
+  if (step.startsWith(QLatin1String("expr:"))) {
+    tool.eExpression->setText(step.mid(5));
+  } else if (step.startsWith(QLatin1String("sample:"))) {
+    tool.eTest->setPlainText(step.mid(7));
+  } else {
+    QToolButton* button = step == QLatin1String("first")  ? tool.SpeedButton1
+                          : step == QLatin1String("prev") ? tool.SpeedButton2
+                          : step == QLatin1String("next") ? tool.SpeedButton3
+                                                          : tool.SpeedButton4;
+    QVERIFY2(button->isEnabled(), qPrintable(step));
+    button->click();
+  }
+}
+
+QString TempFile(const QString& name) {
+  const QString path = QDir(QStringLiteral(GP_TEST_TMP)).filePath(name);
+  QFile::remove(path);
+  return path;
+}
+
+// Runs action on the tool once its modal loop runs.
+void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
+  QTimer::singleShot(0, [action, seen] {
+    auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
+    *seen = tool != nullptr;
+    if (tool != nullptr) action(*tool);
+  });
+}
+
+}  // namespace
+
+class RegExprToolTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // A page with letters above 127, extended as the program does at start-up.
+    gp::SetActiveCodePage(1251);
+    ExtendWordChars(gp::ActiveCodePage());
+  }
+
+  void script_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("selStart");  // counted like the engine: CR LF is two characters
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("enabled");
+
+    const QStringList zab{"expr:a(b)(x)?", "sample:zab"};
+    QTest::newRow("whole match first") << zab << "match 1 of 2" << 1 << 2 << "ab" << "--NL";
+    QTest::newRow("next: the sub-expression")
+        << (zab + QStringList{"next"}) << "match 2 of 2" << 2 << 1 << "b" << "FP--";
+    QTest::newRow("next, first") << (zab + QStringList{"next", "first"}) << "match 1 of 2" << 1 << 2
+                                 << "ab" << "--NL";
+    QTest::newRow("next, prev") << (zab + QStringList{"next", "prev"}) << "match 1 of 2" << 1 << 2
+                                << "ab" << "--NL";
+    QTest::newRow("last") << (zab + QStringList{"last"}) << "match 2 of 2" << 2 << 1 << "b"
+                          << "FP--";
+    QTest::newRow("stepped, then the expression stops matching")
+        << (zab + QStringList{"next", "expr:a(b)(x)"}) << "no matches" << 2 << 1 << "b" << "----";
+    QTest::newRow("empty match: caret at the start")
+        << QStringList{"expr:z*", "sample:abc"} << "match 1 of 1" << 0 << 0 << "" << "----";
+    QTest::newRow("only the first occurrence counts")
+        << QStringList{"expr:b(c)", "sample:abcabc", "last"} << "match 2 of 2" << 2 << 1 << "c"
+        << "FP--";
+    QTest::newRow("no match") << QStringList{"expr:x", "sample:abc"} << "no matches" << 0 << 0 << ""
+                              << "----";
+    QTest::newRow("sample before expression")
+        << QStringList{"sample:zab", "expr:a(b)"} << "match 1 of 2" << 1 << 2 << "ab" << "--NL";
+    QTest::newRow("several lines: across the breaks")
+        << QStringList{"expr:d\\s+e", "sample:ab\ncd\nef"} << "match 1 of 1" << 5 << 4 << "d\ne"
+        << "----";
+    QTest::newRow("several lines: a sub-expression on the second line")
+        << QStringList{"expr:(?m)^c(\\w)$", "sample:ab\ncd\nef", "next"} << "match 2 of 2" << 5 << 1
+        << "d" << "FP--";
+    QTest::newRow("several lines: the line break alone")
+        << QStringList{"expr:\\r\\n(e)", "sample:ab\ncd\nef"} << "match 1 of 2" << 6 << 3 << "\ne"
+        << "--NL";
+    QTest::newRow("several lines: only the LF of a break")
+        << QStringList{"expr:\\ncd", "sample:ab\ncd\nef"} << "match 1 of 1" << 2 << 4 << "\ncd"
+        << "----";
+    QTest::newRow("an entry that took no part")
+        << QStringList{"expr:(a)|(b)", "sample:b", "next"} << "match 2 of 3" << 0 << 0 << ""
+        << "FPNL";
+    QTest::newRow("after an entry that took no part")
+        << QStringList{"expr:(a)|(b)", "sample:b", "next", "next"} << "match 3 of 3" << 0 << 1 << "b"
+        << "FP--";
+    QTest::newRow("code-page letters in expression and sample")
+        << QStringList{"expr:(?i)\u041f\u0420\u0418\u0412\u0415\u0422",
+                       "sample:\u043d\u0443 \u043f\u0440\u0438\u0432\u0435\u0442!"}
+        << "match 1 of 1" << 3 << 6 << "\u043f\u0440\u0438\u0432\u0435\u0442" << "----";
+    QTest::newRow("code-page letters are word characters")
+        << QStringList{"expr:\\b\\w+\\b", "sample:-\u0434\u0430!"} << "match 1 of 1" << 1 << 2
+        << "\u0434\u0430" << "----";
+    QTest::newRow("broken expression, then a new sample")
+        << QStringList{"expr:a(", "sample:zab"} << "error:a(" << 0 << 0 << "" << "----";
+    QTest::newRow("broken expression over a selection")
+        << QStringList{"expr:a(b)(x)?", "sample:zab", "expr:a(b)(x"} << "error:a(b)(x" << 1 << 0 << ""
+        << "----";
+  }
+  void script() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, status);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, selected);
+    QFETCH(QString, enabled);
+    TfrmRegExprTool tool;
+    for (const QString& step : steps) {
+      RunStep(tool, step);
+      if (QTest::currentTestFailed()) return;
+    }
+    if (status.startsWith(QLatin1String("error:"))) status = CompileError(status.mid(6));
+    QCOMPARE(tool.lStatus->text(), status);
+    QCOMPARE(tool.SelStart(), selStart);
+    QCOMPARE(tool.SelLength(), selLength);
+    QCOMPARE(SelectedText(tool), selected);
+    QCOMPARE(Enabled(tool), enabled);
+  }
+
+  // Before any search the engine has no count: nothing to step through.
+  void freshDialog() {
+    TfrmRegExprTool tool;
+    QCOMPARE(tool.windowTitle(), QStringLiteral("RegExp Tool"));
+    QCOMPARE(tool.MatchIndex(), 0);
+    QCOMPARE(tool.lStatus->text(), QString());
+    QCOMPARE(Enabled(tool), QStringLiteral("----"));
+    QVERIFY(tool.btnOk->isEnabled());
+    const QStringList hints{"First Match", "Prev Match", "Next Match", "Last Match"};
+    const QList<QAction*> actions{tool.actnFirst, tool.actnPrev, tool.actnNext, tool.actnLast};
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(actions[i]->toolTip(), hints[i]);
+      QVERIFY(actions[i]->text().isEmpty());
+    }
+  }
+
+  // Typed key by key: a broken expression turns the box pale red, disables OK and shows the
+  // engine's message with the position; completing it brings everything back.
+  void typingABrokenExpressionAndItsRepair() {
+    TfrmRegExprTool tool;
+    tool.eTest->setPlainText(QStringLiteral("zab"));
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    const QColor normal = ExpressionColour(tool);
+    QVERIFY(normal != kErrorColour);
+    // Each row types one more key into the same box: run the whole table on one dialog.
+    QTest::keyClicks(tool.eExpression, QStringLiteral("a"));
+    QCOMPARE(tool.lStatus->text(), QStringLiteral("match 1 of 1"));
+    struct Step {
+      const char* key;
+      bool broken;
+      const char* status;
+    };
+    const Step steps[] = {{"(", true, nullptr}, {"b", true, nullptr}, {")", false, "match 1 of 2"}};
+    for (const Step& step : steps) {
+      QTest::keyClicks(tool.eExpression, QString::fromLatin1(step.key));
+      const QString text = tool.eExpression->text();
+      QCOMPARE(ExpressionColour(tool), step.broken ? kErrorColour : normal);
+      QCOMPARE(tool.btnOk->isEnabled(), !step.broken);
+      if (step.broken) {
+        QCOMPARE(tool.lStatus->text(), CompileError(text));
+        QVERIFY2(QRegularExpression(QStringLiteral(" \\(pos \\d+\\)$")).match(tool.lStatus->text()).hasMatch(),
+                 qPrintable(tool.lStatus->text()));
+        QCOMPARE(tool.MatchIndex(), -1);
+        QCOMPARE(Enabled(tool), QStringLiteral("----"));
+        // Enter does nothing while OK is disabled.
+        QTest::keyClick(tool.eExpression, Qt::Key_Return);
+        QVERIFY(tool.isVisible());
+      } else {
+        QCOMPARE(tool.lStatus->text(), QString::fromLatin1(step.status));
+      }
+    }
+    QCOMPARE(tool.SelStart(), 1);
+    QCOMPARE(tool.SelLength(), 2);
+  }
+
+  // While the user types in the sample box, the status follows every key, but the caret stays
+  // where the user put it.
+  void typingInTheSampleBox() {
+    TfrmRegExprTool tool;
+    tool.eExpression->setText(QStringLiteral("a(b)"));
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tool));
+    tool.eTest->setFocus();
+    QVERIFY(tool.eTest->hasFocus());
+    const struct {
+      char key;
+      const char* status;
+    } keys[] = {{'z', "no matches"}, {'a', "no matches"}, {'b', "match 1 of 2"}, {'c', "match 1 of 2"}};
+    int typed = 0;
+    for (const auto& k : keys) {
+      QTest::keyClick(tool.eTest, k.key);
+      ++typed;
+      QCOMPARE(tool.lStatus->text(), QString::fromLatin1(k.status));
+      QCOMPARE(tool.SelStart(), typed);
+      QCOMPARE(tool.SelLength(), 0);
+    }
+    QCOMPARE(Enabled(tool), QStringLiteral("--NL"));
+    // A new line is typed, not OK pressed.
+    QTest::keyClick(tool.eTest, Qt::Key_Return);
+    QVERIFY(tool.isVisible());
+    QCOMPARE(tool.SampleBytes(), std::string("zabc\r\n"));
+  }
+
+  // How the dialog ends, what the caller gets back, and the sample stored every time.
+  void closing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("handsBack");
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Enter in the expression box") << "enter" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("Esc in the sample box") << "esc" << false;
+    QTest::newRow("close box") << "close" << false;
+  }
+  void closing() {
+    QFETCH(QString, how);
+    QFETCH(bool, handsBack);
+    TXMLDataBase settings(TempFile(QStringLiteral("closing.xdb")).toStdString());
+    bool seen = false;
+    WhenShown(
+        [how](TfrmRegExprTool& tool) {
+          tool.eExpression->setText(QStringLiteral("t(w)o"));
+          tool.eTest->setPlainText(QStringLiteral("line one\nline two"));
+          if (how == "ok") tool.btnOk->click();
+          if (how == "enter") QTest::keyClick(tool.eExpression, Qt::Key_Return);
+          if (how == "cancel") tool.btnCancel->click();
+          if (how == "esc") QTest::keyClick(tool.eTest, Qt::Key_Escape);
+          if (how == "close") tool.close();
+        },
+        &seen);
+    const std::optional<QString> result =
+        gp::RunRegExprTool(nullptr, QStringLiteral("one"), &settings);
+    QVERIFY(seen);
+    QCOMPARE(result.has_value(), handsBack);
+    if (handsBack) QCOMPARE(*result, QStringLiteral("t(w)o"));
+    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, TSettingValue()).Text(),
+             std::string("line one\r\nline two"));
+  }
+
+  // Cancel keeps the caller's expression; the sample typed in the tool is back on the next
+  // opening, also after the settings file was written and read again (a restart).
+  void sampleSurvivesARestart() {
+    const QString path = TempFile(QStringLiteral("restart.xdb"));
+    {
+      TXMLDataBase settings(path.toStdString());
+      bool seen = false;
+      WhenShown(
+          [](TfrmRegExprTool& tool) {
+            tool.eTest->selectAll();
+            QTest::keyClicks(tool.eTest, QStringLiteral("line one"));
+            QTest::keyClick(tool.eTest, Qt::Key_Return);
+            QTest::keyClicks(tool.eTest, QStringLiteral("line two"));
+            tool.eExpression->setText(QStringLiteral("changed"));
+            tool.btnCancel->click();
+          },
+          &seen);
+      QVERIFY(!gp::RunRegExprTool(nullptr, QStringLiteral("t(w)o"), &settings).has_value());
+      QVERIFY(seen);
+      settings.Save();
+    }
+    TXMLDataBase settings(path.toStdString());
+    bool seen = false;
+    QString sample, expression, status;
+    int selStart = -1, selLength = -1;
+    WhenShown(
+        [&](TfrmRegExprTool& tool) {
+          sample = tool.eTest->toPlainText();
+          expression = tool.eExpression->text();
+          status = tool.lStatus->text();
+          selStart = tool.SelStart();
+          selLength = tool.SelLength();
+          tool.btnCancel->click();
+        },
+        &seen);
+    gp::RunRegExprTool(nullptr, QStringLiteral("t(w)o"), &settings);
+    QVERIFY(seen);
+    QCOMPARE(sample, QStringLiteral("line one\nline two"));
+    QCOMPARE(expression, QStringLiteral("t(w)o"));
+    // Opened, the tool already shows the search of the given expression over the stored sample.
+    QCOMPARE(status, QStringLiteral("match 1 of 2"));
+    QCOMPARE(selStart, 15);
+    QCOMPARE(selLength, 3);
+  }
+
+  // Opened on an expression that does not compile and a stored sample: the dialog shows, with
+  // the engine's message, and the sample is stored again afterwards.
+  void openingOnABrokenExpression() {
+    TXMLDataBase settings(TempFile(QStringLiteral("broken.xdb")).toStdString());
+    settings.WriteSetting(gp::kRegExpTestKey, "zab\r\nzab");
+    bool seen = false;
+    QString status;
+    bool okEnabled = true;
+    QColor colour;
+    WhenShown(
+        [&](TfrmRegExprTool& tool) {
+          status = tool.lStatus->text();
+          okEnabled = tool.btnOk->isEnabled();
+          colour = ExpressionColour(tool);
+          tool.eTest->appendPlainText(QStringLiteral("more"));
+          QTest::keyClick(tool.eExpression, Qt::Key_Escape);
+        },
+        &seen);
+    QVERIFY(!gp::RunRegExprTool(nullptr, QStringLiteral("a(b"), &settings).has_value());
+    QVERIFY(seen);
+    QCOMPARE(status, CompileError(QStringLiteral("a(b")));
+    QVERIFY(!okEnabled);
+    QCOMPARE(colour, kErrorColour);
+    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, TSettingValue()).Text(),
+             std::string("zab\r\nzab\r\nmore"));
+  }
+
+  // Without a settings file the tool still works; nothing is read or stored.
+  void noSettingsFile() {
+    bool seen = false;
+    WhenShown([](TfrmRegExprTool& tool) { tool.btnOk->click(); }, &seen);
+    const std::optional<QString> result = gp::RunRegExprTool(nullptr, QStringLiteral("x"), nullptr);
+    QVERIFY(seen);
+    QCOMPARE(result, std::optional<QString>(QStringLiteral("x")));
+  }
+};
+
+QTEST_MAIN(RegExprToolTest)
+#include "reg_expr_tool_test.moc"
