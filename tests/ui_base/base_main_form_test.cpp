@@ -171,6 +171,15 @@ class BaseMainFormTest : public QObject {
     QVERIFY(prompts.messages.empty());
   }
 
+  void settingsFolderIsCreatedWhenMissing() {
+    const QString folder = QDir(GP_TEST_TMP).filePath("config/grinpack-tool");
+    QDir(QDir(GP_TEST_TMP).filePath("config")).removeRecursively();
+    const QString file = QDir(folder).filePath("grinpack-tool.xdb");
+    gp::testing::ScriptedPrompts prompts;
+    { auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file}); }
+    QCOMPARE(StoredSettings(file).size(), size_t(4));
+  }
+
   void unwritableSettingsLoseOnlyThisRun() {
     const QString folder = QDir(GP_TEST_TMP).filePath("gone");
     QDir(folder).removeRecursively();

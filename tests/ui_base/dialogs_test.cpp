@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "options_form.h"
@@ -64,6 +65,17 @@ class DialogsTest : public QObject {
     dialog.close();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(dialog.btnOk->isDefault());
+  }
+
+  void opensInTheMiddleOfTheDesktop() {
+    QWidget owner;  // placed elsewhere: the dialog still centres on the desktop
+    owner.setGeometry(5, 5, 100, 80);
+    owner.show();
+    TfrmOptions dialog(&owner);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((dialog.frameGeometry().center() - middle).manhattanLength() <= 2);
   }
 
   void sizeValidation_data() {

@@ -1,7 +1,9 @@
 #include "base_main_form.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -81,6 +83,8 @@ TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
   resize(502, 392);
 
   try {
+    // The fallback location under the user's configuration folder may not exist yet.
+    QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
     AppSettings = std::make_unique<TXMLDataBase>(FileNameBytes(settingsFile_));
   } catch (const std::exception& e) {
     // Settings are a convenience: work on in memory and try to write the file at the end.

@@ -1,9 +1,12 @@
 #include "yes_no_form.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "gray_image.h"
@@ -71,5 +74,15 @@ void TfrmYesNo::Loaded() { gp::PrepareDisabledGlyphs(this, false); }
 
 void TfrmYesNo::showEvent(QShowEvent* event) {
   Loaded();
+  if (!event->spontaneous() && !centred_) {
+    // The middle of the desktop, not of the window that opened the dialog.
+    centred_ = true;
+    QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (s) {
+      const QRect area = s->availableGeometry();
+      const QSize outer = frameGeometry().size();
+      move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+  }
   QDialog::showEvent(event);
 }

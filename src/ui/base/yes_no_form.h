@@ -29,4 +29,7 @@ class TfrmYesNo : public QDialog {
   QWidget* Body = nullptr;            // the derived dialog's controls go here
   QHBoxLayout* ButtonRow = nullptr;   // stretch, btnOk, btnCancel
   QVBoxLayout* MainLayout = nullptr;  // Body above ButtonRow
+
+ private:
+  bool centred_ = false;
 };
