@@ -62,6 +62,17 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
   return unreadable;
 }
 
+void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
+  if (!document.CurrentRecord) return;
+  const std::string gif = RecordGifBytes(*document.CurrentRecord);
+  if (gif.empty()) return;
+  try {
+    host.ShowAnimImage(gif);
+  } catch (const std::exception& e) {
+    host.ReportAnimImageError(e.what());
+  }
+}
+
 bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
                     const TPixelImage& firstFrameBitmap) {
   if (!document.CurrentRecord) return false;

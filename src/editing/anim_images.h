@@ -29,6 +29,18 @@ class AnimImageDecoder {
   virtual TPixelImage FirstFrameBitmap(std::string_view gif) const = 0;
 };
 
+// The window's side of the animated images: the animator and the user.
+class AnimImageHost : public AnimImageDecoder {
+ public:
+  // The animator shows the GIF: its caption is emptied and its hint becomes width "x" height.
+  // Throws the GIF image's error, and the animator is left empty then.
+  virtual void ShowAnimImage(std::string_view gif) = 0;
+  // A stored GIF could not be shown.
+  virtual void ReportAnimImageError(const std::string& message) = 0;
+  // RebuildThumbnails gave the animated-image column a new size.
+  virtual void AnimColumnChanged() {}
+};
+
 // Add/replace accepts a GIF whose frame 0 is 8 to 64 pixels wide and high, both inclusive.
 bool GifSizeAcceptable(int width, int height);
 // The label above the record list: with or without the animated-image column.
@@ -46,6 +58,11 @@ std::string RecordGifBytes(const TvelXMLNode& record);
 // RebuildThumbnails: one entry per row, always. A record whose stored GIF cannot be read gets an
 // empty entry like a record without one; returns how many such records there were.
 int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder);
+
+// LoadAnimImage: the current record's stored GIF goes to the animator; a record without one
+// leaves the animator as it is. A stored GIF that cannot be read leaves the animator empty and
+// is reported once; the record is still shown, so that its GIF can be replaced or cleared.
+void LoadAnimImage(PackageDocument& document, AnimImageHost& host);
 
 // StoreAnimImage for the current record, whose row is `row`: `gif` empty stores "no animated
 // image". `firstFrameBitmap` is the new GIF's frame 0 (ignored when `gif` is empty). Returns

@@ -36,6 +36,8 @@ struct RecordRow {
 // animated image.
 using Thumbnail = TPixelImage;
 
+class AnimImageHost;
+
 class PackageDocument {
  public:
   // `programDir`: where a package saved under a bare file name goes (the executable's folder).
@@ -66,6 +68,9 @@ class PackageDocument {
   int AnimWidth = 0;
   int AnimHeight = 0;
   std::vector<Thumbnail> Thumbnails;
+  // The window's GIF decoding and animator (anim_images.h); without one, records show no
+  // animated images and get empty thumbnails.
+  AnimImageHost* AnimImages = nullptr;
 
   FileDialogState OpenDialog;
   FileDialogState SaveDialog;

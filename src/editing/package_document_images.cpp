@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "anim_images.h"
 #include "package_document.h"
 
 namespace gp {
@@ -13,6 +14,11 @@ void PackageDocument::RecreateImageList(bool rgba32) {
 }
 
 void PackageDocument::RebuildThumbnails() {
+  if (AnimImages) {
+    gp::RebuildThumbnails(*this, *AnimImages);
+    AnimImages->AnimColumnChanged();
+    return;
+  }
   Thumbnails.assign(rows_.size(), Thumbnail{});
   UpdateAnimColumnSize();
 }
@@ -27,6 +33,8 @@ void PackageDocument::UpdateAnimColumnSize() {
   }
 }
 
-void PackageDocument::LoadAnimImage() {}
+void PackageDocument::LoadAnimImage() {
+  if (AnimImages) gp::LoadAnimImage(*this, *AnimImages);
+}
 
 }  // namespace gp

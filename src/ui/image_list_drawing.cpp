@@ -1,0 +1,68 @@
+#include "image_list_drawing.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <cstring>
+
+#include "gray_image.h"
+#include "image_list.h"
+
+namespace gp {
+
+namespace {
+
+QImage ToImage(const TPixelImage& picture) {
+  if (picture.Empty()) return {};
+  QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
+  for (int y = 0; y < picture.Height; ++y)
+    std::memcpy(image.scanLine(y), &picture.Pixels[static_cast<size_t>(y) * picture.Width],
+                static_cast<size_t>(picture.Width) * 4);
+  return image;
+}
+
+bool Valid(const TImageList& list, int index) { return index >= 0 && index < list.Count(); }
+
+}  // namespace
+
+QImage ImageListImage(const TImageList& list, int index) {
+  if (!Valid(list, index)) return {};
+  return ToImage(list.GetImage(index));
+}
+
+QImage DisabledImageListImage(const TImageList& list, int index, QColor fill) {
+  if (!Valid(list, index)) return {};
+  TPixelImage scratch(list.Width(), list.Height(), 0xFFFFFFFFu);
+  list.GetBitmap(index, scratch);
+  QImage cell = ToImage(scratch).convertToFormat(QImage::Format_RGB32);
+  const QRgb key = KeyColor(cell) & 0xFFFFFFu;
+  const QRgb fillRgb = fill.rgb() | 0xFF000000u;
+  for (int y = 0; y < cell.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(cell.scanLine(y));
+    for (int x = 0; x < cell.width(); ++x) {
+      const QRgb pixel = line[x] | 0xFF000000u;
+      line[x] = (pixel & 0xFFFFFFu) == key ? fillRgb : (GrayColor(pixel) | 0xFF000000u);
+    }
+  }
+  return cell;
+}
+
+void DrawImageListImage(QPainter& painter, const TImageList& list, int x, int y, int index,
+                        bool enabled) {
+  if (!Valid(list, index)) return;
+  if (enabled) {
+    painter.drawImage(x, y, ImageListImage(list, index));
+  } else {
+    painter.drawImage(x, y, DisabledImageListImage(list, index, painter.brush().color()));
+  }
+}
+
+QIcon ImageListIcon(const TImageList& list, int index, QColor background) {
+  QIcon icon;
+  if (!Valid(list, index)) return icon;
+  icon.addPixmap(QPixmap::fromImage(ImageListImage(list, index)), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(DisabledImageListImage(list, index, background)),
+                 QIcon::Disabled);
+  return icon;
+}
+
+}  // namespace gp

@@ -1,0 +1,70 @@
+#include "record_list_drawing.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "image_list.h"
+#include "image_list_drawing.h"
+#include "pixel_image.h"
+
+namespace gp {
+
+QString RecordRowNumber(int row) { return QString::asprintf("%3d", row); }
+
+RecordRowLayout LayoutRecordRow(const QRect& rowRect, const RecordRowContent& content,
+                                const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int stripWidth = content.Strip ? content.Strip->Width() : 0;
+  const int stripHeight = content.Strip ? content.Strip->Height() : 0;
+  RecordRowLayout layout;
+  layout.H = std::max(content.AnimHeight, stripHeight);
+  const int left = rowRect.left();
+  const int y0 = rowRect.top();
+  const int textHeight = metrics.height();
+  const int textTop = y0 + (layout.H - textHeight) / 2;
+
+  const QString number = RecordRowNumber(content.Row);
+  const int numberWidth = metrics.horizontalAdvance(number);
+  layout.Number = QRect(left + 1, textTop, numberWidth, textHeight);
+  const int x1 = left + numberWidth + 3;
+  const int thumbHeight = content.Thumbnail ? content.Thumbnail->Height : 0;
+  layout.Thumbnail = QPoint(x1, y0 + (layout.H - thumbHeight) / 2);
+  layout.StaticImage = QPoint(x1 + content.AnimWidth, y0 + (layout.H - stripHeight) / 2);
+  layout.Name = QRect(x1 + content.AnimWidth + stripWidth + 2, textTop,
+                      metrics.horizontalAdvance(content.Caption), textHeight);
+  return layout;
+}
+
+void DrawRecordRow(QPainter& painter, const QRect& rowRect, const RecordRowContent& content,
+                   const RecordRowStyle& style) {
+  const RecordRowLayout layout = LayoutRecordRow(rowRect, content, style.Font);
+  const QColor text = content.Selected ? style.HighlightText : style.Text;
+  const QColor brush = content.Selected ? style.Highlight : style.Background;
+  painter.save();
+  painter.setFont(style.Font);
+  painter.setBrush(brush);
+  auto drawText = [&](const QRect& r, const QString& s) {
+    if (r.width() <= 0) return;
+    painter.fillRect(r, brush);
+    painter.setPen(text);
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+  };
+  drawText(layout.Number, RecordRowNumber(content.Row));
+  if (content.Thumbnail && !content.Thumbnail->Empty()) {
+    const TPixelImage& t = *content.Thumbnail;
+    QImage image(t.Width, t.Height, QImage::Format_ARGB32);
+    for (int y = 0; y < t.Height; ++y)
+      std::memcpy(image.scanLine(y), &t.Pixels[static_cast<size_t>(y) * t.Width],
+                  static_cast<size_t>(t.Width) * 4);
+    painter.drawImage(layout.Thumbnail, image);
+  }
+  if (content.Strip && content.ImageIndex != -1)
+    DrawImageListImage(painter, *content.Strip, layout.StaticImage.x(), layout.StaticImage.y(),
+                       content.ImageIndex, true);
+  drawText(layout.Name, content.Caption);
+  painter.restore();
+}
+
+}  // namespace gp
