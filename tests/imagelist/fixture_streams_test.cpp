@@ -46,8 +46,18 @@ TEST_P(FixtureStream, WrittenBackReadsToTheSameImages) {
   EXPECT_EQ(second.Flags(), first.Flags());
   EXPECT_EQ(CompareDumps(DumpOf(first), DumpOf(second), 0), "");
   for (int i = 0; i < first.Count(); ++i) EXPECT_EQ(first.GetImage(i), second.GetImage(i)) << "image " << i;
-  // Same header fields as the platform's writer gives for the same list.
-  EXPECT_EQ(first.WriteData().substr(0, 28), original.substr(0, 28));
+}
+
+TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
+  const std::string original = ReadFileBytes((kFolder / (GetParam() + ".il")).string());
+  TImageList list;
+  list.ReadData(original);
+  const std::string written = list.WriteData();
+  ASSERT_EQ(written.size(), original.size());
+  EXPECT_EQ(written.substr(0, 28), original.substr(0, 28)) << "header";
+  size_t first = 0;
+  while (first < written.size() && written[first] == original[first]) ++first;
+  EXPECT_EQ(first, written.size()) << "first difference at byte " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, FixtureStream, testing::ValuesIn(FixtureNames()),

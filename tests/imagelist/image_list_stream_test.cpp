@@ -101,21 +101,34 @@ INSTANTIATE_TEST_SUITE_P(Imagelist, StreamRoundTrip,
                                          TFlagsCase{"defaultm", 0x01, 4, false}),
                          [](const testing::TestParamInfo<TFlagsCase>& info) { return info.param.Name; });
 
-TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsKeptOnlyIn32BitLists) {
-  // Drawing through the mask ORs the colour in, so masked-out colour must be black; device
-  // colour keeps no alpha, 32-bit lists keep it beside the mask.
-  for (uint16_t flags : {uint16_t{0x21}, uint16_t{0xFF}}) {
-    TImageList list(2, 1, flags);
+TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsWrittenOnlyWhereNeeded) {
+  // Drawing through the mask ORs the colour in, so masked-out colour must be black. Device colour
+  // keeps no alpha; a masked 32-bit list writes alpha only for an image with partial alpha.
+  struct TCase {
+    uint16_t Flags;
+    uint32_t Second, WrittenSecond;
+    bool SecondMasked;
+  } cases[] = {
+      {0x21, 0xFF654321u, 0x00654321u, false}, {0x21, 0x80654321u, 0x80654321u, false},
+      {0x21, 0x7F654321u, 0x7F654321u, true},  {0xFF, 0xFF654321u, 0x00654321u, false},
+      {0xFF, 0x80654321u, 0x00654321u, false}, {0x20, 0xFF654321u, 0xFF654321u, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.Flags << " " << c.Second);
+    TImageList list(2, 1, c.Flags);
     TPixelImage p(2, 1);
-    p.Pixels = {0x00123456u, 0xFF654321u};
+    p.Pixels = {0x00123456u, c.Second};
     list.AddWithAlpha(p);
     const std::string s = list.WriteData();
     const gp::TBmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
-    const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
-    EXPECT_EQ(image.Image.Pixel(0, 0), 0u) << flags;
-    EXPECT_EQ(image.Image.Pixel(1, 0), flags == 0x21 ? 0xFF654321u : 0x00654321u);
-    EXPECT_EQ(mask.Image.Pixel(0, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(mask.Image.Pixel(1, 0), 0xFF000000u);
+    // Without a mask nothing blackens the colour under alpha 0.
+    EXPECT_EQ(image.Image.Pixel(0, 0), list.Masked() ? 0u : 0x00123456u);
+    EXPECT_EQ(image.Image.Pixel(1, 0), c.WrittenSecond);
+    if (list.Masked()) {
+      const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
+      EXPECT_EQ(mask.Image.Pixel(0, 0), 0xFFFFFFFFu);
+      EXPECT_EQ(mask.Image.Pixel(1, 0), c.SecondMasked ? 0xFFFFFFFFu : 0xFF000000u);
+    }
   }
 }
 

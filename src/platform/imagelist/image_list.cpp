@@ -99,11 +99,11 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
   for (uint32_t& p : argb.Pixels) {
     uint32_t a = gp::AlphaOf(p);
     if (!alphaList) a = masked ? (a >= 128 ? 255 : 0) : 255;
-    if (a == 0) {
+    if (a == 0 && (masked || !alphaList)) {
       p = 0;  // masked-out pixels are black in the stream, so that drawing through the mask works
       continue;
     }
-    anyAlpha = true;
+    anyAlpha = anyAlpha || a != 0;
     uint32_t rgb = gp::RgbOf(p);
     if (bpp == 16) {
       rgb = (Widen5(gp::RedOf(rgb) >> 3) << 16) | (Widen5(gp::GreenOf(rgb) >> 3) << 8) |
@@ -119,7 +119,8 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
   // A 32-bit list without a mask has no way to store an image that is transparent everywhere:
   // readers take an image whose alpha is all 0 for one without alpha, and show it opaque. One
   // nearly invisible pixel keeps it transparent.
-  if (!anyAlpha && alphaList && !masked && !argb.Pixels.empty()) argb.Pixels[0] = 0x01000000u;
+  if (!anyAlpha && alphaList && !masked && !argb.Pixels.empty())
+    argb.Pixels[0] = 0x01000000u | gp::RgbOf(argb.Pixels[0]);
   return argb;
 }
 

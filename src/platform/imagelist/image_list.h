@@ -86,7 +86,8 @@ class TImageList {
   // Sizes `bitmap` to the list (the overlapping old pixels are kept, new ones are white) and
   // draws the image through its transparency over the bitmap's pixels.
   void GetBitmap(int index, gp::TPixelImage& bitmap) const;
-  // Image `index` as ARGB with its transparency in the alpha (0 for masked-out pixels).
+  // Image `index` as ARGB with its transparency in the alpha (0 for masked-out pixels, whose
+  // colour is 0 in masked lists and kept in 32-bit lists without a mask).
   gp::TPixelImage GetImage(int index) const;
   // 1 where image `index` lets the background show (mask set, or alpha 0), else 0.
   std::vector<uint8_t> GetTransparency(int index) const;
@@ -107,8 +108,9 @@ class TImageList {
   void RemoveChangeListener(int id);
 
   struct TEntry {
-    // ARGB reduced to the list's depth. Alpha is 0 or 255 in masked lists (0 = masked out, with
-    // colour 0 as the stream stores it), 0 to 255 in 32-bit lists, 255 elsewhere.
+    // ARGB reduced to the list's depth. Alpha is 0 to 255 in 32-bit lists, 0 or 255 in other
+    // masked lists, 255 elsewhere; a masked-out pixel of a masked list is 0 (black, as the stream
+    // stores it).
     gp::TPixelImage Colour;
     std::vector<uint8_t> Mask;  // reserved; transparency lives in the alpha
   };

@@ -96,7 +96,9 @@ struct TImageListStream {
           } else if (mask && MaskSet(mask->Image.Pixel(x0 + x, y0 + y))) {
             a = 0;
           }
-          cell.SetPixel(x, y, a == 0 ? 0u : ((a << 24) | gp::RgbOf(p)));
+          // Colour under alpha 0 is kept where no mask blackens it: it costs nothing and keeps
+          // a stream that we read and write again the same.
+          cell.SetPixel(x, y, a == 0 && !(hasAlpha && !mask) ? 0u : ((a << 24) | gp::RgbOf(p)));
         }
       }
       list.images_.push_back(TImageList::TEntry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
@@ -166,15 +168,22 @@ struct TImageListStream {
     const uint16_t colour = list.flags_ & 0xFE;
     const bool masked = list.Masked();
     const int bpp = list.BitsPerPixel();
-    // Only lists of 32 bits keep alpha in the stream; a masked one keeps it beside its mask, which
-    // readers without alpha go by. Device colour is written as 32 bits with the fourth byte 0.
-    const bool writeAlpha = colour == TImageList::ilcColor32;
+    // Only lists of 32 bits keep alpha in the stream. In a masked one an image without partial
+    // transparency is written as the platform writes it, fourth byte 0 and the mask alone; one
+    // with partial transparency carries its alpha (readers take alpha over the mask for an image
+    // whose fourth bytes are not all 0) and a mask for readers without alpha. Device colour is
+    // written as 32 bits with the fourth byte 0.
+    const bool alphaList = colour == TImageList::ilcColor32;
 
     TPixelImage image(static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight), 0);
     TPixelImage mask;
     if (masked) mask = TPixelImage(image.Width, image.Height, 0xFF000000u);
     for (int k = 0; k < count; ++k) {
       const TPixelImage& src = list.images_[static_cast<size_t>(k)].Colour;
+      const bool writeAlpha =
+          alphaList && (!masked || std::any_of(src.Pixels.begin(), src.Pixels.end(), [](uint32_t p) {
+                          return gp::AlphaOf(p) != 0 && gp::AlphaOf(p) != 255;
+                        }));
       const int x0 = (k % kColumns) * list.width_, y0 = (k / kColumns) * list.height_;
       for (int y = 0; y < list.height_; ++y) {
         for (int x = 0; x < list.width_; ++x) {
@@ -183,7 +192,7 @@ struct TImageListStream {
           const bool transparent = masked && a < 128;
           if (transparent) mask.SetPixel(x0 + x, y0 + y, 0xFFFFFFFFu);
           uint32_t out = 0;
-          if (a != 0 && !(transparent && !writeAlpha)) out = (writeAlpha ? a << 24 : 0u) | gp::RgbOf(p);
+          if (!transparent || writeAlpha) out = (writeAlpha ? a << 24 : 0u) | gp::RgbOf(p);
           image.SetPixel(x0 + x, y0 + y, out);
         }
       }
