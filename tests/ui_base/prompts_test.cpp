@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -94,6 +96,66 @@ class PromptsTest : public QObject {
     QCOMPARE(title, which == 0 ? QString("Warning") : QString("Confirm"));
     QCOMPARE(text, which == 0 ? QString("Data has been changed do you want to save?")
                               : QString("Delete selected items ?"));
+  }
+
+  // The real file dialogs: titles and filters as asked, the default extension added to a typed
+  // name, the proposed name and folder, and Cancel giving nothing.
+  void realFileDialogs_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");  // empty: cancel
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("open existing") << false << "pack.xgp"
+                                   << "pack.xgp";
+    QTest::newRow("open cancelled") << false << ""
+                                    << "";
+    QTest::newRow("save adds extension") << true << "newpack"
+                                         << "newpack.xgp";
+    QTest::newRow("save cancelled") << true << ""
+                                    << "";
+  }
+  void realFileDialogs() {
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    const QDir dir(QDir(GP_TEST_TMP).filePath("dialogs"));
+    QVERIFY(QDir().mkpath(dir.path()));
+    QFile existing(dir.filePath("pack.xgp"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    gp::FileRequest request = save ? gp::SavePackageRequest() : gp::OpenPackageRequest();
+    request.initialDir = dir.path();
+    request.fileName = "proposed.xgp";
+    QString title, proposed, shownDir;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      title = d->windowTitle();
+      filters = d->nameFilters();
+      shownDir = d->directory().absolutePath();
+      auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+      if (edit) proposed = edit->text();
+      if (typed.isEmpty()) {
+        d->reject();
+      } else if (edit) {
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+      }
+    });
+    gp::QtUserPrompts prompts;
+    const std::optional<QString> chosen =
+        save ? prompts.SaveFile(request) : prompts.OpenFile(request);
+    QCOMPARE(title, save ? QString("Save Snipvault") : QString("Open Snipvault"));
+    QCOMPARE(filters, QStringList{"XML Grinpack (*.xgp)"});
+    QCOMPARE(shownDir, dir.absolutePath());
+    QCOMPARE(proposed, QString("proposed.xgp"));
+    if (answer.isEmpty()) {
+      QVERIFY(!chosen);
+    } else {
+      QVERIFY(chosen);
+      QCOMPARE(*chosen, dir.absoluteFilePath(answer));
+    }
   }
 
   void qtFilter_data() {

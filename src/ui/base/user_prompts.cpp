@@ -190,23 +190,12 @@ std::optional<QString> QtUserPrompts::ChooseFolder(const QString& title) {
   QFileDialog d(DialogParent());
   d.setWindowTitle(title);
   d.setOption(QFileDialog::DontUseNativeDialog);
+  // Qt's folder dialog accepts only folders that exist; a new one is made with its
+  // "Create New Folder" button.
   d.setFileMode(QFileDialog::Directory);
   d.setOption(QFileDialog::ShowDirsOnly);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-  const QString folder = d.selectedFiles().front();
-  if (QFileInfo(folder).isDir()) return folder;
-  MessageRequest ask{"Confirm",
-                     QString("The folder %1 does not exist. Create it?").arg(folder),
-                     PromptIcon::Question,
-                     kButtonYes | kButtonNo,
-                     kButtonYes,
-                     kButtonNo};
-  if (Ask(ask) != kButtonYes) return std::nullopt;
-  if (!QDir().mkpath(folder)) {
-    ShowError(QString("Cannot create the folder %1").arg(folder));
-    return std::nullopt;
-  }
-  return folder;
+  return d.selectedFiles().front();
 }
 
 UserPrompts& DefaultUserPrompts() {

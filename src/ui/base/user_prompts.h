@@ -83,7 +83,7 @@ class UserPrompts {
   // Several files at once; empty when the user cancels.
   virtual QStringList OpenFiles(const FileRequest& request) = 0;
   virtual std::optional<QString> SaveFile(const FileRequest& request) = 0;
-  // A folder; one that does not exist yet may be typed, and is created after asking.
+  // An existing folder (the dialog can make a new one); empty when the user cancels.
   virtual std::optional<QString> ChooseFolder(const QString& title) = 0;
 
   // The general error report (see ErrorReportRequest).
