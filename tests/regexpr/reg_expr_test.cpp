@@ -197,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Backreferences.
         Case{"(\\w)\\1", "abccd", "M 3,2 3,1"}, Case{"(?i)(a)\\1", "aA", "M 1,2 1,1"},
         Case{"(a)|b\\1", "b", "N"},
+        // Inside its own group a backreference means the text of the previous iteration.
+        Case{"(a|b\\1)+", "aba", "M 1,3 2,2"},
         // Anchors and line breaks: CR, LF and CR LF, the pair being one break.
         Case{"^b", "a\nb", "N"}, Case{"(?m)^b", "a\nb", "M 3,1"},
         Case{"(?m)^b", "a\rb", "M 3,1"}, Case{"(?m)a$", "a\r\nb", "M 1,1"},

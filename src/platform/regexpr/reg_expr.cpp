@@ -21,7 +21,12 @@ namespace {
 
 constexpr int kInfinite = std::numeric_limits<int>::max();
 constexpr int kMaxCount = 0x7FFFFFFE;
+// Registers: start and end of each entry, then where each open group started (an entry changes
+// only when its group closes, so a backreference inside the group sees the previous iteration's
+// text), then two per counted loop.
 constexpr int kCaptureRegs = 2 * (TRegExpr::kMaxSubExpr + 1);
+constexpr int kOpenRegs = TRegExpr::kMaxSubExpr + 1;
+constexpr int kLoopRegs = kCaptureRegs + kOpenRegs;
 // The backtracking stack lives on the heap; past this many entries a search gives up rather than
 // eat the machine's memory (each entry is 16 bytes).
 constexpr size_t kMaxStackEntries = 8u << 20;
@@ -43,7 +48,8 @@ enum class Op : uint8_t {
   kEolMulti,
   kWordBoundary,
   kNotWordBoundary,
-  kSave,      // a: register
+  kOpen,      // a: group
+  kClose,     // a: group
   kSplit,     // a: first choice, b: second choice (tried on backtracking)
   kJmp,       // a: target
   kRepeatSet, // a: set index, b: min, c: max, greedy
@@ -613,9 +619,9 @@ class Emitter {
         Push({Op::kBackref, n.fold, n.a});
         break;
       case NodeKind::kGroup:
-        Push({Op::kSave, true, 2 * n.a});
+        Push({Op::kOpen, true, n.a});
         Emit(n.kids[0]);
-        Push({Op::kSave, true, 2 * n.a + 1});
+        Push({Op::kClose, true, n.a});
         break;
       case NodeKind::kConcat:
         EmitConcat(n);
@@ -943,7 +949,7 @@ class Matcher {
           std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
       : p_(prog), s_(reinterpret_cast<const uint8_t*>(text.data())),
         n_(static_cast<int>(text.size())), budget_(budget), regs_(regs), stack_(stack) {
-    regs_.assign(kCaptureRegs + 2 * prog.loops, -1);
+    regs_.assign(kLoopRegs + 2 * prog.loops, -1);
   }
 
   const std::vector<int>& Regs() const { return regs_; }
@@ -1043,8 +1049,13 @@ class Matcher {
             continue;
           }
           break;
-        case Op::kSave:
-          Set(in.a, pos);
+        case Op::kOpen:
+          Set(kCaptureRegs + in.a, pos);
+          ++pc;
+          continue;
+        case Op::kClose:
+          Set(2 * in.a, regs_[kCaptureRegs + in.a]);
+          Set(2 * in.a + 1, pos);
           ++pc;
           continue;
         case Op::kSplit:
@@ -1077,16 +1088,16 @@ class Matcher {
           continue;
         }
         case Op::kLoopInit:
-          Set(kCaptureRegs + 2 * in.a, 0);
+          Set(kLoopRegs + 2 * in.a, 0);
           ++pc;
           continue;
         case Op::kLoopTest: {
-          int count = regs_[kCaptureRegs + 2 * in.a];
+          int count = regs_[kLoopRegs + 2 * in.a];
           if (count < in.b) {
             pc = in.d;
             continue;
           }
-          if (count == in.c || (count > 0 && regs_[kCaptureRegs + 2 * in.a + 1] == pos)) {
+          if (count == in.c || (count > 0 && regs_[kLoopRegs + 2 * in.a + 1] == pos)) {
             pc = in.e;
             continue;
           }
@@ -1100,11 +1111,11 @@ class Matcher {
           continue;
         }
         case Op::kLoopBody:
-          Set(kCaptureRegs + 2 * in.a + 1, pos);
+          Set(kLoopRegs + 2 * in.a + 1, pos);
           ++pc;
           continue;
         case Op::kLoopInc:
-          Set(kCaptureRegs + 2 * in.a, regs_[kCaptureRegs + 2 * in.a] + 1);
+          Set(kLoopRegs + 2 * in.a, regs_[kLoopRegs + 2 * in.a] + 1);
           pc = in.b;
           continue;
         case Op::kBackref: {
