@@ -504,6 +504,8 @@ void TfrmMain::FormShow() {
   TBaseMainForm::FormShow();
   if (shown_) return;
   shown_ = true;
+  // The stored sizes apply to the laid-out window, before the first package is loaded.
+  if (layout()) layout()->activate();
   Splitter1->setSizes({listWidth_, std::max(260, Splitter1->width() - listWidth_ - 5)});
   Splitter2->setSizes({std::max(100, Splitter2->height() - imagesHeight_ - 5), imagesHeight_});
   Run([this] { document_->FormShow(); });

@@ -1,0 +1,325 @@
+// The main window's package commands, driven through its actions and the prompts seam: New, Open,
+// Save, Save As, the save-changes prompt, the caption, start-up, the options dialog, closing and
+// the settings file.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+#include "options_form.h"
+#include "storage/xml_data_base.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+const QString kNewCaption = "Grinpack Tool: New DataBase";
+
+}  // namespace
+
+class MainWindowDocumentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithThePackageSavedLast_data();
+  void startsWithThePackageSavedLast();
+  void editedAndSavedFileHasTheExactBytes();
+  void saveChangesPrompt_data();
+  void saveChangesPrompt();
+  void newOpenSaveAsAndTheCaption();
+  void failedOpenKeepsThePreviousPackage();
+  void optionsDialogValidatesSizesAndRecreatesTheStrip();
+  void quitWithCancelKeepsRunningAndSavesNothing();
+  void settingsKeysAfterCloseAndAtTheNextStart();
+  void codePageShowsAndStoresPackageText();
+};
+
+void MainWindowDocumentTest::startsWithThePackageSavedLast_data() {
+  QTest::addColumn<QString>("lastOpened");  // "", "good", "gone"
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("no key") << "" << false;
+  QTest::newRow("existing file") << "good" << true;
+  QTest::newRow("file no longer there") << "gone" << false;
+}
+
+void MainWindowDocumentTest::startsWithThePackageSavedLast() {
+  QFETCH(QString, lastOpened);
+  QFETCH(bool, opens);
+  const QString dir = Scratch(QString("startup-") + QTest::currentDataTag());
+  const QString good = CopyExample(dir);
+  if (lastOpened == "good") WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  if (lastOpened == "gone")
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/gone.xgp"}});
+  Window w(dir);
+  QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
+  QCOMPARE(w.RowTexts(), opens ? QStringList({"Smile", "Heart"}) : QStringList());
+  QCOMPARE(QString::fromStdString(w.Doc().PackageFile), opens ? good : QString());
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(w.prompts.messages.empty());
+}
+
+void MainWindowDocumentTest::editedAndSavedFileHasTheExactBytes() {
+  const QString dir = Scratch("exact-bytes");
+  const QString path = CopyExample(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  Window w(dir);
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart"}));
+
+  w.ClickRow(0);
+  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing a record is not an edit");
+  Window::Type(w->eName, "Grin");
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  QCOMPARE(w->InfoLabel->text(), QString("Grin"));
+  Window::Type(w->ePasteText, ":-D");
+  w.Trigger("actnAdd");
+  Window::Type(w->eExpression, "x+");
+  w->cbProto->setFocus();
+  QTest::keyClicks(w->cbProto, "icq");
+  w.Trigger("actnMoveUp");
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QCOMPARE(ReadAll(path), ReadAll(QString(GP_SOURCE_DIR) + "/tests/ui/data/expected.xgp"));
+  QCOMPARE(ReadAll(dir + "/pkg.bak"), ReadAll(ExamplePackage()));
+  QCOMPARE(w->windowTitle(), path);
+  QCOMPARE(w.RowTexts(), (QStringList{"Grin", "New Vovezod", "Heart"}));
+}
+
+void MainWindowDocumentTest::saveChangesPrompt_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("goesOn");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("Yes") << int(gp::kButtonYes) << true << true;
+  QTest::newRow("No") << int(gp::kButtonNo) << true << false;
+  QTest::newRow("Cancel") << int(gp::kButtonCancel) << false << false;
+}
+
+void MainWindowDocumentTest::saveChangesPrompt() {
+  QFETCH(int, answer);
+  QFETCH(bool, goesOn);
+  QFETCH(bool, saved);
+  const QString dir = Scratch(QString("prompt-") + QTest::currentDataTag());
+  const QString path = CopyExample(dir);
+  const QString other = CopyExample(dir, "other.xgp");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  Window w(dir);
+  w.Trigger("actnAdd");
+
+  w.prompts.AnswerAsk(gp::PromptButton(answer));
+  if (goesOn) w.prompts.AnswerOpenFile(other);
+  w.Trigger("actnOpen");
+  QVERIFY(w.prompts.AllAnswered());
+  QCOMPARE(w.prompts.messages.size(), size_t(1));
+  const gp::MessageRequest& asked = w.prompts.messages[0];
+  QCOMPARE(asked.text, QString("Data has been changed do you want to save?"));
+  QCOMPARE(asked.title, QString("Warning"));
+  QCOMPARE(asked.buttons, gp::kButtonYes | gp::kButtonNo | gp::kButtonCancel);
+  QCOMPARE(ReadAll(path).contains("New Vovezod"), saved);
+  QCOMPARE(w->windowTitle(), goesOn ? other : path);
+  QCOMPARE(w.RowTexts().size(), goesOn ? 2 : 3);
+  QCOMPARE(w.Action("actnSave")->isEnabled(), !goesOn);
+  if (goesOn) {
+    // The open dialog started from the package's own file.
+    QCOMPARE(w.prompts.fileRequests.back().title, QString("Open Snipvault"));
+    QCOMPARE(w.prompts.fileRequests.back().fileName, path);
+    QCOMPARE(w.prompts.fileRequests.back().initialDir, dir);
+  }
+}
+
+void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
+  const QString dir = Scratch("new-open-saveas");
+  const QString a = CopyExample(dir, "a.xgp");
+  const QString b = dir + "/b.xgp";
+  Window w(dir);
+  QCOMPARE(w->windowTitle(), kNewCaption);
+
+  w.prompts.AnswerOpenFile(a);
+  w.Trigger("actnOpen");
+  QCOMPARE(w->windowTitle(), a);
+
+  // Save As to a new name: the package takes the name, the caption stays.
+  w.Trigger("actnAdd");
+  w.prompts.AnswerSaveFile(b);
+  w.Trigger("actnSaveAs");
+  QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
+  QCOMPARE(w->windowTitle(), a);
+  QCOMPARE(QString::fromStdString(w.Doc().PackageFile), b);
+  QVERIFY(ReadAll(b).contains("New Vovezod"));
+  QVERIFY(!ReadAll(a).contains("New Vovezod"));
+  QVERIFY(!QFileInfo::exists(dir + "/b.bak"));
+
+  // New without unsaved changes: no prompt, the options dialog at once; cancelled.
+  QStringList shownNames;
+  w->RunOptionsDialog = [&](TfrmOptions& d) -> int {
+    shownNames << d.eName->text();
+    return QDialog::Rejected;
+  };
+  w.Trigger("actnNew");
+  QCOMPARE(shownNames, QStringList{"unnamed"});
+  QCOMPARE(w->windowTitle(), kNewCaption);
+  QCOMPARE(w.RowTexts(), QStringList{});
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+
+  // Save of a new package asks for a name like Save As; the dialog starts at the file saved last.
+  w.Trigger("actnAdd");
+  w.prompts.AnswerSaveFile(std::nullopt);
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(w.prompts.fileRequests.back().fileName, b);
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.prompts.AllAnswered());
+}
+
+void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
+  const QString dir = Scratch("failed-open");
+  const QString good = CopyExample(dir);
+  const QString empty = dir + "/empty.xgp";
+  WriteAll(empty, "");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  Window w(dir);
+  w.ClickRow(1);
+  Window::Type(w->eName, "Heart 2");
+
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.prompts.AnswerOpenFile(empty);
+  w.Trigger("actnOpen");
+  QCOMPARE(w.prompts.Errors(), QStringList{"List index out of bounds (0)"});
+  QCOMPARE(w->windowTitle(), good);
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart 2"}));
+  QVERIFY2(w.Action("actnSave")->isEnabled(), "the edit is still unsaved");
+  w.ClickRow(0);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QCOMPARE(w->eName->text(), QString("Smile"));
+}
+
+void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
+  const QString dir = Scratch("options");
+  Window w(dir);
+  TImageList& strip = w.Doc().ilEmotions;
+  strip.AddMasked(gp::TPixelImage(25, 25, 0xFFFF0000u), 0xFFFFFF);
+  strip.AddMasked(gp::TPixelImage(25, 25, 0xFF00FF00u), 0xFFFFFF);
+  QCOMPARE(w->Images->count(), 2);
+  QCOMPARE(w->ImageSelector->count(), 2);
+
+  struct Step {
+    const char* width;
+    const char* height;
+    bool ok;
+  };
+  const Step steps[] = {{"7", "25", false}, {"8", "25", true},  {"33", "25", false},
+                        {"32", "", false},  {"32", "x", false}, {"32", "10", true}};
+  QStringList problems;
+  w->RunOptionsDialog = [&](TfrmOptions& d) -> int {
+    if (d.eWidth->text() != "25" || !d.btnOk->isEnabled()) problems << "start";
+    for (const Step& s : steps) {
+      Window::Type(d.eWidth, s.width);
+      Window::Type(d.eHeight, s.height);
+      const QString step = QString("%1 x %2").arg(s.width, s.height);
+      if (d.btnOk->isEnabled() != s.ok) problems << step + ": OK";
+      const int width = QString(s.width).toInt();
+      const bool widthPink = d.eWidth->palette().color(QPalette::Base) == QColor(255, 240, 240);
+      if (widthPink == (width >= 8 && width <= 32)) problems << step + ": colour";
+    }
+    d.eName->setText("Sized");
+    d.btnOk->click();
+    return d.result();
+  };
+  w.Trigger("actnProperties");
+  QCOMPARE(problems, QStringList{});
+  QCOMPARE(w.Doc().PackageName, std::string("Sized"));
+  QCOMPARE(strip.Width(), 32);
+  QCOMPARE(strip.Height(), 10);
+  QCOMPARE(strip.Count(), 0);
+  QCOMPARE(w->Images->count(), 0);
+  QCOMPARE(w->ImageSelector->count(), 0);
+  QVERIFY(w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowDocumentTest::quitWithCancelKeepsRunningAndSavesNothing() {
+  const QString dir = Scratch("quit-cancel");
+  Window w(dir);
+  const QByteArray settingsBefore = ReadAll(w.settingsFile);
+  w.Trigger("actnAdd");
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  w.prompts.AnswerAsk(gp::kButtonCancel);
+  QTest::keyClick(w.form.get(), Qt::Key_Q, Qt::ControlModifier);
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w->isVisible());
+  QVERIFY(!w.Doc().Closing);
+  QCOMPARE(ReadAll(w.settingsFile), settingsBefore);
+
+  // No: the window closes and the changes are dropped.
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.Trigger("actnExit");
+  QVERIFY(!w->isVisible());
+}
+
+void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
+  const QString dir = Scratch("settings");
+  const QString a = CopyExample(dir, "a.xgp");
+  const QString b = CopyExample(dir, "b.xgp");
+  {
+    Window w(dir);
+    w->resize(700, 600);
+    QTest::qWait(10);
+    w->Splitter1->setSizes({260, 400});
+    w->Splitter2->setSizes({380, 170});
+    QCOMPARE(w->ListView->width(), 260);
+    QCOMPARE(w->pnlImages->height(), 170);
+    w.prompts.AnswerOpenFile(a);
+    w.Trigger("actnOpen");
+    w.Trigger("actnAdd");
+    QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);  // LastOpened := a
+    w.prompts.AnswerOpenFile(b);
+    w.Trigger("actnOpen");  // opening does not change LastOpened
+    w->close();
+    w.Destroy();
+  }
+  TXMLDataBase settings(QFile::encodeName(dir + "/grinpack-tool.xdb").toStdString());
+  QStringList keys;
+  for (const auto& child : settings.Settings()->Children())
+    keys << QString::fromStdString(child->Name());
+  QCOMPARE(keys, (QStringList{"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth",
+                              "ListWidth", "ImagesListHeight", "LastOpened", "CodePage"}));
+  QCOMPARE(settings.ReadSetting("ListWidth", {}).Text(), std::string("260"));
+  QCOMPARE(settings.ReadSetting("ImagesListHeight", {}).Text(), std::string("170"));
+  QCOMPARE(settings.ReadSetting("LastOpened", {}).Text(), QFile::encodeName(a).toStdString());
+
+  Window again(dir);
+  QCOMPARE(again->windowTitle(), a);
+  QCOMPARE(again.RowTexts(), (QStringList{"Smile", "Heart", "New Vovezod"}));
+  QCOMPARE(again->ListView->width(), 260);
+  QCOMPARE(again->pnlImages->height(), 170);
+}
+
+void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
+  const QString dir = Scratch("code-page");
+  const QString path = dir + "/cyr.xgp";
+  // "\xC0\xE1" is "Аб" in 1251 and "Àá" in 1252.
+  WriteAll(path, "<dataroot>\r\n  <record>\r\n    \"\xC0\xE1\"\r\n  </record>\r\n</dataroot>\r\n");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}, {"CodePage", "1251"}});
+  Window w(dir);
+  QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("Аб")});
+  w.ClickRow(0);
+  Window::Type(w->eName, QString::fromUtf8("Яблоко"));
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(ReadAll(path).contains("\"\xDF\xE1\xEB\xEE\xEA\xEE\""));
+
+  // Another page from the menu shows the same bytes in its letters.
+  QAction* latin = w->findChild<QAction*>("actnCodePage1252");
+  QVERIFY(latin);
+  latin->trigger();
+  QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("ßáëîêî")});
+  QCOMPARE(w->eName->text(), QString::fromUtf8("ßáëîêî"));
+  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing text in another page is not an edit");
+}
+
+QTEST_MAIN(MainWindowDocumentTest)
+#include "main_window_document_test.moc"

@@ -1,0 +1,117 @@
+#pragma once
+// A main window for tests: a settings file and a program folder of its own in the test's scratch
+// folder, the scripted prompts, and the few user gestures the tests need.
+
+#include <QAction>
+#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <memory>
+
+#include "main_window.h"
+#include "testing/scripted_prompts.h"
+
+namespace gp::testing {
+
+inline QString Scratch(const QString& name) {
+  QDir dir(QString(GP_TEST_TMP) + "/" + name);
+  dir.removeRecursively();
+  QDir().mkpath(dir.path());
+  return dir.path();
+}
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+  f.write(bytes);
+}
+
+inline QString ExamplePackage() { return QString(GP_SOURCE_DIR) + "/examples/small-set.xgp"; }
+
+// A copy of the example package in dir.
+inline QString CopyExample(const QString& dir, const QString& name = "pkg.xgp") {
+  const QString path = dir + "/" + name;
+  WriteAll(path, ReadAll(ExamplePackage()));
+  return path;
+}
+
+// A settings file holding these keys, in the tree's text form.
+inline void WriteSettings(const QString& path, const QList<QPair<QString, QString>>& keys) {
+  QByteArray text = "<dataroot />\r\n<lists />\r\n<settings>\r\n";
+  for (const auto& [key, value] : keys)
+    text += "  <" + key.toUtf8() + ">\r\n    \"" + value.toUtf8() + "\"\r\n  </" + key.toUtf8() +
+            ">\r\n";
+  text += "</settings>\r\n";
+  WriteAll(path, text);
+}
+
+struct Window {
+  ScriptedPrompts prompts;
+  QString dir;
+  QString settingsFile;
+  FormPtr<TfrmMain> form;
+
+  // A window on the settings file in dir (created when missing), shown.
+  explicit Window(const QString& folder, bool show = true)
+      : dir(folder), settingsFile(folder + "/grinpack-tool.xdb") {
+    form = CreateForm<TfrmMain>(FormEnvironment{&prompts, settingsFile}, nullptr,
+                                QFile::encodeName(dir).toStdString());
+    if (show) {
+      form->show();
+      if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window not exposed");
+    }
+  }
+  ~Window() { Destroy(); }
+  // Closes and destroys the window, which writes the settings file.
+  void Destroy() { form.reset(); }
+
+  TfrmMain* operator->() const { return form.get(); }
+  PackageDocument& Doc() const { return form->Document(); }
+
+  QAction* Action(const char* name) const { return form->findChild<QAction*>(name); }
+  void Trigger(const char* name) const {
+    QAction* a = Action(name);
+    if (!a) qFatal("no action %s", name);
+    a->trigger();
+  }
+
+  // A click on a row of the record list, with modifiers.
+  void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    QListWidget* list = form->ListView;
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
+  }
+  // Replaces the field's text as a user would: select all, type.
+  static void Type(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty()) {
+      QTest::keyClick(field, Qt::Key_Delete);
+      return;
+    }
+    // One key event per character, carrying the character itself, so that any letter can be
+    // typed (QTest's own typing takes Latin-1 only).
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(field, &release);
+    }
+  }
+  QStringList RowTexts() const {
+    QStringList out;
+    for (int i = 0; i < form->ListView->count(); ++i) out << form->ListView->item(i)->text();
+    return out;
+  }
+};
+
+}  // namespace gp::testing
