@@ -60,6 +60,30 @@ TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
   EXPECT_EQ(first, written.size()) << "first difference at byte " << first;
 }
 
+// The pattern the fixtures were drawn from (their README): image i, pixel (x, y) from the top left.
+gp::TPixelImage FixturePattern(int w, int h, int i) {
+  gp::TPixelImage img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.SetPixel(x, y, gp::MakeArgb((x + 2 * y + i) % 5 == 0 ? 0 : 255, (x * 37 + i * 71) & 255,
+                                      (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
+  return img;
+}
+
+TEST_P(FixtureStream, AddingItsPatternGivesThePlatformWritersBytes) {
+  // Covers the reduction to 16 bits and to the 4- and 8-bit tables on the way in.
+  const std::string original = ReadFileBytes((kFolder / (GetParam() + ".il")).string());
+  TImageList read;
+  read.ReadData(original);
+  TImageList built(read.Width(), read.Height(), read.Flags());
+  for (int i = 0; i < read.Count(); ++i) built.AddWithAlpha(FixturePattern(read.Width(), read.Height(), i));
+  const std::string written = built.WriteData();
+  ASSERT_EQ(written.size(), original.size());
+  size_t first = 0;
+  while (first < written.size() && written[first] == original[first]) ++first;
+  EXPECT_EQ(first, written.size()) << "first difference at byte " << first;
+}
+
 INSTANTIATE_TEST_SUITE_P(Imagelist, FixtureStream, testing::ValuesIn(FixtureNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 

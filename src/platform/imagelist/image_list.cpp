@@ -13,6 +13,21 @@ constexpr int kMaxSide = 0xFFFF;  // the stream stores sizes as 16-bit numbers
 
 uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
 
+// The platform's 8-bit lists look colours up by their top five bits per channel, taking the
+// table entry nearest to the middle of that 8 x 8 x 8 block; the fixtures' 8-bit stream agrees
+// pixel for pixel. Filled as colours come, one table per thread.
+uint32_t Nearest256(uint32_t rgb) {
+  thread_local std::vector<int16_t> table(32768, -1);
+  const uint32_t key = ((gp::RedOf(rgb) >> 3) << 10) | ((gp::GreenOf(rgb) >> 3) << 5) | (gp::BlueOf(rgb) >> 3);
+  int16_t& index = table[key];
+  if (index < 0) {
+    const uint32_t centre = (((gp::RedOf(rgb) & 0xF8) | 4) << 16) | (((gp::GreenOf(rgb) & 0xF8) | 4) << 8) |
+                            ((gp::BlueOf(rgb) & 0xF8) | 4);
+    index = static_cast<int16_t>(gp::NearestPaletteIndex(gp::HalftonePalette256(), centre));
+  }
+  return gp::HalftonePalette256()[static_cast<size_t>(index)] & 0xFFFFFFu;
+}
+
 }  // namespace
 
 TImageList::TImageList() = default;
@@ -88,13 +103,9 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
   const int bpp = BitsPerPixel();
   const bool alphaList = (flags_ & 0xFE) == ilcColor32;
   const bool masked = Masked();
-  const std::vector<uint32_t>* palette = bpp == 4   ? &gp::StandardPalette16()
-                                         : bpp == 8 ? &gp::HalftonePalette256()
-                                                    : nullptr;
   // Nearest-colour searches are slow and strips repeat their colours: remember them, within reason.
-  thread_local std::unordered_map<uint32_t, uint32_t> nearestCache[2];
-  std::unordered_map<uint32_t, uint32_t>& reduced = nearestCache[bpp == 8 ? 1 : 0];
-  if (reduced.size() > (1u << 18)) reduced.clear();
+  thread_local std::unordered_map<uint32_t, uint32_t> nearest16;
+  if (nearest16.size() > (1u << 16)) nearest16.clear();
   bool anyAlpha = false;
   for (uint32_t& p : argb.Pixels) {
     uint32_t a = gp::AlphaOf(p);
@@ -108,11 +119,13 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
     if (bpp == 16) {
       rgb = (Widen5(gp::RedOf(rgb) >> 3) << 16) | (Widen5(gp::GreenOf(rgb) >> 3) << 8) |
             Widen5(gp::BlueOf(rgb) >> 3);
-    } else if (palette) {
-      auto it = reduced.find(rgb);
-      if (it == reduced.end())
-        it = reduced.emplace(rgb, (*palette)[gp::NearestPaletteIndex(*palette, rgb)] & 0xFFFFFFu).first;
+    } else if (bpp == 4) {
+      auto it = nearest16.find(rgb);
+      if (it == nearest16.end())
+        it = nearest16.emplace(rgb, gp::StandardPalette16()[gp::NearestPaletteIndex(gp::StandardPalette16(), rgb)]).first;
       rgb = it->second;
+    } else if (bpp == 8) {
+      rgb = Nearest256(rgb);
     }
     p = (a << 24) | rgb;
   }
