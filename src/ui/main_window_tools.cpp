@@ -1,10 +1,19 @@
 // The dialogs the main window opens besides the package options: the expression tool and About.
 
+#include <QLineEdit>
+
 #include "about_dialog.h"
 #include "main_window.h"
+#include "regex_tool/reg_expr_tool.h"
 
 void TfrmMain::actnAboutExecute() {
   Run([this] { ShowAbout(AppSettings.get()); });
 }
 
-void TfrmMain::actnRegExpToolExecute() {}
+void TfrmMain::actnRegExpToolExecute() {
+  Run([this] {
+    // Setting the text runs the box's own change handling, as if the user had typed it.
+    if (auto expression = gp::RunRegExprTool(this, eExpression->text(), AppSettings.get()))
+      eExpression->setText(*expression);
+  });
+}

@@ -86,7 +86,10 @@ void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
   QTimer::singleShot(0, [action, seen] {
     auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
     *seen = tool != nullptr;
-    if (tool != nullptr) action(*tool);
+    if (tool == nullptr) return;
+    action(*tool);
+    // A failed check must not leave the test waiting for a person.
+    if (tool->isVisible()) tool->done(-1);
   });
 }
 

@@ -1,0 +1,304 @@
+// The About dialog: what it shows for the application title and version, the licence text, how
+// it closes, and the links it opens.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+#include <memory>
+
+#include "storage/xml_data_base.h"
+#include "ui/about_dialog.h"
+#include "ui/base/app_info.h"
+
+namespace {
+
+// Records every link the dialog opens instead of handing it to the desktop.
+class CapturedUrls {
+ public:
+  CapturedUrls() {
+    previous_ = gp::SetUrlOpener([this](const QUrl& url) { urls.push_back(url); });
+  }
+  ~CapturedUrls() { gp::SetUrlOpener(previous_); }
+  std::vector<QUrl> urls;
+
+ private:
+  gp::UrlOpener previous_;
+};
+
+QString TempFile(const QString& name) {
+  const QString path = QDir(QStringLiteral(GP_TEST_TMP)).filePath(name);
+  QFile::remove(path);
+  return path;
+}
+
+// Runs action on the modal dialog as soon as it shows; fails the test when none shows.
+template <class Action>
+void WhenModal(Action action, bool* seen) {
+  QTimer::singleShot(0, [action, seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    *seen = modal != nullptr;
+    if (modal == nullptr) return;
+    action(modal);
+    // A failed check must not leave the test waiting for a person.
+    if (modal->isVisible()) static_cast<QDialog*>(modal)->done(-1);
+  });
+}
+
+}  // namespace
+
+class AboutDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void captionTitleAndVersion_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("versionText");
+    QTest::newRow("the program") << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
+                                 << QStringLiteral("About \"Grinpack Tool\"")
+                                 << QStringLiteral("version 1.5.1.17");
+    QTest::newRow("no version information")
+        << QStringLiteral("Grinpack Tool") << QString() << QStringLiteral("About \"Grinpack Tool\"")
+        << QStringLiteral("version ");
+    QTest::newRow("another title")
+        << QStringLiteral("\u0421\u043c\u0430\u0439\u043b\u044b") << QStringLiteral("2.0.0.1")
+        << QStringLiteral("About \"\u0421\u043c\u0430\u0439\u043b\u044b\"")
+        << QStringLiteral("version 2.0.0.1");
+  }
+  void captionTitleAndVersion() {
+    QFETCH(QString, title);
+    QFETCH(QString, version);
+    QFETCH(QString, caption);
+    QFETCH(QString, versionText);
+    TfrmAbout dialog;
+    dialog.Fill(title, version, gp::DefaultAboutContacts());
+    QCOMPARE(dialog.windowTitle(), caption);
+    QCOMPARE(dialog.lTitle->text(), title);  // without the quotes
+    QCOMPARE(dialog.lVersion->text(), versionText);
+  }
+
+  void licenceTextHasItsLinesAndEveryPlaceholderReplaced() {
+    const QString title = QStringLiteral("Grinpack Tool");
+    TfrmAbout dialog;
+    QCOMPARE(dialog.Memo1->toPlainText(), gp::AboutLicenceTemplate());
+    QCOMPARE(gp::AboutLicenceTemplate().count(QStringLiteral("\"<%APPTITLE%>\"")), 4);
+    dialog.Fill(title, QStringLiteral("1.5.1.17"), gp::DefaultAboutContacts());
+
+    const QString text = dialog.Memo1->toPlainText();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 26);
+    QCOMPARE(lines[0], QStringLiteral("  License"));
+    QCOMPARE(lines[1], QStringLiteral("  ===================================="));
+    QCOMPARE(lines[2], QString());
+    QVERIFY(lines[3].startsWith(QStringLiteral("  \"Grinpack Tool\"")));
+    QCOMPARE(lines[4], QStringLiteral("  This means:"));
+    QVERIFY(!text.contains(QStringLiteral("<%")));
+    QCOMPARE(text.count(QStringLiteral("\"Grinpack Tool\"")), 4);
+    QVERIFY(dialog.Memo1->isReadOnly());
+  }
+
+  // Only the exact placeholder is replaced; lTitle's own placeholder never shows.
+  void placeholderIsCaseSensitive() {
+    TfrmAbout dialog;
+    QCOMPARE(dialog.lTitle->text(), QStringLiteral("<%APP Title%>"));
+    dialog.Memo1->setPlainText(QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
+    dialog.Fill(QStringLiteral("T"), QString(), gp::DefaultAboutContacts());
+    QCOMPARE(dialog.Memo1->toPlainText(), QStringLiteral("T <%apptitle%> <%APP Title%> <%AppTitle%>"));
+    QCOMPARE(dialog.lTitle->text(), QStringLiteral("T"));
+  }
+
+  void escapeClosesWithOkFromAnyControl_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("licence text") << QStringLiteral("Memo1");
+    QTest::newRow("OK button") << QStringLiteral("BitBtn1");
+    QTest::newRow("a link label") << QStringLiteral("Label4");
+    QTest::newRow("the dialog") << QString();
+  }
+  void escapeClosesWithOkFromAnyControl() {
+    QFETCH(QString, target);
+    TfrmAbout dialog;
+    dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"), gp::DefaultAboutContacts());
+    bool seen = false;
+    WhenModal(
+        [&](QWidget* modal) {
+          QWidget* widget = target.isEmpty() ? modal : modal->findChild<QWidget*>(target);
+          QVERIFY(widget);
+          widget->setFocus();
+          QTest::keyClick(widget, Qt::Key_Escape);
+        },
+        &seen);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(seen);
+  }
+
+  void okButtonHasTheFocusAndCloses() {
+    TfrmAbout dialog;
+    bool seen = false;
+    WhenModal(
+        [&](QWidget* modal) {
+          auto* ok = modal->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+          QCOMPARE(modal->focusWidget(), ok);
+          QTest::keyClick(ok, Qt::Key_Space);
+        },
+        &seen);
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QVERIFY(seen);
+  }
+
+  // ShowAbout itself: the application title and the program's version, then Esc.
+  void showAboutFillsAndShowsModally() {
+    gp::SetApplicationTitle(QStringLiteral("Grinpack Tool"));
+    const QString version = GetFileVersionString(gp::ExecutablePath());
+    bool seen = false;
+    QString caption, versionText, licence;
+    WhenModal(
+        [&](QWidget* modal) {
+          auto* about = qobject_cast<TfrmAbout*>(modal);
+          QVERIFY(about);
+          caption = about->windowTitle();
+          versionText = about->lVersion->text();
+          licence = about->Memo1->toPlainText();
+          QTest::keyClick(about->Memo1, Qt::Key_Escape);
+        },
+        &seen);
+    ShowAbout(nullptr);
+    QVERIFY(seen);
+    QCOMPARE(caption, QStringLiteral("About \"Grinpack Tool\""));
+    QCOMPARE(versionText, QStringLiteral("version ") + version);
+    QCOMPARE(licence.count(QStringLiteral("\"Grinpack Tool\"")), 4);
+    QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  // The mail links: "mailto:" the address, the subject "About <title> <version label>" in double
+  // quotes, percent-encoded so that the mail program gets it back unchanged.
+  void mailLinks_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("author")
+        << QStringLiteral("Label1") << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
+        << QStringLiteral("author@example.org")
+        << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
+        << QByteArray("mailto:author@example.org?subject=%22About%20Grinpack%20Tool%20version%201.5.1.17%22");
+    QTest::newRow("modifier, no version")
+        << QStringLiteral("Label7") << QStringLiteral("Grinpack Tool") << QString()
+        << QStringLiteral("mod@example.net") << QStringLiteral("\"About Grinpack Tool version \"")
+        << QByteArray("mailto:mod@example.net?subject=%22About%20Grinpack%20Tool%20version%20%22");
+    QTest::newRow("delimiters, percent and letters beyond ASCII")
+        << QStringLiteral("Label1") << QStringLiteral("Sm\u00efl\u0435s & Co+ 100%41 #1?")
+        << QStringLiteral("1.5.1.17") << QStringLiteral("author@example.org")
+        << QStringLiteral("\"About Sm\u00efl\u0435s & Co+ 100%41 #1? version 1.5.1.17\"")
+        << QByteArray();
+    QTest::newRow("no address configured")
+        << QStringLiteral("Label7") << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
+        << QString() << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
+        << QByteArray("mailto:?subject=%22About%20Grinpack%20Tool%20version%201.5.1.17%22");
+  }
+  void mailLinks() {
+    QFETCH(QString, label);
+    QFETCH(QString, title);
+    QFETCH(QString, version);
+    QFETCH(QString, address);
+    QFETCH(QString, subject);
+    QFETCH(QByteArray, encoded);
+    gp::AboutContacts contacts = gp::DefaultAboutContacts();
+    contacts.authorMail = address;
+    contacts.modifierMail = address;
+    TfrmAbout dialog;
+    dialog.Fill(title, version, contacts);
+    dialog.show();
+    CapturedUrls captured;
+    auto* link = dialog.findChild<gp::LinkLabel*>(label);
+    QVERIFY(link);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(captured.urls.size(), size_t(1));
+    const QUrl url = captured.urls[0];
+    QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(url.path(QUrl::FullyDecoded), address);
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded).size(), 1);
+    QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+    const QByteArray wire = url.toEncoded();
+    for (char c : wire) QVERIFY2(c > ' ' && c < 127 && c != '"', wire.constData());
+    if (!encoded.isEmpty()) QCOMPARE(wire, encoded);
+  }
+
+  void syntaxHelpLink_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("expected");  // empty: the page shipped with the program
+    QTest::newRow("default") << QString() << QString();
+    QTest::newRow("a web address")
+        << QStringLiteral("https://example.org/expressions/syntax.html")
+        << QStringLiteral("https://example.org/expressions/syntax.html");
+  }
+  void syntaxHelpLink() {
+    QFETCH(QString, configured);
+    QFETCH(QString, expected);
+    gp::AboutContacts contacts = gp::DefaultAboutContacts();
+    contacts.syntaxHelpUrl = configured;
+    TfrmAbout dialog;
+    dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), contacts);
+    dialog.show();
+    CapturedUrls captured;
+    QCOMPARE(dialog.Label4->text(), QStringLiteral("Help for regular expressions"));
+    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QCOMPARE(captured.urls.size(), size_t(1));
+    const QUrl url = captured.urls[0];
+    if (expected.isEmpty()) {
+      QVERIFY(url.isLocalFile());
+      QCOMPARE(QFileInfo(url.toLocalFile()).fileName(), QStringLiteral("expression-syntax.html"));
+      QVERIFY(QFileInfo(url.toLocalFile()).isFile());
+    } else {
+      QCOMPARE(url.toString(), expected);
+    }
+  }
+
+  // Names and addresses come from the application settings file, with neutral defaults.
+  void contactsFromTheSettingsFile() {
+    const QString path = TempFile(QStringLiteral("about.xdb"));
+    TXMLDataBase settings(path.toStdString());
+    const gp::AboutContacts defaults = gp::ReadAboutContacts(&settings);
+    QCOMPARE(defaults.authorName, gp::DefaultAboutContacts().authorName);
+    QVERIFY(defaults.authorMail.isEmpty());
+    QVERIFY(defaults.syntaxHelpUrl.isEmpty());
+
+    settings.WriteSetting(gp::kAboutAuthorNameKey, "Ann Author");
+    settings.WriteSetting(gp::kAboutAuthorMailKey, "ann@example.org");
+    settings.WriteSetting(gp::kAboutModifierNameKey, "Max Modifier");
+    settings.WriteSetting(gp::kAboutModifierMailKey, "max@example.org");
+    settings.WriteSetting(gp::kAboutThanksNameKey, "Tess Tester");
+    settings.WriteSetting(gp::kRegExpHelpUrlKey, "https://example.org/re.html");
+    const gp::AboutContacts contacts = gp::ReadAboutContacts(&settings);
+
+    TfrmAbout dialog;
+    dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"), contacts);
+    QCOMPARE(dialog.Label1->text(), QStringLiteral("Ann Author"));
+    QCOMPARE(dialog.Label7->text(), QStringLiteral("Max Modifier"));
+    QCOMPARE(dialog.Label5->text(), QStringLiteral("special thanks to Tess Tester"));
+    QCOMPARE(dialog.Label3->text(), QStringLiteral("a program by"));
+    QCOMPARE(dialog.Label6->text(), QStringLiteral("modified by"));
+    dialog.show();
+    CapturedUrls captured;
+    QTest::mouseClick(dialog.Label1, Qt::LeftButton);
+    QTest::mouseClick(dialog.Label7, Qt::LeftButton);
+    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QCOMPARE(captured.urls.size(), size_t(3));
+    QCOMPARE(captured.urls[0].path(), QStringLiteral("ann@example.org"));
+    QCOMPARE(captured.urls[1].path(), QStringLiteral("max@example.org"));
+    QCOMPARE(captured.urls[2], QUrl(QStringLiteral("https://example.org/re.html")));
+  }
+};
+
+QTEST_MAIN(AboutDialogTest)
+#include "about_dialog_test.moc"
