@@ -68,6 +68,8 @@ class PackageDocument {
   int AnimWidth = 0;
   int AnimHeight = 0;
   std::vector<Thumbnail> Thumbnails;
+  // Import's and export's working list (ilTMP); keeps its colour depth between uses.
+  TImageList ilTMP;
   // The window's GIF decoding and animator (anim_images.h); without one, records show no
   // animated images and get empty thumbnails.
   AnimImageHost* AnimImages = nullptr;
@@ -104,6 +106,9 @@ class PackageDocument {
   void actnSaveExecute();
   void actnSaveAsExecute();
   void actnPropertiesExecute();
+  // package_document_import_export.cpp. `today`: the export date in the user's short format.
+  void actnImportExecute();
+  void actnExportExecute(const std::string& today);
 
   // --- records ----------------------------------------------------------------------------------
   void FillRecordList();

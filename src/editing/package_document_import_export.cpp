@@ -1,0 +1,45 @@
+// Import Items and Export Items: the file dialogs and what the open package sees of them; the
+// copying itself is import_export.cpp's.
+#include <filesystem>
+
+#include "import_export.h"
+#include "package_document.h"
+#include "storage/xml_data_base.h"
+
+namespace gp {
+
+namespace {
+
+// Both commands start in LastOpened's folder with no file name, when there is one.
+void PointAtLastOpened(FileDialogState& dialog, const std::string& lastOpened) {
+  if (lastOpened.empty()) return;
+  dialog.FileName.clear();
+  dialog.InitialDir = std::filesystem::path(lastOpened).parent_path().string();
+}
+
+}  // namespace
+
+void PackageDocument::actnImportExecute() {
+  if (!dataBase_) return;
+  PointAtLastOpened(OpenDialog, LastOpened);
+  const std::optional<std::string> file = prompts_.ChooseOpenFile(OpenDialog);
+  if (!file) return;
+  // The package counts as changed from here on, whatever follows.
+  SetModified();
+  ImportPackage(*dataBase_, ilEmotions, ilTMP, *file);
+  FillRecordList();
+  RebuildThumbnails();
+}
+
+void PackageDocument::actnExportExecute(const std::string& today) {
+  if (!dataBase_ || !CanExport()) return;
+  PointAtLastOpened(SaveDialog, LastOpened);
+  const std::optional<std::string> file = prompts_.ChooseSaveFile(SaveDialog);
+  if (!file) return;
+  std::vector<const TvelXMLNode*> records;
+  for (const RecordRow& row : rows_)
+    if (row.Selected) records.push_back(row.Record);
+  ExportRecords(records, ilEmotions, ilTMP, *file, today);
+}
+
+}  // namespace gp
