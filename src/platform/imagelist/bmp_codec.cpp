@@ -272,43 +272,52 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
   uint8_t* data = reinterpret_cast<uint8_t*>(out.data()) + start;
 
   std::unordered_map<uint32_t, int> indexOf;
+  uint32_t lastRgb = 0;
+  int lastIndex = -1;
   auto paletteIndex = [&](uint32_t argb) {
     const uint32_t rgb = RgbOf(argb);
+    if (lastIndex >= 0 && rgb == lastRgb) return lastIndex;  // runs of one colour are common
     auto it = indexOf.find(rgb);
-    if (it != indexOf.end()) return it->second;
-    const int i = NearestPaletteIndex(palette, rgb);
-    indexOf.emplace(rgb, i);
-    return i;
+    if (it == indexOf.end()) it = indexOf.emplace(rgb, NearestPaletteIndex(palette, rgb)).first;
+    lastRgb = rgb;
+    lastIndex = it->second;
+    return lastIndex;
   };
   for (int y = 0; y < image.Height; ++y) {
     uint8_t* line = data + stride * static_cast<uint64_t>(image.Height - 1 - y);
     const uint32_t* src = image.Pixels.data() + static_cast<size_t>(y) * image.Width;
-    for (int x = 0; x < image.Width; ++x) {
-      const uint32_t p = src[x];
-      switch (bpp) {
-        case 1: case 4: case 8: {
+    const int w = image.Width;
+    switch (bpp) {
+      case 1: case 4: case 8:
+        for (int x = 0; x < w; ++x) {
           const size_t bit = static_cast<size_t>(x) * bpp;
-          line[bit / 8] |= static_cast<uint8_t>(paletteIndex(p) << (8 - bpp - bit % 8));
-          break;
+          line[bit / 8] |= static_cast<uint8_t>(paletteIndex(src[x]) << (8 - bpp - bit % 8));
         }
-        case 16: {
+        break;
+      case 16:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = src[x];
           const uint32_t v = ((RedOf(p) >> 3) << 10) | ((GreenOf(p) >> 3) << 5) | (BlueOf(p) >> 3);
           line[2 * x] = static_cast<uint8_t>(v);
           line[2 * x + 1] = static_cast<uint8_t>(v >> 8);
-          break;
         }
-        case 24:
-          line[3 * x] = static_cast<uint8_t>(BlueOf(p));
-          line[3 * x + 1] = static_cast<uint8_t>(GreenOf(p));
-          line[3 * x + 2] = static_cast<uint8_t>(RedOf(p));
-          break;
-        case 32:
-          line[4 * x] = static_cast<uint8_t>(BlueOf(p));
-          line[4 * x + 1] = static_cast<uint8_t>(GreenOf(p));
-          line[4 * x + 2] = static_cast<uint8_t>(RedOf(p));
-          line[4 * x + 3] = static_cast<uint8_t>(AlphaOf(p));
-          break;
-      }
+        break;
+      case 24:
+        for (int x = 0; x < w; ++x) {
+          line[3 * x] = static_cast<uint8_t>(BlueOf(src[x]));
+          line[3 * x + 1] = static_cast<uint8_t>(GreenOf(src[x]));
+          line[3 * x + 2] = static_cast<uint8_t>(RedOf(src[x]));
+        }
+        break;
+      case 32:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = src[x];  // B, G, R, A: the little-endian bytes of 0xAARRGGBB
+          line[4 * x] = static_cast<uint8_t>(p);
+          line[4 * x + 1] = static_cast<uint8_t>(p >> 8);
+          line[4 * x + 2] = static_cast<uint8_t>(p >> 16);
+          line[4 * x + 3] = static_cast<uint8_t>(p >> 24);
+        }
+        break;
     }
   }
   return out;
