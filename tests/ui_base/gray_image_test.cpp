@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "theme_icon.h"
+
 namespace {
 
 constexpr QRgb kClear = 0x00000000;
@@ -108,6 +110,34 @@ class GrayImageTest : public QObject {
     QCOMPARE(d.pixel(1, 1), background);
     QCOMPARE(d.pixel(0, 15), bottomLeftAfter);
     QCOMPARE(d.pixel(8, 8), qAlpha(bottomLeft) ? qRgb(0, 0, 255) : Gray(154));
+  }
+
+  void themePicturesGreyOverTransparentBackground_data() {
+    QTest::addColumn<QString>("name");
+    // document-save and system-log-out have a half-covered bottom-left pixel in Tango.
+    for (const char* name : {"document-save", "system-log-out", "document-new", "go-next"})
+      QTest::newRow(name) << name;
+  }
+  void themePicturesGreyOverTransparentBackground() {
+    QFETCH(QString, name);
+    const QImage picture = gp::ThemeIcon(name);
+    QCOMPARE(picture.size(), QSize(16, 16));
+    QCOMPARE(qAlpha(gp::KeyColor(picture)), 0);
+    const QImage d = gp::DisabledToolImage(picture, QSize(16, 16));
+    int background = 0, grey = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const QRgb src = picture.pixel(x, y), c = d.pixel(x, y);
+        if (qAlpha(src) == 0) {
+          QCOMPARE(c, kClear);  // never the grey 183 of a magenta background
+          ++background;
+        } else {
+          QCOMPARE(qAlpha(c), 255);
+          QVERIFY(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
+          ++grey;
+        }
+      }
+    QVERIFY(background > 0 && grey > 0);
   }
 
   void disabledListFollowsImageListAndRebuildsCompletely() {

@@ -37,7 +37,13 @@ QImage ThemeIcon(const QString& name) {
   if (image.isNull()) return {};
   if (image.size() != size)
     image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return image.convertToFormat(QImage::Format_ARGB32);
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  // The grey rule takes the bottom-left pixel as the background colour. Theme pictures are drawn
+  // with soft edges, and a half-covered corner pixel would make the rule keep the picture's own
+  // colour and paint the background instead; such a corner belongs to the background.
+  const int bottom = image.height() - 1;
+  if (qAlpha(image.pixel(0, bottom)) < 255) image.setPixel(0, bottom, 0);
+  return image;
 }
 
 }  // namespace gp

@@ -16,7 +16,8 @@ inline constexpr char kIconTheme[] = "Tango";
 void SetUpIconTheme();
 
 // The theme picture of that name at 16 x 16 (ARGB32), or a null image when the theme has none.
-// Calls SetUpIconTheme first.
+// A bottom-left pixel that is not fully opaque is made fully transparent, so the grey rule sees
+// the background there. Calls SetUpIconTheme first.
 QImage ThemeIcon(const QString& name);
 
 }  // namespace gp
