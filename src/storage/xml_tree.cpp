@@ -4,7 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "storage/file_system.h"
+#include "storage/fixed_pool.h"
 #include "storage/storage_errors.h"
 
 namespace {
@@ -78,58 +83,52 @@ std::string StripBreaksAndTabs(std::string_view s) {
   return out;
 }
 
-// The four replacements of a text token. Their patterns cannot overlap one another, so one pass
-// from left to right gives what applying them one after the other gives.
-std::string ReplaceEntities(std::string_view s) {
-  if (!std::memchr(s.data(), '\\', s.size()) && !std::memchr(s.data(), '&', s.size()))
-    return std::string(s);
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const std::string_view rest = s.substr(i);
-    if (rest.starts_with("\\bl ")) {
-      out.push_back('<');
-      i += 4;
-    } else if (rest.starts_with("&lt;")) {
-      out.push_back('<');
-      i += 4;
-    } else if (rest.starts_with("&gt;")) {
-      out.push_back('>');
-      i += 4;
-    } else if (rest.starts_with("\\ab ")) {
-      out.push_back('>');
-      i += 4;
-    } else {
-      out.push_back(s[i++]);
+// A text token's value: first the four replacements ("\\bl " and "&lt;" by "<", "&gt;" and
+// "\\ab " by ">"), then, when the text begins with a double quote, the text up to the first quote
+// that is not doubled, doubled quotes made single; anything after that quote is ignored. Without
+// such a quote the value runs to the end; "" is empty. The replacement patterns cannot overlap
+// one another and hold no quote, so one pass from left to right gives the same as the steps one
+// after the other.
+void DecodeTextInto(std::string& out, std::string_view t) {
+  out.clear();
+  const bool quoted = !t.empty() && t[0] == '"';
+  std::size_t i = quoted ? 1 : 0;
+  std::size_t run = i;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == '\\' || c == '&') {
+      const std::string_view rest = t.substr(i);
+      char replacement = 0;
+      if (c == '\\') {
+        if (rest.starts_with("\\bl "))
+          replacement = '<';
+        else if (rest.starts_with("\\ab "))
+          replacement = '>';
+      } else if (rest.starts_with("&lt;")) {
+        replacement = '<';
+      } else if (rest.starts_with("&gt;")) {
+        replacement = '>';
+      }
+      if (replacement) {
+        out.append(t, run, i - run);
+        out.push_back(replacement);
+        i += 4;
+        run = i;
+        continue;
+      }
+    } else if (c == '"' && quoted) {
+      out.append(t, run, i - run);
+      if (i + 1 < t.size() && t[i + 1] == '"') {
+        out.push_back('"');
+        i += 2;
+        run = i;
+        continue;
+      }
+      return;
     }
+    ++i;
   }
-  return out;
-}
-
-// A text token's value. A quoted text ends at the first quote that is not doubled and anything
-// after it is ignored; without such a quote the value runs to the end of the text. "" is empty.
-std::string DecodeText(std::string_view token) {
-  std::string text = ReplaceEntities(token);
-  if (text.empty() || text[0] != '"') return text;
-  std::string value;
-  value.reserve(text.size());
-  std::size_t i = 1;
-  while (i < text.size()) {
-    const void* q = std::memchr(text.data() + i, '"', text.size() - i);
-    if (!q) {
-      value.append(text, i, std::string::npos);
-      break;
-    }
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(q) - text.data());
-    value.append(text, i, at - i);
-    if (at + 1 < text.size() && text[at + 1] == '"') {
-      value.push_back('"');
-      i = at + 2;
-    } else {
-      break;
-    }
-  }
-  return value;
+  out.append(t, run, t.size() - run);
 }
 
 bool StartsWithCDataNoCase(std::string_view s) {
@@ -247,12 +246,39 @@ std::string TvelXMLAttribute::AttributeText() const {
   return " " + name_ + "=\"" + value_.Text() + "\"";
 }
 
+void* TvelXMLAttribute::operator new(std::size_t size) {
+  if (size != sizeof(TvelXMLAttribute)) return ::operator new(size);
+  return gp::detail::FixedPool<sizeof(TvelXMLAttribute)>::Allocate();
+}
+
+void TvelXMLAttribute::operator delete(void* p, std::size_t size) noexcept {
+  if (size != sizeof(TvelXMLAttribute)) return ::operator delete(p);
+  gp::detail::FixedPool<sizeof(TvelXMLAttribute)>::Release(p);
+}
+
 // --- TvelXMLNode ------------------------------------------------------------------------------
+
+void* TvelXMLNode::operator new(std::size_t size) {
+  if (size != sizeof(TvelXMLNode)) return ::operator new(size);
+  return gp::detail::FixedPool<sizeof(TvelXMLNode)>::Allocate();
+}
+
+void TvelXMLNode::operator delete(void* p, std::size_t size) noexcept {
+  if (size != sizeof(TvelXMLNode)) return ::operator delete(p);
+  gp::detail::FixedPool<sizeof(TvelXMLNode)>::Release(p);
+}
 
 TvelXMLNode::TvelXMLNode(std::string name, TvelXMLNode* parent, const TSettingValue& value)
     : name_(std::move(name)), value_(value.Text()), parent_(parent) {}
 
 TvelXMLNode::~TvelXMLNode() {
+  bool leavesOnly = true;
+  for (const auto& child : children_)
+    if (!child->children_.empty()) {
+      leavesOnly = false;
+      break;
+    }
+  if (leavesOnly) return;  // the members' own release goes one level down only
   // Each node is released only after its children were moved out, so no destructor recurses.
   NodeList pending = std::move(children_);
   while (!pending.empty()) {
@@ -353,26 +379,53 @@ std::string TvelXMLNode::NodeText(int level) const {
   return out;
 }
 
-void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
-  // An explicit stack instead of recursion: files can nest as deep as they like.
+namespace {
+
+// About the size of the text of a subtree, so that the text is built in one allocation: a large
+// text grown step by step costs more in fresh pages than in writing.
+std::size_t EstimateTextSize(const TvelXMLNode& top, int level) {
+  std::size_t size = 0;
+  std::vector<std::pair<const TvelXMLNode*, int>> pending{{&top, level}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    const std::size_t indent = static_cast<std::size_t>(depth) * 2;
+    size += 2 * (indent + node->Name().size()) + 12;
+    for (const auto& attribute : node->Attributes())
+      size += attribute->Name().size() + attribute->Value().AsText().size() + 16;
+    if (!node->Value().empty()) size += indent + node->Value().size() + node->Value().size() / 8 + 16;
+    for (const auto& child : node->Children()) pending.emplace_back(child.get(), depth + 1);
+  }
+  return size;
+}
+
+// An explicit stack instead of recursion: files can nest as deep as they like.
+void WriteNode(std::string& out, const TvelXMLNode& top, int level) {
   struct Frame {
     const TvelXMLNode* node;
     std::size_t next;
   };
-  if (!AppendOpening(out, *this, level)) return;
+  if (!AppendOpening(out, top, level)) return;
   std::vector<Frame> stack;
-  stack.push_back({this, 0});
+  stack.push_back({&top, 0});
   while (!stack.empty()) {
     const int depth = level + static_cast<int>(stack.size()) - 1;
-    Frame& top = stack.back();
-    if (top.next < top.node->children_.size()) {
-      const TvelXMLNode* child = top.node->children_[top.next++].get();
+    Frame& frame = stack.back();
+    if (frame.next < frame.node->ChildCount()) {
+      const TvelXMLNode* child = frame.node->Child(frame.next++);
       if (AppendOpening(out, *child, depth + 1)) stack.push_back({child, 0});
     } else {
-      AppendClosing(out, *top.node, depth);
+      AppendClosing(out, *frame.node, depth);
       stack.pop_back();
     }
   }
+}
+
+}  // namespace
+
+void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
+  out.reserve(out.size() + EstimateTextSize(*this, level));
+  WriteNode(out, *this, level);
 }
 
 std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
@@ -402,71 +455,159 @@ TvelXMLTree::TvelXMLTree(std::string name, TvelXMLNode* parent, const TSettingVa
 
 std::string TvelXMLTree::GetText() const {
   std::string out;
-  for (const auto& child : Children()) child->AppendNodeText(out, 0);
+  std::size_t size = 0;
+  for (const auto& child : Children()) size += EstimateTextSize(*child, 0);
+  out.reserve(size);
+  for (const auto& child : Children()) WriteNode(out, *child, 0);
   return out;
 }
 
-namespace {
+namespace gp::detail {
 
-// Builds the tree token by token while the text is scanned; no token list is kept.
-class TreeBuilder {
+// Builds the tree while the text is scanned once; no token list is kept. Line breaks are not
+// rewritten up front: each token treats them the way the CR LF form of the text would, which is
+// all that reading depends on. The common tokens (a value without line breaks, entities or
+// doubled quotes; a CDATA section on one line; a tag on one line) are taken straight from the
+// text without intermediate copies.
+class TreeReader {
  public:
-  explicit TreeBuilder(TvelXMLNode& root) : root_(root), current_(&root) {}
+  explicit TreeReader(TvelXMLNode& root) : root_(root), current_(&root) {}
 
-  long Tokens() const { return tokens_; }
-
-  void Opening(std::string_view tag) {
-    ++tokens_;
-    current_ = Append(tag);
-  }
-  void EmptyElement(std::string_view tag) {
-    ++tokens_;
-    Append(tag);
-  }
-  void Closing() {
-    ++tokens_;
-    // A closing tag with nothing open is ignored.
-    if (current_ != &root_) current_ = current_->Parent();
-  }
-  void Text(std::string_view token) {
-    ++tokens_;
-    current_->SetValue(DecodeText(token));
-    current_->SetCData(false);
-  }
-  void CData(std::string value) {
-    ++tokens_;
-    current_->SetValue(std::move(value));
-    current_->SetCData(true);
-  }
+  long Read(std::string_view text);
 
  private:
-  TvelXMLNode* Append(std::string_view tag) {
-    const std::size_t blank = tag.find(' ');
-    TvelXMLNode* node = current_->AddChild(std::string(tag.substr(0, blank)));
-    if (blank == std::string_view::npos) return node;
-    std::size_t pos = blank;
-    while (pos < tag.size()) {
-      const std::size_t eq = tag.find('=', pos);
-      if (eq == std::string_view::npos) break;
-      const std::size_t open = tag.find('"', eq + 1);
-      if (open == std::string_view::npos) break;
-      const std::size_t close = tag.find('"', open + 1);
-      if (close == std::string_view::npos) break;
-      node->AddAttribute(std::string(Trim(tag.substr(pos, eq - pos))),
-                         TSettingValue(std::string(tag.substr(open + 1, close - open - 1))));
-      pos = close + 1;
-    }
-    return node;
-  }
+  std::string_view CleanTag(std::string_view raw);
+  TvelXMLNode* NewChild(std::string_view tag);
+  void Text(std::string_view trimmed, bool atEnd);
+  void CData(std::string_view content, bool clean);
 
   TvelXMLNode& root_;
   TvelXMLNode* current_;
   long tokens_ = 0;
+  std::string scratch_;
 };
 
-// Scans the text once. Line breaks are not rewritten up front: each token treats them the way the
-// CR LF form of the text would, which is all that reading depends on.
-void ReadText(std::string_view text, TreeBuilder& builder) {
+namespace {
+
+struct CharClass {
+  bool lineOrTab[256] = {};
+  bool textSpecial[256] = {};
+  constexpr CharClass() {
+    for (const char c : {'\r', '\n', '\t'}) {
+      lineOrTab[static_cast<unsigned char>(c)] = true;
+      textSpecial[static_cast<unsigned char>(c)] = true;
+    }
+    textSpecial[static_cast<unsigned char>('\\')] = true;
+    textSpecial[static_cast<unsigned char>('&')] = true;
+  }
+};
+constexpr CharClass kClass;
+
+bool Any(const bool (&table)[256], std::string_view s) {
+  for (const char c : s)
+    if (table[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
+
+// memchr pays for itself over long distances; most gaps between markup are a few blanks.
+std::size_t FindChar(const char* s, std::size_t from, std::size_t n, char c) {
+  const std::size_t near = std::min(n, from + 24);
+  for (std::size_t i = from; i < near; ++i)
+    if (s[i] == c) return i;
+  if (near >= n) return std::string_view::npos;
+  const void* hit = std::memchr(s + near, c, n - near);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s) : std::string_view::npos;
+}
+
+// The first ']', CR, LF or tab at or after from: where a CDATA section may end or needs
+// cleaning. One pass over the section, which is usually a long line of Base64.
+std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
+  std::size_t i = from;
+#ifdef __SSE2__
+  const __m128i bracket = _mm_set1_epi8(']');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, bracket), _mm_cmpeq_epi8(chunk, cr)),
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, tab)));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (s[i] == ']' || s[i] == '\r' || s[i] == '\n' || s[i] == '\t') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view TreeReader::CleanTag(std::string_view raw) {
+  if (!Any(kClass.lineOrTab, raw)) return Trim(raw);
+  scratch_ = Clean(raw);
+  return scratch_;
+}
+
+TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
+  auto& siblings = current_->children_;
+  if (siblings.capacity() == 0) siblings.reserve(4);
+  const std::size_t blank = FindChar(tag.data(), 0, tag.size(), ' ');
+  siblings.push_back(std::make_unique<TvelXMLNode>(std::string(tag.substr(0, blank)), current_));
+  TvelXMLNode* node = siblings.back().get();
+  if (blank == std::string_view::npos) return node;
+  std::size_t pos = blank;
+  while (pos < tag.size()) {
+    const std::size_t eq = FindChar(tag.data(), pos, tag.size(), '=');
+    if (eq == std::string_view::npos) break;
+    const std::size_t open = FindChar(tag.data(), eq + 1, tag.size(), '"');
+    if (open == std::string_view::npos) break;
+    const std::size_t close = FindChar(tag.data(), open + 1, tag.size(), '"');
+    if (close == std::string_view::npos) break;
+    node->attributes_.push_back(std::make_unique<TvelXMLAttribute>(
+        std::string(Trim(tag.substr(pos, eq - pos))),
+        TSettingValue(std::string(tag.substr(open + 1, close - open - 1)))));
+    pos = close + 1;
+  }
+  return node;
+}
+
+void TreeReader::Text(std::string_view trimmed, bool atEnd) {
+  ++tokens_;
+  std::string& value = current_->value_;
+  current_->cdata_ = false;
+  if (!Any(kClass.textSpecial, trimmed)) {
+    if (trimmed[0] != '"') {
+      value.assign(trimmed);
+      return;
+    }
+    const std::size_t at = FindChar(trimmed.data(), 1, trimmed.size(), '"');
+    if (at == std::string_view::npos) {
+      value.assign(trimmed.substr(1));
+      return;
+    }
+    if (at + 1 >= trimmed.size() || trimmed[at + 1] != '"') {
+      value.assign(trimmed.substr(1, at - 1));
+      return;
+    }
+  }
+  if (Any(kClass.lineOrTab, trimmed))
+    DecodeTextInto(value, atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed));
+  else
+    DecodeTextInto(value, trimmed);
+}
+
+void TreeReader::CData(std::string_view content, bool clean) {
+  ++tokens_;
+  if (clean)
+    current_->value_.assign(content);
+  else
+    current_->value_ = StripBreaksAndTabs(content);
+  current_->cdata_ = true;
+}
+
+long TreeReader::Read(std::string_view text) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size()))
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   const std::size_t n = text.size();
@@ -476,65 +617,70 @@ void ReadText(std::string_view text, TreeBuilder& builder) {
   std::size_t noCloseFrom = std::string_view::npos;
   std::size_t p = 0;
   for (;;) {
-    const void* lt = p < n ? std::memchr(s + p, '<', n - p) : nullptr;
-    if (!lt) {
+    const std::size_t q = p < n ? FindChar(s, p, n, '<') : std::string_view::npos;
+    if (q == std::string_view::npos) {
       const std::string_view rest = Trim(text.substr(std::min(p, n)));
-      if (!rest.empty()) builder.Text(Clean(rest));
-      return;
+      if (!rest.empty()) Text(rest, true);
+      return tokens_;
     }
-    const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(lt) - s);
     const std::string_view before = Trim(text.substr(p, q - p));
-    if (!before.empty()) builder.Text(NormalizeBreaks(before));
+    if (!before.empty()) Text(before, false);
 
     if (StartsWithCDataNoCase(text.substr(q))) {
       const std::size_t start = q + 9;
-      const std::size_t end = text.find("]]>", start);
+      bool clean = true;
+      std::size_t end = start;
+      for (;;) {
+        end = FindCDataStop(s, end, n);
+        if (end == std::string_view::npos || (s[end] == ']' && text.substr(end, 3) == "]]>"))
+          break;
+        if (s[end] != ']') clean = false;
+        ++end;
+      }
       if (end == std::string_view::npos) {
         // An unterminated section holds the rest of the text.
-        builder.CData(StripBreaksAndTabs(text.substr(start)));
-        return;
+        CData(text.substr(start), clean);
+        return tokens_;
       }
-      builder.CData(StripBreaksAndTabs(text.substr(start, end - start)));
+      CData(text.substr(start, end - start), clean);
       p = end + 3;
       continue;
     }
 
-    const void* gt = nullptr;
+    std::size_t g = std::string_view::npos;
     if (q + 1 < noCloseFrom) {
-      gt = std::memchr(s + q + 1, '>', n - q - 1);
-      if (!gt) noCloseFrom = q + 1;
+      g = FindChar(s, q + 1, n, '>');
+      if (g == std::string_view::npos) noCloseFrom = q + 1;
     }
-    if (!gt) {
+    if (g == std::string_view::npos) {
       p = q + 1;  // a "<" without a ">" is skipped
       continue;
     }
-    const std::size_t g = static_cast<std::size_t>(static_cast<const char*>(gt) - s);
     const std::string_view tag = text.substr(q + 1, g - q - 1);
-    if (!tag.empty() && tag[0] == '/') {
-      builder.Closing();
-    } else {
-      const std::string cleaned = Clean(tag);
-      // An empty tag ("<>", or blanks only) is skipped: it names nothing.
-      if (!cleaned.empty()) {
-        if (tag.back() == '/')
-          builder.EmptyElement(cleaned);
-        else
-          builder.Opening(cleaned);
-      }
-    }
     p = g + 1;
+    if (!tag.empty() && tag[0] == '/') {
+      // The name in a closing tag is not looked at; one with nothing open is ignored.
+      ++tokens_;
+      if (current_ != &root_) current_ = current_->parent_;
+      continue;
+    }
+    const std::string_view cleaned = CleanTag(tag);
+    // An empty tag ("<>", or blanks only) names nothing and is skipped.
+    if (cleaned.empty()) continue;
+    ++tokens_;
+    TvelXMLNode* node = NewChild(cleaned);
+    if (tag.back() != '/') current_ = node;
   }
 }
 
-}  // namespace
+}  // namespace gp::detail
 
 void TvelXMLTree::SetText(std::string_view text) {
   DeleteChildren();
   DeleteAttributes();
   SetName("root");
-  TreeBuilder builder(*this);
-  ReadText(text, builder);
-  if (builder.Tokens() == 0) throw gp::ListIndexError(0);
+  gp::detail::TreeReader reader(*this);
+  if (reader.Read(text) == 0) throw gp::ListIndexError(0);
 }
 
 void TvelXMLTree::LoadFromFile(const std::string& fileName) {

@@ -11,6 +11,10 @@
 
 #include "storage/setting_value.h"
 
+namespace gp::detail {
+class TreeReader;
+}  // namespace gp::detail
+
 class TvelXMLAttribute {
  public:
   TvelXMLAttribute(std::string name, TSettingValue value)
@@ -23,6 +27,10 @@ class TvelXMLAttribute {
 
   // One blank, the name, ="<text form of the value>". Neither escaped nor checked.
   std::string AttributeText() const;
+
+  // From a pool: a tree holds many small objects.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
  private:
   std::string name_;
@@ -91,8 +99,14 @@ class TvelXMLNode {
   // Same, appended to out.
   void AppendNodeText(std::string& out, int level = 0) const;
 
+  // Nodes come from a pool: a tree holds many small objects. Derived classes of another size
+  // use the general heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
  private:
   friend class TvelXMLTree;
+  friend class gp::detail::TreeReader;
   std::string name_;
   std::string value_;
   NodeList children_;

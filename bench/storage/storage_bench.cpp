@@ -1,0 +1,197 @@
+// Reading and writing packages of many records, with pugixml parsing the same bytes for scale,
+// and the Base64 codec beside OpenSSL's block functions.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <pugixml.hpp>
+#include <random>
+#include <string>
+
+#include "storage/base64.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+namespace {
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(n, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// A package the way the editor writes one: records with an expression, a paste text, a protocol
+// for some, an ImageIndex and a small animated image, plus settings and a strip.
+std::string PackageText(int records) {
+  TXMLDataBase db("");
+  std::mt19937 random(1);
+  TBase64 codec;
+  for (int i = 0; i < records; ++i) {
+    TvelXMLNode* record =
+        db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
+    WriteAttribute(*record, gp::kImageIndexAttribute, i % 100);
+    GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
+    GetOrAddChild(*record, gp::kPasteTextElement)->SetValue(":-) \"" + std::to_string(i) + "\"");
+    GetOrAddChild(*record, gp::kProtoElement)->SetValue(i % 3 ? "" : "icq");
+    gp::WriteBinaryValue(*GetOrAddChild(*record, gp::kImageElement),
+                         RandomBytes(150 + random() % 100, static_cast<unsigned>(i)));
+  }
+  gp::WriteBinaryValue(*GetOrAddChild(*db.Lists(), gp::kImagesElement), RandomBytes(60000, 7));
+  db.WriteSetting(gp::kDataBaseNameKey, "Benchmark");
+  db.WriteSetting(gp::kDataBaseNotesKey, "Generated\r\nfor timing");
+  db.WriteSetting(gp::kImageWidthKey, 25);
+  db.WriteSetting(gp::kImageHeightKey, 25);
+  return db.Tree().GetText();
+}
+
+const std::string& Package(int records) {
+  static const std::string small = PackageText(5000);
+  static const std::string large = PackageText(20000);
+  return records == 5000 ? small : large;
+}
+
+void BM_TreeRead(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TvelXMLTree tree;
+    tree.SetText(text);
+    benchmark::DoNotOptimize(tree.ChildCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_TreeRead)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParse(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
+    if (!result) state.SkipWithError(result.description());
+    benchmark::DoNotOptimize(doc.first_child());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_TreeWrite(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  TvelXMLTree tree;
+  tree.SetText(text);
+  for (auto _ : state) {
+    std::string written = tree.GetText();
+    benchmark::DoNotOptimize(written.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TreeWrite)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlWrite(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  pugi::xml_document doc;
+  doc.load_buffer(text.data(), text.size());
+  struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+      out.append(static_cast<const char*>(data), size);
+    }
+  };
+  for (auto _ : state) {
+    StringWriter writer;
+    doc.save(writer, "  ", pugi::format_raw);
+    benchmark::DoNotOptimize(writer.out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlWrite)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kBase64Bytes = 8u << 20;
+
+const std::string& Base64Input() {
+  static const std::string bytes = RandomBytes(kBase64Bytes, 3);
+  return bytes;
+}
+
+const std::string& Base64Text() {
+  static const std::string text = [] {
+    std::string t;
+    TBase64().Encode(Base64Input(), t);
+    return t;
+  }();
+  return text;
+}
+
+void BM_Base64Encode(benchmark::State& state) {
+  const std::string& bytes = Base64Input();
+  TBase64 codec;
+  std::string text;
+  for (auto _ : state) {
+    codec.Encode(bytes, text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Base64Encode)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSSLEncodeBlock(benchmark::State& state) {
+  const std::string& bytes = Base64Input();
+  std::string text;
+  for (auto _ : state) {
+    text.resize((bytes.size() + 2) / 3 * 4 + 1);
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(n));
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_OpenSSLEncodeBlock)->Unit(benchmark::kMillisecond);
+
+void BM_Base64Decode(benchmark::State& state) {
+  const std::string& text = Base64Text();
+  TBase64 codec;  // ignoring invalid characters, as every caller does
+  std::string bytes;
+  for (auto _ : state) {
+    codec.Decode(text, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSSLDecodeBlock(benchmark::State& state) {
+  const std::string& text = Base64Text();
+  std::string bytes;
+  for (auto _ : state) {
+    bytes.resize(text.size() / 4 * 3);
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_OpenSSLDecodeBlock)->Unit(benchmark::kMillisecond);
+
+// Stored Base64 broken into lines, as other tools write it: the lenient path.
+void BM_Base64DecodeWithLineBreaks(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string t;
+    const std::string& clean = Base64Text();
+    for (std::size_t i = 0; i < clean.size(); i += 76) t.append(clean, i, 76).append("\r\n");
+    return t;
+  }();
+  TBase64 codec;
+  std::string bytes;
+  for (auto _ : state) {
+    codec.Decode(text, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Base64DecodeWithLineBreaks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
