@@ -1,0 +1,348 @@
+// The main window's record editing, driven through the list, the fields and the actions: show and
+// commit, Add, Remove, Move Up and Down, the protocol list, the guards, the panel's delayed show
+// and hide, the expression field's colour and the all-expressions view.
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "storage/xml_data_base.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+const QColor kPink(255, 240, 240);
+
+// A package file with these records (name, expression, protocol), opened in a new window.
+QString WritePackage(const QString& dir, const QList<QStringList>& records) {
+  QByteArray text = "<dataroot>\r\n";
+  for (const QStringList& r : records) {
+    text += "  <record>\r\n    \"" + r.value(0).toUtf8() + "\"\r\n";
+    if (!r.value(1).isEmpty())
+      text += "    <Expression>\r\n      \"" + r.value(1).toUtf8() + "\"\r\n    </Expression>\r\n";
+    if (!r.value(2).isEmpty())
+      text += "    <Proto>\r\n      \"" + r.value(2).toUtf8() + "\"\r\n    </Proto>\r\n";
+    text += "  </record>\r\n";
+  }
+  text += "</dataroot>\r\n";
+  const QString path = dir + "/records.xgp";
+  WriteAll(path, text);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  return path;
+}
+
+QStringList ProtoItems(const TfrmMain& w) {
+  QStringList out;
+  for (int i = 0; i < w.cbProto->count(); ++i) out << w.cbProto->itemText(i);
+  return out;
+}
+
+QStringList FileRecordNames(const QString& path) {
+  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  QStringList out;
+  for (const auto& child : db.DataRoot()->Children()) out << QString::fromStdString(child->Value());
+  return out;
+}
+
+}  // namespace
+
+class MainWindowRecordsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showAndCommitThroughTheList();
+  void editingPanelShowsAndHidesAfter50ms();
+  void addRemoveSeveralAndMove();
+  void actionRulesFollowTheSelection_data();
+  void actionRulesFollowTheSelection();
+  void protocolListKeepsTheFirstFormOfEachName();
+  void expressionFieldTurnsPaleRedWhileItDoesNotCompile_data();
+  void expressionFieldTurnsPaleRedWhileItDoesNotCompile();
+  void allExpressionsViewNumbersTheRows();
+  void rowsShowTheirNumberAndName();
+};
+
+void MainWindowRecordsTest::showAndCommitThroughTheList() {
+  const QString dir = Scratch("show-commit");
+  const QString path = WritePackage(dir, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  Window w(dir);
+  w.ClickRow(0);
+  QCOMPARE(w->eName->text(), QString("a"));
+  QCOMPARE(w->eExpression->text(), QString("x"));
+  QCOMPARE(w->InfoLabel->text(), QString("a"));
+  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing a record sets no modified flag");
+
+  Window::Type(w->eExpression, "x2");
+  Window::Type(w->eName, "A");
+  QCOMPARE(w.RowTexts(), (QStringList{"A", "b", "c"}));
+  // Ctrl+click: two rows selected, the panel goes without a commit.
+  w.ClickRow(1, Qt::ControlModifier);
+  QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("a"));
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  // A single row again: the earlier record's edits are committed.
+  w.ClickRow(2);
+  QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("A"));
+  QCOMPARE(w.Doc().Rows()[0].Record->FindChild("Expression")->Value(), std::string("x2"));
+  QCOMPARE(w->eName->text(), QString("c"));
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  w.Trigger("actnSave");
+  QCOMPARE(FileRecordNames(path), (QStringList{"A", "b", "c"}));
+}
+
+void MainWindowRecordsTest::editingPanelShowsAndHidesAfter50ms() {
+  const QString dir = Scratch("timers");
+  WritePackage(dir, {{"a", "x"}, {"b", "y"}});
+  Window w(dir);
+  QVERIFY(!w->pnlEditing->isVisible());
+  QCOMPARE(w->ShowTimer->interval(), 50);
+  QCOMPARE(w->HideTimer->interval(), 50);
+
+  QElapsedTimer clock;
+  clock.start();
+  w.ClickRow(0);
+  QVERIFY2(!w->pnlEditing->isVisible(), "not at once");
+  QVERIFY(w->ShowTimer->isActive());
+  QVERIFY(!w->HideTimer->isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(w->pnlEditing->isVisible(), 1000);
+  QVERIFY(clock.elapsed() >= 45);
+  QVERIFY(!w->ShowTimer->isActive());
+
+  // Moving to another row hides and shows within one change: the panel never goes away.
+  bool hidden = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] { hidden |= !w->pnlEditing->isVisible(); });
+  probe.start(5);
+  w.ClickRow(1);
+  QTest::qWait(150);
+  QVERIFY2(!hidden, "the panel flickered");
+  QVERIFY(w->pnlEditing->isVisible());
+
+  // Deselecting everything hides it 50 ms later, and the hide timer keeps running.
+  clock.restart();
+  w->ListView->clearSelection();
+  QVERIFY(w->pnlEditing->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!w->pnlEditing->isVisible(), 1000);
+  QVERIFY(clock.elapsed() >= 45);
+  QVERIFY(w->HideTimer->isActive());
+  QCOMPARE(w->InfoLabel->text(), QString());
+}
+
+void MainWindowRecordsTest::addRemoveSeveralAndMove() {
+  const QString dir = Scratch("add-remove-move");
+  const QString path =
+      WritePackage(dir, {{"r0", "0"}, {"r1", "1"}, {"r2", "2"}, {"r3", "3"}, {"r4", "4"}});
+  Window w(dir);
+  w.Trigger("actnAdd");
+  QTest::keyClick(w.form.get(), Qt::Key_Insert, Qt::ControlModifier);
+  QCOMPARE(w.RowTexts(), (QStringList{"r0", "r1", "r2", "r3", "r4", "New Vovezod", "New Vovezod"}));
+  QCOMPARE(w->ListView->currentRow(), 6);
+  QCOMPARE(w->ListView->selectedItems().size(), 1);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QCOMPARE(w->eName->text(), QString("New Vovezod"));
+
+  // Rows 1, 3 and 6, not adjacent: one question, three rows gone.
+  w.ClickRow(1);
+  w.ClickRow(3, Qt::ControlModifier);
+  w.ClickRow(6, Qt::ControlModifier);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  QTest::keyClick(w.form.get(), Qt::Key_Delete, Qt::ControlModifier);
+  QVERIFY(w.prompts.AllAnswered());
+  QCOMPARE(w.prompts.messages.back().text, QString("Delete selected items ?"));
+  QCOMPARE(w.prompts.messages.back().title, QString("Confirm"));
+  QCOMPARE(w.RowTexts(), (QStringList{"r0", "r2", "r4", "New Vovezod"}));
+  QCOMPARE(w->ListView->selectedItems().size(), 0);
+  QVERIFY(!w.Action("actnRemove")->isEnabled());
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
+
+  // Answering No removes nothing.
+  w.ClickRow(0);
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.Trigger("actnRemove");
+  QCOMPARE(w.RowTexts().size(), 4);
+
+  // Move Up on the second row makes it the first; it stays selected and focused.
+  w.ClickRow(1);
+  Window::Type(w->eExpression, "moved");
+  QTest::keyClick(w.form.get(), Qt::Key_Up, Qt::ControlModifier);
+  QCOMPARE(w.RowTexts(), (QStringList{"r2", "r0", "r4", "New Vovezod"}));
+  QCOMPARE(w->ListView->currentRow(), 0);
+  QCOMPARE(w->ListView->selectedItems().size(), 1);
+  QVERIFY(w->ListView->item(0)->isSelected());
+  QVERIFY(!w.Action("actnMoveUp")->isEnabled());
+  w.Trigger("actnMoveDown");
+  w.Trigger("actnMoveDown");
+  QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2", "New Vovezod"}));
+  QCOMPARE(w->ListView->currentRow(), 2);
+  QCOMPARE(w->eExpression->text(), QString("moved"));
+
+  w.Trigger("actnSave");
+  QCOMPARE(FileRecordNames(path), (QStringList{"r0", "r4", "r2", "New Vovezod"}));
+}
+
+void MainWindowRecordsTest::actionRulesFollowTheSelection_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<QList<int>>("selected");
+  QTest::addColumn<bool>("remove");
+  QTest::addColumn<bool>("up");
+  QTest::addColumn<bool>("down");
+  QTest::newRow("none") << 3 << QList<int>{} << false << false << false;
+  QTest::newRow("first") << 3 << QList<int>{0} << true << false << true;
+  QTest::newRow("middle") << 3 << QList<int>{1} << true << true << true;
+  QTest::newRow("last") << 3 << QList<int>{2} << true << true << false;
+  QTest::newRow("two") << 3 << QList<int>{0, 1} << true << false << false;
+  QTest::newRow("single row") << 1 << QList<int>{0} << true << false << false;
+}
+
+void MainWindowRecordsTest::actionRulesFollowTheSelection() {
+  QFETCH(int, rows);
+  QFETCH(QList<int>, selected);
+  QFETCH(bool, remove);
+  QFETCH(bool, up);
+  QFETCH(bool, down);
+  const QString dir = Scratch(QString("rules-") + QTest::currentDataTag());
+  QList<QStringList> records;
+  for (int i = 0; i < rows; ++i) records << QStringList{QString("r%1").arg(i), "x"};
+  WritePackage(dir, records);
+  Window w(dir);
+  for (int i = 0; i < selected.size(); ++i)
+    w.ClickRow(selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+  QCOMPARE(w.Action("actnRemove")->isEnabled(), remove);
+  QCOMPARE(w.Action("actnExport")->isEnabled(), remove);
+  QCOMPARE(w.Action("actnMoveUp")->isEnabled(), up);
+  QCOMPARE(w.Action("actnMoveDown")->isEnabled(), down);
+  QVERIFY(w.Action("actnAdd")->isEnabled());
+  QVERIFY(w.Action("actnImport")->isEnabled());
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowRecordsTest::protocolListKeepsTheFirstFormOfEachName() {
+  const QString dir = Scratch("protocols");
+  WritePackage(dir, {{"a", "x", "IRC"}, {"b", "y", "irc"}, {"c", "z"}});
+  Window w(dir);
+  QCOMPARE(ProtoItems(*w.form), QStringList{"IRC"});
+  w.ClickRow(1);
+  QCOMPARE(w->cbProto->currentText(), QString("irc"));
+  w.ClickRow(2);
+  w->cbProto->setFocus();
+  QTest::keyClicks(w->cbProto, "Jabber");
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  w.ClickRow(0);
+  QCOMPARE(ProtoItems(*w.form), (QStringList{"IRC", "Jabber"}));
+  QCOMPARE(w->cbProto->currentText(), QString("IRC"));
+  // Removing the record keeps its name in the list.
+  w.ClickRow(2);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.Trigger("actnRemove");
+  QCOMPARE(ProtoItems(*w.form), (QStringList{"IRC", "Jabber"}));
+}
+
+void MainWindowRecordsTest::expressionFieldTurnsPaleRedWhileItDoesNotCompile_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("pink");
+  QTest::addColumn<bool>("toolEnabled");
+  QTest::newRow("empty") << "" << true << false;
+  QTest::newRow("unbalanced") << ":-(" << true << true;
+  QTest::newRow("closed") << ":-\\(" << false << true;
+  QTest::newRow("group") << "(a|b)+" << false << true;
+  QTest::newRow("bad class") << "[z-a]" << true << true;
+}
+
+void MainWindowRecordsTest::expressionFieldTurnsPaleRedWhileItDoesNotCompile() {
+  QFETCH(QString, text);
+  QFETCH(bool, pink);
+  QFETCH(bool, toolEnabled);
+  const QString dir = Scratch(QString("colour-") + QTest::currentDataTag());
+  WritePackage(dir, {{"a", "ok"}});
+  Window w(dir);
+  w.ClickRow(0);
+  QVERIFY(w->eExpression->palette().color(QPalette::Base) != kPink);
+  Window::Type(w->eExpression, text);
+  QCOMPARE(w->eExpression->palette().color(QPalette::Base) == kPink, pink);
+  QCOMPARE(w.Action("actnRegExpTool")->isEnabled(), toolEnabled);
+  QCOMPARE(w.Action("actnSave")->isEnabled(), !text.isEmpty());
+}
+
+void MainWindowRecordsTest::allExpressionsViewNumbersTheRows() {
+  const QString dir = Scratch("all-expressions");
+  QList<QStringList> records;
+  for (int i = 0; i < 12; ++i) records << QStringList{QString("r%1").arg(i), QString("e%1").arg(i)};
+  records[10][1].clear();  // no Expression child
+  WritePackage(dir, records);
+  Window w(dir);
+  w.ClickRow(1);
+  Window::Type(w->eExpression, "changed");
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+
+  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  QVERIFY(w->btnAllExpr->isChecked());
+  QVERIFY(w->Panel6->isVisible());
+  const QStringList lines = w->Memo1->toPlainText().split('\n');
+  QCOMPARE(lines.size(), 12);
+  QCOMPARE(lines[0], QString(" 0: e0"));
+  QCOMPARE(lines[1], QString(" 1: changed"));
+  QCOMPARE(lines[9], QString(" 9: e9"));
+  QCOMPARE(lines[10], QString("10: "));
+  QCOMPARE(lines[11], QString("11: e11"));
+  QCOMPARE(w->InfoLabel->text(), QString("r1"));
+
+  // The view is a snapshot; another row's panel fills behind it.
+  w.ClickRow(2);
+  Window::Type(w->eExpression, "later");
+  w.ClickRow(3);
+  QCOMPARE(w->Memo1->toPlainText().split('\n')[2], QString(" 2: e2"));
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QVERIFY(w->Panel6->isVisible());
+
+  // Off again with one row selected: the panel comes back after 50 ms.
+  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  QVERIFY(!w->Panel6->isVisible());
+  QVERIFY(w->Memo1->toPlainText().isEmpty());
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+
+  // Open closes the view.
+  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.prompts.AnswerOpenFile(ExamplePackage());
+  w.Trigger("actnOpen");
+  QVERIFY(!w->btnAllExpr->isChecked());
+  QVERIFY(!w->Panel6->isVisible());
+}
+
+void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
+  const QString dir = Scratch("row-drawing");
+  WritePackage(dir, {{"first", "x"}, {"second", "y"}});
+  Window w(dir);
+  QTest::qWait(20);
+  // Row height: the static images' height at least (25), and every row as high.
+  const QRect r0 = w->ListView->visualItemRect(w->ListView->item(0));
+  const QRect r1 = w->ListView->visualItemRect(w->ListView->item(1));
+  QVERIFY(r0.height() >= 25);
+  QCOMPARE(r1.top(), r0.bottom() + 1);
+  // Something is drawn in the number's place and in the name's place of row 1; nothing far
+  // right of the name.
+  const QImage shot = w->ListView->viewport()->grab().toImage();
+  const QColor green(192, 220, 192);
+  auto inkBetween = [&](int x0, int x1, const QRect& row) {
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = x0; x < x1; ++x)
+        if (QColor(shot.pixel(x, y)) != green) return true;
+    return false;
+  };
+  const QFontMetrics fm(w->ListView->font());
+  const int numberEnd = fm.horizontalAdvance("  1") + 1;
+  const int nameX = numberEnd + 2 + 25 + 2;
+  QVERIFY(inkBetween(fm.horizontalAdvance("  "), numberEnd + 1, r1));
+  QVERIFY(!inkBetween(numberEnd + 3, nameX - 1, r1));
+  QVERIFY(inkBetween(nameX, nameX + fm.horizontalAdvance("second"), r1));
+}
+
+QTEST_MAIN(MainWindowRecordsTest)
+#include "main_window_records_test.moc"
