@@ -12,8 +12,9 @@ TImageList Strip(uint16_t flags) {
   for (int i = 0; i < 1000; ++i) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x)
-        picture.SetPixel(x, y, gp::MakeArgb((x + 2 * y + i) % 5 ? 255 : 0, x * 37 + i * 71, y * 53 + i * 29,
-                                            ((x ^ y) * 17) + i * 13));
+        picture.SetPixel(x, y,
+                         gp::MakeArgb((x + 2 * y + i) % 5 ? 255 : 0, x * 37 + i * 71,
+                                      y * 53 + i * 29, ((x ^ y) * 17) + i * 13));
     list.AddWithAlpha(picture);
   }
   return list;
@@ -42,7 +43,8 @@ void BM_ReadStrip(benchmark::State& state) {
 }
 
 void BM_AddStrip(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Strip(static_cast<uint16_t>(state.range(0))).Count());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Strip(static_cast<uint16_t>(state.range(0))).Count());
 }
 
 // 0x21: 32 bits with mask (the 32-bit strip), 0x11: 16 bits with mask (the default strip),

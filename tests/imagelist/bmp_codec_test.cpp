@@ -1,8 +1,8 @@
+#include "bmp_codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "bmp_codec.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ TPixelImage Pattern(int w, int h, bool alpha) {
   TPixelImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.SetPixel(x, y, gp::MakeArgb(alpha ? (x * 50 + y) & 255 : 255, x * 40 & 255, y * 30 & 255, (x ^ y) * 20 & 255));
+      img.SetPixel(x, y,
+                   gp::MakeArgb(alpha ? (x * 50 + y) & 255 : 255, x * 40 & 255, y * 30 & 255,
+                                (x ^ y) * 20 & 255));
   return img;
 }
 
@@ -45,16 +47,17 @@ TEST_P(BmpRoundTrip, ReadsBackWhatWasWritten) {
   EXPECT_EQ(read.ByteLength, bytes.size());
   ASSERT_EQ(read.Image.Width, width);
   ASSERT_EQ(read.Image.Height, 5);
-  const std::vector<uint32_t> palette =
-      bpp == 1 ? std::vector<uint32_t>{0, 0xFFFFFF} : bpp == 4 ? gp::StandardPalette16() : gp::HalftonePalette256();
+  const std::vector<uint32_t> palette = bpp == 1   ? std::vector<uint32_t>{0, 0xFFFFFF}
+                                        : bpp == 4 ? gp::StandardPalette16()
+                                                   : gp::HalftonePalette256();
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < width; ++x)
       EXPECT_EQ(read.Image.Pixel(x, y), Kept(image.Pixel(x, y), bpp, palette)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, BmpRoundTrip,
-                         testing::Values(TDepthCase{1, 13}, TDepthCase{4, 7}, TDepthCase{8, 5}, TDepthCase{16, 3},
-                                         TDepthCase{24, 3}, TDepthCase{32, 3}));
+                         testing::Values(TDepthCase{1, 13}, TDepthCase{4, 7}, TDepthCase{8, 5},
+                                         TDepthCase{16, 3}, TDepthCase{24, 3}, TDepthCase{32, 3}));
 
 void Put(std::string& s, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
@@ -80,7 +83,8 @@ TEST(Bmp, ReadsTopDownAndFiveSixFiveBitFields) {
   Put(b, 70, 0x001F, 2);  // bottom left blue
   Put(b, 72, 0xFFFF, 2);
   const gp::TBmpImage read = gp::ReadBmp(b);
-  EXPECT_EQ(read.Image.Pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+  EXPECT_EQ(read.Image.Pixels,
+            (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
 }
 
 TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
@@ -93,17 +97,24 @@ TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
     uint32_t Value;
     int Size;
   } cases[] = {
-      {"bad magic", 0, 'X', 1},          {"huge width", 18, 0x7FFFFFFF, 4}, {"huge height", 22, 0x40000000, 4},
-      {"zero width", 18, 0, 4},          {"bpp 3", 28, 3, 2},               {"rle", 30, 1, 4},
-      {"info size huge", 14, 1u << 30, 4}, {"info size 20", 14, 20, 4},
+      {"bad magic", 0, 'X', 1},
+      {"huge width", 18, 0x7FFFFFFF, 4},
+      {"huge height", 22, 0x40000000, 4},
+      {"zero width", 18, 0, 4},
+      {"bpp 3", 28, 3, 2},
+      {"rle", 30, 1, 4},
+      {"info size huge", 14, 1u << 30, 4},
+      {"info size 20", 14, 20, 4},
   };
   for (const TCase& c : cases) {
     std::string b = good;
     Put(b, c.At, c.Value, c.Size);
     EXPECT_THROW(gp::ReadBmp(b), gp::EBmpError) << c.Name;
   }
-  for (size_t cut : {size_t{0}, size_t{13}, size_t{30}, size_t{54}, size_t{54 + 1024}, good.size() - 1})
-    EXPECT_THROW(gp::ReadBmp(std::string_view(good).substr(0, cut)), gp::EBmpError) << "cut at " << cut;
+  for (size_t cut :
+       {size_t{0}, size_t{13}, size_t{30}, size_t{54}, size_t{54 + 1024}, good.size() - 1})
+    EXPECT_THROW(gp::ReadBmp(std::string_view(good).substr(0, cut)), gp::EBmpError)
+        << "cut at " << cut;
 }
 
 TEST(Bmp, PlainFileIs24BitWithTheFullSizeInItsHeader) {
@@ -111,7 +122,8 @@ TEST(Bmp, PlainFileIs24BitWithTheFullSizeInItsHeader) {
   const std::string bytes = gp::WriteBmpFile(image);
   const uint32_t stride = (25 * 3 + 3) / 4 * 4;
   ASSERT_EQ(bytes.size(), 54 + stride * 25);
-  EXPECT_EQ(static_cast<uint8_t>(bytes[2]) | static_cast<uint8_t>(bytes[3]) << 8, static_cast<int>(bytes.size()));
+  EXPECT_EQ(static_cast<uint8_t>(bytes[2]) | static_cast<uint8_t>(bytes[3]) << 8,
+            static_cast<int>(bytes.size()));
   EXPECT_EQ(bytes[28], 24);
   EXPECT_EQ(gp::ReadBmp(bytes).Image, image);
 }

@@ -15,7 +15,8 @@ TListDump ParseDump(const std::string& text) {
     throw std::runtime_error("not a dump header");
   for (int i = 0; i < dump.Count; ++i) {
     int index = -1;
-    if (!(in >> word >> index) || word != "image" || index != i) throw std::runtime_error("image line");
+    if (!(in >> word >> index) || word != "image" || index != i)
+      throw std::runtime_error("image line");
     TListDump::TImage image;
     for (int p = 0; p < dump.Width * dump.Height; ++p) {
       if (!(in >> word) || word.size() != 6) throw std::runtime_error("pixel token");
@@ -23,7 +24,8 @@ TListDump ParseDump(const std::string& text) {
     }
     if (!(in >> word) || word != "mask") throw std::runtime_error("mask line");
     for (int y = 0; y < dump.Height; ++y) {
-      if (!(in >> word) || static_cast<int>(word.size()) != dump.Width) throw std::runtime_error("mask row");
+      if (!(in >> word) || static_cast<int>(word.size()) != dump.Width)
+        throw std::runtime_error("mask row");
       for (char c : word) image.Transparency.push_back(c == '1' ? 1 : 0);
     }
     dump.Images.push_back(std::move(image));
@@ -55,7 +57,8 @@ std::string DumpText(const TListDump& dump) {
     char token[8];
     for (int y = 0; y < dump.Height; ++y) {
       for (int x = 0; x < dump.Width; ++x) {
-        std::snprintf(token, sizeof token, "%06X", dump.Images[i].Rgb[static_cast<size_t>(y * dump.Width + x)]);
+        std::snprintf(token, sizeof token, "%06X",
+                      dump.Images[i].Rgb[static_cast<size_t>(y * dump.Width + x)]);
         out << (x ? " " : "") << token;
       }
       out << "\n";
@@ -63,7 +66,8 @@ std::string DumpText(const TListDump& dump) {
     out << "mask\n";
     for (int y = 0; y < dump.Height; ++y) {
       for (int x = 0; x < dump.Width; ++x)
-        out << static_cast<int>(dump.Images[i].Transparency[static_cast<size_t>(y * dump.Width + x)]);
+        out << static_cast<int>(
+            dump.Images[i].Transparency[static_cast<size_t>(y * dump.Width + x)]);
       out << "\n";
     }
   }
@@ -72,9 +76,10 @@ std::string DumpText(const TListDump& dump) {
 
 std::string CompareDumps(const TListDump& expected, const TListDump& actual, int tolerance) {
   std::ostringstream why;
-  if (expected.Count != actual.Count || expected.Width != actual.Width || expected.Height != actual.Height) {
-    why << "count/size " << expected.Count << " " << expected.Width << "x" << expected.Height << " vs "
-        << actual.Count << " " << actual.Width << "x" << actual.Height;
+  if (expected.Count != actual.Count || expected.Width != actual.Width ||
+      expected.Height != actual.Height) {
+    why << "count/size " << expected.Count << " " << expected.Width << "x" << expected.Height
+        << " vs " << actual.Count << " " << actual.Width << "x" << actual.Height;
     return why.str();
   }
   for (size_t i = 0; i < expected.Images.size(); ++i) {
@@ -83,12 +88,13 @@ std::string CompareDumps(const TListDump& expected, const TListDump& actual, int
     for (size_t p = 0; p < e.Rgb.size(); ++p) {
       const int x = static_cast<int>(p) % expected.Width, y = static_cast<int>(p) / expected.Width;
       if (e.Transparency[p] != a.Transparency[p]) {
-        why << "image " << i << " (" << x << "," << y << ") transparency " << int(e.Transparency[p]) << " vs "
-            << int(a.Transparency[p]);
+        why << "image " << i << " (" << x << "," << y << ") transparency " << int(e.Transparency[p])
+            << " vs " << int(a.Transparency[p]);
         return why.str();
       }
       for (int shift : {16, 8, 0}) {
-        const int ce = static_cast<int>((e.Rgb[p] >> shift) & 255), ca = static_cast<int>((a.Rgb[p] >> shift) & 255);
+        const int ce = static_cast<int>((e.Rgb[p] >> shift) & 255),
+                  ca = static_cast<int>((a.Rgb[p] >> shift) & 255);
         if (std::abs(ce - ca) > tolerance) {
           char buf[64];
           std::snprintf(buf, sizeof buf, "%06X vs %06X", e.Rgb[p], a.Rgb[p]);

@@ -45,7 +45,8 @@ TEST_P(FixtureStream, WrittenBackReadsToTheSameImages) {
   second.ReadData(first.WriteData());
   EXPECT_EQ(second.Flags(), first.Flags());
   EXPECT_EQ(CompareDumps(DumpOf(first), DumpOf(second), 0), "");
-  for (int i = 0; i < first.Count(); ++i) EXPECT_EQ(first.GetImage(i), second.GetImage(i)) << "image " << i;
+  for (int i = 0; i < first.Count(); ++i)
+    EXPECT_EQ(first.GetImage(i), second.GetImage(i)) << "image " << i;
 }
 
 TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
@@ -65,8 +66,9 @@ gp::TPixelImage FixturePattern(int w, int h, int i) {
   gp::TPixelImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.SetPixel(x, y, gp::MakeArgb((x + 2 * y + i) % 5 == 0 ? 0 : 255, (x * 37 + i * 71) & 255,
-                                      (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
+      img.SetPixel(x, y,
+                   gp::MakeArgb((x + 2 * y + i) % 5 == 0 ? 0 : 255, (x * 37 + i * 71) & 255,
+                                (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
   return img;
 }
 
@@ -76,7 +78,8 @@ TEST_P(FixtureStream, AddingItsPatternGivesThePlatformWritersBytes) {
   TImageList read;
   read.ReadData(original);
   TImageList built(read.Width(), read.Height(), read.Flags());
-  for (int i = 0; i < read.Count(); ++i) built.AddWithAlpha(FixturePattern(read.Width(), read.Height(), i));
+  for (int i = 0; i < read.Count(); ++i)
+    built.AddWithAlpha(FixturePattern(read.Width(), read.Height(), i));
   const std::string written = built.WriteData();
   ASSERT_EQ(written.size(), original.size());
   size_t first = 0;
@@ -85,7 +88,9 @@ TEST_P(FixtureStream, AddingItsPatternGivesThePlatformWritersBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, FixtureStream, testing::ValuesIn(FixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(FixtureStreams, FolderHoldsStreams) { EXPECT_GE(FixtureNames().size(), 10u); }
 

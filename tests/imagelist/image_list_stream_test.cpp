@@ -23,8 +23,11 @@ TPixelImage Pattern(int w, int h, int i, bool partialAlpha = false) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
-      if (partialAlpha && a == 255 && (x + y) % 3 == 0) a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
-      img.SetPixel(x, y, gp::MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
+      if (partialAlpha && a == 255 && (x + y) % 3 == 0)
+        a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
+      img.SetPixel(x, y,
+                   gp::MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255,
+                                (((x ^ y) * 17) + i * 13) & 255));
     }
   return img;
 }
@@ -91,15 +94,16 @@ TEST_P(StreamRoundTrip, WrittenStreamReadsBackToTheSameImages) {
   EXPECT_EQ(read.WriteData(), s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Imagelist, StreamRoundTrip,
-                         testing::Values(TFlagsCase{"c4", 0x04, 4, false}, TFlagsCase{"c4m", 0x05, 4, false},
-                                         TFlagsCase{"c8m", 0x09, 8, false}, TFlagsCase{"c16", 0x10, 16, false},
-                                         TFlagsCase{"c16m", 0x11, 16, false}, TFlagsCase{"c24m", 0x19, 24, false},
-                                         TFlagsCase{"c32", 0x20, 32, true}, TFlagsCase{"c32m", 0x21, 32, false},
-                                         TFlagsCase{"c32m_alpha", 0x21, 32, true}, TFlagsCase{"ddb", 0xFE, 32, false},
-                                         TFlagsCase{"ddbm", 0xFF, 32, false}, TFlagsCase{"default", 0x00, 4, false},
-                                         TFlagsCase{"defaultm", 0x01, 4, false}),
-                         [](const testing::TestParamInfo<TFlagsCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Imagelist, StreamRoundTrip,
+    testing::Values(TFlagsCase{"c4", 0x04, 4, false}, TFlagsCase{"c4m", 0x05, 4, false},
+                    TFlagsCase{"c8m", 0x09, 8, false}, TFlagsCase{"c16", 0x10, 16, false},
+                    TFlagsCase{"c16m", 0x11, 16, false}, TFlagsCase{"c24m", 0x19, 24, false},
+                    TFlagsCase{"c32", 0x20, 32, true}, TFlagsCase{"c32m", 0x21, 32, false},
+                    TFlagsCase{"c32m_alpha", 0x21, 32, true}, TFlagsCase{"ddb", 0xFE, 32, false},
+                    TFlagsCase{"ddbm", 0xFF, 32, false}, TFlagsCase{"default", 0x00, 4, false},
+                    TFlagsCase{"defaultm", 0x01, 4, false}),
+    [](const testing::TestParamInfo<TFlagsCase>& info) { return info.param.Name; });
 
 TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsWrittenOnlyWhereNeeded) {
   // Drawing through the mask ORs the colour in, so masked-out colour must be black. Device colour
@@ -214,7 +218,8 @@ TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
   EXPECT_EQ(list.GetImage(1), cell1);
   // Its count and size words must fit the bitmaps.
   for (uint32_t count : {5u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
-    EXPECT_THROW(list.ReadData(OlderLayout(image, mask, count)), gp::EImageListStreamError) << count;
+    EXPECT_THROW(list.ReadData(OlderLayout(image, mask, count)), gp::EImageListStreamError)
+        << count;
   EXPECT_EQ(list.Count(), 3);
   EXPECT_THROW(list.ReadData(OlderLayout(image, TPixelImage(4, 4), 3)), gp::EImageListStreamError);
 }
@@ -247,14 +252,22 @@ TEST(ImageListStream, OversizedOrInconsistentHeadersFail) {
     uint32_t Value;
     int Size;
   } cases[] = {
-      {"count 65535", 4, 0xFFFF, 2},          {"count past the bitmap", 4, 13, 2},
-      {"cx 65535", 10, 0xFFFF, 2},            {"cy 65535", 12, 0xFFFF, 2},
-      {"cx 0", 10, 0, 2},                     {"cy 0", 12, 0, 2},
-      {"version", 2, 0x0102, 2},              {"unknown depth", 18, 0x41, 2},
-      {"bitmap magic", bmp, 'X', 1},          {"bitmap width huge", info + 4, 0x7FFFFFFF, 4},
-      {"bitmap height huge", info + 8, 0x7FFFFFFF, 4}, {"bitmap height negative huge", info + 8, 0x80000000u, 4},
-      {"bitmap bpp 64", info + 14, 64, 2},    {"bitmap compressed", info + 16, 2, 4},
-      {"info size huge", info, 0xFFFFFFF0u, 4}, {"colours used huge", info + 32, 0xFFFFFFFFu, 4},
+      {"count 65535", 4, 0xFFFF, 2},
+      {"count past the bitmap", 4, 13, 2},
+      {"cx 65535", 10, 0xFFFF, 2},
+      {"cy 65535", 12, 0xFFFF, 2},
+      {"cx 0", 10, 0, 2},
+      {"cy 0", 12, 0, 2},
+      {"version", 2, 0x0102, 2},
+      {"unknown depth", 18, 0x41, 2},
+      {"bitmap magic", bmp, 'X', 1},
+      {"bitmap width huge", info + 4, 0x7FFFFFFF, 4},
+      {"bitmap height huge", info + 8, 0x7FFFFFFF, 4},
+      {"bitmap height negative huge", info + 8, 0x80000000u, 4},
+      {"bitmap bpp 64", info + 14, 64, 2},
+      {"bitmap compressed", info + 16, 2, 4},
+      {"info size huge", info, 0xFFFFFFF0u, 4},
+      {"colours used huge", info + 32, 0xFFFFFFFFu, 4},
   };
   TImageList list = Filled(0x11, 3, 3, 2);
   for (const TCase& c : cases) {
@@ -277,7 +290,8 @@ TEST(ImageListStream, RandomBytesNeverCrash) {
       if (s.size() >= 2 && round % 2) s[0] = 'I', s[1] = 'L';
     } else {
       s = good;  // a good stream with a few bytes changed
-      for (int k = 0; k < 1 + round % 4; ++k) s[rng() % (round % 2 ? 90 : s.size())] = static_cast<char>(rng());
+      for (int k = 0; k < 1 + round % 4; ++k)
+        s[rng() % (round % 2 ? 90 : s.size())] = static_cast<char>(rng());
     }
     try {
       list.ReadData(s);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "image_list.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kMagenta = 0xFFFF
 TPixelImage Numbered(int w, int h, uint32_t seed = 0) {
   TPixelImage img(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.SetPixel(x, y, gp::MakeArgb(255, (x * 8 + seed) & 255, (y * 8) & 255, (seed * 16) & 255));
+    for (int x = 0; x < w; ++x)
+      img.SetPixel(x, y, gp::MakeArgb(255, (x * 8 + seed) & 255, (y * 8) & 255, (seed * 16) & 255));
   return img;
 }
 
@@ -50,14 +51,17 @@ TEST_P(AddCut, CutsWholeListWidthsFromTheLeftAndIgnoresExtraHeight) {
     }
     EXPECT_EQ(add(), 0);
     ASSERT_EQ(list.Count(), c.Images) << "way " << way;
-    for (int i = 0; i < c.Images; ++i) EXPECT_EQ(list.GetImage(i), picture.Copy(i * 25, 0, 25, 25)) << i;
+    for (int i = 0; i < c.Images; ++i)
+      EXPECT_EQ(list.GetImage(i), picture.Copy(i * 25, 0, 25, 25)) << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, AddCut,
-                         testing::Values(TCutCase{25, 25, 1}, TCutCase{50, 25, 2}, TCutCase{60, 30, 2},
-                                         TCutCase{74, 25, 2}, TCutCase{75, 26, 3}, TCutCase{24, 25, -1},
-                                         TCutCase{25, 24, -1}, TCutCase{100, 10, -1}, TCutCase{0, 0, -1}));
+                         testing::Values(TCutCase{25, 25, 1}, TCutCase{50, 25, 2},
+                                         TCutCase{60, 30, 2}, TCutCase{74, 25, 2},
+                                         TCutCase{75, 26, 3}, TCutCase{24, 25, -1},
+                                         TCutCase{25, 24, -1}, TCutCase{100, 10, -1},
+                                         TCutCase{0, 0, -1}));
 
 TEST(ImageList, AddTakesWhiteMaskPixelsAsTransparentAndOthersAsOpaque) {
   TImageList list(3, 1, TImageList::ilcColor24 | TImageList::ilcMask);
@@ -99,7 +103,8 @@ TEST(ImageList, AddWithAlphaKeepsAlphaIn32BitListsAndThresholdsItElsewhere) {
     TImageList list(4, 1, c.Flags);
     list.AddWithAlpha(picture);
     const TPixelImage image = list.GetImage(0);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(gp::AlphaOf(image.Pixel(x, 0)), c.Alpha[x]) << "flags " << c.Flags << " x " << x;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(gp::AlphaOf(image.Pixel(x, 0)), c.Alpha[x]) << "flags " << c.Flags << " x " << x;
   }
 }
 
@@ -109,9 +114,9 @@ TEST(ImageList, ColoursAreReducedToTheListDepth) {
     uint16_t Flags;
     uint32_t Stored;
   } cases[] = {
-      {TImageList::ilcColor32, 0xFF87654Bu}, {TImageList::ilcColor24, 0xFF87654Bu},
+      {TImageList::ilcColor32, 0xFF87654Bu},  {TImageList::ilcColor24, 0xFF87654Bu},
       {TImageList::ilcColorDDB, 0xFF87654Bu}, {TImageList::ilcColor16, 0xFF84634Au},
-      {TImageList::ilcColor4, 0xFF808080u},  {TImageList::ilcColor8, 0xFF806040u},
+      {TImageList::ilcColor4, 0xFF808080u},   {TImageList::ilcColor8, 0xFF806040u},
   };
   for (const TCase& c : cases) {
     TImageList list(1, 1, c.Flags);

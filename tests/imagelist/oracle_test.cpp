@@ -22,8 +22,11 @@ gp::TPixelImage Pattern(int w, int h, int i, bool partialAlpha) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
-      if (partialAlpha && a == 255 && (x + y) % 3 == 0) a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
-      img.SetPixel(x, y, MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
+      if (partialAlpha && a == 255 && (x + y) % 3 == 0)
+        a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
+      img.SetPixel(x, y,
+                   MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255,
+                            (((x ^ y) * 17) + i * 13) & 255));
     }
   return img;
 }
@@ -54,7 +57,8 @@ class OracleRead : public testing::TestWithParam<TOracleCase> {};
 TEST_P(OracleRead, PlatformReaderGetsWhatWeWrote) {
   const TOracleCase& c = GetParam();
   TImageList list(c.Width, c.Height, c.Flags);
-  for (int i = 0; i < c.Count; ++i) list.AddWithAlpha(Pattern(c.Width, c.Height, i, c.PartialAlpha));
+  for (int i = 0; i < c.Count; ++i)
+    list.AddWithAlpha(Pattern(c.Width, c.Height, i, c.PartialAlpha));
   const std::string dump = RunOracle(list.WriteData());
   ASSERT_FALSE(dump.empty());
   // Blending may round one step apart; 16-bit channels widen from 5 bits in either of two ways.
@@ -62,14 +66,19 @@ TEST_P(OracleRead, PlatformReaderGetsWhatWeWrote) {
   EXPECT_EQ(CompareDumps(DumpOf(list), ParseDump(dump), tolerance), "") << dump;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Imagelist, OracleRead,
-    testing::Values(TOracleCase{"c16m", 0x11, 25, 25, 6, false}, TOracleCase{"c32m", 0x21, 16, 16, 5, false},
-                    TOracleCase{"c32m_alpha", 0x21, 16, 16, 3, true}, TOracleCase{"c32", 0x20, 16, 16, 3, true},
-                    TOracleCase{"ddbm", 0xFF, 25, 25, 9, false}, TOracleCase{"c24m", 0x19, 8, 32, 2, false},
-                    TOracleCase{"c8m", 0x09, 16, 16, 3, false}, TOracleCase{"c4m", 0x05, 16, 16, 2, false},
-                    TOracleCase{"c16_empty", 0x11, 25, 25, 0, false}),
-    [](const testing::TestParamInfo<TOracleCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Imagelist, OracleRead,
+                         testing::Values(TOracleCase{"c16m", 0x11, 25, 25, 6, false},
+                                         TOracleCase{"c32m", 0x21, 16, 16, 5, false},
+                                         TOracleCase{"c32m_alpha", 0x21, 16, 16, 3, true},
+                                         TOracleCase{"c32", 0x20, 16, 16, 3, true},
+                                         TOracleCase{"ddbm", 0xFF, 25, 25, 9, false},
+                                         TOracleCase{"c24m", 0x19, 8, 32, 2, false},
+                                         TOracleCase{"c8m", 0x09, 16, 16, 3, false},
+                                         TOracleCase{"c4m", 0x05, 16, 16, 2, false},
+                                         TOracleCase{"c16_empty", 0x11, 25, 25, 0, false}),
+                         [](const testing::TestParamInfo<TOracleCase>& info) {
+                           return info.param.Name;
+                         });
 
 }  // namespace
 

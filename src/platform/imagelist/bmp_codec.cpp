@@ -12,7 +12,8 @@ namespace {
 constexpr uint32_t kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
 uint16_t U16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
+                               (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 uint32_t U32(std::string_view b, size_t at) {
   return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
@@ -30,7 +31,8 @@ struct TChannel {
     Shift = std::countr_zero(mask);
     Bits = std::popcount(mask);
     // A mask with holes is not a channel.
-    if ((mask >> Shift) != ((Bits >= 32) ? 0xFFFFFFFFu : ((1u << Bits) - 1))) Fail("Bitmap with invalid bit fields");
+    if ((mask >> Shift) != ((Bits >= 32) ? 0xFFFFFFFFu : ((1u << Bits) - 1)))
+      Fail("Bitmap with invalid bit fields");
   }
   uint32_t Get(uint32_t pixel) const {
     if (Bits == 0) return 0;
@@ -100,7 +102,8 @@ TBmpImage ReadBmp(std::string_view bytes) {
     Fail("Unsupported bitmap format");
   const bool topDown = height < 0;
   if (topDown) height = -height;
-  if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) Fail("Invalid bitmap size");
+  if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    Fail("Invalid bitmap size");
 
   TBmpImage out;
   out.BitsPerPixel = static_cast<int>(bpp);
@@ -117,7 +120,8 @@ TBmpImage ReadBmp(std::string_view bytes) {
   for (size_t i = 0; i < paletteCount; ++i) {
     const size_t at = pos + i * paletteEntrySize;
     out.Palette.push_back(MakeArgb(255, static_cast<uint8_t>(bytes[at + 2]),
-                                   static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at])));
+                                   static_cast<uint8_t>(bytes[at + 1]),
+                                   static_cast<uint8_t>(bytes[at])));
   }
   pos += paletteCount * paletteEntrySize;
   // Writers of image-list streams leave only the header length in the file header, but the
@@ -135,9 +139,15 @@ TBmpImage ReadBmp(std::string_view bytes) {
   if (bpp == 16 || bpp == 32) {
     if (compression == kBiRgb) {
       if (bpp == 16) {
-        masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F; masks[3] = 0;
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+        masks[3] = 0;
       } else {
-        masks[0] = 0x00FF0000; masks[1] = 0x0000FF00; masks[2] = 0x000000FF; masks[3] = 0xFF000000;
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+        masks[3] = 0xFF000000;
       }
     }
     red = TChannel(masks[0]);
@@ -151,7 +161,9 @@ TBmpImage ReadBmp(std::string_view bytes) {
     const int y = topDown ? row : h - 1 - row;
     uint32_t* dst = out.Image.Pixels.data() + static_cast<size_t>(y) * w;
     switch (bpp) {
-      case 1: case 4: case 8: {
+      case 1:
+      case 4:
+      case 8: {
         const uint32_t mask = (1u << bpp) - 1;
         for (int x = 0; x < w; ++x) {
           const size_t bit = static_cast<size_t>(x) * bpp;
@@ -168,7 +180,8 @@ TBmpImage ReadBmp(std::string_view bytes) {
         }
         break;
       case 24:
-        for (int x = 0; x < w; ++x) dst[x] = MakeArgb(255, line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+        for (int x = 0; x < w; ++x)
+          dst[x] = MakeArgb(255, line[3 * x + 2], line[3 * x + 1], line[3 * x]);
         break;
       case 32:
         for (int x = 0; x < w; ++x) {
@@ -194,7 +207,8 @@ const std::vector<uint32_t>& HalftonePalette256() {
     std::vector<uint32_t> p = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
                                0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
     // Entries 10 to 245: red and green in eight steps of 0x20, blue in four of 0x40, red fastest.
-    for (uint32_t i = 10; i < 246; ++i) p.push_back(((i & 7) * 0x20) << 16 | (((i >> 3) & 7) * 0x20) << 8 | (i >> 6) * 0x40);
+    for (uint32_t i = 10; i < 246; ++i)
+      p.push_back(((i & 7) * 0x20) << 16 | (((i >> 3) & 7) * 0x20) << 8 | (i >> 6) * 0x40);
     for (uint32_t c : {0xFFFBF0u, 0xA0A0A4u, 0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu,
                        0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
       p.push_back(c);
@@ -288,7 +302,9 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
     const uint32_t* src = image.Pixels.data() + static_cast<size_t>(y) * image.Width;
     const int w = image.Width;
     switch (bpp) {
-      case 1: case 4: case 8:
+      case 1:
+      case 4:
+      case 8:
         for (int x = 0; x < w; ++x) {
           const size_t bit = static_cast<size_t>(x) * bpp;
           line[bit / 8] |= static_cast<uint8_t>(paletteIndex(src[x]) << (8 - bpp - bit % 8));

@@ -18,11 +18,12 @@ uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
 // pixel for pixel. Filled as colours come, one table per thread.
 uint32_t Nearest256(uint32_t rgb) {
   thread_local std::vector<int16_t> table(32768, -1);
-  const uint32_t key = ((gp::RedOf(rgb) >> 3) << 10) | ((gp::GreenOf(rgb) >> 3) << 5) | (gp::BlueOf(rgb) >> 3);
+  const uint32_t key =
+      ((gp::RedOf(rgb) >> 3) << 10) | ((gp::GreenOf(rgb) >> 3) << 5) | (gp::BlueOf(rgb) >> 3);
   int16_t& index = table[key];
   if (index < 0) {
-    const uint32_t centre = (((gp::RedOf(rgb) & 0xF8) | 4) << 16) | (((gp::GreenOf(rgb) & 0xF8) | 4) << 8) |
-                            ((gp::BlueOf(rgb) & 0xF8) | 4);
+    const uint32_t centre = (((gp::RedOf(rgb) & 0xF8) | 4) << 16) |
+                            (((gp::GreenOf(rgb) & 0xF8) | 4) << 8) | ((gp::BlueOf(rgb) & 0xF8) | 4);
     index = static_cast<int16_t>(gp::NearestPaletteIndex(gp::HalftonePalette256(), centre));
   }
   return gp::HalftonePalette256()[static_cast<size_t>(index)] & 0xFFFFFFu;
@@ -75,11 +76,16 @@ bool TImageList::Masked() const { return (flags_ & ilcMask) != 0; }
 int TImageList::BitsPerPixel() const {
   switch (flags_ & 0xFE) {
     case ilcColor:
-    case ilcColor4: return 4;
-    case ilcColor8: return 8;
-    case ilcColor16: return 16;
-    case ilcColor24: return 24;
-    default: return 32;  // ilcColor32, device colour and anything newer
+    case ilcColor4:
+      return 4;
+    case ilcColor8:
+      return 8;
+    case ilcColor16:
+      return 16;
+    case ilcColor24:
+      return 24;
+    default:
+      return 32;  // ilcColor32, device colour and anything newer
   }
 }
 
@@ -122,7 +128,11 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
     } else if (bpp == 4) {
       auto it = nearest16.find(rgb);
       if (it == nearest16.end())
-        it = nearest16.emplace(rgb, gp::StandardPalette16()[gp::NearestPaletteIndex(gp::StandardPalette16(), rgb)]).first;
+        it = nearest16
+                 .emplace(
+                     rgb,
+                     gp::StandardPalette16()[gp::NearestPaletteIndex(gp::StandardPalette16(), rgb)])
+                 .first;
       rgb = it->second;
     } else if (bpp == 8) {
       rgb = Nearest256(rgb);
@@ -138,12 +148,14 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
 }
 
 TPixelImage TImageList::FirstPart(const TPixelImage& argb) const {
-  if (argb.Width < width_ || argb.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  if (argb.Width < width_ || argb.Height < height_)
+    throw gp::EImageListError(gp::kInvalidImageSize);
   return argb.Copy(0, 0, width_, height_);
 }
 
 int TImageList::AppendParts(const TPixelImage& argb, bool cut) {
-  if (argb.Width < width_ || argb.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  if (argb.Width < width_ || argb.Height < height_)
+    throw gp::EImageListError(gp::kInvalidImageSize);
   const int parts = cut ? argb.Width / width_ : 1;
   const int first = Count();
   std::vector<TEntry> added;
@@ -163,8 +175,8 @@ TPixelImage WithMask(const TPixelImage& image, const TPixelImage* mask) {
   TPixelImage out = image;
   for (int y = 0; y < out.Height; ++y) {
     for (int x = 0; x < out.Width; ++x) {
-      const bool transparent = mask && x < mask->Width && y < mask->Height &&
-                               gp::RgbOf(mask->Pixel(x, y)) == 0xFFFFFFu;
+      const bool transparent =
+          mask && x < mask->Width && y < mask->Height && gp::RgbOf(mask->Pixel(x, y)) == 0xFFFFFFu;
       out.SetPixel(x, y, (transparent ? 0u : 0xFF000000u) | gp::RgbOf(out.Pixel(x, y)));
     }
   }
@@ -177,7 +189,9 @@ int TImageList::Add(const TPixelImage& image, const TPixelImage& mask) {
   return AppendParts(WithMask(image, &mask), true);
 }
 
-int TImageList::Add(const TPixelImage& image) { return AppendParts(WithMask(image, nullptr), true); }
+int TImageList::Add(const TPixelImage& image) {
+  return AppendParts(WithMask(image, nullptr), true);
+}
 
 int TImageList::AddMasked(const TPixelImage& image, uint32_t rgb) {
   TPixelImage argb = image;
@@ -189,13 +203,15 @@ int TImageList::AddMasked(const TPixelImage& image, uint32_t rgb) {
 int TImageList::AddWithAlpha(const TPixelImage& image) { return AppendParts(image, true); }
 
 int TImageList::AddIcon(const TPixelImage& icon) {
-  if (icon.Width < width_ || icon.Height < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  if (icon.Width < width_ || icon.Height < height_)
+    throw gp::EImageListError(gp::kInvalidImageSize);
   return AppendParts(gp::ScaleImage(icon, width_, height_), false);
 }
 
 void TImageList::AddImages(const TImageList& other) {
   if (other.Count() == 0) return;
-  if (other.width_ < width_ || other.height_ < height_) throw gp::EImageListError(gp::kInvalidImageSize);
+  if (other.width_ < width_ || other.height_ < height_)
+    throw gp::EImageListError(gp::kInvalidImageSize);
   std::vector<TEntry> added;
   added.reserve(other.images_.size());
   for (const TEntry& e : other.images_) added.push_back(TEntry{Normalize(FirstPart(e.Colour)), {}});

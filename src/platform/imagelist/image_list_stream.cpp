@@ -17,7 +17,8 @@ constexpr size_t kHeaderSize = 28;
 constexpr int kColumns = 4;
 
 uint16_t U16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
+                               (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 uint32_t U32(std::string_view b, size_t at) {
   return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
@@ -58,7 +59,9 @@ gp::TBmpImage ReadBitmap(std::string_view bytes) {
 }
 
 // A pixel of a mask bitmap is set when it is light: white in the usual black-and-white table.
-bool MaskSet(uint32_t argb) { return gp::RedOf(argb) + gp::GreenOf(argb) + gp::BlueOf(argb) >= 384; }
+bool MaskSet(uint32_t argb) {
+  return gp::RedOf(argb) + gp::GreenOf(argb) + gp::BlueOf(argb) >= 384;
+}
 
 // Capacity the writer announces: room for the images and at least one more, in steps of five
 // (0 -> 1, 1..5 -> 6, 6..10 -> 11), as the platform's own writer gives it.
@@ -101,7 +104,8 @@ struct TImageListStream {
           cell.SetPixel(x, y, a == 0 && !(hasAlpha && !mask) ? 0u : ((a << 24) | gp::RgbOf(p)));
         }
       }
-      list.images_.push_back(TImageList::TEntry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
+      list.images_.push_back(
+          TImageList::TEntry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
     }
   }
 
@@ -144,12 +148,14 @@ struct TImageListStream {
     const int cellWidth = image.Image.Width / columns;
     const uint64_t rows = (static_cast<uint64_t>(count) + columns - 1) / columns;
     if (image.Image.Width < current.width_ && count > 0) Fail();
-    if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height)) Fail();
+    if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height))
+      Fail();
     if (mask.Image.Width < columns * cellWidth ||
         rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(mask.Image.Height))
       Fail();
     if (cellWidth > 0xFFFF) Fail();
-    TImageList list(cellWidth, current.height_, static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
+    TImageList list(cellWidth, current.height_,
+                    static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
     CutCells(list, image, &mask, static_cast<int>(count), columns);
     return list;
   }
@@ -181,9 +187,10 @@ struct TImageListStream {
     for (int k = 0; k < count; ++k) {
       const TPixelImage& src = list.images_[static_cast<size_t>(k)].Colour;
       const bool writeAlpha =
-          alphaList && (!masked || std::any_of(src.Pixels.begin(), src.Pixels.end(), [](uint32_t p) {
-                          return gp::AlphaOf(p) != 0 && gp::AlphaOf(p) != 255;
-                        }));
+          alphaList &&
+          (!masked || std::any_of(src.Pixels.begin(), src.Pixels.end(), [](uint32_t p) {
+            return gp::AlphaOf(p) != 0 && gp::AlphaOf(p) != 255;
+          }));
       const int x0 = (k % kColumns) * list.width_, y0 = (k / kColumns) * list.height_;
       for (int y = 0; y < list.height_; ++y) {
         for (int x = 0; x < list.width_; ++x) {
@@ -239,8 +246,10 @@ std::string TImageList::WriteData() const { return TImageListStream::Write(*this
 void TImageList::ReadData(std::string_view bytes) {
   // Everything is read into a list of its own first, so that a failure leaves this one as it was.
   auto readAll = [&] {
-    const bool current = bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
-    return current ? TImageListStream::ReadCurrent(*this, bytes) : TImageListStream::ReadOlder(*this, bytes);
+    const bool current =
+        bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
+    return current ? TImageListStream::ReadCurrent(*this, bytes)
+                   : TImageListStream::ReadOlder(*this, bytes);
   };
   try {
     TImageList read = readAll();

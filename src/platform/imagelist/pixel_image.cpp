@@ -66,7 +66,9 @@ struct TAccum {
   }
   uint32_t Result(double totalWeight) const {
     if (a <= 0 || totalWeight <= 0) return 0;
-    auto c = [&](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v / a), 0L, 255L)); };
+    auto c = [&](double v) {
+      return static_cast<uint32_t>(std::clamp(std::lround(v / a), 0L, 255L));
+    };
     const auto alpha = static_cast<uint32_t>(std::clamp(std::lround(a / totalWeight), 0L, 255L));
     return MakeArgb(alpha, c(r), c(g), c(b));
   }
@@ -89,9 +91,11 @@ TPixelImage ScaleImage(const TPixelImage& source, int width, int height) {
       if (sx >= 1 && sy >= 1) {
         // Area average over the source rectangle that this pixel covers.
         const double fx0 = x * sx, fx1 = (x + 1) * sx, fy0 = y * sy, fy1 = (y + 1) * sy;
-        for (int yy = static_cast<int>(fy0); yy < std::min(source.Height, static_cast<int>(std::ceil(fy1))); ++yy) {
+        for (int yy = static_cast<int>(fy0);
+             yy < std::min(source.Height, static_cast<int>(std::ceil(fy1))); ++yy) {
           const double wy = std::min<double>(yy + 1, fy1) - std::max<double>(yy, fy0);
-          for (int xx = static_cast<int>(fx0); xx < std::min(source.Width, static_cast<int>(std::ceil(fx1))); ++xx) {
+          for (int xx = static_cast<int>(fx0);
+               xx < std::min(source.Width, static_cast<int>(std::ceil(fx1))); ++xx) {
             const double wx = std::min<double>(xx + 1, fx1) - std::max<double>(xx, fx0);
             if (wx * wy <= 0) continue;
             acc.Add(source.Pixel(xx, yy), wx * wy);

@@ -20,7 +20,9 @@ struct TPixelImage {
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
   uint32_t Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
-  void SetPixel(int x, int y, uint32_t argb) { Pixels[static_cast<std::size_t>(y) * Width + x] = argb; }
+  void SetPixel(int x, int y, uint32_t argb) {
+    Pixels[static_cast<std::size_t>(y) * Width + x] = argb;
+  }
   // Keeps the overlapping top-left part; new pixels get `fill`.
   void Resize(int width, int height, uint32_t fill = 0xFF000000u);
   void Fill(uint32_t argb);
