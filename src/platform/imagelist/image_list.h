@@ -69,7 +69,8 @@ class TImageList {
   // The picture's own alpha: it stays alpha in a 32-bit list; in another masked list alpha below
   // 128 becomes transparent; other lists show every pixel.
   int AddWithAlpha(const gp::TPixelImage& image);
-  // The icon (with its alpha) is scaled to the list's size; adds exactly one image.
+  // The icon (with its alpha) is scaled down to the list's size; adds exactly one image. An icon
+  // smaller than the list is refused like every other picture.
   int AddIcon(const gp::TPixelImage& icon);
   // Copies of other's images, reduced to this list's depth and transparency.
   void AddImages(const TImageList& other);
@@ -89,7 +90,7 @@ class TImageList {
   // Image `index` as ARGB with its transparency in the alpha (0 for masked-out pixels, whose
   // colour is 0 in masked lists and kept in 32-bit lists without a mask).
   gp::TPixelImage GetImage(int index) const;
-  // 1 where image `index` lets the background show (mask set, or alpha 0), else 0.
+  // 1 where image `index` lets the background show at all (alpha below 255), else 0.
   std::vector<uint8_t> GetTransparency(int index) const;
   // Draws image `index` at (x, y) onto `canvas` through its transparency, clipped.
   void Draw(gp::TPixelImage& canvas, int x, int y, int index) const;
