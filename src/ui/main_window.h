@@ -32,6 +32,10 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TfrmOptions;
+class TGIFImage;
+namespace gp {
+class PictureReaders;
+}
 
 namespace gp {
 // The money green behind the lists.
@@ -139,6 +143,12 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // The record list's row height: the taller of the animated and static images, at least a line.
   int RowHeight() const;
 
+  // main_window_images.cpp: the picture readers of Add Image (tests add their own), the GIF the
+  // animator shows, and adding one picture file to the strip.
+  gp::PictureReaders& PictureReaders();
+  const TGIFImage& AnimatorImage() const;
+  void AddImageFile(const QString& fileName);
+
  public slots:
   void actnNewExecute();
   void actnOpenExecute();
@@ -229,6 +239,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   bool EditOptions(gp::PackageOptions& options) override;
 
   std::unique_ptr<gp::PackageDocument> document_;
+  struct ImageParts;  // main_window_images.cpp
+  std::shared_ptr<ImageParts> images_;
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   bool syncingList_ = false;  // the window itself is changing the list's items or selection
   bool shown_ = false;

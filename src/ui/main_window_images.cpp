@@ -1,58 +1,201 @@
 // The static image strip and the animated images in the window: the strip view, the image
-// selector and their tool buttons.
+// selector, their tool buttons, the animator and its three buttons. What the commands do to the
+// package is in strip_images.h and anim_images.h; decoding pictures is gp_pictures'.
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QMovie>
 #include <QToolButton>
 
+#include "anim_images.h"
+#include "gif_image.h"
+#include "image_list_drawing.h"
 #include "main_window.h"
+#include "picture_readers.h"
+#include "strip_images.h"
+#include "user_prompts.h"
 
 namespace {
 
-QImage ToQImage(const gp::TPixelImage& picture) {
-  QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
-  for (int y = 0; y < picture.Height; ++y)
-    for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Pixel(x, y));
-  return image;
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The hourglass for the whole of one step, on every way out.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+gp::StripPicture ToStripPicture(const gp::Picture& picture, const TImageList& strip) {
+  gp::StripPicture out;
+  switch (picture.Kind) {
+    case gp::PictureKind::Icon:
+      out.Kind = gp::StripPictureKind::Icon;
+      out.Image = gp::ToPixelImage(
+          gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
+      break;
+    case gp::PictureKind::AlphaPicture:
+      out.Kind = gp::StripPictureKind::AlphaPicture;
+      out.Image = gp::ToPixelImage(picture.Image);
+      break;
+    case gp::PictureKind::Bitmap:
+      out.Kind = gp::StripPictureKind::Bitmap;
+      out.Image = gp::ToPixelImage(picture.Image);
+      break;
+    case gp::PictureKind::Gif:
+      out.Kind = gp::StripPictureKind::Gif;
+      out.Image = gp::ToPixelImage(picture.Image);
+      out.TransparentColor = picture.TransparentColor;
+      break;
+  }
+  return out;
 }
+
+QColor MoneyGreen() { return QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]); }
 
 }  // namespace
 
+// The window's side of the animated images, and the state the designer's components held: the
+// picture readers, the animator's GIF and its player.
+struct TfrmMain::ImageParts : gp::AnimImageHost {
+  explicit ImageParts(TfrmMain& window)
+      : window_(window), readers_(gp::PictureReaders::Standard()) {}
+
+  TfrmMain& window_;
+  gp::PictureReaders readers_;
+  TGIFImage shown_;            // the animator's image
+  QPointer<QMovie> movie_;     // plays shown_, owned by the animator label
+
+  // The animator's image counts as empty once the window has cleared the label (HideEditor).
+  const TGIFImage& Shown() {
+    if (!shown_.Empty() && (!movie_ || window_.RxGIFAnimator1->movie() != movie_)) shown_.Clear();
+    return shown_;
+  }
+
+  void Show(const TGIFImage& gif) {
+    QLabel* animator = window_.RxGIFAnimator1;
+    Stop();
+    shown_ = gif;
+    auto* movie = new QMovie(animator);
+    auto* buffer = new QBuffer(movie);
+    buffer->setData(QByteArray(gif.Bytes().data(), static_cast<qsizetype>(gif.Bytes().size())));
+    buffer->open(QIODevice::ReadOnly);
+    movie->setDevice(buffer);
+    movie->setFormat("gif");
+    movie->setCacheMode(QMovie::CacheAll);
+    animator->setMovie(movie);
+    movie->start();
+    movie_ = movie;
+    animator->setToolTip(QString::fromStdString(gp::AnimatorHint(gif.Width(), gif.Height())));
+  }
+
+  // "No Img." shows through, no hint, no image.
+  void Stop() {
+    QLabel* animator = window_.RxGIFAnimator1;
+    if (movie_) {
+      movie_->stop();
+      movie_->deleteLater();
+    }
+    movie_ = nullptr;
+    shown_.Clear();
+    animator->clear();
+    animator->setText(gp::kNoAnimImageCaption);
+    animator->setToolTip(QString());
+  }
+
+  // --- gp::AnimImageHost ------------------------------------------------------------------------
+  gp::TPixelImage FirstFrameBitmap(std::string_view gif) const override {
+    TGIFImage image;
+    image.LoadFromBytes(gif);
+    return gp::ToPixelImage(image.Frame0Bitmap());
+  }
+  void ShowAnimImage(std::string_view bytes) override {
+    TGIFImage gif;
+    try {
+      gif.LoadFromBytes(bytes);
+    } catch (...) {
+      Stop();
+      throw;
+    }
+    Show(gif);
+  }
+  void ReportAnimImageError(const std::string& message) override {
+    window_.Prompts().ShowError(QString::fromStdString(message));
+  }
+  void AnimColumnChanged() override {
+    window_.ListLbl->setText(gp::ListLabelText(window_.document_->AnimWidth));
+  }
+};
+
+gp::PictureReaders& TfrmMain::PictureReaders() { return images_->readers_; }
+
+const TGIFImage& TfrmMain::AnimatorImage() const { return images_->Shown(); }
+
 void TfrmMain::CreateImageParts() {
+  images_ = std::make_shared<ImageParts>(*this);
+  document_->AnimImages = images_.get();
   document_->ilEmotions.OnChange = [this](TImageList&) { ilEmotionsChange(); };
   connect(Images, &QListWidget::itemSelectionChanged, this, &TfrmMain::UpdateImageActions);
   connect(ImageSelector, &QComboBox::currentIndexChanged, this, &TfrmMain::ImageSelectorChange);
+  ListLbl->setText(gp::ListLabelText(document_->AnimWidth));
 }
+
+// --- keeping the selector and the strip view in step -------------------------------------------
 
 void TfrmMain::ilEmotionsChange() {
   gp::PackageDocument& doc = *document_;
   if (doc.SuppressChanges || doc.Closing) return;
-  // One entry per strip image in both views, captioned with its index.
-  const int selected = ImageSelector->currentIndex();
-  QSignalBlocker blockSelector(ImageSelector);
-  ImageSelector->clear();
-  Images->clear();
   const TImageList& strip = doc.ilEmotions;
-  ImageSelector->setIconSize(QSize(strip.Width(), strip.Height()));
-  Images->setIconSize(QSize(strip.Width(), strip.Height()));
-  for (int i = 0; i < strip.Count(); ++i) {
-    const QIcon icon(QPixmap::fromImage(ToQImage(strip.GetImage(i))));
-    ImageSelector->addItem(icon, QString::number(i));
-    Images->addItem(new QListWidgetItem(icon, QString::number(i)));
+  const QList<QListWidgetItem*> viewSelection = Images->selectedItems();
+  const int viewSelected = viewSelection.size() == 1 ? Images->row(viewSelection.front()) : -1;
+  const int entry = gp::AdjustedSelectorEntry(ImageSelector->currentIndex(), viewSelected,
+                                              ImageSelector->count(), strip.Count());
+  const QSize iconSize(strip.Width(), strip.Height());
+  {
+    // Choosing an entry from here is not the user's choice.
+    QSignalBlocker blockSelector(ImageSelector);
+    ImageSelector->setUpdatesEnabled(false);
+    ImageSelector->clear();
+    ImageSelector->setIconSize(iconSize);
+    for (int i = 0; i < strip.Count(); ++i)
+      ImageSelector->addItem(gp::ImageListIcon(strip, i, palette().color(QPalette::Base)),
+                             QString::number(i));
+    ImageSelector->setCurrentIndex(entry < ImageSelector->count() ? entry : -1);
+    ImageSelector->setUpdatesEnabled(true);
   }
-  ImageSelector->setCurrentIndex(selected < strip.Count() ? selected : -1);
+  {
+    const int v = viewSelection.isEmpty() ? -1 : Images->row(viewSelection.front());
+    QSignalBlocker blockView(Images);
+    Images->setUpdatesEnabled(false);
+    Images->clear();
+    Images->setIconSize(iconSize);
+    for (int i = 0; i < strip.Count(); ++i)
+      Images->addItem(new QListWidgetItem(gp::ImageListIcon(strip, i, MoneyGreen()),
+                                          QString::number(i)));
+    if (v >= 0 && v < Images->count()) Images->setCurrentRow(v);
+    Images->setUpdatesEnabled(true);
+  }
   if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(strip.Count() > 0);
   UpdateImageActions();
 }
 
 void TfrmMain::ImageViewsCleared() {
   QSignalBlocker blockSelector(ImageSelector);
+  QSignalBlocker blockView(Images);
   ImageSelector->clear();
   Images->clear();
   if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(false);
+  UpdateImageActions();
 }
 
 bool TfrmMain::ImageSelected() const { return Images->selectedItems().size() == 1; }
@@ -60,19 +203,129 @@ bool TfrmMain::ImageSelected() const { return Images->selectedItems().size() == 
 void TfrmMain::UpdateImageActions() {
   actnRemoveImage->setEnabled(ImageSelected());
   actnSaveImage->setEnabled(ImageSelected());
+  if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(document_->ilEmotions.Count() > 0);
 }
 
 void TfrmMain::ImageSelectorChange() {
-  gp::PackageDocument& doc = *document_;
-  if (doc.SuppressChanges || doc.Closing || !doc.CurrentRecord) return;
-  doc.SetModified();
-  UpdateActions();
+  Run([this] {
+    if (gp::AssignRecordImage(*document_, ImageSelector->currentIndex()))
+      ListView->viewport()->update();
+  });
 }
 
-void TfrmMain::actnAddImageExecute() {}
-void TfrmMain::actnRemoveImageExecute() {}
-void TfrmMain::actnSaveImageExecute() {}
-void TfrmMain::BtnSaveAllImgsClick() {}
-void TfrmMain::BtnAddGifClick() {}
-void TfrmMain::BtnClearGifClick() {}
-void TfrmMain::BtnSaveGifClick() {}
+// --- static images -------------------------------------------------------------------------------
+
+void TfrmMain::AddImageFile(const QString& fileName) {
+  WaitCursor wait;
+  const gp::Picture picture = images_->readers_.LoadFile(PathBytes(fileName));
+  gp::AddPictureToStrip(document_->ilEmotions, ToStripPicture(picture, document_->ilEmotions));
+}
+
+void TfrmMain::actnAddImageExecute() {
+  gp::FileRequest request;
+  request.title = "Open Image";
+  request.filter = QString::fromStdString(
+      gp::PictureReaders::BarFilterText(images_->readers_.OpenFilter()));
+  request.mustExist = true;
+  const QStringList files = Prompts().OpenFiles(request);
+  if (files.isEmpty()) return;
+  const int before = document_->ilEmotions.Count();
+  Run([&] {
+    // A failing file ends the command; the images added before it stay, and count as a change.
+    struct MarkAdded {
+      TfrmMain& w;
+      int before;
+      ~MarkAdded() {
+        if (w.document_->ilEmotions.Count() != before) w.document_->SetModified();
+      }
+    } mark{*this, before};
+    for (const QString& file : files) AddImageFile(file);
+    document_->SetModified();
+  });
+}
+
+void TfrmMain::actnRemoveImageExecute() {
+  if (!ImageSelected()) return;
+  const int k = Images->row(Images->selectedItems().front());
+  Run([&] {
+    gp::RemoveStripImage(*document_, k);
+    ListView->viewport()->update();
+  });
+}
+
+void TfrmMain::actnSaveImageExecute() {
+  if (!ImageSelected()) return;
+  const int index = Images->row(Images->selectedItems().front());
+  gp::FileRequest request;
+  request.title = "Save image as";
+  request.filter = "Bitmaps (*.bmp)|*.bmp";
+  request.defaultExtension = "bmp";
+  request.fileName = QString::number(index);
+  request.overwritePrompt = true;
+  const std::optional<QString> file = Prompts().SaveFile(request);
+  if (!file) return;
+  Run([&] {
+    gp::WriteImageFile(PathBytes(*file), gp::StripImageBitmap(document_->ilEmotions, index), 24);
+  });
+}
+
+void TfrmMain::BtnSaveAllImgsClick() {
+  const std::optional<QString> folder = Prompts().ChooseFolder(QString());
+  if (!folder) return;
+  Run([&] {
+    WaitCursor wait;
+    gp::SaveAllImages(document_->ilEmotions, PathBytes(QDir::toNativeSeparators(*folder)),
+                      QDir::separator().toLatin1());
+  });
+}
+
+// --- animated images -----------------------------------------------------------------------------
+
+void TfrmMain::BtnAddGifClick() {
+  gp::FileRequest request;
+  request.title = "Open Image";
+  request.filter =
+      QString::fromStdString(gp::PictureReaders::BarFilterText(gp::PictureReaders::GifFilter()));
+  request.mustExist = true;
+  const std::optional<QString> file = Prompts().OpenFile(request);
+  if (!file) return;
+  Run([&] {
+    TGIFImage gif;
+    gif.LoadFromFile(PathBytes(*file));
+    if (!gp::GifSizeAcceptable(gif.Width(), gif.Height())) {
+      Prompts().Ask(gp::WarningRequest(gp::kGifSizeMessage));
+      return;
+    }
+    images_->Show(gif);
+    if (gp::StoreAnimImage(*document_, document_->SelectedRow(), gif.Bytes(),
+                           gp::ToPixelImage(gif.Frame0Bitmap()))) {
+      ListLbl->setText(gp::kListLabelWithAnim);
+      RelayoutRows();
+    }
+  });
+}
+
+void TfrmMain::BtnClearGifClick() {
+  Run([this] {
+    const TGIFImage& shown = images_->Shown();
+    const int width = shown.Width(), height = shown.Height();
+    images_->Stop();
+    gp::ClearAnimImage(*document_, document_->SelectedRow(), width, height);
+    if (document_->AnimWidth == 0) ListLbl->setText(gp::kListLabelStaticOnly);
+    RelayoutRows();
+  });
+}
+
+void TfrmMain::BtnSaveGifClick() {
+  if (images_->Shown().Empty()) return;
+  gp::FileRequest request;
+  request.title = "Save image as";
+  request.filter =
+      QString::fromStdString(gp::PictureReaders::BarFilterText(gp::PictureReaders::GifFilter()));
+  request.defaultExtension = "gif";
+  request.fileName = QString::number(ListView->currentRow());
+  request.overwritePrompt = true;
+  const std::optional<QString> file = Prompts().SaveFile(request);
+  if (!file) return;
+  Run([&] { images_->Shown().SaveToFile(PathBytes(*file)); });
+}

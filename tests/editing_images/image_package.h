@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base64.h"
-#include "test_files.h"
+#include <fstream>
 
 namespace gp::testing {
 
@@ -35,7 +35,7 @@ inline std::string ImagePackageText(const std::vector<RecordSpec>& records) {
 
 inline std::string WriteImagePackage(const std::string& name, const std::vector<RecordSpec>& records) {
   const std::string path = std::string(GP_TEST_TMP) + "/" + name;
-  WriteBytes(path, ImagePackageText(records));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << ImagePackageText(records);
   return path;
 }
 

@@ -7,6 +7,7 @@
 #include "bmp_codec.h"
 #include "fake_window.h"
 #include "image_package.h"
+#include "test_files.h"
 #include "package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

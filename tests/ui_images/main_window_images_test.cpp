@@ -1,0 +1,300 @@
+// The strip and the animated images in the main window, driven through its actions and the
+// prompts seam, with picture files the tests write themselves.
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "anim_images.h"
+#include "bmp_codec.h"
+#include "gif_image.h"
+#include "gif_maker.h"
+#include "image_package.h"
+#include "picture_readers.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+// w x h, red with a blue bottom-left pixel (the transparent colour).
+QString WriteBitmap(const QString& dir, const QString& name, int w, int h, const char* format = "bmp") {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(0xFFFF0000u);
+  for (int x = 0; x < w; x += 25) image.setPixel(x, h - 1, 0xFF0000FFu);
+  for (int x = 0; x < w; ++x) image.setPixel(x, 0, 0xFF000000u | (x / 25 * 40));  // which image
+  const QString path = dir + "/" + name;
+  if (!image.save(path, format)) qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+std::string Gif(int w, int h) {
+  return MakeGif(w, h, {0x00FF00, 0xFF0000}, {SolidFrame(w, h, 1, 0)});
+}
+
+QString WriteGif(const QString& dir, const QString& name, const std::string& bytes) {
+  const QString path = dir + "/" + name;
+  WriteAll(path, QByteArray::fromStdString(bytes));
+  return path;
+}
+
+// A window on a package of these records, opened at start.
+struct ImageWindow : Window {
+  static QString Prepare(const QString& dir, const std::vector<RecordSpec>& records) {
+    const QString path = dir + "/pkg.xgp";
+    WriteAll(path, QByteArray::fromStdString(ImagePackageText(records)));
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+    return dir;
+  }
+  ImageWindow(const QString& dir, const std::vector<RecordSpec>& records)
+      : Window(Prepare(dir, records)) {}
+  int Attribute(int row) const { return gp::PackageDocument::RecordImageIndex(*Doc().Rows()[row].Record); }
+  void SelectImage(int index) const { form->Images->setCurrentRow(index); }
+};
+
+}  // namespace
+
+class MainWindowImagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void addImageStopsAtTheFirstFailingFile();
+  void aFailingReaderReachesTheUser();
+  void removeImage_data();
+  void removeImage();
+  void saveImageAndSaveAll();
+  void addGifSizeRule_data();
+  void addGifSizeRule();
+  void clearGif();
+  void notGifData();
+  void damagedStoredGif();
+};
+
+void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
+  const QString dir = Scratch("add-image");
+  Window w(dir);
+  const QString wide = WriteBitmap(dir, "wide.bmp", 50, 25);
+  const QString narrow = WriteBitmap(dir, "narrow.bmp", 24, 25);
+  const QString png = WriteBitmap(dir, "one.png", 25, 25, "png");
+  QVERIFY(!w->BtnSaveAllImgs->isEnabled());
+  w.prompts.AnswerOpenFiles({wide, narrow, png});
+  w.Trigger("actnAddImage");
+  QVERIFY(w.prompts.AllAnswered());
+  const gp::FileRequest& asked = w.prompts.fileRequests.back();
+  QCOMPARE(asked.title, QString("Open Image"));
+  QVERIFY(asked.filter.startsWith("All|*.bmp;"));
+  QVERIFY(asked.filter.contains("*.pcx"));
+  QCOMPARE(w.prompts.Errors(), QStringList{"Invalid image size."});
+  QCOMPARE(w.Doc().ilEmotions.Count(), 2);
+  QCOMPARE(w->Images->count(), 2);
+  QCOMPARE(w->ImageSelector->count(), 2);
+  QCOMPARE(w->Images->item(1)->text(), QString("1"));
+  QVERIFY(w->BtnSaveAllImgs->isEnabled());
+  QVERIFY2(w.Action("actnSave")->isEnabled(), "the images that went in are a change");
+  QVERIFY(!w.Action("actnRemoveImage")->isEnabled());
+  w->Images->setCurrentRow(1);
+  QVERIFY(w.Action("actnRemoveImage")->isEnabled());
+  QVERIFY(w.Action("actnSaveImage")->isEnabled());
+}
+
+namespace {
+class BrokenReader : public gp::PictureReader {
+ public:
+  std::string Description() const override { return "Broken"; }
+  std::vector<std::string> Extensions() const override { return {"brk"}; }
+  bool Recognises(std::string_view) const override { return false; }
+  gp::Picture Load(std::string_view) const override { throw gp::EPictureError("Broken picture data"); }
+};
+}  // namespace
+
+void MainWindowImagesTest::aFailingReaderReachesTheUser() {
+  const QString dir = Scratch("failing-reader");
+  Window w(dir);
+  w->PictureReaders().Add(std::make_unique<BrokenReader>());
+  WriteAll(dir + "/x.brk", "anything");
+  w.prompts.AnswerOpenFiles({dir + "/x.brk"});
+  w.Trigger("actnAddImage");
+  QCOMPARE(w.prompts.Errors(), QStringList{"Broken picture data."});
+  QVERIFY(w.prompts.fileRequests.back().filter.contains("Broken|*.brk"));
+  QCOMPARE(w.Doc().ilEmotions.Count(), 0);
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowImagesTest::removeImage_data() {
+  QTest::addColumn<int>("removed");
+  QTest::addColumn<int>("selector");  // the selector's entry afterwards (it showed 2)
+  QTest::addColumn<QList<int>>("indices");
+  QTest::newRow("a lower image") << 0 << 1 << QList<int>{0, 1, 2, -1};
+  QTest::newRow("the shown image") << 2 << -1 << QList<int>{1, -1, 2, -1};
+  QTest::newRow("a higher image") << 4 << 2 << QList<int>{1, 2, 3, -1};
+}
+
+void MainWindowImagesTest::removeImage() {
+  QFETCH(int, removed);
+  QFETCH(int, selector);
+  QFETCH(QList<int>, indices);
+  const QString dir = Scratch(QString("remove-") + QTest::currentDataTag());
+  ImageWindow w(dir, {{"a", 1, {}}, {"b", 2, {}}, {"c", 3, {}}, {"d", std::nullopt, {}}});
+  w->AddImageFile(WriteBitmap(dir, "five.bmp", 125, 25));
+  QCOMPARE(w->ImageSelector->count(), 5);
+  w.ClickRow(1);
+  QCOMPARE(w->ImageSelector->currentIndex(), 2);
+  w.SelectImage(removed);
+  w.Trigger("actnRemoveImage");
+  QCOMPARE(w.Doc().ilEmotions.Count(), 4);
+  QCOMPARE(w->Images->count(), 4);
+  QCOMPARE(w->ImageSelector->currentIndex(), selector);
+  QList<int> now;
+  for (int row = 0; row < 4; ++row) now << w.Attribute(row);
+  QCOMPARE(now, indices);
+  QVERIFY(w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowImagesTest::saveImageAndSaveAll() {
+  const QString dir = Scratch("save-images");
+  Window w(dir);
+  w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
+  w.prompts.AnswerChooseFolder(dir + "/out");
+  QDir().mkpath(dir + "/out");
+  w.Trigger("actnSaveImage");  // nothing selected: nothing asked
+  w->BtnSaveAllImgs->click();
+  for (const char* name : {"000.bmp", "001.bmp", "002.bmp"}) {
+    const gp::TBmpImage bmp = gp::ReadBmp(ReadAll(dir + "/out/" + name).toStdString());
+    QCOMPARE(bmp.Image.Width, 25);
+    QCOMPARE(gp::RgbOf(bmp.Image.Pixel(0, 24)), 0xFE01FEu);
+    QCOMPARE(gp::RgbOf(bmp.Image.Pixel(5, 5)), 0xFF0000u);
+  }
+  QVERIFY(!QFile::exists(dir + "/out/003.bmp"));
+
+  w->Images->setCurrentRow(1);
+  w.prompts.AnswerSaveFile(dir + "/one.bmp");
+  w.Trigger("actnSaveImage");
+  const gp::FileRequest& asked = w.prompts.fileRequests.back();
+  QCOMPARE(asked.title, QString("Save image as"));
+  QCOMPARE(asked.filter, QString("Bitmaps (*.bmp)|*.bmp"));
+  QCOMPARE(asked.defaultExtension, QString("bmp"));
+  QCOMPARE(asked.fileName, QString("1"));
+  QVERIFY(asked.overwritePrompt);
+  const gp::TBmpImage one = gp::ReadBmp(ReadAll(dir + "/one.bmp").toStdString());
+  QCOMPARE(gp::RgbOf(one.Image.Pixel(0, 0)), 40u);  // image 1's marker
+  QCOMPARE(gp::RgbOf(one.Image.Pixel(0, 24)), 0xFE01FEu);
+  QVERIFY(w.prompts.AllAnswered());
+}
+
+void MainWindowImagesTest::addGifSizeRule_data() {
+  QTest::addColumn<int>("width");
+  QTest::addColumn<int>("height");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("64x8") << 64 << 8 << true;
+  QTest::newRow("8x64") << 8 << 64 << true;
+  QTest::newRow("65x20") << 65 << 20 << false;
+  QTest::newRow("20x7") << 20 << 7 << false;
+  QTest::newRow("7x7") << 7 << 7 << false;
+}
+
+void MainWindowImagesTest::addGifSizeRule() {
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(bool, accepted);
+  const QString dir = Scratch(QString("gif-") + QTest::currentDataTag());
+  ImageWindow w(dir, {{"a", {}, {}}, {"b", {}, {}}});
+  QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+  w.ClickRow(1);
+  const std::string bytes = Gif(width, height);
+  w.prompts.AnswerOpenFile(WriteGif(dir, "a.gif", bytes));
+  w->BtnAddGif->click();
+  const gp::FileRequest& asked = w.prompts.fileRequests.back();
+  QCOMPARE(asked.title, QString("Open Image"));
+  QCOMPARE(asked.filter, QString("All|*.gif|CompuServe GIF images|*.gif"));
+  const std::string stored = gp::RecordGifBytes(*w.Doc().Rows()[1].Record);
+  if (accepted) {
+    QVERIFY(w.prompts.messages.empty());
+    QVERIFY2(stored == bytes, "the record holds the file's own bytes");
+    QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("%1x%2").arg(width).arg(height));
+    QVERIFY(w->RxGIFAnimator1->text().isEmpty());
+    QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
+    QCOMPARE(w.Doc().AnimWidth, width);
+    QCOMPARE(w.Doc().Thumbnails[1].Width, width);
+    QVERIFY(w.Action("actnSave")->isEnabled());
+    QVERIFY(w.Doc().Rows()[1].Record->FindChild(gp::kImageElement)->CData());
+    // Save proposes the row's index.
+    w.prompts.AnswerSaveFile(dir + "/back.gif");
+    w->BtnSaveGif->click();
+    QCOMPARE(w.prompts.fileRequests.back().fileName, QString("1"));
+    QCOMPARE(w.prompts.fileRequests.back().defaultExtension, QString("gif"));
+    QCOMPARE(ReadAll(dir + "/back.gif").toStdString(), bytes);
+  } else {
+    QCOMPARE(w.prompts.messages.size(), size_t(1));
+    QCOMPARE(w.prompts.messages[0].text, QString("Image size must be in range from 8x8 to 64x64!"));
+    QCOMPARE(w.prompts.messages[0].icon, gp::PromptIcon::Warning);
+    QVERIFY(stored.empty());
+    QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
+    QVERIFY(!w.Action("actnSave")->isEnabled());
+    w->BtnSaveGif->click();  // nothing to save: nothing asked
+  }
+  QVERIFY(w.prompts.AllAnswered());
+}
+
+void MainWindowImagesTest::clearGif() {
+  const QString dir = Scratch("clear-gif");
+  ImageWindow w(dir, {{"a", {}, Gif(32, 32)}, {"b", {}, Gif(16, 16)}});
+  QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
+  QCOMPARE(w.Doc().AnimWidth, 32);
+  w.ClickRow(1);
+  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("16x16"));
+  QCOMPARE(w->AnimatorImage().Width(), 16);
+  w->BtnClearGif->click();
+  QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
+  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString());
+  QVERIFY(w->AnimatorImage().Empty());
+  QCOMPARE(w.Doc().AnimWidth, 32);
+  QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[1].Record).empty());
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  w.ClickRow(0);
+  w->BtnClearGif->click();
+  QCOMPARE(w.Doc().AnimWidth, 0);
+  QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+}
+
+void MainWindowImagesTest::notGifData() {
+  const QString dir = Scratch("not-gif");
+  ImageWindow w(dir, {{"a", {}, {}}});
+  w.ClickRow(0);
+  const QString jpeg = WriteBitmap(dir, "photo.gif", 20, 20, "jpeg");
+  w.prompts.AnswerOpenFile(jpeg);
+  w->BtnAddGif->click();
+  QCOMPARE(w.prompts.Errors(), QStringList{"Unknown GIF version."});
+  QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[0].Record).empty());
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowImagesTest::damagedStoredGif() {
+  const QString dir = Scratch("damaged-gif");
+  const std::string good = Gif(32, 32);
+  ImageWindow w(dir, {{"a", {}, good}, {"b", {}, good.substr(0, 30)}, {"c", {}, {}}});
+  QCOMPARE(w.Doc().Thumbnails.size(), size_t(3));
+  QVERIFY(!w.Doc().Thumbnails[0].Empty());
+  QVERIFY(w.Doc().Thumbnails[1].Empty());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  w.ClickRow(1);
+  QCOMPARE(w.prompts.Errors(), QStringList{"GIF encoded data is corrupt."});
+  QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
+  QVERIFY(w->AnimatorImage().Empty());
+  QTRY_VERIFY2(w->pnlEditing->isVisible(), "the record is still shown");
+  // Its GIF can be replaced.
+  w.prompts.AnswerOpenFile(WriteGif(dir, "fix.gif", Gif(20, 20)));
+  w->BtnAddGif->click();
+  QCOMPARE(w.prompts.Errors().size(), 1);
+  QCOMPARE(w.Doc().Thumbnails[1].Width, 20);
+  w.ClickRow(0);
+  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("32x32"));
+  QCOMPARE(w.prompts.Errors().size(), 1);
+}
+
+QTEST_MAIN(MainWindowImagesTest)
+#include "main_window_images_test.moc"
