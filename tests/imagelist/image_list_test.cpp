@@ -264,3 +264,26 @@ TEST(ImageList, CopyTakesImagesButNotListeners) {
 }
 
 }  // namespace
+
+#include "bmp_codec.h"
+
+namespace {
+
+TEST(ImageList, SavedBitmapShowsTheBackgroundColourWhereTheImageIsTransparent) {
+  // What the image-saving commands do: draw over RGB 254, 1, 254 and write a plain bitmap file.
+  for (uint16_t flags : {uint16_t{0x11}, uint16_t{0x21}}) {
+    TImageList list(25, 25, flags);
+    TPixelImage picture = Numbered(25, 25);
+    picture.SetPixel(0, 24, 0xFF123456u);
+    picture.SetPixel(7, 3, 0xFF123456u);
+    list.AddMasked(picture, 0x123456);
+    TPixelImage bitmap(25, 25, 0xFFFE01FEu);
+    list.GetBitmap(0, bitmap);
+    const gp::TPixelImage saved = gp::ReadBmp(gp::WriteBmpFile(bitmap)).Image;
+    EXPECT_EQ(saved.Pixel(0, 24), 0xFFFE01FEu);
+    EXPECT_EQ(saved.Pixel(7, 3), 0xFFFE01FEu);
+    EXPECT_EQ(saved.Pixel(1, 24), list.GetImage(0).Pixel(1, 24));
+  }
+}
+
+}  // namespace
