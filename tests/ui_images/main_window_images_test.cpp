@@ -73,6 +73,7 @@ class MainWindowImagesTest : public QObject {
   void clearGif();
   void notGifData();
   void damagedStoredGif();
+  void savedPackageKeepsTheStrip();
 };
 
 void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
@@ -294,6 +295,33 @@ void MainWindowImagesTest::damagedStoredGif() {
   w.ClickRow(0);
   QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("32x32"));
   QCOMPARE(w.prompts.Errors().size(), 1);
+}
+
+void MainWindowImagesTest::savedPackageKeepsTheStrip() {
+  const QString dir = Scratch("saved-strip");
+  const QString path = dir + "/saved.xgp";
+  {
+    ImageWindow w(dir, {{"a", {}, {}}});
+    w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
+    w.prompts.AnswerSaveFile(path);
+    w.Trigger("actnSaveAs");
+    QVERIFY(w.prompts.AllAnswered());
+  }
+  // The images value as the messaging client gets it; also left beside the package for a check
+  // with the platform's own reader.
+  TXMLDataBase saved(QFile::encodeName(path).toStdString());
+  const TvelXMLNode* images = saved.Lists()->FindChild(gp::kImagesElement);
+  QVERIFY(images && images->CData());
+  const std::string stream = gp::ReadBinaryValue(*images);
+  WriteAll(dir + "/saved-images.il", QByteArray::fromStdString(stream));
+  TImageList back;
+  back.ReadData(stream);
+  QCOMPARE(back.Count(), 3);
+  QCOMPARE(back.Width(), 25);
+  const auto transparent = back.GetTransparency(2);
+  QCOMPARE(int(transparent[24 * 25]), 1);
+  QCOMPARE(int(transparent[12 * 25 + 12]), 0);
+  QCOMPARE(gp::RgbOf(back.GetImage(2).Pixel(0, 0)), 80u);
 }
 
 QTEST_MAIN(MainWindowImagesTest)
