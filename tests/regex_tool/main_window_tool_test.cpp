@@ -1,0 +1,118 @@
+// The expression tool as the main window opens it: from the flat button at the end of the
+// record's expression box, handing the expression back on OK only, and keeping the sample in the
+// application settings file across a restart of the window.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "regex_tool/reg_expr_tool.h"
+#include "window_fixture.h"
+
+using gp::testing::CopyExample;
+using gp::testing::Scratch;
+using gp::testing::Window;
+using gp::testing::WriteSettings;
+
+namespace {
+
+void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
+  QTimer::singleShot(0, [action, seen] {
+    auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
+    *seen = tool != nullptr;
+    if (tool == nullptr) return;
+    action(*tool);
+    if (tool->isVisible()) tool->done(-1);
+  });
+}
+
+}  // namespace
+
+class MainWindowToolTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void handsBackOnlyOnOkAndKeepsTheSample_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("handsBack");
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("Esc") << "esc" << false;
+  }
+  void handsBackOnlyOnOkAndKeepsTheSample() {
+    QFETCH(QString, how);
+    QFETCH(bool, handsBack);
+    const QString dir = Scratch(QStringLiteral("tool-") + QTest::currentDataTag());
+    const QString package = CopyExample(dir);
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+    {
+      Window w(dir);
+      w.ClickRow(0);
+      QCOMPARE(w->eExpression->text(), QStringLiteral(":-?\\)"));
+      QVERIFY(w.Action("actnRegExpTool")->isEnabled());
+      QVERIFY(!w.Doc().Modified());
+
+      bool seen = false;
+      QString openedWith, status;
+      WhenShown(
+          [&](TfrmRegExprTool& tool) {
+            openedWith = tool.eExpression->text();
+            tool.eTest->setPlainText(QStringLiteral("hello :)\nand :-)"));
+            status = tool.lStatus->text();
+            tool.eExpression->setText(QStringLiteral(":-\\)"));
+            if (how == "ok") tool.btnOk->click();
+            if (how == "cancel") tool.btnCancel->click();
+            if (how == "esc") QTest::keyClick(tool.eTest, Qt::Key_Escape);
+          },
+          &seen);
+      w->SpeedButton1->click();
+      QVERIFY(seen);
+      QCOMPARE(openedWith, QStringLiteral(":-?\\)"));
+      QCOMPARE(status, QStringLiteral("match 1 of 1"));
+      QCOMPARE(w->eExpression->text(), handsBack ? QStringLiteral(":-\\)") : QStringLiteral(":-?\\)"));
+      // Handing the expression back is an edit like typing it.
+      QCOMPARE(w.Doc().Modified(), handsBack);
+      QVERIFY(w.prompts.Errors().isEmpty());
+      w.Destroy();
+    }
+    // A restart: a new window on the settings file the old one wrote.
+    Window w(dir);
+    w.ClickRow(1);
+    bool seen = false;
+    QString sample, status;
+    int selStart = -1;
+    WhenShown(
+        [&](TfrmRegExprTool& tool) {
+          sample = tool.eTest->toPlainText();
+          selStart = tool.SelStart();
+          status = tool.lStatus->text();
+          tool.btnCancel->click();
+        },
+        &seen);
+    w.Trigger("actnRegExpTool");
+    QVERIFY(seen);
+    QCOMPARE(sample, QStringLiteral("hello :)\nand :-)"));
+    // The second record's "<3" finds nothing there: the caret stays at the start.
+    QCOMPARE(status, QStringLiteral("no matches"));
+    QCOMPARE(selStart, 0);
+  }
+
+  void disabledWhileTheExpressionIsEmpty() {
+    const QString dir = Scratch(QStringLiteral("tool-empty"));
+    const QString package = CopyExample(dir);
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+    Window w(dir);
+    w.ClickRow(0);
+    QVERIFY(w->SpeedButton1->isEnabled());
+    Window::Type(w->eExpression, QString());
+    QTRY_VERIFY(!w.Action("actnRegExpTool")->isEnabled());
+    QVERIFY(!w->SpeedButton1->isEnabled());
+  }
+};
+
+QTEST_MAIN(MainWindowToolTest)
+#include "main_window_tool_test.moc"
