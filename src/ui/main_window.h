@@ -10,6 +10,7 @@
 // (static strip and animated images), main_window_import_export.cpp, main_window_tools.cpp
 // (expression tool, About). Every widget and action carries its name as object name.
 
+#include <QDate>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -73,6 +74,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
 
   // Shows the options dialog; tests replace it to fill in the fields and press a button.
   std::function<int(TfrmOptions&)> RunOptionsDialog;
+  // Today's date for the export date; tests fix it.
+  std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
   // --- the window's parts -----------------------------------------------------------------------
   QToolButton* btnNew = nullptr;

@@ -1,6 +1,13 @@
 // Export Items and Import Items.
 
+#include <QLocale>
+
 #include "main_window.h"
 
-void TfrmMain::actnExportExecute() {}
-void TfrmMain::actnImportExecute() {}
+void TfrmMain::actnExportExecute() {
+  // The export date is written in the user's short date format, in the package's code page.
+  const std::string today = FromScreen(QLocale::system().toString(Today(), QLocale::ShortFormat));
+  Run([this, &today] { document_->actnExportExecute(today); });
+}
+
+void TfrmMain::actnImportExecute() { Run([this] { document_->actnImportExecute(); }); }

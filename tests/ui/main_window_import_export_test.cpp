@@ -1,0 +1,129 @@
+// Import Items and Export Items driven through the main window's actions and the prompts seam.
+#include <QtTest>
+
+#include "image_list.h"
+#include "pixel_image.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+// A package file with `images` solid images and one record per index.
+void WritePackage(const QString& path, int images, const QList<int>& indices) {
+  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  for (int i = 0; i < indices.size(); ++i) {
+    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("r" + std::to_string(i)));
+    WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
+  }
+  TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
+  for (int i = 0; i < images; ++i) strip.Add(gp::TPixelImage(25, 25, gp::Opaque(0x102030u * (i + 1))));
+  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+  db.Save();
+}
+
+QStringList IndicesIn(const QString& path) {
+  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  QStringList out;
+  for (const auto& r : db.DataRoot()->Children())
+    out << QString::fromStdString(ReadAttribute(*r, "ImageIndex", TSettingValue("none")).Text());
+  return out;
+}
+
+}  // namespace
+
+class MainWindowImportExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void importAppendsRecordsAndImagesAndSetsModified() {
+    const QString dir = Scratch("import");
+    WritePackage(dir + "/open.xgp", 5, {4});
+    WritePackage(dir + "/other.xgp", 3, {0, 2});
+    Window w(dir);
+    w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
+    w.Doc().LastOpened = QFile::encodeName(dir + "/open.xgp").toStdString();
+
+    w.prompts.AnswerOpenFile(dir + "/other.xgp");
+    w.Trigger("actnImport");
+
+    QCOMPARE(w.prompts.fileRequests.back().title, QString("Open Snipvault"));
+    QCOMPARE(w.prompts.fileRequests.back().initialDir, dir);
+    QCOMPARE(w.prompts.fileRequests.back().fileName, QString());
+    QVERIFY(w.Doc().Modified());
+    QCOMPARE(w.RowTexts(), QStringList({"r0", "r0", "r1"}));
+    QCOMPARE(w.Doc().ilEmotions.Count(), 8);
+    QCOMPARE(w->Images->count(), 8);
+    QCOMPARE(int(w.Doc().Thumbnails.size()), 3);
+    QCOMPARE(w.Doc().Rows()[2].ImageIndex, 7);
+    QVERIFY(w.prompts.Errors().isEmpty());
+  }
+
+  void cancelledImportChangesNothing() {
+    const QString dir = Scratch("import-cancel");
+    Window w(dir);
+    w.prompts.AnswerOpenFile(std::nullopt);
+    w.Trigger("actnImport");
+    QVERIFY(!w.Doc().Modified());
+    QCOMPARE(w.RowTexts(), QStringList());
+  }
+
+  void failedImportShowsTheErrorAndKeepsThePackage() {
+    const QString dir = Scratch("import-fail");
+    WriteAll(dir + "/empty.xgp", "");
+    Window w(dir);
+    w.prompts.AnswerOpenFile(dir + "/empty.xgp");
+    w.Trigger("actnImport");
+    // ")" sorts before ".", so the report adds no full stop.
+    QCOMPARE(w.prompts.Errors(), QStringList({"List index out of bounds (0)"}));
+    QVERIFY(w.Doc().Modified());  // set before the file was read
+    QCOMPARE(w.RowTexts(), QStringList());
+  }
+
+  void exportIsEnabledOnlyWithASelectionAndWritesTheSelectedRows() {
+    const QString dir = Scratch("export");
+    WritePackage(dir + "/open.xgp", 8, {7, 2, 4});
+    Window w(dir);
+    w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
+    w->UpdateActions();
+    QVERIFY(!w.Action("actnExport")->isEnabled());
+
+    w.ClickRow(0);
+    w.ClickRow(1, Qt::ControlModifier);
+    QVERIFY(w.Action("actnExport")->isEnabled());
+    w->Today = [] { return QDate(2026, 12, 22); };
+    w.prompts.AnswerSaveFile(dir + "/out.xgp");
+    w.Trigger("actnExport");
+
+    QVERIFY(w.prompts.Errors().isEmpty());
+    QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
+    QCOMPARE(IndicesIn(dir + "/out.xgp"), QStringList({"0", "1"}));
+    TXMLDataBase exported(QFile::encodeName(dir + "/out.xgp").toStdString());
+    const QString expectedDate = QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat);
+    QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", TSettingValue()).Text()),
+             expectedDate);
+    QVERIFY(!w.Doc().Modified());
+    QCOMPARE(w.Doc().ilTMP.Count(), 0);
+    QCOMPARE(w.Doc().ilEmotions.Count(), 8);
+  }
+
+  void exportToAFolderThatCannotBeWrittenLeavesThePackage() {
+    const QString dir = Scratch("export-fail");
+    WritePackage(dir + "/open.xgp", 1, {0});
+    WriteAll(dir + "/file", "x");
+    Window w(dir);
+    w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
+    w.ClickRow(0);
+    w.prompts.AnswerSaveFile(dir + "/file/out.xgp");
+    w.Trigger("actnExport");
+    QCOMPARE(w.prompts.Errors().size(), 1);
+    QVERIFY(w.prompts.Errors()[0].contains("out.xgp"));
+    QVERIFY(!w.Doc().Modified());
+    QCOMPARE(w.RowTexts(), QStringList({"r0"}));
+  }
+};
+
+QTEST_MAIN(MainWindowImportExportTest)
+#include "main_window_import_export_test.moc"
