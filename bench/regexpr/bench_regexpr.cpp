@@ -98,7 +98,10 @@ std::vector<std::string> Expressions(int count) {
       continue;
     }
     std::string expr = Face(rnd);
-    for (int alternatives = rnd.Below(4); alternatives > 0; --alternatives) expr += "|" + Face(rnd);
+    for (int alternatives = rnd.Below(4); alternatives > 0; --alternatives) {
+      expr += '|';
+      expr += Face(rnd);
+    }
     out.push_back(expr);
   }
   return out;
@@ -231,7 +234,10 @@ BENCHMARK(BM_SearchPcre2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 std::string LongExpression(int64_t length) {
   Random rnd(7);
   std::string expr = Face(rnd);
-  while (static_cast<int64_t>(expr.size()) < length) expr += "|" + Face(rnd);
+  while (static_cast<int64_t>(expr.size()) < length) {
+    expr += '|';
+    expr += Face(rnd);
+  }
   return expr;
 }
 
@@ -259,10 +265,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
       Mean& m = times_[run.run_name.function_name];
-      m.sum += run.GetAdjustedRealTime();
-      ++m.count;
+      if (run.run_type == Run::RT_Iteration) {
+        m.sum += run.GetAdjustedRealTime();
+        ++m.count;
+      } else if (run.aggregate_name == "mean") {
+        m.mean = run.GetAdjustedRealTime();
+        m.count = static_cast<int>(run.repetitions);
+      }
     }
   }
   void Finalize() override {
@@ -277,8 +287,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   struct Mean {
     double sum = 0;
+    double mean = -1;  // from the mean aggregate, when there is one
     int count = 0;
-    double Value() const { return sum / count; }
+    double Value() const { return mean >= 0 ? mean : sum / count; }
   };
   std::map<std::string, Mean> times_;
 };

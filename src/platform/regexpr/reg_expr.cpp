@@ -33,7 +33,32 @@ constexpr size_t kMaxStackEntries = 8u << 20;
 // Up to this many possible first bytes, a search looks for each with memchr.
 constexpr size_t kMaxFirstBytes = 4;
 
-using ByteSet = std::array<bool, 256>;
+// A set of bytes, 32 bytes wide so that the compiler's set operations stay cheap.
+class ByteSet {
+ public:
+  bool operator[](uint8_t b) const { return (w_[b >> 6] >> (b & 63)) & 1; }
+  void Add(uint8_t b) { w_[b >> 6] |= uint64_t{1} << (b & 63); }
+  void Remove(uint8_t b) { w_[b >> 6] &= ~(uint64_t{1} << (b & 63)); }
+  void AddRange(int lo, int hi) {
+    for (int b = lo; b <= hi; ++b) Add(static_cast<uint8_t>(b));
+  }
+  void Fill() { w_[0] = w_[1] = w_[2] = w_[3] = ~uint64_t{0}; }
+  void Invert() {
+    for (uint64_t& w : w_) w = ~w;
+  }
+  ByteSet& operator|=(const ByteSet& o) {
+    for (int k = 0; k < 4; ++k) w_[k] |= o.w_[k];
+    return *this;
+  }
+  int Count() const {
+    int n = 0;
+    for (uint64_t w : w_) n += __builtin_popcountll(w);
+    return n;
+  }
+
+ private:
+  uint64_t w_[4] = {0, 0, 0, 0};
+};
 
 enum class Op : uint8_t {
   kChar,      // a: byte
@@ -70,6 +95,7 @@ struct Inst {
 }  // namespace
 
 struct TRegExpr::Program {
+  using Table = std::array<bool, 256>;
   std::vector<Inst> code;
   std::vector<ByteSet> sets;
   std::string literals;
@@ -80,6 +106,10 @@ struct TRegExpr::Program {
   bool anchored = false;    // every match starts at the text's first character
   bool firstKnown = false;  // first holds every byte a match can start with
   ByteSet first{};
+  // The sets as byte tables, which the matcher reads fastest.
+  std::vector<Table> tables;
+  Table wordTable{};
+  Table firstTable{};
   std::vector<uint8_t> firstBytes;  // the members of first when there are few of them
   std::string prefix;  // literal every match starts with (case-sensitive), may be empty
 };
@@ -318,14 +348,14 @@ class Parser {
 
   // Class escapes \d \D \w \W \s \S: fills set and returns true.
   bool ClassEscape(char c, ByteSet& set) {
-    set.fill(false);
+    set = ByteSet{};
     bool negate = false;
     switch (c) {
       case 'D':
         negate = true;
         [[fallthrough]];
       case 'd':
-        for (int b = '0'; b <= '9'; ++b) set[b] = true;
+        set.AddRange('0', '9');
         break;
       case 'W':
         negate = true;
@@ -337,13 +367,12 @@ class Parser {
         negate = true;
         [[fallthrough]];
       case 's':
-        for (uint8_t b : {' ', '\t', '\n', '\r', '\f'}) set[b] = true;
+        for (uint8_t b : {' ', '\t', '\n', '\r', '\f'}) set.Add(b);
         break;
       default:
         return false;
     }
-    if (negate)
-      for (auto& v : set) v = !v;
+    if (negate) set.Invert();
     return true;
   }
 
@@ -370,15 +399,11 @@ class Parser {
   }
 
   void FoldInto(ByteSet& set) const {
-    ByteSet out = set;
+    ByteSet canon;  // the case classes that have a member in the set
     for (int b = 0; b < 256; ++b)
-      if (set[fold_[b]]) out[b] = true;
+      if (set[static_cast<uint8_t>(b)]) canon.Add(fold_[b]);
     for (int b = 0; b < 256; ++b)
-      if (set[b]) out[fold_[b]] = true;
-    // Second pass reaches every member of a class whose canonical byte was just added.
-    for (int b = 0; b < 256; ++b)
-      if (out[fold_[b]]) out[b] = true;
-    set = out;
+      if (canon[fold_[b]]) set.Add(static_cast<uint8_t>(b));
   }
 
   int ParseClass() {
@@ -406,8 +431,7 @@ class Parser {
         char e = s_[pos_++];
         ByteSet esc;
         if (ClassEscape(e, esc)) {
-          for (int b = 0; b < 256; ++b)
-            if (esc[b]) escapes[b] = true;
+          escapes |= esc;
           continue;
         }
         int v = CharEscape(e, itemPos);
@@ -434,28 +458,29 @@ class Parser {
         }
         AddRange(literals, lo, hi, itemPos);
       } else {
-        literals[lo] = true;
+        literals.Add(static_cast<uint8_t>(lo));
       }
     }
     if (flags_.i) FoldInto(literals);
-    ByteSet set;
-    for (int b = 0; b < 256; ++b) set[b] = (literals[b] || escapes[b]) != negate;
-    return SetNode(set);
+    literals |= escapes;
+    if (negate) literals.Invert();
+    return SetNode(literals);
   }
 
   void AddRange(ByteSet& set, int lo, int hi, size_t at) {
     if (flags_.r) {
       // Cyrillic alphabets of code page 1251, whose yo letters lie outside the runs.
       if (lo == 0xE0 && hi == 0xDF) {
-        for (int b = 0xC0; b <= 0xFF; ++b) set[b] = true;
-        set[0xA8] = set[0xB8] = true;
+        set.AddRange(0xC0, 0xFF);
+        set.Add(0xA8);
+        set.Add(0xB8);
         return;
       }
-      if (lo == 0xE0 && hi == 0xFF) set[0xB8] = true;
-      if (lo == 0xC0 && hi == 0xDF) set[0xA8] = true;
+      if (lo == 0xE0 && hi == 0xFF) set.Add(0xB8);
+      if (lo == 0xC0 && hi == 0xDF) set.Add(0xA8);
     }
     if (hi < lo) Fail("Bad [] range", at);
-    for (int b = lo; b <= hi; ++b) set[b] = true;
+    set.AddRange(lo, hi);
   }
 
   int ParseGroup() {
@@ -537,8 +562,9 @@ class Parser {
         ++pos_;
         if (flags_.s) return Add(Node{NodeKind::kAny});
         ByteSet set;
-        set.fill(true);
-        set['\n'] = set['\r'] = false;
+        set.Fill();
+        set.Remove('\n');
+        set.Remove('\r');
         return SetNode(set);
       }
       case '^':
@@ -595,7 +621,8 @@ class Emitter {
   Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog) : nodes_(nodes), prog_(prog) {
     std::array<int, 256> members{};
     for (int b = 0; b < 256; ++b) ++members[prog.fold[b]];
-    for (int b = 0; b < 256; ++b) caseless_[b] = members[prog.fold[b]] > 1;
+    for (int b = 0; b < 256; ++b)
+      if (members[prog.fold[b]] > 1) caseless_.Add(static_cast<uint8_t>(b));
   }
 
   void Emit(int id) {
@@ -706,14 +733,14 @@ class Emitter {
         setIndex = n.a;
         return true;
       case NodeKind::kAny:
-        set.fill(true);
+        set.Fill();
         break;
       case NodeKind::kChar: {
         uint8_t c = static_cast<uint8_t>(n.a);
-        set[c] = true;
-        if (n.fold)
+        set.Add(c);
+        if (n.fold && caseless_[c])
           for (int b = 0; b < 256; ++b)
-            if (prog_.fold[b] == prog_.fold[c]) set[b] = true;
+            if (prog_.fold[b] == prog_.fold[c]) set.Add(static_cast<uint8_t>(b));
         break;
       }
       default:
@@ -786,19 +813,19 @@ class StartAnalysis {
         break;
       case NodeKind::kBackref:
         // Could be anything, even empty.
-        st.set.fill(true);
+        st.set.Fill();
         st.nullable = true;
         break;
       case NodeKind::kChar: {
         uint8_t c = static_cast<uint8_t>(n.a);
-        st.set[c] = true;
+        st.set.Add(c);
         if (n.fold)
           for (int b = 0; b < 256; ++b)
-            if (prog_.fold[b] == prog_.fold[c]) st.set[b] = true;
+            if (prog_.fold[b] == prog_.fold[c]) st.set.Add(static_cast<uint8_t>(b));
         break;
       }
       case NodeKind::kAny:
-        st.set.fill(true);
+        st.set.Fill();
         break;
       case NodeKind::kSet:
         st.set = prog_.sets[n.a];
@@ -888,9 +915,7 @@ class StartAnalysis {
   }
 
  private:
-  static void Merge(ByteSet& into, const ByteSet& from) {
-    for (int b = 0; b < 256; ++b) into[b] = into[b] || from[b];
-  }
+  static void Merge(ByteSet& into, const ByteSet& from) { into |= from; }
 
   const std::vector<Node>& nodes_;
   const TRegExpr::Program& prog_;
@@ -944,6 +969,8 @@ struct Frame : TRegExpr::Frame {
 };
 
 class Matcher {
+  using Table = TRegExpr::Program::Table;
+
  public:
   Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget,
           std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
@@ -954,7 +981,7 @@ class Matcher {
 
   const std::vector<int>& Regs() const { return regs_; }
 
-  bool IsWord(int at) const { return at >= 0 && at < n_ && p_.word[s_[at]]; }
+  bool IsWord(int at) const { return at >= 0 && at < n_ && p_.wordTable[s_[at]]; }
 
   // Tries a match starting exactly at start; regs_ then hold the entries.
   bool MatchAt(int start) {
@@ -1006,7 +1033,7 @@ class Matcher {
           }
           break;
         case Op::kSet:
-          if (pos < n_ && p_.sets[in.a][s_[pos]]) {
+          if (pos < n_ && p_.tables[in.a][s_[pos]]) {
             ++pos;
             ++pc;
             continue;
@@ -1066,7 +1093,7 @@ class Matcher {
           pc = in.a;
           continue;
         case Op::kRepeatSet: {
-          const ByteSet& set = p_.sets[in.a];
+          const Table& set = p_.tables[in.a];
           int limit = in.c == kInfinite || in.c > n_ - pos ? n_ : pos + in.c;
           if (in.greedy) {
             int end = pos;
@@ -1158,7 +1185,7 @@ class Matcher {
           pos = --f.a;
           if (f.a <= f.b) stack_.pop_back();
         } else {  // kRepeatLazy
-          const ByteSet& set = p_.sets[code[f.pc - 1].a];
+          const Table& set = p_.tables[code[f.pc - 1].a];
           if (!set[s_[f.a]]) {
             stack_.pop_back();
             continue;
@@ -1262,7 +1289,7 @@ void TRegExpr::Compile() {
   if (expression_.empty()) throw ERegExpr("No expression", 0);
   auto prog = std::make_shared<Program>();
   prog->fold = FoldTable(page);
-  for (char c : WordChars) prog->word[static_cast<uint8_t>(c)] = true;
+  for (char c : WordChars) prog->word.Add(static_cast<uint8_t>(c));
   Parser parser(expression_, Flags{modI_, modR_, modS_, modG_, modM_, modX_}, prog->fold,
                 prog->word, *prog);
   int root = parser.ParseAll();
@@ -1277,12 +1304,21 @@ void TRegExpr::Compile() {
   prog->first = st.set;
   if (prog->firstKnown) {
     for (int b = 0; b < 256; ++b)
-      if (st.set[b]) prog->firstBytes.push_back(static_cast<uint8_t>(b));
+      if (st.set[static_cast<uint8_t>(b)]) prog->firstBytes.push_back(static_cast<uint8_t>(b));
     if (prog->firstBytes.size() > kMaxFirstBytes) prog->firstBytes.clear();
   }
   prog->anchored = analysis.Anchored(root);
   bool complete = true;
   analysis.Prefix(root, prog->prefix, complete);
+
+  auto table = [](const ByteSet& set) {
+    Program::Table t;
+    for (int b = 0; b < 256; ++b) t[b] = set[static_cast<uint8_t>(b)];
+    return t;
+  };
+  for (const ByteSet& set : prog->sets) prog->tables.push_back(table(set));
+  prog->wordTable = table(prog->word);
+  prog->firstTable = table(prog->first);
 
   program_ = std::move(prog);
   compiledWordChars_ = WordChars;
@@ -1369,7 +1405,7 @@ bool TRegExpr::Search(size_t from) {
     }
   } else if (prog.firstKnown) {
     for (int at = static_cast<int>(from); at < n; ++at) {
-      if (!prog.first[s[at]]) continue;
+      if (!prog.firstTable[s[at]]) continue;
       if (m.MatchAt(at)) {
         found = true;
         break;
