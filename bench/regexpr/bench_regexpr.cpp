@@ -4,9 +4,8 @@
 // Also the cost of compiling as expressions grow, which should stay linear.
 
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <benchmark/benchmark.h>
+#include <pcre2.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -55,11 +54,11 @@ const std::vector<std::string> kEyeClasses = {"[:;=]", "[:=]", "[xX]", "[8B]"};
 const std::vector<std::string> kNoses = {"-", "o", "'", "^", "~"};
 const std::vector<std::string> kMouths = {")", "(", "D", "P", "p", "O", "o", "|", "/",
                                           "*", "]", "[", "@", "$", "S", "3", "b", "\\"};
-const std::vector<std::string> kMouthClasses = {"[pP]", "[dD]", "[oO0]", "[sS$]", "[)\\]]",
-                                                "[(\\[]", "[/\\\\]", "[|lI]"};
-const std::vector<std::string> kWords = {"hug", "facepalm", "rofl", "lol", "kiss", "beer", "wink",
-                                         "angry", "cool", "bye", "yes", "no", "ok", "wave",
-                                         "coffee", "heart", "sleep", "sick", "devil", "angel"};
+const std::vector<std::string> kMouthClasses = {"[pP]",   "[dD]",   "[oO0]",   "[sS$]",
+                                                "[)\\]]", "[(\\[]", "[/\\\\]", "[|lI]"};
+const std::vector<std::string> kWords = {
+    "hug", "facepalm", "rofl", "lol",  "kiss",   "beer",  "wink",  "angry", "cool",  "bye",
+    "yes", "no",       "ok",   "wave", "coffee", "heart", "sleep", "sick",  "devil", "angel"};
 
 // One face: eyes, an optional nose, a mouth, sometimes repeated.
 std::string Face(Random& rnd) {
@@ -108,14 +107,14 @@ std::vector<std::string> Expressions(int count) {
 }
 
 const std::vector<std::string> kChatWords = {
-    "hi",   "hello", "how",  "are",    "you",   "today", "I",     "think", "that",  "is",
-    "a",    "good",  "idea", "see",    "at",    "12:30", "ok",    "thanks", "re:",  "the",
-    "meeting", "was", "long", "lol",   "what",  "do",    "we",    "need",  "for",   "dinner",
-    "(brb)", "beer?", "wait", "-",     "...",   "maybe", "tomorrow", "x2", "100%",  "[link]",
-    "nice", "pic",   "so",   "funny",  "yes",   "no",    "haha",  "well",  "then",  "bye"};
-const std::vector<std::string> kSmileys = {":)",  ":-)", ";)",  ":D",   ":-P", "=)",   ":(",
-                                           ":'(", "XD",  "8-)", "<3",   ":-*", ">:(",  ":o",
-                                           "*hug*", ":-|", "B)", ":$",  ":-\\", "*facepalm*"};
+    "hi",      "hello", "how",  "are",   "you",  "today", "I",        "think",  "that", "is",
+    "a",       "good",  "idea", "see",   "at",   "12:30", "ok",       "thanks", "re:",  "the",
+    "meeting", "was",   "long", "lol",   "what", "do",    "we",       "need",   "for",  "dinner",
+    "(brb)",   "beer?", "wait", "-",     "...",  "maybe", "tomorrow", "x2",     "100%", "[link]",
+    "nice",    "pic",   "so",   "funny", "yes",  "no",    "haha",     "well",   "then", "bye"};
+const std::vector<std::string> kSmileys = {":)",    ":-)", ";)",  ":D", ":-P",  "=)",        ":(",
+                                           ":'(",   "XD",  "8-)", "<3", ":-*",  ">:(",       ":o",
+                                           "*hug*", ":-|", "B)",  ":$", ":-\\", "*facepalm*"};
 
 std::vector<std::string> ChatLines(int count) {
   Random rnd(42);
@@ -303,10 +302,10 @@ int main(int argc, char** argv) {
   Tally ours = SearchOurs(engines, BenchLines());
   Tally pcre = SearchPcre(codes, BenchLines());
   for (pcre2_code* c : codes) pcre2_code_free(c);
-  std::printf("matches: engine %llu, PCRE2 %llu%s\n", static_cast<unsigned long long>(ours.matches),
-              static_cast<unsigned long long>(pcre.matches),
-              ours.matches == pcre.matches && ours.checksum == pcre.checksum ? " (same)"
-                                                                             : " (DIFFERENT)");
+  std::printf(
+      "matches: engine %llu, PCRE2 %llu%s\n", static_cast<unsigned long long>(ours.matches),
+      static_cast<unsigned long long>(pcre.matches),
+      ours.matches == pcre.matches && ours.checksum == pcre.checksum ? " (same)" : " (DIFFERENT)");
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     Searches, RegexCommandTest,
     testing::Values(
         // Entry 2 took no part, so the count stops at 1: "match 1 of 2".
-        RegexRun{{"regex", "a(b)(x)?", "zab"}, 0, "match 1 of 2\nentry 0: 2 2 ab\nentry 1: 3 1 b\n"},
+        RegexRun{
+            {"regex", "a(b)(x)?", "zab"}, 0, "match 1 of 2\nentry 0: 2 2 ab\nentry 1: 3 1 b\n"},
         RegexRun{{"regex", "z*", "abc"}, 0, "match 1 of 1\nentry 0: 1 0\n"},
         RegexRun{{"regex", "(a)|(b)", "b"},
                  0,

@@ -1,12 +1,12 @@
 // Every case of the dialect table made by the reference engine: the same verdict (compiles or not,
 // matches or not) and, for a match, the same position and length of every entry.
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
@@ -54,8 +54,8 @@ std::vector<DialectCase> LoadCases() {
     size_t t1 = line.find('\t');
     size_t t2 = line.find('\t', t1 + 1);
     if (t1 == std::string::npos || t2 == std::string::npos) continue;
-    cases.push_back({number, Unescape(line.substr(0, t1)), Unescape(line.substr(t1 + 1, t2 - t1 - 1)),
-                     line.substr(t2 + 1)});
+    cases.push_back({number, Unescape(line.substr(0, t1)),
+                     Unescape(line.substr(t1 + 1, t2 - t1 - 1)), line.substr(t2 + 1)});
   }
   return cases;
 }

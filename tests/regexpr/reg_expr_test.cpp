@@ -200,10 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Inside its own group a backreference means the text of the previous iteration.
         Case{"(a|b\\1)+", "aba", "M 1,3 2,2"},
         // Anchors and line breaks: CR, LF and CR LF, the pair being one break.
-        Case{"^b", "a\nb", "N"}, Case{"(?m)^b", "a\nb", "M 3,1"},
-        Case{"(?m)^b", "a\rb", "M 3,1"}, Case{"(?m)a$", "a\r\nb", "M 1,1"},
-        Case{"(?m)^$", "a\r\nb", "N"}, Case{"(?m)$\\n", "a\r\n", "N"},
-        Case{"(?m)^\\n", "\r\n\n", "M 3,1"}, Case{"a$", "a\n", "N"},
+        Case{"^b", "a\nb", "N"}, Case{"(?m)^b", "a\nb", "M 3,1"}, Case{"(?m)^b", "a\rb", "M 3,1"},
+        Case{"(?m)a$", "a\r\nb", "M 1,1"}, Case{"(?m)^$", "a\r\nb", "N"},
+        Case{"(?m)$\\n", "a\r\n", "N"}, Case{"(?m)^\\n", "\r\n\n", "M 3,1"}, Case{"a$", "a\n", "N"},
         Case{"a.b", "a\nb", "M 1,3"}, Case{"(?-s)a.b", "a\rb", "N"},
         Case{"(?-s)a.b", "a-b", "M 1,3"},
         // Word boundaries with the default word characters.
@@ -261,12 +260,12 @@ TEST_F(EngineTest, CyrillicRangesWithTheRModifier) {
   };
   const std::string lower = "\xE0-\xFF", upper = "\xC0-\xDF", both = "\xE0-\xDF";
   const std::vector<RangeCase> cases = {
-      {"[" + lower + "]", 0xB8, true},         {"[" + lower + "]", 0xA8, false},
-      {"[" + upper + "]", 0xA8, true},         {"[" + upper + "]", 0xB8, false},
-      {"[" + both + "]", 0xA8, true},          {"[" + both + "]", 0xB8, true},
-      {"[" + both + "]", 0xC0, true},          {"[" + both + "]", 0xFF, true},
-      {"[" + both + "]", 0xBF, false},         {"(?-r)[" + lower + "]", 0xB8, false},
-      {"(?-r)[" + upper + "]", 0xA8, false},   {"[\xE0-\xFE]", 0xB8, false},
+      {"[" + lower + "]", 0xB8, true},       {"[" + lower + "]", 0xA8, false},
+      {"[" + upper + "]", 0xA8, true},       {"[" + upper + "]", 0xB8, false},
+      {"[" + both + "]", 0xA8, true},        {"[" + both + "]", 0xB8, true},
+      {"[" + both + "]", 0xC0, true},        {"[" + both + "]", 0xFF, true},
+      {"[" + both + "]", 0xBF, false},       {"(?-r)[" + lower + "]", 0xB8, false},
+      {"(?-r)[" + upper + "]", 0xA8, false}, {"[\xE0-\xFE]", 0xB8, false},
   };
   for (const RangeCase& c : cases) {
     TRegExpr re;

@@ -73,16 +73,16 @@ enum class Op : uint8_t {
   kEolMulti,
   kWordBoundary,
   kNotWordBoundary,
-  kOpen,      // a: group
-  kClose,     // a: group
-  kSplit,     // a: first choice, b: second choice (tried on backtracking)
-  kJmp,       // a: target
-  kRepeatSet, // a: set index, b: min, c: max, greedy
-  kLoopInit,  // a: loop
-  kLoopTest,  // a: loop, b: min, c: max, greedy; d: body, e: exit
-  kLoopBody,  // a: loop
-  kLoopInc,   // a: loop, b: target (the test)
-  kBackref,   // a: group, greedy field: fold
+  kOpen,       // a: group
+  kClose,      // a: group
+  kSplit,      // a: first choice, b: second choice (tried on backtracking)
+  kJmp,        // a: target
+  kRepeatSet,  // a: set index, b: min, c: max, greedy
+  kLoopInit,   // a: loop
+  kLoopTest,   // a: loop, b: min, c: max, greedy; d: body, e: exit
+  kLoopBody,   // a: loop
+  kLoopInc,    // a: loop, b: target (the test)
+  kBackref,    // a: group, greedy field: fold
   kMatch,
 };
 
@@ -119,7 +119,18 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Parsing into a tree
 
-enum class NodeKind { kEmpty, kChar, kAny, kSet, kAssert, kGroup, kAlt, kConcat, kRepeat, kBackref };
+enum class NodeKind {
+  kEmpty,
+  kChar,
+  kAny,
+  kSet,
+  kAssert,
+  kGroup,
+  kAlt,
+  kConcat,
+  kRepeat,
+  kBackref
+};
 
 struct Node {
   explicit Node(NodeKind k) : kind(k) {}
@@ -974,8 +985,12 @@ class Matcher {
  public:
   Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget,
           std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
-      : p_(prog), s_(reinterpret_cast<const uint8_t*>(text.data())),
-        n_(static_cast<int>(text.size())), budget_(budget), regs_(regs), stack_(stack) {
+      : p_(prog),
+        s_(reinterpret_cast<const uint8_t*>(text.data())),
+        n_(static_cast<int>(text.size())),
+        budget_(budget),
+        regs_(regs),
+        stack_(stack) {
     regs_.assign(kLoopRegs + 2 * prog.loops, -1);
   }
 
@@ -1059,7 +1074,8 @@ class Matcher {
           }
           break;
         case Op::kEolMulti:
-          if (pos == n_ || s_[pos] == '\r' || (s_[pos] == '\n' && (pos == 0 || s_[pos - 1] != '\r'))) {
+          if (pos == n_ || s_[pos] == '\r' ||
+              (s_[pos] == '\n' && (pos == 0 || s_[pos - 1] != '\r'))) {
             ++pc;
             continue;
           }

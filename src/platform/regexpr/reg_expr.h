@@ -50,8 +50,8 @@ class TRegExpr {
   const std::string& Expression() const { return expression_; }
 
   // Start values of the modifiers; an expression changes them locally with (?i), (?-s) ...
-  //   i ignore case (off), r Cyrillic ranges of code page 1251 (on), s dot matches line breaks (on),
-  //   g greedy repetition (on), m ^ and $ at every line break (off), x extended syntax (off).
+  //   i ignore case (off), r Cyrillic ranges of code page 1251 (on), s dot matches line breaks
+  //   (on), g greedy repetition (on), m ^ and $ at every line break (off), x extended syntax (off).
   bool ModifierI() const { return modI_; }
   bool ModifierR() const { return modR_; }
   bool ModifierS() const { return modS_; }
