@@ -96,6 +96,7 @@ TEST(RecordListTest, ShowingARecordFillsThePanelWithoutSettingTheModifiedFlag) {
 }
 
 struct ImageIndexCase {
+  const char* label;
   const char* stored;  // nullptr: no attribute
   int strip;
   int selected;
@@ -119,12 +120,13 @@ TEST_P(ShownImageIndexTest, SelectsTheImageOrRepairsTheIndexQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, ShownImageIndexTest,
-                         ::testing::Values(ImageIndexCase{nullptr, 5, -1, "none"},
-                                           ImageIndexCase{"3", 5, 3, "3"},
-                                           ImageIndexCase{"7", 5, -1, "-1"},
-                                           ImageIndexCase{"5", 5, -1, "-1"},
-                                           ImageIndexCase{"abc", 5, -1, "abc"},
-                                           ImageIndexCase{"0", 0, -1, "-1"}));
+                         ::testing::Values(ImageIndexCase{"missing", nullptr, 5, -1, "none"},
+                                           ImageIndexCase{"inside", "3", 5, 3, "3"},
+                                           ImageIndexCase{"pastEnd", "7", 5, -1, "-1"},
+                                           ImageIndexCase{"atEnd", "5", 5, -1, "-1"},
+                                           ImageIndexCase{"notANumber", "abc", 5, -1, "abc"},
+                                           ImageIndexCase{"emptyStrip", "0", 0, -1, "-1"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RecordEditingTest, CommitWritesWhatChangedAndSetsTheModifiedFlag) {
   DocumentFixture f;
@@ -294,6 +296,7 @@ TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowS
 }
 
 struct EnablingCase {
+  const char* label;
   int rows;
   std::vector<int> selected;
   bool remove, up, down;
@@ -314,13 +317,14 @@ TEST_P(EnablingRulesTest, FollowTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, EnablingRulesTest,
-                         ::testing::Values(EnablingCase{3, {}, false, false, false},
-                                           EnablingCase{3, {0}, true, false, true},
-                                           EnablingCase{3, {1}, true, true, true},
-                                           EnablingCase{3, {2}, true, true, false},
-                                           EnablingCase{3, {0, 2}, true, false, false},
-                                           EnablingCase{1, {0}, true, false, false},
-                                           EnablingCase{0, {}, false, false, false}));
+                         ::testing::Values(EnablingCase{"none", 3, {}, false, false, false},
+                                           EnablingCase{"first", 3, {0}, true, false, true},
+                                           EnablingCase{"middle", 3, {1}, true, true, true},
+                                           EnablingCase{"last", 3, {2}, true, true, false},
+                                           EnablingCase{"two", 3, {0, 2}, true, false, false},
+                                           EnablingCase{"onlyRow", 1, {0}, true, false, false},
+                                           EnablingCase{"empty", 0, {}, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AllExpressionsTest, NumbersEveryRowFromZero) {
   DocumentFixture f;
