@@ -120,6 +120,23 @@ TEST(StripAdd, IconsAreScaledToOneImage) {
   EXPECT_EQ(strip.Count(), 2);
 }
 
+TEST(StripRecreate, ThirtyTwoBitOrSixteenBitWithAMaskAndEmpty) {
+  struct Case {
+    bool rgba32;
+    uint16_t flags;
+  } cases[] = {{true, 0x21}, {false, 0x11}};
+  for (const Case& c : cases) {
+    gp::testing::DocumentFixture f;
+    f.doc.ilEmotions.SetWidth(16);
+    f.doc.ilEmotions.AddMasked(Solid(32, 25, kRed), 0);
+    f.doc.RecreateImageList(c.rgba32);
+    EXPECT_EQ(f.doc.ilEmotions.Flags(), c.flags);
+    EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+    EXPECT_EQ(f.doc.ilEmotions.Width(), 16);
+    EXPECT_EQ(f.doc.ilEmotions.Height(), 25);
+  }
+}
+
 TEST(StripRemove, RecordsAreRenumbered) {
   struct Case {
     int index, removed, expected;
