@@ -39,28 +39,28 @@ constexpr const char* kLicenceLines[] = {
     "  License",
     "  ====================================",
     "",
-    "  \"<%APPTITLE%>\" is free of charge for private and commercial use.",
+    "  \"<%APPTITLE%>\" is free for private and business use.",
     "  This means:",
     "",
-    "  1. You may use the program on any number of computers and",
-    "     give copies of it to others, as long as every copy is",
-    "     complete and unchanged and nobody is charged for it.",
+    "  1. You may use the program on any number of",
+    "     computers and give copies of it to others, as",
+    "     long as every copy is complete and free of charge.",
     "",
-    "  2. You may not sell the program, rent it out or bundle it",
-    "     with a product that is sold without written permission.",
+    "  2. You may not sell the program, rent it out or",
+    "     bundle it with a product that is sold.",
     "",
-    "  3. \"<%APPTITLE%>\" is provided as is, without warranty of",
-    "     any kind. The authors are not liable for any loss or",
-    "     damage that comes from using it or being unable to.",
+    "  3. \"<%APPTITLE%>\" comes as is, without warranty",
+    "     of any kind. Its authors are not liable for any",
+    "     loss or damage that comes from using it.",
     "",
-    "  4. Installing, copying or using \"<%APPTITLE%>\" means that",
+    "  4. By installing, copying or using \"<%APPTITLE%>\"",
     "     you accept the terms of this license.",
     "",
-    "  5. If you do not accept these terms, remove \"<%APPTITLE%>\"",
-    "     and every file that came with it from your computer.",
+    "  5. If you do not accept them, remove \"<%APPTITLE%>\"",
+    "     and every file that came with it.",
     "",
-    "  The emoticon packages you make with the program are yours:",
-    "  these terms do not cover them.",
+    "  The emoticon packages you make with the program",
+    "  are your own; these terms do not cover them.",
     "  Thank you for using it!",
 };
 
@@ -84,7 +84,7 @@ AboutContacts DefaultAboutContacts() {
   AboutContacts contacts;
   contacts.authorName = QStringLiteral("the Grinpack Tool authors");
   contacts.modifierName = QStringLiteral("the Grinpack Tool maintainers");
-  contacts.thanksName = QStringLiteral("everyone who made emoticon packages");
+  contacts.thanksName = QStringLiteral("all testers");
   return contacts;
 }
 
@@ -197,7 +197,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setPlainText(gp::AboutLicenceTemplate());
 
   BitBtn1 = new QPushButton(QString::fromLatin1(gp::kOk), this);
@@ -225,9 +225,10 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   modifiedRow->addWidget(Label7);
   modifiedRow->addStretch();
   auto* thanksRow = new QHBoxLayout;
-  thanksRow->addWidget(Label5);
-  thanksRow->addStretch();
-  thanksRow->addWidget(Label4);
+  // A long name wraps instead of running under the link.
+  Label5->setWordWrap(true);
+  thanksRow->addWidget(Label5, 1);
+  thanksRow->addWidget(Label4, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
