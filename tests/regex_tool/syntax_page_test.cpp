@@ -2,7 +2,9 @@
 // it shows finds what the page says, every expression it lists as broken fails to compile, and
 // the modifier defaults it states are the engine's.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -136,6 +138,34 @@ class SyntaxPageTest : public QObject {
       QVERIFY2(on.contains(letters[i]) == state[i], qPrintable(letters.mid(i, 1)));
       QVERIFY2(off.contains(letters[i]) == !state[i], qPrintable(letters.mid(i, 1)));
     }
+  }
+
+  // The program finds the page beside itself, then where it is installed, then in the source
+  // tree of the build that made it.
+  void pageIsFoundWhereItIsInstalled_data() {
+    QTest::addColumn<QStringList>("present");  // relative to a scratch prefix
+    QTest::addColumn<QString>("found");         // relative to it; empty: the source tree's page
+    const QString page = gp::kExpressionSyntaxPage;
+    QTest::newRow("beside the executable")
+        << QStringList{"bin/" + page, "share/grinpack-tool/" + page} << "bin/" + page;
+    QTest::newRow("installed data folder")
+        << QStringList{"share/grinpack-tool/" + page} << "share/grinpack-tool/" + page;
+    QTest::newRow("a build tree") << QStringList{} << QString();
+  }
+  void pageIsFoundWhereItIsInstalled() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, found);
+    QDir prefix(QStringLiteral(GP_TEST_TMP "/prefix-") + QTest::currentDataTag());
+    prefix.removeRecursively();
+    QVERIFY(QDir().mkpath(prefix.filePath(QStringLiteral("bin"))));
+    for (const QString& file : present) {
+      QVERIFY(QDir().mkpath(QFileInfo(prefix.filePath(file)).path()));
+      QFile f(prefix.filePath(file));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString expected = found.isEmpty() ? QFileInfo(PagePath()).absoluteFilePath()
+                                             : QFileInfo(prefix.filePath(found)).absoluteFilePath();
+    QCOMPARE(gp::FindExpressionSyntaxPage(prefix.filePath(QStringLiteral("bin"))), expected);
   }
 };
 
