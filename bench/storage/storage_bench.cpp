@@ -87,6 +87,22 @@ void BM_TreeWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_TreeWrite)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The writer alone: the same text into a buffer kept between runs. A fresh 10 MB string costs
+// thousands of page faults each time, which grows faster than the text does.
+void BM_TreeWriteReusedBuffer(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  TvelXMLTree tree;
+  tree.SetText(text);
+  std::string written;
+  for (auto _ : state) {
+    written.clear();
+    for (const auto& child : tree.Children()) child->AppendNodeText(written, 0);
+    benchmark::DoNotOptimize(written.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TreeWriteReusedBuffer)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 void BM_PugixmlWrite(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
   pugi::xml_document doc;

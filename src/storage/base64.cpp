@@ -16,12 +16,12 @@ struct DecodeTables {
   std::uint32_t shifted[4][256];
   constexpr DecodeTables() : value(), shifted() {
     for (int c = 0; c < 256; ++c) value[c] = kInvalid;
-    for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 64; ++i)
+      value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     value[static_cast<unsigned char>('=')] = kPad;
     for (int c = 0; c < 256; ++c) {
       const std::uint32_t v = value[c];
-      for (int k = 0; k < 4; ++k)
-        shifted[k][c] = v < 64 ? v << (18 - 6 * k) : 0x80000000u;
+      for (int k = 0; k < 4; ++k) shifted[k][c] = v < 64 ? v << (18 - 6 * k) : 0x80000000u;
     }
   }
 };
@@ -52,7 +52,8 @@ int TBase64::Encode(std::string_view bytes, std::string& text) const {
   char* out = text.data();
   std::size_t i = 0;
   for (; i + 3 <= n; i += 3) {
-    const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+    const std::uint32_t group =
+        (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
     std::memcpy(out, kEncode.pair[group >> 12], 2);
     std::memcpy(out + 2, kEncode.pair[group & 0xFFF], 2);
     out += 4;

@@ -8,11 +8,11 @@
 class TBase64 {
  public:
   static constexpr int kOk = 0;
-  static constexpr int kValueTooLarge = 1;      // encoding; never occurs
-  static constexpr int kInvalidCharacter = 2;   // a data character outside the alphabet
-  static constexpr int kBadLength = 3;          // length not a multiple of 4
-  static constexpr int kMisplacedPadding = 4;   // "=" before the last one or two characters
-  static constexpr int kBadPadding = 5;         // third character of the last group "=", fourth not
+  static constexpr int kValueTooLarge = 1;     // encoding; never occurs
+  static constexpr int kInvalidCharacter = 2;  // a data character outside the alphabet
+  static constexpr int kBadLength = 3;         // length not a multiple of 4
+  static constexpr int kMisplacedPadding = 4;  // "=" before the last one or two characters
+  static constexpr int kBadPadding = 5;        // third character of the last group "=", fourth not
 
   // Affects only decoding.
   bool IgnoreInvalid = true;

@@ -18,7 +18,7 @@
 
 namespace gp::detail {
 
-// Memory for count blocks of blockSize bytes, never released.
+// A chunk of raw memory for a pool, kept until the process ends.
 void* AllocatePoolChunk(std::size_t bytes);
 
 template <std::size_t BlockSize>

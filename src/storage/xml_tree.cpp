@@ -339,8 +339,8 @@ TvelXMLNode* TvelXMLNode::InsertChild(std::size_t index, std::unique_ptr<TvelXML
   if (!node) return nullptr;
   node->parent_ = this;
   index = std::min(index, children_.size());
-  auto it = children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index),
-                             std::move(node));
+  auto it =
+      children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
   return it->get();
 }
 
@@ -373,12 +373,6 @@ TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {
   return this;
 }
 
-std::string TvelXMLNode::NodeText(int level) const {
-  std::string out;
-  AppendNodeText(out, level);
-  return out;
-}
-
 namespace {
 
 // About the size of the text of a subtree, so that the text is built in one allocation: a large
@@ -393,7 +387,8 @@ std::size_t EstimateTextSize(const TvelXMLNode& top, int level) {
     size += 2 * (indent + node->Name().size()) + 12;
     for (const auto& attribute : node->Attributes())
       size += attribute->Name().size() + attribute->Value().AsText().size() + 16;
-    if (!node->Value().empty()) size += indent + node->Value().size() + node->Value().size() / 8 + 16;
+    if (!node->Value().empty())
+      size += indent + node->Value().size() + node->Value().size() / 8 + 16;
     for (const auto& child : node->Children()) pending.emplace_back(child.get(), depth + 1);
   }
   return size;
@@ -424,8 +419,14 @@ void WriteNode(std::string& out, const TvelXMLNode& top, int level) {
 }  // namespace
 
 void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
-  out.reserve(out.size() + EstimateTextSize(*this, level));
   WriteNode(out, *this, level);
+}
+
+std::string TvelXMLNode::NodeText(int level) const {
+  std::string out;
+  out.reserve(EstimateTextSize(*this, level));
+  WriteNode(out, *this, level);
+  return out;
 }
 
 std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
@@ -509,14 +510,20 @@ bool Any(const bool (&table)[256], std::string_view s) {
   return false;
 }
 
-// memchr pays for itself over long distances; most gaps between markup are a few blanks.
+// Most gaps between markup are a few blanks, where calling memchr costs more than looking.
 std::size_t FindChar(const char* s, std::size_t from, std::size_t n, char c) {
-  const std::size_t near = std::min(n, from + 24);
-  for (std::size_t i = from; i < near; ++i)
+  std::size_t i = from;
+#ifdef __SSE2__
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
     if (s[i] == c) return i;
-  if (near >= n) return std::string_view::npos;
-  const void* hit = std::memchr(s + near, c, n - near);
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - s) : std::string_view::npos;
+  return std::string_view::npos;
 }
 
 // The first ']', CR, LF or tab at or after from: where a CDATA section may end or needs
@@ -530,9 +537,9 @@ std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
   const __m128i tab = _mm_set1_epi8('\t');
   for (; i + 16 <= n; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, bracket), _mm_cmpeq_epi8(chunk, cr)),
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, tab)));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, bracket), _mm_cmpeq_epi8(chunk, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, tab)));
     const int mask = _mm_movemask_epi8(hit);
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
@@ -554,7 +561,8 @@ TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
   auto& siblings = current_->children_;
   if (siblings.capacity() == 0) siblings.reserve(4);
   const std::size_t blank = FindChar(tag.data(), 0, tag.size(), ' ');
-  siblings.push_back(std::make_unique<TvelXMLNode>(std::string(tag.substr(0, blank)), current_));
+  siblings.push_back(std::unique_ptr<TvelXMLNode>(
+      new TvelXMLNode(TvelXMLNode::ReadTag{}, tag.substr(0, blank), current_)));
   TvelXMLNode* node = siblings.back().get();
   if (blank == std::string_view::npos) return node;
   std::size_t pos = blank;
@@ -632,8 +640,7 @@ long TreeReader::Read(std::string_view text) {
       std::size_t end = start;
       for (;;) {
         end = FindCDataStop(s, end, n);
-        if (end == std::string_view::npos || (s[end] == ']' && text.substr(end, 3) == "]]>"))
-          break;
+        if (end == std::string_view::npos || (s[end] == ']' && text.substr(end, 3) == "]]>")) break;
         if (s[end] != ']') clean = false;
         ++end;
       }

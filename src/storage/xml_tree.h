@@ -107,6 +107,9 @@ class TvelXMLNode {
  private:
   friend class TvelXMLTree;
   friend class gp::detail::TreeReader;
+  // For the reader: a name, a parent, nothing else.
+  struct ReadTag {};
+  TvelXMLNode(ReadTag, std::string_view name, TvelXMLNode* parent) : name_(name), parent_(parent) {}
   std::string name_;
   std::string value_;
   NodeList children_;

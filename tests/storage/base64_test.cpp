@@ -24,12 +24,13 @@ TEST_P(Base64Encode, EncodesAndDecodesBack) {
   EXPECT_EQ(bytes, GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Base64Encode,
-    ::testing::Values(EncodeCase{"", ""}, EncodeCase{"Man", "TWFu"}, EncodeCase{"Ma", "TWE="},
-                      EncodeCase{"M", "TQ=="}, EncodeCase{"ManMa", "TWFuTWE="},
-                      EncodeCase{std::string("\0\0\0", 3), "AAAA"},
-                      EncodeCase{"\xFF\xFF\xFF", "////"}, EncodeCase{"\xFB\xEF", "++8="}));
+INSTANTIATE_TEST_SUITE_P(Texts, Base64Encode,
+                         ::testing::Values(EncodeCase{"", ""}, EncodeCase{"Man", "TWFu"},
+                                           EncodeCase{"Ma", "TWE="}, EncodeCase{"M", "TQ=="},
+                                           EncodeCase{"ManMa", "TWFuTWE="},
+                                           EncodeCase{std::string("\0\0\0", 3), "AAAA"},
+                                           EncodeCase{"\xFF\xFF\xFF", "////"},
+                                           EncodeCase{"\xFB\xEF", "++8="}));
 
 TEST(Base64, EveryByteValueSurvivesAndNoLineBreaksAreWritten) {
   std::mt19937 random(7);
@@ -67,26 +68,28 @@ TEST_P(Base64Decode, GivesCodeAndBytesUpToTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Base64Decode,
-    ::testing::Values(
-        DecodeCase{"line breaks ignored", "TWFu\r\n\r\nTWE=", true, 0, "ManMa"},
-        DecodeCase{"line breaks rejected", "TWFu\r\n\r\nTWE=", false, 2, "Man"},
-        DecodeCase{"short", "TWF", true, 3, ""},
-        DecodeCase{"short strict", "TWF", false, 3, ""},
-        DecodeCase{"short after stripping", "TWFu TW", true, 3, ""},
-        DecodeCase{"double pad early", "TW==TWFu", true, 4, "M"},
-        DecodeCase{"single pad early", "TWE=TWFu", true, 4, "Ma"},
-        DecodeCase{"pad then data", "TW=u", true, 5, "M"},
-        DecodeCase{"blanks only", "   \r\n ", true, 0, ""},
-        DecodeCase{"empty", "", false, 0, ""},
-        DecodeCase{"pad first", "=AAA", true, 2, ""},
-        DecodeCase{"pad second", "TWFuT===", true, 2, "Man"},
-        DecodeCase{"stray bytes", "T\x01W\xFF" "F-u.", true, 0, "Man"},
-        DecodeCase{"invalid third strict", "TW-u", false, 2, "M"},
-        DecodeCase{"invalid fourth strict", "TWF-", false, 2, "Ma"},
-        DecodeCase{"pad bits not checked", "TR==", true, 0, "M"},
-        DecodeCase{"pad bits not checked in three", "TWF=", true, 0, "Ma"},
-        DecodeCase{"blank inside the last group", "TWFuTW E=", true, 0, "ManMa"},
-        DecodeCase{"only pads", "====", true, 2, ""}),
+    ::testing::Values(DecodeCase{"line breaks ignored", "TWFu\r\n\r\nTWE=", true, 0, "ManMa"},
+                      DecodeCase{"line breaks rejected", "TWFu\r\n\r\nTWE=", false, 2, "Man"},
+                      DecodeCase{"short", "TWF", true, 3, ""},
+                      DecodeCase{"short strict", "TWF", false, 3, ""},
+                      DecodeCase{"short after stripping", "TWFu TW", true, 3, ""},
+                      DecodeCase{"double pad early", "TW==TWFu", true, 4, "M"},
+                      DecodeCase{"single pad early", "TWE=TWFu", true, 4, "Ma"},
+                      DecodeCase{"pad then data", "TW=u", true, 5, "M"},
+                      DecodeCase{"blanks only", "   \r\n ", true, 0, ""},
+                      DecodeCase{"empty", "", false, 0, ""},
+                      DecodeCase{"pad first", "=AAA", true, 2, ""},
+                      DecodeCase{"pad second", "TWFuT===", true, 2, "Man"},
+                      DecodeCase{"stray bytes",
+                                 "T\x01W\xFF"
+                                 "F-u.",
+                                 true, 0, "Man"},
+                      DecodeCase{"invalid third strict", "TW-u", false, 2, "M"},
+                      DecodeCase{"invalid fourth strict", "TWF-", false, 2, "Ma"},
+                      DecodeCase{"pad bits not checked", "TR==", true, 0, "M"},
+                      DecodeCase{"pad bits not checked in three", "TWF=", true, 0, "Ma"},
+                      DecodeCase{"blank inside the last group", "TWFuTW E=", true, 0, "ManMa"},
+                      DecodeCase{"only pads", "====", true, 2, ""}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(Base64, StripInvalidKeepsAlphabetAndPadding) {

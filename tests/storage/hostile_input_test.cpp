@@ -53,8 +53,8 @@ TEST(HostileInput, DeepNestingReadsClonesWritesAndReleasesWithoutRecursion) {
     for (int i = 0; i < 100000 - 3000; ++i) part = part->Child(0);
     const std::string written = part->NodeText(0);
     textSize = written.size();
-    shallowTextRight = written.starts_with("<a>\r\n  <a>\r\n") &&
-                       written.ends_with("  </a>\r\n</a>\r\n");
+    shallowTextRight =
+        written.starts_with("<a>\r\n  <a>\r\n") && written.ends_with("  </a>\r\n</a>\r\n");
     tree.reset();
   });
   EXPECT_EQ(readDepth, 100000u);
@@ -82,8 +82,8 @@ void ReadAnything(std::string_view text) {
 }
 
 TEST(HostileInput, EveryPrefixOfAPackageReads) {
-  const std::string text = gp::test::ReadBytes(std::string(GP_SOURCE_DIR) +
-                                               "/examples/small-set.xgp");
+  const std::string text =
+      gp::test::ReadBytes(std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp");
   ASSERT_FALSE(text.empty());
   for (std::size_t n = 0; n <= text.size(); ++n) ReadAnything(std::string_view(text).substr(0, n));
   // Cut from the front as well.
@@ -91,10 +91,33 @@ TEST(HostileInput, EveryPrefixOfAPackageReads) {
 }
 
 TEST(HostileInput, RandomTextsOfTheFormatsPiecesRead) {
-  static const char* const kPieces[] = {"<", ">", "/", "\"", "\"\"", "=", " ", "\r", "\n", "\t",
-                                        std::string_view("\0", 1).data(), "<![CDATA[", "<![cdata[",
-                                        "]]>", "]]", "&lt;", "&gt;", "\\bl ", "\\ab ", "a", "b",
-                                        "<a>", "</a>", "<a />", "<?xml", "x=\"1\"", "\xFF"};
+  static const char* const kPieces[] = {"<",
+                                        ">",
+                                        "/",
+                                        "\"",
+                                        "\"\"",
+                                        "=",
+                                        " ",
+                                        "\r",
+                                        "\n",
+                                        "\t",
+                                        std::string_view("\0", 1).data(),
+                                        "<![CDATA[",
+                                        "<![cdata[",
+                                        "]]>",
+                                        "]]",
+                                        "&lt;",
+                                        "&gt;",
+                                        "\\bl ",
+                                        "\\ab ",
+                                        "a",
+                                        "b",
+                                        "<a>",
+                                        "</a>",
+                                        "<a />",
+                                        "<?xml",
+                                        "x=\"1\"",
+                                        "\xFF"};
   std::mt19937 random(12345);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -142,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LargeCase{"unmatched less-than", "<"},
                       LargeCase{"less-than with text", "< x"},
                       LargeCase{"unterminated cdata", "<![CDATA[ ]] >"},
-                      LargeCase{"cdata openers", "<![CDATA["},
-                      LargeCase{"quotes", "\""},
+                      LargeCase{"cdata openers", "<![CDATA["}, LargeCase{"quotes", "\""},
                       LargeCase{"closing tags", "</a>"},
                       LargeCase{"attribute pieces", "<a x=\"1\" y=\"2\" z=\"3\" = \" />"},
                       LargeCase{"line breaks", "\n\r"}),

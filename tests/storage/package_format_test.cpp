@@ -88,12 +88,12 @@ TEST(PackageFormat, SkeletonOpensAsAnUnnamedEmptyPackageAndSavingAddsTheSettings
   WriteImageStrip(strip, *images);
   WritePackageSettings(db, settings, strip);
   db.Save();
-  EXPECT_EQ(ReadBytes(file),
-            Lines({"<dataroot />", "<lists>", "  <images />", "</lists>", "<settings>",
-                   "  <DataBaseName>", "    \"unnamed\"", "  </DataBaseName>",
-                   "  <DataBaseNotes />", "  <PackageAuthor />", "  <ImageWidth>", "    \"25\"",
-                   "  </ImageWidth>", "  <ImageHeight>", "    \"25\"", "  </ImageHeight>",
-                   "</settings>"}));
+  EXPECT_EQ(
+      ReadBytes(file),
+      Lines({"<dataroot />", "<lists>", "  <images />", "</lists>", "<settings>",
+             "  <DataBaseName>", "    \"unnamed\"", "  </DataBaseName>", "  <DataBaseNotes />",
+             "  <PackageAuthor />", "  <ImageWidth>", "    \"25\"", "  </ImageWidth>",
+             "  <ImageHeight>", "    \"25\"", "  </ImageHeight>", "</settings>"}));
 }
 
 TEST(PackageFormat, RecordsWithoutNameOrChildren) {
@@ -104,8 +104,7 @@ TEST(PackageFormat, RecordsWithoutNameOrChildren) {
   WriteAttribute(*db.DataRoot()->AddChild("record", "Smile"), gp::kImageIndexAttribute, 0);
   EXPECT_EQ(db.DataRoot()->NodeText(0),
             Lines({"<dataroot>", "  <record>", "    <Proto />", "  </record>", "  <record />",
-                   "  <record ImageIndex=\"0\">", "    \"Smile\"", "  </record>",
-                   "</dataroot>"}));
+                   "  <record ImageIndex=\"0\">", "    \"Smile\"", "  </record>", "</dataroot>"}));
 }
 
 struct SizeCase {
@@ -120,8 +119,7 @@ class PackageSettingsSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(PackageSettingsSize, ReadsTheIntegerOr25) {
   TPackageSettings settings;
   TImageList strip;
-  TXMLDataBase parsed("", "<dataroot /><lists /><settings>" + GetParam().settings +
-                              "</settings>");
+  TXMLDataBase parsed("", "<dataroot /><lists /><settings>" + GetParam().settings + "</settings>");
   ReadPackageSettings(parsed, settings, strip);
   EXPECT_EQ(strip.Width(), GetParam().width);
   EXPECT_EQ(strip.Height(), GetParam().height);
@@ -137,13 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                  25, 25},
         SizeCase{"keys in another case",
                  "<imagewidth>\"16\"</imagewidth><IMAGEHEIGHT>\"16\"</IMAGEHEIGHT>", 25, 25},
-        SizeCase{"first of two wins", "<ImageWidth>\"8\"</ImageWidth><ImageWidth>\"9\"</ImageWidth>",
-                 8, 25}),
+        SizeCase{"first of two wins",
+                 "<ImageWidth>\"8\"</ImageWidth><ImageWidth>\"9\"</ImageWidth>", 8, 25}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(PackageFormat, SettingsKeysAreCaseSensitive) {
-  TXMLDataBase db("", "<dataroot /><lists /><settings><databasename>\"x\"</databasename>"
-                      "<DataBaseNotes>\"n\"</DataBaseNotes></settings>");
+  TXMLDataBase db("",
+                  "<dataroot /><lists /><settings><databasename>\"x\"</databasename>"
+                  "<DataBaseNotes>\"n\"</DataBaseNotes></settings>");
   TPackageSettings settings;
   TImageList strip;
   ReadPackageSettings(db, settings, strip);
@@ -239,14 +238,12 @@ TEST_P(ThirtyTwoBitIcons, ReadsAsABoolean) {
   EXPECT_EQ(gp::Read32BitIcons(db), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ThirtyTwoBitIcons,
-                         ::testing::Values(BoolSettingCase{nullptr, false},
-                                           BoolSettingCase{"True", true},
-                                           BoolSettingCase{"tRUE", true},
-                                           BoolSettingCase{"False", false},
-                                           BoolSettingCase{"1", true}, BoolSettingCase{"0", false},
-                                           BoolSettingCase{"-3", true},
-                                           BoolSettingCase{"maybe", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ThirtyTwoBitIcons,
+    ::testing::Values(BoolSettingCase{nullptr, false}, BoolSettingCase{"True", true},
+                      BoolSettingCase{"tRUE", true}, BoolSettingCase{"False", false},
+                      BoolSettingCase{"1", true}, BoolSettingCase{"0", false},
+                      BoolSettingCase{"-3", true}, BoolSettingCase{"maybe", false}));
 
 TEST(PackageFormat, Write32BitIconsStoresTrueOrFalse) {
   TXMLDataBase db("");

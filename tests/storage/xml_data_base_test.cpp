@@ -29,9 +29,7 @@ class XmlDataBaseFiles : public ::testing::Test {
   }
 };
 
-TEST(XmlDataBase, StandardSkeletonIs37Characters) {
-  EXPECT_EQ(gp::kStandardSkeleton.size(), 37u);
-}
+TEST(XmlDataBase, StandardSkeletonIs37Characters) { EXPECT_EQ(gp::kStandardSkeleton.size(), 37u); }
 
 TEST(XmlDataBase, EmptyNameGivesTheSkeletonAndCannotSave) {
   TXMLDataBase db("");
@@ -82,16 +80,16 @@ TEST_P(XmlDataBaseExisting, GainsMissingTopLevelElementsWithoutRewritingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, XmlDataBaseExisting,
-    ::testing::Values(
-        ExistingCase{"only settings", "<settings><a>\"1\"</a></settings>",
-                     "settings{a='1'},dataroot,lists",
-                     Lines({"<settings>", "  <a>", "    \"1\"", "  </a>", "</settings>",
-                            "<dataroot />", "<lists />"})},
-        ExistingCase{"all nested", "<x><dataroot /><lists /><settings /></x>",
-                     "x{dataroot,lists,settings},dataroot,lists,settings",
-                     Lines({"<x>", "  <dataroot />", "  <lists />", "  <settings />", "</x>",
-                            "<dataroot />", "<lists />", "<settings />"})},
-        ExistingCase{"complete", kSkeletonText, "dataroot,lists,settings", kSkeletonText}),
+    ::testing::Values(ExistingCase{"only settings", "<settings><a>\"1\"</a></settings>",
+                                   "settings{a='1'},dataroot,lists",
+                                   Lines({"<settings>", "  <a>", "    \"1\"", "  </a>",
+                                          "</settings>", "<dataroot />", "<lists />"})},
+                      ExistingCase{"all nested", "<x><dataroot /><lists /><settings /></x>",
+                                   "x{dataroot,lists,settings},dataroot,lists,settings",
+                                   Lines({"<x>", "  <dataroot />", "  <lists />", "  <settings />",
+                                          "</x>", "<dataroot />", "<lists />", "<settings />"})},
+                      ExistingCase{"complete", kSkeletonText, "dataroot,lists,settings",
+                                   kSkeletonText}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
@@ -160,9 +158,8 @@ TEST_F(XmlDataBaseFiles, SaveWithBackupReplacesTheOldBackup) {
   db.WriteSetting("k", "v");
   db.Save("", true);
   EXPECT_EQ(ReadBytes(dir / "package.bak"), "<dataroot />");
-  EXPECT_EQ(ReadBytes(dir / "package.xgp"),
-            Lines({"<dataroot />", "<lists />", "<settings>", "  <k>", "    \"v\"", "  </k>",
-                   "</settings>"}));
+  EXPECT_EQ(ReadBytes(dir / "package.xgp"), Lines({"<dataroot />", "<lists />", "<settings>",
+                                                   "  <k>", "    \"v\"", "  </k>", "</settings>"}));
   // Nothing else is left in the folder (no temporary files).
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
@@ -262,7 +259,8 @@ TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreate) {
   const fs::path dir = ScratchDir();
   WriteBytes(dir / "plain.txt", "x");
   TXMLDataBase db((dir / "perm.xgp").string());
-  EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(), fs::status(dir / "plain.txt").permissions());
+  EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
+            fs::status(dir / "plain.txt").permissions());
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST_P(XmlNodeMove, WithinOneParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, XmlNodeMove,
-    ::testing::Values(MoveCase{2, 1, "a,c,b,d"},   // directly after: ends up directly before
-                      MoveCase{1, 2, "a,c,b,d"},   // directly before: ends up directly after
+    ::testing::Values(MoveCase{2, 1, "a,c,b,d"},  // directly after: ends up directly before
+                      MoveCase{1, 2, "a,c,b,d"},  // directly before: ends up directly after
                       MoveCase{0, 3, "b,c,d,a"}, MoveCase{3, 0, "d,a,b,c"},
                       MoveCase{1, 1, "a,b,c,d"}));
 

@@ -46,14 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "a='x',c"},
         ReadCase{"lower-case CDATA keeps blanks, loses line breaks and tabs",
                  "<a><![cdata[ T W\r\nF\tu ]]></a>", "a=C' T WFu '"},
-        ReadCase{"the later of two text segments wins", "<a>\"one\"<b />\"two\"</a>",
-                 "a='two'{b}"},
+        ReadCase{"the later of two text segments wins", "<a>\"one\"<b />\"two\"</a>", "a='two'{b}"},
         ReadCase{"attribute read as text", "<record ImageIndex=\"-1\" />", "record[ImageIndex=-1]"},
         ReadCase{"attribute names trimmed, blanks around =", "<a  x = \"1\"y=\"2\">",
                  "a[x=1][y=2]"},
         ReadCase{"single quotes do not delimit", "<a x='1' y=\"2\" />", "a[x=2]"},
-        ReadCase{"attribute without closing quote ends the list", "<a x=\"1\" y=\"2 />",
-                 "a[x=1]"},
+        ReadCase{"attribute without closing quote ends the list", "<a x=\"1\" y=\"2 />", "a[x=1]"},
         ReadCase{"the name runs from the blank to the =", "<a x=1 y=\"2\" />", "a[x=2]"},
         ReadCase{"tag across lines is cleaned", "<a\r\n\tx=\"1\r\n2\"\n/>", "a[x=1 2]"},
         ReadCase{"LF CR is two line breaks in a tag", "<a x=\"1\n\r2\" />", "a[x=1  2]"},
@@ -146,12 +144,12 @@ TEST_P(XmlTreeReadNoToken, FailsWithTheListIndexErrorAndLeavesNoElements) {
   EXPECT_EQ(tree.ChildCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, XmlTreeReadNoToken,
-    ::testing::Values(NoTokenCase{"empty", ""}, NoTokenCase{"blanks", " \r\n\t\n\r "},
-                      NoTokenCase{"nul first", std::string("\0<a />", 6)},
-                      NoTokenCase{"empty tags", "<> < \r\n >"}),
-    [](const auto& info) { return gp::test::CaseName(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Texts, XmlTreeReadNoToken,
+                         ::testing::Values(NoTokenCase{"empty", ""},
+                                           NoTokenCase{"blanks", " \r\n\t\n\r "},
+                                           NoTokenCase{"nul first", std::string("\0<a />", 6)},
+                                           NoTokenCase{"empty tags", "<> < \r\n >"}),
+                         [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(XmlTreeRead, SetTextReplacesTheWholeTree) {
   TvelXMLTree tree("XMLDataBase");

@@ -30,9 +30,8 @@ TEST(XmlTreeWrite, ValueLineStandsBeforeTheChildrenAtTheirIndent) {
   TvelXMLNode record("record", nullptr, "Smile");
   record.AddChild("Expression", ":-)");
   record.AddChild("Proto");
-  EXPECT_EQ(record.NodeText(0), Lines({"<record>", "  \"Smile\"", "  <Expression>",
-                                       "    \":-)\"", "  </Expression>", "  <Proto />",
-                                       "</record>"}));
+  EXPECT_EQ(record.NodeText(0), Lines({"<record>", "  \"Smile\"", "  <Expression>", "    \":-)\"",
+                                       "  </Expression>", "  <Proto />", "</record>"}));
 }
 
 struct QuotedCase {
