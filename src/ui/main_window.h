@@ -182,6 +182,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // An enabled action's shortcut wins over the text fields' own keys (Ctrl+Insert, Ctrl+Delete).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Layout, one part each.

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,20 @@ void TfrmMain::ConnectFields() {
   connect(cbProto, &QComboBox::currentTextChanged, this, &TfrmMain::cbProtoChange);
   // An empty field is invalid from the start.
   SetFieldValid(eExpression, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{eName, eExpression, ePasteText, cbProto,
+                                                    cbProto->lineEdit(), Memo1})
+    w->installEventFilter(this);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (QAction* a : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+      // Left unaccepted, the key goes to the window's shortcut instead of the field.
+      if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+    }
+  }
+  return TBaseMainForm::eventFilter(watched, event);
 }
 
 // --- the user's changes -------------------------------------------------------------------------

@@ -141,7 +141,12 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
       WritePackage(dir, {{"r0", "0"}, {"r1", "1"}, {"r2", "2"}, {"r3", "3"}, {"r4", "4"}});
   Window w(dir);
   w.Trigger("actnAdd");
-  QTest::keyClick(w.form.get(), Qt::Key_Insert, Qt::ControlModifier);
+  // The shortcut works while the typing goes to a field, where Ctrl+Insert would be Copy.
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  w->eName->setFocus();
+  QTest::keyClick(w->eName, Qt::Key_Insert, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r1", "r2", "r3", "r4", "New Vovezod", "New Vovezod"}));
   QCOMPARE(w->ListView->currentRow(), 6);
   QCOMPARE(w->ListView->selectedItems().size(), 1);
