@@ -54,6 +54,14 @@ QFont FixedPitchFont() {
   return font;
 }
 
+// A glyph and its grey twin, made by the same rule as every other disabled glyph.
+QIcon GlyphWithGray(const QImage& glyph) {
+  const QImage normal = glyph.convertToFormat(QImage::Format_ARGB32);
+  QImage both = normal;
+  gp::AddGrayGlyph(both);
+  return gp::IconWithDisabled(normal, both.copy(normal.width(), 0, normal.width(), normal.height()));
+}
+
 void SetBase(QWidget* widget, const QColor& colour) {
   QPalette p = widget->palette();
   p.setColor(QPalette::Base, colour);
@@ -117,10 +125,11 @@ TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
   QToolButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
   for (int i = 0; i < 4; ++i) {
     const ActionDesign& design = kActions[i];
-    const QImage glyph = gp::ThemeIcon(QString::fromLatin1(design.themeIcon));
-    const QIcon icon = glyph.isNull() ? style()->standardIcon(design.fallback)
-                                      : QIcon(QPixmap::fromImage(glyph));
-    auto* action = new QAction(icon, QString(), this);
+    QImage glyph = gp::ThemeIcon(QString::fromLatin1(design.themeIcon));
+    if (glyph.isNull()) {
+      glyph = style()->standardIcon(design.fallback).pixmap(QSize(16, 16), 1.0).toImage();
+    }
+    auto* action = new QAction(GlyphWithGray(glyph), QString(), this);
     action->setObjectName(QString::fromLatin1(design.name));
     action->setToolTip(QString::fromLatin1(design.hint));
     action->setEnabled(false);
@@ -159,9 +168,9 @@ TfrmRegExprTool::~TfrmRegExprTool() = default;  // FormDestroy: the engine goes 
 void TfrmRegExprTool::FormCreate() {
   engine_ = std::make_unique<TRegExpr>();
   selecting_ = false;
-  for (QToolButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
-    gp::PrepareDisabledGlyph(button);
-  }
+  // The speed buttons show their actions' icons, which carry their grey pictures already; any
+  // other glyph button gets its own here.
+  gp::PrepareDisabledGlyphs(this, true);
   UpdateActions();
 }
 

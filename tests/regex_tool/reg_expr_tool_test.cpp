@@ -22,6 +22,7 @@
 #include "platform/regexpr/reg_expr.h"
 #include "regex_tool/reg_expr_tool.h"
 #include "storage/xml_data_base.h"
+#include "ui/base/gray_image.h"
 
 namespace {
 
@@ -198,6 +199,28 @@ class RegExprToolTest : public QObject {
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(actions[i]->toolTip(), hints[i]);
       QVERIFY(actions[i]->text().isEmpty());
+      // A disabled button shows the grey twin of its glyph, by the program's one grey rule.
+      const QIcon icon = actions[i]->icon();
+      const QImage normal = icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal).toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+      const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+      QImage expected;
+      gp::GrayBitmap(normal, expected);
+      QVERIFY(!normal.isNull());
+      QCOMPARE(disabled.size(), normal.size());
+      int opaque = 0;
+      for (int y = 0; y < normal.height(); ++y) {
+        for (int x = 0; x < normal.width(); ++x) {
+          QCOMPARE(qAlpha(disabled.pixel(x, y)), qAlpha(normal.pixel(x, y)));
+          // Pixmaps keep colours premultiplied: only opaque pixels survive exactly.
+          if (qAlpha(normal.pixel(x, y)) == 255) {
+            ++opaque;
+            QCOMPARE(disabled.pixel(x, y), expected.pixel(x, y));
+          }
+        }
+      }
+      QVERIFY(opaque > 0);
     }
   }
 
