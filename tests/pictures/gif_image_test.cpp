@@ -111,6 +111,28 @@ TEST(GifImage, AFailedLoadKeepsWhatWasThereAndAnEmptyImageHasNothingToWrite) {
   EXPECT_EQ(gif.Height(), 0);
 }
 
+TEST(GifImage, EveryCutOfAStreamLoadsOrFailsWithAGifError) {
+  const std::string good = TwoFrameGif();
+  for (size_t n = 0; n <= good.size(); ++n) {
+    std::string bytes = good.substr(0, n);
+    const std::string result = LoadError(bytes);
+    EXPECT_TRUE(result == "loaded" || result == "Unknown GIF version" ||
+                result == "GIF encoded data is corrupt")
+        << n << ": " << result;
+    // And with the rest of the stream garbled instead of missing.
+    for (size_t i = n; i < good.size(); ++i) bytes += static_cast<char>(good[i] ^ 0x5A);
+    (void)LoadError(bytes);
+  }
+}
+
+TEST(GifImage, AStreamWithoutFramesIsEmpty) {
+  TGIFImage gif;
+  gif.LoadFromBytes(MakeGif(10, 10, {kRed, kGreen}, {}));
+  EXPECT_TRUE(gif.Empty());
+  EXPECT_EQ(gif.Width(), 0);
+  EXPECT_EQ(gif.Height(), 0);
+}
+
 TEST(GifImage, FileRoundTripWritesTheSameBytes) {
   const std::string in = std::string(GP_TEST_TMP) + "/round.gif";
   const std::string out = std::string(GP_TEST_TMP) + "/round-out.gif";

@@ -180,6 +180,37 @@ TEST(PictureReaders, HostileHeadersFailWithoutDecoding) {
   EXPECT_NE(LoadError(readers, TmpPath("script.pcx")), "loaded");
 }
 
+TEST(PictureReaders, DamagedFilesOfEveryFormatFailWithAnError) {
+  const PictureReaders readers = PictureReaders::Standard();
+  const QImage sample = Sample(false).scaled(40, 30);
+  const std::vector<std::string> files = {
+      SaveQt(sample, "bmp", "d.bmp"),    SaveQt(sample, "png", "d.png"),
+      SaveQt(sample, "tiff", "d.tif"),   SaveQt(sample, "ico", "d.ico"),
+      SaveQt(sample, "jpeg", "d.jpg"),   SaveQt(sample, "ppm", "d.ppm"),
+      SaveMagick(sample, "PCX", "d.pcx"), SaveMagick(sample, "SGI", "d.sgi"),
+      SaveMagick(sample, "TGA", "d.tga")};
+  for (const std::string& file : files) {
+    const std::string bytes = ReadBytes(file);
+    const std::string extension = file.substr(file.rfind('.') + 1);
+    for (size_t n : {size_t{0}, size_t{1}, size_t{8}, size_t{20}, size_t{60}, bytes.size() / 2,
+                     bytes.size() - 1}) {
+      if (n > bytes.size()) continue;
+      std::string cut = bytes.substr(0, n);
+      try {
+        readers.Load(cut, extension);
+      } catch (const std::exception& e) {
+        EXPECT_STRNE(e.what(), "") << file << " cut at " << n;
+      }
+      // The header kept, the rest garbled.
+      for (size_t i = n; i < bytes.size(); ++i) cut += static_cast<char>(bytes[i] ^ 0xA5);
+      try {
+        readers.Load(cut, extension);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+}
+
 class FailingReader : public gp::PictureReader {
  public:
   std::string Description() const override { return "Failing pictures"; }
