@@ -59,7 +59,8 @@ QIcon GlyphWithGray(const QImage& glyph) {
   const QImage normal = glyph.convertToFormat(QImage::Format_ARGB32);
   QImage both = normal;
   gp::AddGrayGlyph(both);
-  return gp::IconWithDisabled(normal, both.copy(normal.width(), 0, normal.width(), normal.height()));
+  return gp::IconWithDisabled(normal,
+                              both.copy(normal.width(), 0, normal.width(), normal.height()));
 }
 
 void SetBase(QWidget* widget, const QColor& colour) {
@@ -212,7 +213,8 @@ QString TfrmRegExprTool::ErrorText(const std::exception& error) const {
 void TfrmRegExprTool::eExpressionChange() {
   const QByteArray utf8 = eExpression->text().toUtf8();
   try {
-    engine_->SetExpression(gp::ActiveCodePage().FromUtf8(std::string_view(utf8.data(), utf8.size())));
+    engine_->SetExpression(
+        gp::ActiveCodePage().FromUtf8(std::string_view(utf8.data(), utf8.size())));
     SetBase(eExpression, normalBase_);
     btnOk->setEnabled(true);
     if (Search()) {
@@ -312,9 +314,8 @@ void TfrmRegExprTool::UpdateStatus() {
   if (matchIndex_ == -1) {
     lStatus->setText(QString::fromLatin1(kNoMatches));
   } else {
-    lStatus->setText(QString::fromLatin1(kMatchOf)
-                         .arg(matchIndex_ + 1)
-                         .arg(engine_->SubExprMatchCount() + 1));
+    lStatus->setText(
+        QString::fromLatin1(kMatchOf).arg(matchIndex_ + 1).arg(engine_->SubExprMatchCount() + 1));
   }
 }
 
@@ -346,7 +347,8 @@ std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
     tool.SetSampleBytes(settings->ReadSetting(kRegExpTestKey, TSettingValue(std::string())).Text());
   }
   const int result = tool.exec();
-  if (settings != nullptr) settings->WriteSetting(kRegExpTestKey, TSettingValue(tool.SampleBytes()));
+  if (settings != nullptr)
+    settings->WriteSetting(kRegExpTestKey, TSettingValue(tool.SampleBytes()));
   if (result == QDialog::Accepted) return tool.eExpression->text();
   return std::nullopt;
 }

@@ -19,7 +19,7 @@ namespace gp {
 // program: each comes from a key of the application settings file, with a neutral default.
 struct AboutContacts {
   QString authorName;
-  QString authorMail;    // empty: the mail opens without a recipient
+  QString authorMail;  // empty: the mail opens without a recipient
   QString modifierName;
   QString modifierMail;
   QString thanksName;

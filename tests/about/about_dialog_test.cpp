@@ -1,6 +1,8 @@
 // The About dialog: what it shows for the application title and version, the licence text, how
 // it closes, and the links it opens.
 
+#include "ui/about_dialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,7 +16,6 @@
 #include <memory>
 
 #include "storage/xml_data_base.h"
-#include "ui/about_dialog.h"
 #include "ui/base/app_info.h"
 
 namespace {
@@ -109,9 +110,11 @@ class AboutDialogTest : public QObject {
   void placeholderIsCaseSensitive() {
     TfrmAbout dialog;
     QCOMPARE(dialog.lTitle->text(), QStringLiteral("<%APP Title%>"));
-    dialog.Memo1->setPlainText(QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
+    dialog.Memo1->setPlainText(
+        QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
     dialog.Fill(QStringLiteral("T"), QString(), gp::DefaultAboutContacts());
-    QCOMPARE(dialog.Memo1->toPlainText(), QStringLiteral("T <%apptitle%> <%APP Title%> <%AppTitle%>"));
+    QCOMPARE(dialog.Memo1->toPlainText(),
+             QStringLiteral("T <%apptitle%> <%APP Title%> <%AppTitle%>"));
     QCOMPARE(dialog.lTitle->text(), QStringLiteral("T"));
   }
 
@@ -125,7 +128,8 @@ class AboutDialogTest : public QObject {
   void escapeClosesWithOkFromAnyControl() {
     QFETCH(QString, target);
     TfrmAbout dialog;
-    dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"), gp::DefaultAboutContacts());
+    dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"),
+                gp::DefaultAboutContacts());
     bool seen = false;
     WhenModal(
         [&](QWidget* modal) {
@@ -186,11 +190,12 @@ class AboutDialogTest : public QObject {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QByteArray>("encoded");
-    QTest::newRow("author")
-        << QStringLiteral("Label1") << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
-        << QStringLiteral("author@example.org")
-        << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
-        << QByteArray("mailto:author@example.org?subject=%22About%20Grinpack%20Tool%20version%201.5.1.17%22");
+    QTest::newRow("author") << QStringLiteral("Label1") << QStringLiteral("Grinpack Tool")
+                            << QStringLiteral("1.5.1.17") << QStringLiteral("author@example.org")
+                            << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
+                            << QByteArray(
+                                   "mailto:author@example.org?subject=%22About%20Grinpack%20Tool%"
+                                   "20version%201.5.1.17%22");
     QTest::newRow("modifier, no version")
         << QStringLiteral("Label7") << QStringLiteral("Grinpack Tool") << QString()
         << QStringLiteral("mod@example.net") << QStringLiteral("\"About Grinpack Tool version \"")
@@ -238,9 +243,8 @@ class AboutDialogTest : public QObject {
     QTest::addColumn<QString>("configured");
     QTest::addColumn<QString>("expected");  // empty: the page shipped with the program
     QTest::newRow("default") << QString() << QString();
-    QTest::newRow("a web address")
-        << QStringLiteral("https://example.org/expressions/syntax.html")
-        << QStringLiteral("https://example.org/expressions/syntax.html");
+    QTest::newRow("a web address") << QStringLiteral("https://example.org/expressions/syntax.html")
+                                   << QStringLiteral("https://example.org/expressions/syntax.html");
   }
   void syntaxHelpLink() {
     QFETCH(QString, configured);

@@ -73,7 +73,8 @@ class MainWindowToolTest : public QObject {
       QVERIFY(seen);
       QCOMPARE(openedWith, QStringLiteral(":-?\\)"));
       QCOMPARE(status, QStringLiteral("match 1 of 1"));
-      QCOMPARE(w->eExpression->text(), handsBack ? QStringLiteral(":-\\)") : QStringLiteral(":-?\\)"));
+      QCOMPARE(w->eExpression->text(),
+               handsBack ? QStringLiteral(":-\\)") : QStringLiteral(":-?\\)"));
       // Handing the expression back is an edit like typing it.
       QCOMPARE(w.Doc().Modified(), handsBack);
       QVERIFY(w.prompts.Errors().isEmpty());

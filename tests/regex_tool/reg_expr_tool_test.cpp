@@ -3,6 +3,8 @@
 // with the enabling rules, broken expressions, and how the tool is opened and closed with the
 // sample kept in the application settings file.
 
+#include "regex_tool/reg_expr_tool.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -20,7 +22,6 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "regex_tool/reg_expr_tool.h"
 #include "storage/xml_data_base.h"
 #include "ui/base/gray_image.h"
 
@@ -115,32 +116,40 @@ class RegExprToolTest : public QObject {
     QTest::addColumn<QString>("enabled");
 
     const QStringList zab{"expr:a(b)(x)?", "sample:zab"};
-    QTest::newRow("whole match first") << zab << "match 1 of 2" << 1 << 2 << "ab" << "--NL";
+    QTest::newRow("whole match first") << zab << "match 1 of 2" << 1 << 2 << "ab"
+                                       << "--NL";
     QTest::newRow("next: the sub-expression")
-        << (zab + QStringList{"next"}) << "match 2 of 2" << 2 << 1 << "b" << "FP--";
+        << (zab + QStringList{"next"}) << "match 2 of 2" << 2 << 1 << "b"
+        << "FP--";
     QTest::newRow("next, first") << (zab + QStringList{"next", "first"}) << "match 1 of 2" << 1 << 2
-                                 << "ab" << "--NL";
+                                 << "ab"
+                                 << "--NL";
     QTest::newRow("next, prev") << (zab + QStringList{"next", "prev"}) << "match 1 of 2" << 1 << 2
-                                << "ab" << "--NL";
+                                << "ab"
+                                << "--NL";
     QTest::newRow("last") << (zab + QStringList{"last"}) << "match 2 of 2" << 2 << 1 << "b"
                           << "FP--";
     QTest::newRow("stepped, then the expression stops matching")
-        << (zab + QStringList{"next", "expr:a(b)(x)"}) << "no matches" << 2 << 1 << "b" << "----";
+        << (zab + QStringList{"next", "expr:a(b)(x)"}) << "no matches" << 2 << 1 << "b"
+        << "----";
     QTest::newRow("empty match: caret at the start")
-        << QStringList{"expr:z*", "sample:abc"} << "match 1 of 1" << 0 << 0 << "" << "----";
+        << QStringList{"expr:z*", "sample:abc"} << "match 1 of 1" << 0 << 0 << ""
+        << "----";
     QTest::newRow("only the first occurrence counts")
         << QStringList{"expr:b(c)", "sample:abcabc", "last"} << "match 2 of 2" << 2 << 1 << "c"
         << "FP--";
     QTest::newRow("no match") << QStringList{"expr:x", "sample:abc"} << "no matches" << 0 << 0 << ""
                               << "----";
     QTest::newRow("sample before expression")
-        << QStringList{"sample:zab", "expr:a(b)"} << "match 1 of 2" << 1 << 2 << "ab" << "--NL";
+        << QStringList{"sample:zab", "expr:a(b)"} << "match 1 of 2" << 1 << 2 << "ab"
+        << "--NL";
     QTest::newRow("several lines: across the breaks")
         << QStringList{"expr:d\\s+e", "sample:ab\ncd\nef"} << "match 1 of 1" << 5 << 4 << "d\ne"
         << "----";
     QTest::newRow("several lines: a sub-expression on the second line")
         << QStringList{"expr:(?m)^c(\\w)$", "sample:ab\ncd\nef", "next"} << "match 2 of 2" << 5 << 1
-        << "d" << "FP--";
+        << "d"
+        << "FP--";
     QTest::newRow("several lines: the line break alone")
         << QStringList{"expr:\\r\\n(e)", "sample:ab\ncd\nef"} << "match 1 of 2" << 6 << 3 << "\ne"
         << "--NL";
@@ -151,19 +160,24 @@ class RegExprToolTest : public QObject {
         << QStringList{"expr:(a)|(b)", "sample:b", "next"} << "match 2 of 3" << 0 << 0 << ""
         << "FPNL";
     QTest::newRow("after an entry that took no part")
-        << QStringList{"expr:(a)|(b)", "sample:b", "next", "next"} << "match 3 of 3" << 0 << 1 << "b"
+        << QStringList{"expr:(a)|(b)", "sample:b", "next", "next"} << "match 3 of 3" << 0 << 1
+        << "b"
         << "FP--";
     QTest::newRow("code-page letters in expression and sample")
         << QStringList{"expr:(?i)\u041f\u0420\u0418\u0412\u0415\u0422",
                        "sample:\u043d\u0443 \u043f\u0440\u0438\u0432\u0435\u0442!"}
-        << "match 1 of 1" << 3 << 6 << "\u043f\u0440\u0438\u0432\u0435\u0442" << "----";
+        << "match 1 of 1" << 3 << 6 << "\u043f\u0440\u0438\u0432\u0435\u0442"
+        << "----";
     QTest::newRow("code-page letters are word characters")
         << QStringList{"expr:\\b\\w+\\b", "sample:-\u0434\u0430!"} << "match 1 of 1" << 1 << 2
-        << "\u0434\u0430" << "----";
+        << "\u0434\u0430"
+        << "----";
     QTest::newRow("broken expression, then a new sample")
-        << QStringList{"expr:a(", "sample:zab"} << "error:a(" << 0 << 0 << "" << "----";
+        << QStringList{"expr:a(", "sample:zab"} << "error:a(" << 0 << 0 << ""
+        << "----";
     QTest::newRow("broken expression over a selection")
-        << QStringList{"expr:a(b)(x)?", "sample:zab", "expr:a(b)(x"} << "error:a(b)(x" << 1 << 0 << ""
+        << QStringList{"expr:a(b)(x)?", "sample:zab", "expr:a(b)(x"} << "error:a(b)(x" << 1 << 0
+        << ""
         << "----";
   }
   void script() {
@@ -201,9 +215,11 @@ class RegExprToolTest : public QObject {
       QVERIFY(actions[i]->text().isEmpty());
       // A disabled button shows the grey twin of its glyph, by the program's one grey rule.
       const QIcon icon = actions[i]->icon();
-      const QImage normal = icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal).toImage()
+      const QImage normal = icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal)
+                                .toImage()
                                 .convertToFormat(QImage::Format_ARGB32);
-      const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled).toImage()
+      const QImage disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
+                                  .toImage()
                                   .convertToFormat(QImage::Format_ARGB32);
       QImage expected;
       gp::GrayBitmap(normal, expected);
@@ -249,7 +265,9 @@ class RegExprToolTest : public QObject {
       QCOMPARE(tool.btnOk->isEnabled(), !step.broken);
       if (step.broken) {
         QCOMPARE(tool.lStatus->text(), CompileError(text));
-        QVERIFY2(QRegularExpression(QStringLiteral(" \\(pos \\d+\\)$")).match(tool.lStatus->text()).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral(" \\(pos \\d+\\)$"))
+                     .match(tool.lStatus->text())
+                     .hasMatch(),
                  qPrintable(tool.lStatus->text()));
         QCOMPARE(tool.MatchIndex(), -1);
         QCOMPARE(Enabled(tool), QStringLiteral("----"));
@@ -276,7 +294,8 @@ class RegExprToolTest : public QObject {
     const struct {
       char key;
       const char* status;
-    } keys[] = {{'z', "no matches"}, {'a', "no matches"}, {'b', "match 1 of 2"}, {'c', "match 1 of 2"}};
+    } keys[] = {
+        {'z', "no matches"}, {'a', "no matches"}, {'b', "match 1 of 2"}, {'c', "match 1 of 2"}};
     int typed = 0;
     for (const auto& k : keys) {
       QTest::keyClick(tool.eTest, k.key);

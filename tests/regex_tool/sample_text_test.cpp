@@ -1,9 +1,10 @@
 // Positions in the sample box against positions in the bytes the engine searches.
 
+#include "regex_tool/sample_text.h"
+
 #include <QTest>
 
 #include "platform/codepage/code_page.h"
-#include "regex_tool/sample_text.h"
 
 using gp::CodePage;
 using gp::SampleText;
@@ -28,9 +29,8 @@ class SampleTextTest : public QObject {
         << QStringLiteral("ab\ncd\n") << 1252 << QByteArray("ab\r\ncd\r\n");
     QTest::newRow("paragraph and line separators")
         << QStringLiteral("a\u2029b\u2028c") << 1252 << QByteArray("a\r\nb\r\nc");
-    QTest::newRow("Cyrillic in 1251")
-        << QStringLiteral("\u043f\u0440\u0438\u0432\u0435\u0442") << 1251
-        << QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2");
+    QTest::newRow("Cyrillic in 1251") << QStringLiteral("\u043f\u0440\u0438\u0432\u0435\u0442")
+                                      << 1251 << QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2");
     QTest::newRow("letters the page lacks become ?")
         << QStringLiteral("a\u043fb") << 1252 << QByteArray("a?b");
     QTest::newRow("a character beyond the BMP is one ?")
@@ -65,7 +65,8 @@ class SampleTextTest : public QObject {
     QTest::newRow("empty at the end") << lines << 10 << 10 << 8 << 8;
     QTest::newRow("beyond the end is clamped") << lines << 12 << 40 << 8 << 8;
     QTest::newRow("before the start is clamped") << lines << -3 << -1 << 0 << 0;
-    const QString wide = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    const QString wide =
+        QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
     QTest::newRow("the wide character") << wide << 1 << 2 << 1 << 3;
     QTest::newRow("after the wide character") << wide << 2 << 3 << 3 << 4;
   }
@@ -91,7 +92,8 @@ class SampleTextTest : public QObject {
     QTest::newRow("after the second break") << lines << 6 << 8;
     QTest::newRow("end") << lines << 8 << 10;
     QTest::newRow("beyond the end") << lines << 99 << 10;
-    const QString wide = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    const QString wide =
+        QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
     QTest::newRow("inside a surrogate pair") << wide << 2 << 1;
     QTest::newRow("after a surrogate pair") << wide << 3 << 2;
   }
@@ -121,7 +123,8 @@ class SampleTextTest : public QObject {
     QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
     QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc") << QStringLiteral("a\nb\nc");
     QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << QStringLiteral("\n\n");
-    QTest::newRow("code-page letters") << QByteArray("\xE9t\xE9") << QStringLiteral("\u00e9t\u00e9");
+    QTest::newRow("code-page letters")
+        << QByteArray("\xE9t\xE9") << QStringLiteral("\u00e9t\u00e9");
   }
   void storedSampleToBox() {
     QFETCH(QByteArray, stored);

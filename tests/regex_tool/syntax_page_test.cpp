@@ -26,8 +26,9 @@ QString Unescape(QString html) {
   static const QRegularExpression numeric(QStringLiteral("&#x([0-9A-Fa-f]+);"));
   QRegularExpressionMatch m;
   while ((m = numeric.match(html)).hasMatch()) {
-    html.replace(m.capturedStart(), m.capturedLength(),
-                 QString::fromUcs4(std::u32string(1, char32_t(m.captured(1).toUInt(nullptr, 16))).c_str()));
+    html.replace(
+        m.capturedStart(), m.capturedLength(),
+        QString::fromUcs4(std::u32string(1, char32_t(m.captured(1).toUInt(nullptr, 16))).c_str()));
   }
   html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
   html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -144,7 +145,7 @@ class SyntaxPageTest : public QObject {
   // tree of the build that made it.
   void pageIsFoundWhereItIsInstalled_data() {
     QTest::addColumn<QStringList>("present");  // relative to a scratch prefix
-    QTest::addColumn<QString>("found");         // relative to it; empty: the source tree's page
+    QTest::addColumn<QString>("found");        // relative to it; empty: the source tree's page
     const QString page = gp::kExpressionSyntaxPage;
     QTest::newRow("beside the executable")
         << QStringList{"bin/" + page, "share/grinpack-tool/" + page} << "bin/" + page;
