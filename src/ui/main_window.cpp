@@ -112,11 +112,6 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   Splitter1->setObjectName("Splitter1");
   Splitter1->setHandleWidth(5);
   Splitter1->setChildrenCollapsible(false);
-  for (QSplitter* s : {Splitter1, Splitter2}) {
-    QPalette p = s->palette();
-    p.setColor(QPalette::Window, WorkspaceColour());
-    s->setPalette(p);
-  }
   CreateRecordPane();
   Panel2 = new QWidget(Splitter1);
   Panel2->setObjectName("Panel2");
@@ -172,6 +167,9 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   Splitter1->setStretchFactor(1, 1);
   Splitter2->setStretchFactor(0, 1);
   Splitter2->setStretchFactor(1, 0);
+  // The splitter bars in the workspace colour.
+  for (QSplitter* s : {Splitter1, Splitter2})
+    for (int i = 1; i < s->count(); ++i) Fill(s->handle(i), WorkspaceColour());
   setCentralWidget(Splitter2);
 
   ShowTimer = new QTimer(this);
