@@ -1,7 +1,7 @@
 # Debian packages the project uses, by purpose. Sourced by run.sh and test.sh.
 GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  libgraphicsmagick++1-dev tango-icon-theme fonts-dejavu-core)
+  libgraphicsmagick++1-dev ghostscript tango-icon-theme fonts-dejavu-core)
 GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
 GP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

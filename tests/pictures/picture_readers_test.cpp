@@ -211,6 +211,20 @@ TEST(PictureReaders, DamagedFilesOfEveryFormatFailWithAnError) {
   }
 }
 
+TEST(PictureReaders, EncapsulatedPostScriptIsRenderedWhenGhostscriptIsThere) {
+  const PictureReaders readers = PictureReaders::Standard();
+  const auto filter = readers.OpenFilter();
+  const bool listed = std::find(filter[0].Patterns.begin(), filter[0].Patterns.end(), "*.eps") !=
+                      filter[0].Patterns.end();
+  if (!listed) GTEST_SKIP() << "no Ghostscript here: PostScript is left out of the dialog";
+  WriteBytes(TmpPath("red.eps"),
+             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30 25\n"
+             "1 0 0 setrgbcolor 0 0 30 25 rectfill showpage\n");
+  const Picture picture = readers.LoadFile(TmpPath("red.eps"));
+  EXPECT_EQ(picture.Image.size(), QSize(30, 25));
+  EXPECT_EQ(picture.Image.pixel(15, 12) & 0xFFFFFF, 0xFF0000u);
+}
+
 class FailingReader : public gp::PictureReader {
  public:
   std::string Description() const override { return "Failing pictures"; }
