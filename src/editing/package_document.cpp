@@ -48,12 +48,20 @@ void PackageDocument::LoadPackage(const std::string& name) {
 
   // Everything that can fail happens on a data file and a strip of our own; the open package is
   // replaced only once the new one has been read completely.
-  auto dataBase = std::make_unique<TXMLDataBase>(name, kStandardSkeleton);
+  std::unique_ptr<TXMLDataBase> dataBase;
   TPackageSettings settings;
   TImageList strip(ilEmotions);
-  ReadPackageSettings(*dataBase, settings, strip);
-  TvelXMLNode* images = GetOrAddChild(*dataBase->Lists(), kImagesElement);
-  ReadImageStrip(strip, *images);
+  TvelXMLNode* images = nullptr;
+  try {
+    dataBase = std::make_unique<TXMLDataBase>(name, kStandardSkeleton);
+    ReadPackageSettings(*dataBase, settings, strip);
+    images = GetOrAddChild(*dataBase->Lists(), kImagesElement);
+    ReadImageStrip(strip, *images);
+  } catch (...) {
+    // The previous package goes on as it was, its record back in the panel.
+    ShowRecord();
+    throw;
+  }
 
   rows_.clear();
   focused_ = -1;

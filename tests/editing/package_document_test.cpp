@@ -87,8 +87,11 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
   EXPECT_EQ(f.doc.PackageName, "Small set");
   ASSERT_EQ(f.doc.RowCount(), 2);
   EXPECT_TRUE(f.doc.Modified()) << "the unsaved edit is still there";
-  // The rows still refer to live elements: the edit was committed into the record.
+  // The rows still refer to live elements: the edit was committed into the record, which is
+  // shown again.
   EXPECT_EQ(f.doc.Rows()[1].Record->Value(), "Heart!");
+  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  EXPECT_EQ(f.view.panel.Name, "Heart!");
   f.Click(0);
   EXPECT_EQ(f.view.panel.Name, "Smile");
 }
