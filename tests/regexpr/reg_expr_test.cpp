@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::string kPlainWordChars =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+const std::string kPlainWordChars(TRegExpr::kBaseWordChars);
 
 // Restores the global state the tests touch: the default word characters and the active page.
 class EngineTest : public testing::Test {

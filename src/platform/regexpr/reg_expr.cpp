@@ -965,7 +965,7 @@ const std::array<uint8_t, 256>& FoldTable(const gp::CodePage& page) {
 }
 
 std::string& DefaultWordCharsRef() {
-  static std::string chars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  static std::string chars(TRegExpr::kBaseWordChars);
   return chars;
 }
 

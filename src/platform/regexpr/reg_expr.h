@@ -72,6 +72,10 @@ class TRegExpr {
 
   // Word characters for \w, \W, \b and \B: a copy of DefaultWordChars() taken at construction.
   std::string WordChars;
+  // The default before any ExtendWordChars: digits, ASCII letters and "_". A program that switches
+  // code pages resets the default to this before extending it with the new page's letters.
+  static constexpr std::string_view kBaseWordChars =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
   static const std::string& DefaultWordChars();
   static void SetDefaultWordChars(std::string chars);
 
