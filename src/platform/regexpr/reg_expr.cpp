@@ -33,7 +33,7 @@ constexpr size_t kMaxStackEntries = 8u << 20;
 // Up to this many possible first bytes, a search looks for each with memchr.
 constexpr size_t kMaxFirstBytes = 4;
 
-// A set of bytes, 32 bytes wide so that the compiler's set operations stay cheap.
+// A set of bytes, 32 bytes wide, so that the many set operations of compiling stay cheap.
 class ByteSet {
  public:
   bool operator[](uint8_t b) const { return (w_[b >> 6] >> (b & 63)) & 1; }
@@ -49,11 +49,6 @@ class ByteSet {
   ByteSet& operator|=(const ByteSet& o) {
     for (int k = 0; k < 4; ++k) w_[k] |= o.w_[k];
     return *this;
-  }
-  int Count() const {
-    int n = 0;
-    for (uint64_t w : w_) n += __builtin_popcountll(w);
-    return n;
   }
 
  private:
@@ -102,7 +97,6 @@ struct TRegExpr::Program {
   std::array<uint8_t, 256> fold{};  // canonical member of each byte's case class
   ByteSet word{};
   int loops = 0;
-  int groups = 0;           // capturing groups in the expression
   bool anchored = false;    // every match starts at the text's first character
   bool firstKnown = false;  // first holds every byte a match can start with
   ByteSet first{};
@@ -171,7 +165,6 @@ class Parser {
   }
 
   bool AtEnd() const { return pos_ >= s_.size(); }
-  uint8_t Peek() const { return static_cast<uint8_t>(s_[pos_]); }
 
   void SkipExtended() {
     if (!flags_.x) return;
@@ -619,9 +612,6 @@ class Parser {
   const ByteSet& word_;
   TRegExpr::Program& prog_;
   int groups_ = 0;
-
- public:
-  int Groups() const { return groups_; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1309,7 +1299,6 @@ void TRegExpr::Compile() {
   Parser parser(expression_, Flags{modI_, modR_, modS_, modG_, modM_, modX_}, prog->fold,
                 prog->word, *prog);
   int root = parser.ParseAll();
-  prog->groups = parser.Groups();
   Emitter emitter(parser.nodes, *prog);
   emitter.Emit(root);
   prog->code.push_back({Op::kMatch});
