@@ -70,7 +70,7 @@ bool FileExists(const std::string& fileName) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DeleteFile(const std::string& fileName) {
+bool RemoveFile(const std::string& fileName) {
   return DeleteFileA(fileName.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
@@ -166,7 +166,7 @@ bool FileExists(const std::string& fileName) {
   return ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool DeleteFile(const std::string& fileName) {
+bool RemoveFile(const std::string& fileName) {
   return ::unlink(fileName.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -215,6 +215,10 @@ std::string WriteTempFileBeside(const std::string& target, std::string_view byte
       if (error == EEXIST) continue;
       break;
     }
+    // A file that is replaced keeps its permissions, as it would when written over in place.
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+      ::fchmod(fd, existing.st_mode & 07777);
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size()) {

@@ -12,7 +12,7 @@ namespace gp::fs {
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& fileName);
 // Best effort; true when the file is gone afterwards.
-bool DeleteFile(const std::string& fileName);
+bool RemoveFile(const std::string& fileName);
 // Renames from to to; to must not exist (callers delete it first). True on success.
 bool RenameFile(const std::string& from, const std::string& to);
 // name with the extension of its last path component replaced by ext (appended when it has none).

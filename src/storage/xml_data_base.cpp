@@ -81,7 +81,7 @@ void TXMLDataBase::Save(const std::string& fileName, bool backup) {
     // A file named like its own backup keeps no backup rather than deleting itself.
     if (backupName != fileName_) {
       // Failures here are not fatal: the save goes on without a backup.
-      gp::fs::DeleteFile(backupName);
+      gp::fs::RemoveFile(backupName);
       gp::fs::RenameFile(fileName_, backupName);
     }
   }

@@ -255,12 +255,17 @@ TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
   EXPECT_EQ(ReadBytes(file), "<a />\r\n");
 }
 
-TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreate) {
+TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreateOrKeepsItsOwn) {
   const fs::path dir = ScratchDir();
   WriteBytes(dir / "plain.txt", "x");
   TXMLDataBase db((dir / "perm.xgp").string());
   EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
             fs::status(dir / "plain.txt").permissions());
+
+  fs::permissions(dir / "perm.xgp", fs::perms::owner_read | fs::perms::owner_write);
+  db.Save();
+  EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
