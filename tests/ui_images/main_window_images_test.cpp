@@ -64,6 +64,8 @@ class MainWindowImagesTest : public QObject {
 
  private slots:
   void addImageStopsAtTheFirstFailingFile();
+  void eachKindOfPicture_data();
+  void eachKindOfPicture();
   void aFailingReaderReachesTheUser();
   void removeImage_data();
   void removeImage();
@@ -101,6 +103,50 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   w->Images->setCurrentRow(1);
   QVERIFY(w.Action("actnRemoveImage")->isEnabled());
   QVERIFY(w.Action("actnSaveImage")->isEnabled());
+}
+
+void MainWindowImagesTest::eachKindOfPicture_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("images");
+  QTest::addColumn<int>("transparent");  // pixels of image 0 that let the background show
+  QTest::newRow("bitmap: its bottom-left colour") << "bmp" << 1 << 1;
+  QTest::newRow("JPEG as a bitmap") << "jpeg" << 1 << -1;
+  QTest::newRow("PNG with alpha keeps it") << "png-alpha" << 1 << 25;
+  QTest::newRow("GIF: frame 0 and its transparent colour") << "gif" << 1 << 2;
+  QTest::newRow("GIF without transparent colour") << "gif-opaque" << 1 << 0;
+  QTest::newRow("icon") << "ico" << 1 << -1;
+}
+
+void MainWindowImagesTest::eachKindOfPicture() {
+  QFETCH(QString, kind);
+  QFETCH(int, images);
+  QFETCH(int, transparent);
+  const QString dir = Scratch("kind-" + kind);
+  Window w(dir);
+  QString file;
+  if (kind == "bmp") file = WriteBitmap(dir, "a.bmp", 25, 25);
+  if (kind == "jpeg") file = WriteBitmap(dir, "a.jpg", 25, 25, "jpeg");
+  if (kind == "png-alpha" || kind == "ico") {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(0xFF00FF00u);
+    for (int x = 0; x < 32; ++x) image.setPixel(x, 3, 0x0000FF00u);
+    file = dir + (kind == "ico" ? "/a.ico" : "/a.png");
+    image.copy(0, 0, kind == "ico" ? 32 : 25, kind == "ico" ? 32 : 25).save(file);
+  }
+  if (kind.startsWith("gif")) {
+    // Frame 0: green with two pixels of index 0 (blue); frame 1: all red. Only frame 0 goes in.
+    GifFrameSpec first = SolidFrame(25, 25, 1, kind == "gif" ? 0 : -1);
+    first.Indices[0] = 0;
+    first.Indices[30] = 0;
+    file = WriteGif(dir, "a.gif", MakeGif(25, 25, {0x0000FF, 0x00FF00, 0xFF0000}, {first, SolidFrame(25, 25, 2)}));
+  }
+  w.prompts.AnswerOpenFiles({file});
+  w.Trigger("actnAddImage");
+  QCOMPARE(w.prompts.Errors(), QStringList());
+  QCOMPARE(w.Doc().ilEmotions.Count(), images);
+  const auto mask = w.Doc().ilEmotions.GetTransparency(0);
+  if (transparent >= 0) QCOMPARE(int(std::count(mask.begin(), mask.end(), 1)), transparent);
+  if (kind.startsWith("gif")) QCOMPARE(gp::RgbOf(w.Doc().ilEmotions.GetImage(0).Pixel(12, 12)), 0x00FF00u);
 }
 
 namespace {
