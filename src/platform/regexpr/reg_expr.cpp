@@ -1331,6 +1331,9 @@ void TRegExpr::Compile() {
 }
 
 bool TRegExpr::Exec(std::string_view input) {
+  // Positions are ints, as the callers count them.
+  if (input.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 1))
+    throw ERegExpr("Text too long", -1);
   input_.assign(input.data(), input.size());
   return Search(0);
 }
