@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"(?m)a$", "a\r\nb", "M 1,1"}, Case{"(?m)^$", "a\r\nb", "N"},
         Case{"(?m)$\\n", "a\r\n", "N"}, Case{"(?m)^\\n", "\r\n\n", "M 3,1"}, Case{"a$", "a\n", "N"},
         Case{"a.b", "a\nb", "M 1,3"}, Case{"(?-s)a.b", "a\rb", "N"},
-        Case{"(?-s)a.b", "a-b", "M 1,3"},
+        Case{"(?-s)a.b", "a-b", "M 1,3"}, Case{"b\\s+c", "a\r\nb\r\nc", "M 4,4"},
         // Word boundaries with the default word characters.
         Case{"\\bb\\w*", "a bc", "M 3,2"}, Case{"\\Bc", "a bc", "M 4,1"},
         // Modifiers last to the end of the enclosing group, over later alternatives too.
@@ -326,6 +326,17 @@ TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
   std::string added = once.substr(kPlainWordChars.size());
   EXPECT_TRUE(std::is_sorted(added.begin(), added.end(),
                              [](char a, char b) { return uint8_t(a) < uint8_t(b); }));
+}
+
+TEST_F(EngineTest, ChangedWordCharactersApplyToTheNextSearch) {
+  TRegExpr re;
+  re.SetExpression("\\w+");
+  ASSERT_TRUE(re.Exec("a-b"));
+  EXPECT_EQ(re.MatchLen(0), 1);
+  re.WordChars += "-";
+  ASSERT_TRUE(re.Exec("a-b"));
+  EXPECT_EQ(re.MatchLen(0), 3);
+  EXPECT_EQ(TRegExpr::DefaultWordChars(), kPlainWordChars);
 }
 
 TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
