@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -34,10 +33,15 @@ void TGIFImage::LoadFromBytes(std::string_view bytes) {
 }
 
 void TGIFImage::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Cannot open file " + path);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  const auto size = static_cast<long long>(in.tellg());
+  // No animated emoticon comes near this; a bigger file is not read into memory at all.
+  if (size < 0 || size > kMaxGifFileBytes) throw gp::EGifError("GIF file is too large");
+  in.seekg(0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), size);
+  if (!in) throw std::runtime_error("Cannot read file \"" + path + "\"");
   LoadFromBytes(bytes);
 }
 

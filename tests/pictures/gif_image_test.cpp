@@ -125,6 +125,11 @@ TEST(GifImage, EveryCutOfAStreamLoadsOrFailsWithAGifError) {
   }
 }
 
+TEST(GifImage, AHugeScreenIsRefusedWithoutBeingAllocated) {
+  auto frame = SolidFrame(1, 1, 0);
+  EXPECT_EQ(LoadError(MakeGif(65535, 65535, {kRed, kGreen}, {frame})), "GIF encoded data is corrupt");
+}
+
 TEST(GifImage, AStreamWithoutFramesIsEmpty) {
   TGIFImage gif;
   gif.LoadFromBytes(MakeGif(10, 10, {kRed, kGreen}, {}));
