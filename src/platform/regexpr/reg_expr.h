@@ -29,8 +29,9 @@ class ERegExpr : public std::runtime_error {
   int errorPos_;
 };
 
-// A search that ran past the step budget (see TRegExpr::SetStepBudget). Derives from ERegExpr, so a
-// caller that catches ERegExpr sees it too; what() is "Search takes too long".
+// A search that ran past the step budget (see TRegExpr::SetStepBudget) or would have needed more
+// than about 128 MB of backtracking entries. Derives from ERegExpr, so a caller that catches
+// ERegExpr sees it too; what() is "Search takes too long".
 class ERegExprBudget : public ERegExpr {
  public:
   ERegExprBudget();
@@ -84,7 +85,8 @@ class TRegExpr {
   void Compile();
 
   // Searches input from its first character for the first match; the text is copied, so Match()
-  // and ExecNext() stay valid after the caller's buffer is gone. False when nothing matches.
+  // and ExecNext() stay valid after the caller's buffer is gone. False when nothing matches; as
+  // in the client, an empty text holds no match at all (but the expression is still compiled).
   bool Exec(std::string_view input);
   // The next match after the previous one (an empty match moves on by one character).
   // False when there is none, or when no successful Exec came before.
