@@ -91,6 +91,7 @@ namespace {
 // Decodes the groups of a text whose length is a multiple of 4, with every rule on padding and
 // invalid characters; out receives the bytes up to a fault.
 int DecodeGroups(const unsigned char* in, std::size_t n, unsigned char*& out) {
+  // Runs over the last group or two of a clean text, or over the rest of a damaged one.
   for (std::size_t i = 0; i < n; i += 4) {
     const unsigned char c1 = in[i], c2 = in[i + 1], c3 = in[i + 2], c4 = in[i + 3];
     if (!InAlphabet(c1) || !InAlphabet(c2)) return TBase64::kInvalidCharacter;
@@ -114,6 +115,27 @@ int DecodeGroups(const unsigned char* in, std::size_t n, unsigned char*& out) {
   return TBase64::kOk;
 }
 
+// The fast path: whole groups of four alphabet characters, which is all of a clean text but a
+// padded last group. Stops at the first group holding anything else ("=", a line break, ...) and
+// returns how many characters it decoded.
+std::size_t DecodeCleanGroups(const unsigned char* in, std::size_t n, unsigned char*& outRef) {
+  // A local pointer: stores through a char pointer could alias the referenced one otherwise.
+  unsigned char* out = outRef;
+  std::size_t i = 0;
+  while (i + 4 <= n) {
+    const std::uint32_t group = kTables.shifted[0][in[i]] | kTables.shifted[1][in[i + 1]] |
+                                kTables.shifted[2][in[i + 2]] | kTables.shifted[3][in[i + 3]];
+    if (group & 0x80000000u) break;
+    out[0] = static_cast<unsigned char>(group >> 16);
+    out[1] = static_cast<unsigned char>(group >> 8);
+    out[2] = static_cast<unsigned char>(group);
+    out += 3;
+    i += 4;
+  }
+  outRef = out;
+  return i;
+}
+
 }  // namespace
 
 int TBase64::Decode(std::string_view text, std::string& bytes) const {
@@ -127,20 +149,7 @@ int TBase64::Decode(std::string_view text, std::string& bytes) const {
   auto* const outStart = reinterpret_cast<unsigned char*>(bytes.data());
   unsigned char* out = outStart;
 
-  // Fast path: whole groups of four alphabet characters, which is all of a clean text but a padded
-  // last group. It stops at the first group holding anything else ("=", a line break, ...).
-  std::size_t i = 0;
-  while (i + 4 <= n) {
-    const std::uint32_t group = kTables.shifted[0][in[i]] | kTables.shifted[1][in[i + 1]] |
-                                kTables.shifted[2][in[i + 2]] | kTables.shifted[3][in[i + 3]];
-    if (group & 0x80000000u) break;
-    out[0] = static_cast<unsigned char>(group >> 16);
-    out[1] = static_cast<unsigned char>(group >> 8);
-    out[2] = static_cast<unsigned char>(group);
-    out += 3;
-    i += 4;
-  }
-
+  const std::size_t i = DecodeCleanGroups(in, n, out);
   int code;
   if (i == n) {
     code = kOk;
@@ -156,7 +165,9 @@ int TBase64::Decode(std::string_view text, std::string& bytes) const {
       bytes.clear();
       return kBadLength;
     } else {
-      code = DecodeGroups(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), out);
+      const auto* tail = reinterpret_cast<const unsigned char*>(rest.data());
+      const std::size_t done = DecodeCleanGroups(tail, rest.size(), out);
+      code = DecodeGroups(tail + done, rest.size() - done, out);
     }
   }
   bytes.resize(static_cast<std::size_t>(out - outStart));

@@ -634,7 +634,7 @@ long TreeReader::Read(std::string_view text) {
     const std::string_view before = Trim(text.substr(p, q - p));
     if (!before.empty()) Text(before, false);
 
-    if (StartsWithCDataNoCase(text.substr(q))) {
+    if (q + 1 < n && s[q + 1] == '!' && StartsWithCDataNoCase(text.substr(q))) {
       const std::size_t start = q + 9;
       bool clean = true;
       std::size_t end = start;
