@@ -15,8 +15,8 @@ inline constexpr const char* kNoGifData = "No GIF Data to write";
 
 struct TGifFrameInfo {
   int Left = 0, Top = 0, Width = 0, Height = 0;
-  int DelayCs = 0;                    // hundredths of a second
-  int TransparentIndex = -1;          // -1: none
+  int DelayCs = 0;                           // hundredths of a second
+  int TransparentIndex = -1;                 // -1: none
   std::optional<uint32_t> TransparentColor;  // 0xRRGGBB of that palette entry
 };
 

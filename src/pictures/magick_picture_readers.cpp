@@ -52,12 +52,14 @@ bool IsPaintbrush(std::string_view b) {
          At(b, 2) <= 1 && (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8);
 }
 bool IsSgi(std::string_view b) { return b.size() >= 512 && At(b, 0) == 0x01 && At(b, 1) == 0xDA; }
-bool IsPhotoCd(std::string_view b) { return b.size() > 0x800 + 7 && b.substr(0x800, 7) == "PCD_IPI"; }
+bool IsPhotoCd(std::string_view b) {
+  return b.size() > 0x800 + 7 && b.substr(0x800, 7) == "PCD_IPI";
+}
 
 std::string CleanReason(const ExceptionInfo& e) {
   std::string text = e.reason ? e.reason : "";
-  if (e.description && *e.description) text += std::string(text.empty() ? "" : " (") + e.description +
-                                               (text.empty() ? "" : ")");
+  if (e.description && *e.description)
+    text += std::string(text.empty() ? "" : " (") + e.description + (text.empty() ? "" : ")");
   return text.empty() ? "Unable to read image data" : text;
 }
 
@@ -98,8 +100,8 @@ class MagickReader : public PictureReader {
       out = QImage(static_cast<int>(image->columns), static_cast<int>(image->rows),
                    QImage::Format_ARGB32);
       // BGRA bytes are Qt's ARGB32 words on a little-endian machine.
-      if (DispatchImage(image, 0, 0, image->columns, image->rows, alpha ? "BGRA" : "BGRP", CharPixel,
-                        out.bits(), &exception) != MagickPass) {
+      if (DispatchImage(image, 0, 0, image->columns, image->rows, alpha ? "BGRA" : "BGRP",
+                        CharPixel, out.bits(), &exception) != MagickPass) {
         error = CleanReason(exception);
         out = {};
       } else if (!alpha) {
@@ -133,16 +135,16 @@ std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format) {
   switch (format) {
     case StandardFormat::Targa:
       // Qt's own Targa reader takes only files with the 2.0 footer.
-      return std::make_unique<MagickReader>("Truevision images", V{"win", "vst", "vda", "tga", "icb"},
-                                            "TGA", IsTarga);
+      return std::make_unique<MagickReader>("Truevision images",
+                                            V{"win", "vst", "vda", "tga", "icb"}, "TGA", IsTarga);
     case StandardFormat::PostScript:
       // Rendering PostScript takes Ghostscript; without it the format is left out.
       if (QStandardPaths::findExecutable("gs").isEmpty()) return nullptr;
       return std::make_unique<MagickReader>("Encapsulated PostScript images", V{"eps"}, "EPS",
                                             IsPostScript);
     case StandardFormat::Paintbrush:
-      return std::make_unique<MagickReader>("ZSoft Paintbrush images", V{"pcx", "pcc", "scr"}, "PCX",
-                                            IsPaintbrush);
+      return std::make_unique<MagickReader>("ZSoft Paintbrush images", V{"pcx", "pcc", "scr"},
+                                            "PCX", IsPaintbrush);
     case StandardFormat::AliasWavefront:
       // The format has no signature: taken by its extension.
       return std::make_unique<MagickReader>("Alias/Wavefront images", V{"rpf", "rla"}, "RLA",

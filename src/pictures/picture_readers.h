@@ -75,8 +75,20 @@ inline constexpr size_t kMaxPictureFileBytes = size_t{256} << 20;
 
 // The formats this build knows, one reader each, in the order Standard() registers them.
 enum class StandardFormat {
-  Bitmap, Icon, Jpeg, Targa, Tiff, PostScript, Paintbrush, AliasWavefront, Sgi, PortableMap,
-  PhotoCd, DrHalo, Png, Gif,
+  Bitmap,
+  Icon,
+  Jpeg,
+  Targa,
+  Tiff,
+  PostScript,
+  Paintbrush,
+  AliasWavefront,
+  Sgi,
+  PortableMap,
+  PhotoCd,
+  DrHalo,
+  Png,
+  Gif,
 };
 // Null when this machine has no decoder for the format (PostScript needs Ghostscript).
 std::unique_ptr<PictureReader> MakeStandardReader(StandardFormat format);

@@ -12,7 +12,6 @@
 namespace gp {
 namespace {
 
-
 bool StartsWith(std::string_view bytes, std::string_view magic) {
   return bytes.substr(0, magic.size()) == magic;
 }
@@ -138,8 +137,9 @@ std::unique_ptr<PictureReader> MakeGifReader() { return std::make_unique<GifRead
 std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format) {
   switch (format) {
     case StandardFormat::Bitmap:
-      return std::make_unique<QtReader>("Windows bitmaps", std::vector<std::string>{"bmp", "rle", "dib"},
-                                        "bmp", Rule::Bitmap, nullptr);
+      return std::make_unique<QtReader>("Windows bitmaps",
+                                        std::vector<std::string>{"bmp", "rle", "dib"}, "bmp",
+                                        Rule::Bitmap, nullptr);
     case StandardFormat::Icon:
       return std::make_unique<QtReader>("Icons", std::vector<std::string>{"ico"}, "ico", Rule::Icon,
                                         nullptr);
@@ -148,15 +148,17 @@ std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format) {
                                         std::vector<std::string>{"jfif", "jpg", "jpe", "jpeg"},
                                         "jpeg", Rule::Bitmap, nullptr);
     case StandardFormat::Tiff:
-      return std::make_unique<QtReader>("TIFF images", std::vector<std::string>{"tiff", "tif", "fax"},
-                                        "tiff", Rule::Content, IsTiff);
+      return std::make_unique<QtReader>("TIFF images",
+                                        std::vector<std::string>{"tiff", "tif", "fax"}, "tiff",
+                                        Rule::Content, IsTiff);
     case StandardFormat::PortableMap:
       return std::make_unique<QtReader>("Portable pixel, gray and bit maps",
                                         std::vector<std::string>{"ppm", "pgm", "pbm"}, "ppm",
                                         Rule::Content, IsPortableMap);
     case StandardFormat::Png:
-      return std::make_unique<QtReader>("Portable network graphics", std::vector<std::string>{"png"},
-                                        "png", Rule::Content, IsPng);
+      return std::make_unique<QtReader>("Portable network graphics",
+                                        std::vector<std::string>{"png"}, "png", Rule::Content,
+                                        IsPng);
     default:
       return nullptr;
   }

@@ -41,8 +41,8 @@ gp::StripPicture ToStripPicture(const gp::Picture& picture, const TImageList& st
   switch (picture.Kind) {
     case gp::PictureKind::Icon:
       out.Kind = gp::StripPictureKind::Icon;
-      out.Image = gp::ToPixelImage(
-          gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
+      out.Image =
+          gp::ToPixelImage(gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
       break;
     case gp::PictureKind::AlphaPicture:
       out.Kind = gp::StripPictureKind::AlphaPicture;
@@ -73,8 +73,8 @@ struct TfrmMain::ImageParts : gp::AnimImageHost {
 
   TfrmMain& window_;
   gp::PictureReaders readers_;
-  TGIFImage shown_;            // the animator's image
-  QPointer<QMovie> movie_;     // plays shown_, owned by the animator label
+  TGIFImage shown_;         // the animator's image
+  QPointer<QMovie> movie_;  // plays shown_, owned by the animator label
 
   // The animator's image counts as empty once the window has cleared the label (HideEditor).
   const TGIFImage& Shown() {
@@ -180,8 +180,8 @@ void TfrmMain::ilEmotionsChange() {
     Images->clear();
     Images->setIconSize(iconSize);
     for (int i = 0; i < strip.Count(); ++i)
-      Images->addItem(new QListWidgetItem(gp::ImageListIcon(strip, i, MoneyGreen()),
-                                          QString::number(i)));
+      Images->addItem(
+          new QListWidgetItem(gp::ImageListIcon(strip, i, MoneyGreen()), QString::number(i)));
     if (v >= 0 && v < Images->count()) Images->setCurrentRow(v);
     Images->setUpdatesEnabled(true);
   }
@@ -224,8 +224,8 @@ void TfrmMain::AddImageFile(const QString& fileName) {
 void TfrmMain::actnAddImageExecute() {
   gp::FileRequest request;
   request.title = "Open Image";
-  request.filter = QString::fromStdString(
-      gp::PictureReaders::BarFilterText(images_->readers_.OpenFilter()));
+  request.filter =
+      QString::fromStdString(gp::PictureReaders::BarFilterText(images_->readers_.OpenFilter()));
   request.mustExist = true;
   const QStringList files = Prompts().OpenFiles(request);
   if (files.isEmpty()) return;

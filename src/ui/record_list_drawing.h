@@ -32,18 +32,18 @@ struct RecordRowContent {
   bool Selected = false;
   const TPixelImage* Thumbnail = nullptr;  // null or empty: none
   const TImageList* Strip = nullptr;
-  int ImageIndex = -1;                      // -1: none
-  int AnimWidth = 0;                        // the animated-image column
+  int ImageIndex = -1;  // -1: none
+  int AnimWidth = 0;    // the animated-image column
   int AnimHeight = 0;
 };
 
 // Where each part of a row goes; every vertical offset is a difference halved toward zero.
 struct RecordRowLayout {
   int H = 0;
-  QRect Number;     // text rectangle of the row number
+  QRect Number;  // text rectangle of the row number
   QPoint Thumbnail;
   QPoint StaticImage;
-  QRect Name;       // text rectangle of the caption
+  QRect Name;  // text rectangle of the caption
 };
 
 // The row number as drawn: right-aligned in three characters.

@@ -33,8 +33,8 @@ TEST(AnimImages, SizeRule) {
   struct Case {
     int w, h;
     bool ok;
-  } cases[] = {{64, 8, true},   {8, 8, true},   {64, 64, true}, {32, 32, true}, {65, 20, false},
-               {20, 7, false},  {7, 7, false},  {8, 65, false}, {0, 0, false}};
+  } cases[] = {{64, 8, true},  {8, 8, true},  {64, 64, true}, {32, 32, true}, {65, 20, false},
+               {20, 7, false}, {7, 7, false}, {8, 65, false}, {0, 0, false}};
   for (const Case& c : cases) EXPECT_EQ(GifSizeAcceptable(c.w, c.h), c.ok) << c.w << "x" << c.h;
 }
 

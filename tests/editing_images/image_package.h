@@ -1,12 +1,12 @@
 #pragma once
 // Packages for the image tests: records with given ImageIndex attributes and animated images.
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base64.h"
-#include <fstream>
 
 namespace gp::testing {
 
@@ -33,7 +33,8 @@ inline std::string ImagePackageText(const std::vector<RecordSpec>& records) {
   return text;
 }
 
-inline std::string WriteImagePackage(const std::string& name, const std::vector<RecordSpec>& records) {
+inline std::string WriteImagePackage(const std::string& name,
+                                     const std::vector<RecordSpec>& records) {
   const std::string path = std::string(GP_TEST_TMP) + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << ImagePackageText(records);
   return path;

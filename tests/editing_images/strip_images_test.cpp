@@ -7,10 +7,10 @@
 #include "bmp_codec.h"
 #include "fake_window.h"
 #include "image_package.h"
-#include "test_files.h"
 #include "package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "test_files.h"
 
 using namespace gp;
 using gp::testing::RecordSpec;
@@ -97,7 +97,7 @@ TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
 TEST(StripAdd, AlphaPicturesKeepTheirTransparency) {
   TPixelImage picture = Solid(25, 25, kRed);
   for (int x = 0; x < 25; ++x) picture.SetPixel(x, 0, 0x00FF0000u);  // clear top row
-  picture.SetPixel(3, 3, 0x80FF0000u);                                 // half
+  picture.SetPixel(3, 3, 0x80FF0000u);                               // half
   // Masked strip: clear pixels are masked out, the rest shown.
   TImageList masked(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
   AddPictureToStrip(masked, {StripPictureKind::AlphaPicture, picture, {}});
@@ -116,7 +116,8 @@ TEST(StripAdd, IconsAreScaledToOneImage) {
   TImageList strip = Strip25();
   EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Icon, Solid(48, 48, kBlue), {}}), 1);
   EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Icon, Solid(25, 25, kBlue), {}}), 1);
-  EXPECT_EQ(AddError(strip, {StripPictureKind::Icon, Solid(16, 16, kBlue), {}}), "Invalid image size");
+  EXPECT_EQ(AddError(strip, {StripPictureKind::Icon, Solid(16, 16, kBlue), {}}),
+            "Invalid image size");
   EXPECT_EQ(strip.Count(), 2);
 }
 
@@ -142,7 +143,8 @@ TEST(StripRemove, RecordsAreRenumbered) {
     int index, removed, expected;
   } cases[] = {{1, 2, 1}, {2, 2, -1}, {3, 2, 2}, {-1, 2, -1}, {0, 0, -1}, {4, 0, 3}, {7, 2, 6}};
   for (const Case& c : cases)
-    EXPECT_EQ(RenumberedImageIndex(c.index, c.removed), c.expected) << c.index << " - " << c.removed;
+    EXPECT_EQ(RenumberedImageIndex(c.index, c.removed), c.expected)
+        << c.index << " - " << c.removed;
 }
 
 TEST(StripRemove, RemovingImageTwoOfFiveRewritesEveryRecord) {
@@ -212,10 +214,14 @@ TEST(StripSave, FileNamesArePaddedToThreeDigits) {
     char separator;
     const char* folder;
     const char* expected;
-  } cases[] = {{0, '/', "/x", "/x/000.bmp"},       {9, '/', "/x", "/x/009.bmp"},
-               {11, '/', "/x", "/x/011.bmp"},      {99, '/', "/x", "/x/099.bmp"},
-               {100, '/', "/x", "/x/100.bmp"},     {1000, '/', "/x", "/x/1000.bmp"},
-               {7, '\\', "C:\\img", "C:\\img\\007.bmp"}, {7, '\\', "C:\\", "C:\\007.bmp"}};
+  } cases[] = {{0, '/', "/x", "/x/000.bmp"},
+               {9, '/', "/x", "/x/009.bmp"},
+               {11, '/', "/x", "/x/011.bmp"},
+               {99, '/', "/x", "/x/099.bmp"},
+               {100, '/', "/x", "/x/100.bmp"},
+               {1000, '/', "/x", "/x/1000.bmp"},
+               {7, '\\', "C:\\img", "C:\\img\\007.bmp"},
+               {7, '\\', "C:\\", "C:\\007.bmp"}};
   for (const Case& c : cases)
     EXPECT_EQ(SaveAllImageFileName(c.folder, c.n, c.separator), c.expected);
 }

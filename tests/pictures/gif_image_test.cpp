@@ -1,8 +1,9 @@
+#include "gif_image.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "gif_image.h"
 #include "gif_maker.h"
 
 using gp::testing::GifFrameSpec;
@@ -83,7 +84,8 @@ TEST(GifImage, DamagedDataIsCorrupt) {
       {"cut in the first frame's data", good.substr(0, good.size() / 2)},
       {"a block that does not exist", good.substr(0, 13 + 12) + "\x55"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadError(c.bytes), "GIF encoded data is corrupt") << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(LoadError(c.bytes), "GIF encoded data is corrupt") << c.what;
 }
 
 TEST(GifImage, AMissingTrailerIsTolerated) {
@@ -127,7 +129,8 @@ TEST(GifImage, EveryCutOfAStreamLoadsOrFailsWithAGifError) {
 
 TEST(GifImage, AHugeScreenIsRefusedWithoutBeingAllocated) {
   auto frame = SolidFrame(1, 1, 0);
-  EXPECT_EQ(LoadError(MakeGif(65535, 65535, {kRed, kGreen}, {frame})), "GIF encoded data is corrupt");
+  EXPECT_EQ(LoadError(MakeGif(65535, 65535, {kRed, kGreen}, {frame})),
+            "GIF encoded data is corrupt");
 }
 
 TEST(GifImage, AStreamWithoutFramesIsEmpty) {

@@ -1,3 +1,5 @@
+#include "picture_readers.h"
+
 #include <gtest/gtest.h>
 #include <magick/api.h>
 
@@ -8,7 +10,6 @@
 #include <functional>
 
 #include "gif_maker.h"
-#include "picture_readers.h"
 
 using gp::FilterEntry;
 using gp::Picture;
@@ -184,9 +185,9 @@ TEST(PictureReaders, DamagedFilesOfEveryFormatFailWithAnError) {
   const PictureReaders readers = PictureReaders::Standard();
   const QImage sample = Sample(false).scaled(40, 30);
   const std::vector<std::string> files = {
-      SaveQt(sample, "bmp", "d.bmp"),    SaveQt(sample, "png", "d.png"),
-      SaveQt(sample, "tiff", "d.tif"),   SaveQt(sample, "ico", "d.ico"),
-      SaveQt(sample, "jpeg", "d.jpg"),   SaveQt(sample, "ppm", "d.ppm"),
+      SaveQt(sample, "bmp", "d.bmp"),     SaveQt(sample, "png", "d.png"),
+      SaveQt(sample, "tiff", "d.tif"),    SaveQt(sample, "ico", "d.ico"),
+      SaveQt(sample, "jpeg", "d.jpg"),    SaveQt(sample, "ppm", "d.ppm"),
       SaveMagick(sample, "PCX", "d.pcx"), SaveMagick(sample, "SGI", "d.sgi"),
       SaveMagick(sample, "TGA", "d.tga")};
   for (const std::string& file : files) {

@@ -23,7 +23,8 @@ using namespace gp::testing;
 namespace {
 
 // w x h, red with a blue bottom-left pixel (the transparent colour).
-QString WriteBitmap(const QString& dir, const QString& name, int w, int h, const char* format = "bmp") {
+QString WriteBitmap(const QString& dir, const QString& name, int w, int h,
+                    const char* format = "bmp") {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(0xFFFF0000u);
   for (int x = 0; x < w; x += 25) image.setPixel(x, h - 1, 0xFF0000FFu);
@@ -53,7 +54,9 @@ struct ImageWindow : Window {
   }
   ImageWindow(const QString& dir, const std::vector<RecordSpec>& records)
       : Window(Prepare(dir, records)) {}
-  int Attribute(int row) const { return gp::PackageDocument::RecordImageIndex(*Doc().Rows()[row].Record); }
+  int Attribute(int row) const {
+    return gp::PackageDocument::RecordImageIndex(*Doc().Rows()[row].Record);
+  }
   void SelectImage(int index) const { form->Images->setCurrentRow(index); }
 };
 
@@ -138,7 +141,9 @@ void MainWindowImagesTest::eachKindOfPicture() {
     GifFrameSpec first = SolidFrame(25, 25, 1, kind == "gif" ? 0 : -1);
     first.Indices[0] = 0;
     first.Indices[30] = 0;
-    file = WriteGif(dir, "a.gif", MakeGif(25, 25, {0x0000FF, 0x00FF00, 0xFF0000}, {first, SolidFrame(25, 25, 2)}));
+    file =
+        WriteGif(dir, "a.gif",
+                 MakeGif(25, 25, {0x0000FF, 0x00FF00, 0xFF0000}, {first, SolidFrame(25, 25, 2)}));
   }
   w.prompts.AnswerOpenFiles({file});
   w.Trigger("actnAddImage");
@@ -146,7 +151,8 @@ void MainWindowImagesTest::eachKindOfPicture() {
   QCOMPARE(w.Doc().ilEmotions.Count(), images);
   const auto mask = w.Doc().ilEmotions.GetTransparency(0);
   if (transparent >= 0) QCOMPARE(int(std::count(mask.begin(), mask.end(), 1)), transparent);
-  if (kind.startsWith("gif")) QCOMPARE(gp::RgbOf(w.Doc().ilEmotions.GetImage(0).Pixel(12, 12)), 0x00FF00u);
+  if (kind.startsWith("gif"))
+    QCOMPARE(gp::RgbOf(w.Doc().ilEmotions.GetImage(0).Pixel(12, 12)), 0x00FF00u);
 }
 
 namespace {
@@ -155,7 +161,9 @@ class BrokenReader : public gp::PictureReader {
   std::string Description() const override { return "Broken"; }
   std::vector<std::string> Extensions() const override { return {"brk"}; }
   bool Recognises(std::string_view) const override { return false; }
-  gp::Picture Load(std::string_view) const override { throw gp::EPictureError("Broken picture data"); }
+  gp::Picture Load(std::string_view) const override {
+    throw gp::EPictureError("Broken picture data");
+  }
 };
 }  // namespace
 

@@ -157,7 +157,8 @@ void RecordRowDrawingTest::selectedRowShowsTheHighlightOnlyBehindItsTexts() {
   // Its texts are in the highlight-text colour.
   bool white = false;
   for (int x = l.Name.left(); x <= l.Name.right(); ++x)
-    for (int y = l.Name.top(); y <= l.Name.bottom(); ++y) white |= canvas.pixel(x, y) == 0xFFFFFFFFu;
+    for (int y = l.Name.top(); y <= l.Name.bottom(); ++y)
+      white |= canvas.pixel(x, y) == 0xFFFFFFFFu;
   QVERIFY(white);
   // An unselected row has its texts over money green.
   content.Selected = false;
