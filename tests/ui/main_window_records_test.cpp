@@ -183,7 +183,9 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   QVERIFY(w->ListView->item(0)->isSelected());
   QVERIFY(!w.Action("actnMoveUp")->isEnabled());
   w.Trigger("actnMoveDown");
-  w.Trigger("actnMoveDown");
+  // With the keyboard in the list, Ctrl+Down is the command, not a move of the list's focus.
+  w->ListView->setFocus();
+  QTest::keyClick(w->ListView, Qt::Key_Down, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2", "New Vovezod"}));
   QCOMPARE(w->ListView->currentRow(), 2);
   QCOMPARE(w->eExpression->text(), QString("moved"));
