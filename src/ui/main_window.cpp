@@ -145,7 +145,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   stack->setContentsMargins(0, 0, 0, 0);
   CreateEditingPanel();
   pnlEditing->setParent(stackHost);
-  stack->addWidget(pnlEditing, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  stack->addWidget(pnlEditing, 0, 0, Qt::AlignTop);
   Panel6 = new QWidget(stackHost);
   Panel6->setObjectName("Panel6");
   auto* memoLayout = new QVBoxLayout(Panel6);
