@@ -178,8 +178,7 @@ void PackageDocument::actnPropertiesExecute() {
   // The dialog lets OK through only for whole numbers from 8 to 32; anything else keeps the size.
   const int width = TextToIntDef(options.Width, ilEmotions.Width());
   const int height = TextToIntDef(options.Height, ilEmotions.Height());
-  if (options.XPIcons != rgba32 || width != ilEmotions.Width() ||
-      height != ilEmotions.Height()) {
+  if (options.XPIcons != rgba32 || width != ilEmotions.Width() || height != ilEmotions.Height()) {
     const bool saved = std::exchange(SuppressChanges, true);
     try {
       Write32BitIcons(*dataBase_, options.XPIcons);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/codepage/code_page.h"
 #include "package_document.h"
+#include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -63,9 +63,7 @@ void PackageDocument::SetFocusedRow(int row) {
   focused_ = (row >= 0 && row < RowCount()) ? row : -1;
 }
 
-bool PackageDocument::CanMoveUp() const {
-  return SelectedCount() == 1 && SelectedRow() > 0;
-}
+bool PackageDocument::CanMoveUp() const { return SelectedCount() == 1 && SelectedRow() > 0; }
 
 bool PackageDocument::CanMoveDown() const {
   return SelectedCount() == 1 && SelectedRow() < RowCount() - 1;
@@ -201,8 +199,8 @@ void PackageDocument::SelectOnly(int row) {
 void PackageDocument::actnAddExecute() {
   if (!dataBase_) return;
   SetModified();
-  TvelXMLNode* record = dataBase_->DataRoot()->AddChild(std::string(kRecordElement),
-                                                         kNewRecordName);
+  TvelXMLNode* record =
+      dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
   GuardScope guard(SuppressListDraw);
   rows_.push_back(RecordRow{record, kNewRecordName, -1, false});
   Thumbnails.emplace_back();

@@ -25,8 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/codepage/code_page.h"
 #include "options_form.h"
+#include "platform/codepage/code_page.h"
 #include "record_list_delegate.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
@@ -36,25 +36,27 @@ namespace {
 
 // The tool pictures behind the image indices of the actions table (0 is the base window's).
 const char* const kToolImages[] = {
-    "document-new",     // 1 New
-    "document-open",    // 2 Open
-    "document-save",    // 3 Save, save all images
-    "document-save-as", // 4 Save As, save an image
-    "list-add",         // 5 Add Item, Add Image, add a GIF
-    "list-remove",      // 6 Remove Item, Remove Image, clear a GIF
+    "document-new",         // 1 New
+    "document-open",        // 2 Open
+    "document-save",        // 3 Save, save all images
+    "document-save-as",     // 4 Save As, save an image
+    "list-add",             // 5 Add Item, Add Image, add a GIF
+    "list-remove",          // 6 Remove Item, Remove Image, clear a GIF
     "document-properties",  // 7 DataBase Settings
-    "go-up",            // 8 Move Up
-    "go-down",          // 9 Move Down
-    "go-next",          // 10 Export
-    "go-previous",      // 11 Import
-    "help-browser",     // 12 About
-    "edit-find",        // 13 expression tool
-    "edit-clear",       // 14
+    "go-up",                // 8 Move Up
+    "go-down",              // 9 Move Down
+    "go-next",              // 10 Export
+    "go-previous",          // 11 Import
+    "help-browser",         // 12 About
+    "edit-find",            // 13 expression tool
+    "edit-clear",           // 14
     "format-justify-fill",  // 15 all expressions
 };
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 QToolButton* ToolButtonFor(QToolBar* bar, QAction* action, const char* name) {
   bar->addAction(action);
@@ -93,9 +95,8 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
     : TBaseMainForm(env, parent) {
   setObjectName("frmMain");
   if (programDir.empty()) programDir = PathBytes(QCoreApplication::applicationDirPath());
-  document_ = std::make_unique<gp::PackageDocument>(*static_cast<gp::DocumentView*>(this),
-                                                    *static_cast<gp::DocumentPrompts*>(this),
-                                                    programDir);
+  document_ = std::make_unique<gp::PackageDocument>(
+      *static_cast<gp::DocumentView*>(this), *static_cast<gp::DocumentPrompts*>(this), programDir);
   RunOptionsDialog = [](TfrmOptions& dialog) { return dialog.exec(); };
 
   setWindowTitle(gp::kNewDataBaseCaption);
@@ -205,11 +206,14 @@ void TfrmMain::CreateActions() {
   actnRemove =
       NewAction("actnRemove", "Remove Item", "Remove Item", 6, QKS(Qt::CTRL | Qt::Key_Delete));
   actnProperties = NewAction("actnProperties", "DataBase Settings", "DataBase Settings", 7);
-  actnMoveUp = NewAction("actnMoveUp", "Move Item Up", "Move Item Up", 8, QKS(Qt::CTRL | Qt::Key_Up));
-  actnMoveDown =
-      NewAction("actnMoveDown", "Move Item Down", "Move Item Down", 9, QKS(Qt::CTRL | Qt::Key_Down));
-  actnExport = NewAction("actnExport", "Export Items", "Export Items", 10, QKS(Qt::CTRL | Qt::Key_E));
-  actnImport = NewAction("actnImport", "Import Items", "Import Items", 11, QKS(Qt::CTRL | Qt::Key_I));
+  actnMoveUp =
+      NewAction("actnMoveUp", "Move Item Up", "Move Item Up", 8, QKS(Qt::CTRL | Qt::Key_Up));
+  actnMoveDown = NewAction("actnMoveDown", "Move Item Down", "Move Item Down", 9,
+                           QKS(Qt::CTRL | Qt::Key_Down));
+  actnExport =
+      NewAction("actnExport", "Export Items", "Export Items", 10, QKS(Qt::CTRL | Qt::Key_E));
+  actnImport =
+      NewAction("actnImport", "Import Items", "Import Items", 11, QKS(Qt::CTRL | Qt::Key_I));
   actnAbout = NewAction("actnAbout", "About", "About", 12, QKS(Qt::Key_F1));
   actnRegExpTool =
       NewAction("actnRegExpTool", "Regular Expressions Tool", "Regular Expressions Tool", 13);
@@ -539,11 +543,21 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // --- package commands ---------------------------------------------------------------------------
 
-void TfrmMain::actnNewExecute() { Run([this] { document_->actnNewExecute(); }); }
-void TfrmMain::actnOpenExecute() { Run([this] { document_->actnOpenExecute(); }); }
-void TfrmMain::actnSaveExecute() { Run([this] { document_->actnSaveExecute(); }); }
-void TfrmMain::actnSaveAsExecute() { Run([this] { document_->actnSaveAsExecute(); }); }
-void TfrmMain::actnPropertiesExecute() { Run([this] { document_->actnPropertiesExecute(); }); }
+void TfrmMain::actnNewExecute() {
+  Run([this] { document_->actnNewExecute(); });
+}
+void TfrmMain::actnOpenExecute() {
+  Run([this] { document_->actnOpenExecute(); });
+}
+void TfrmMain::actnSaveExecute() {
+  Run([this] { document_->actnSaveExecute(); });
+}
+void TfrmMain::actnSaveAsExecute() {
+  Run([this] { document_->actnSaveAsExecute(); });
+}
+void TfrmMain::actnPropertiesExecute() {
+  Run([this] { document_->actnPropertiesExecute(); });
+}
 
 // --- gp::DocumentPrompts ------------------------------------------------------------------------
 
@@ -566,7 +580,8 @@ std::optional<std::string> ChooseFile(gp::UserPrompts& prompts, gp::FileRequest 
                                       gp::FileDialogState& state, bool save) {
   request.fileName = PathText(state.FileName);
   request.initialDir = PathText(state.InitialDir);
-  const std::optional<QString> chosen = save ? prompts.SaveFile(request) : prompts.OpenFile(request);
+  const std::optional<QString> chosen =
+      save ? prompts.SaveFile(request) : prompts.OpenFile(request);
   if (!chosen) return std::nullopt;
   const QString full = QFileInfo(*chosen).absoluteFilePath();
   state.FileName = PathBytes(full);

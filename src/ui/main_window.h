@@ -247,7 +247,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   struct ImageParts;  // main_window_images.cpp
   std::shared_ptr<ImageParts> images_;
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
-  bool syncingList_ = false;  // the window itself is changing the list's items or selection
+  bool syncingList_ = false;          // the window itself is changing the list's items or selection
   bool shown_ = false;
   int listWidth_ = 200;
   int imagesHeight_ = 139;

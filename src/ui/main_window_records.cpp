@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/codepage/code_page.h"
 #include "main_window.h"
+#include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 
 namespace {
@@ -115,10 +115,18 @@ void TfrmMain::eExpressionChange() {
   SetFieldValid(eExpression, valid);
 }
 
-void TfrmMain::actnAddExecute() { Run([this] { document_->actnAddExecute(); }); }
-void TfrmMain::actnRemoveExecute() { Run([this] { document_->actnRemoveExecute(); }); }
-void TfrmMain::actnMoveUpExecute() { Run([this] { document_->actnMoveUpExecute(); }); }
-void TfrmMain::actnMoveDownExecute() { Run([this] { document_->actnMoveDownExecute(); }); }
+void TfrmMain::actnAddExecute() {
+  Run([this] { document_->actnAddExecute(); });
+}
+void TfrmMain::actnRemoveExecute() {
+  Run([this] { document_->actnRemoveExecute(); });
+}
+void TfrmMain::actnMoveUpExecute() {
+  Run([this] { document_->actnMoveUpExecute(); });
+}
+void TfrmMain::actnMoveDownExecute() {
+  Run([this] { document_->actnMoveDownExecute(); });
+}
 
 // --- the panel's delayed show and hide ----------------------------------------------------------
 
@@ -190,8 +198,7 @@ void TfrmMain::ProtocolListChanged() {
 void TfrmMain::RebuildListItems() {
   const bool saved = std::exchange(syncingList_, true);
   ListView->clear();
-  for (const gp::RecordRow& row : document_->Rows())
-    ListView->addItem(ToScreen(row.Caption));
+  for (const gp::RecordRow& row : document_->Rows()) ListView->addItem(ToScreen(row.Caption));
   syncingList_ = saved;
   ApplyListSelection();
 }

@@ -1,12 +1,13 @@
 // The package document: load, save, the save-changes prompt, New/Open/Save/Save As, the options
 // command, start-up and closing.
 
+#include "package_document.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "fake_window.h"
-#include "package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
@@ -96,15 +97,15 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
   EXPECT_EQ(f.view.panel.Name, "Smile");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BadFiles, FailedOpenTest,
-    ::testing::Values(BadFileCase{"empty", "", "List index out of bounds (0)"},
-                      BadFileCase{"stream",
-                                  CrLf({"<dataroot />", "<lists>", "  <images>",
-                                        "    <![CDATA[SUxCTEFIQUhB]]>", "  </images>",
-                                        "</lists>", "<settings />"}),
-                                  kImageListReadFailed}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(BadFiles, FailedOpenTest,
+                         ::testing::Values(BadFileCase{"empty", "", "List index out of bounds (0)"},
+                                           BadFileCase{
+                                               "stream",
+                                               CrLf({"<dataroot />", "<lists>", "  <images>",
+                                                     "    <![CDATA[SUxCTEFIQUhB]]>", "  </images>",
+                                                     "</lists>", "<settings />"}),
+                                               kImageListReadFailed}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // The save-changes prompt, as New, Open and closing the window meet it.
 struct PromptCase {
@@ -148,8 +149,8 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
   const std::string ownBefore = ReadBytes(own);
 
   if (c.answer) f.prompts.saveAnswers.push_back(*c.answer);
-  if (c.saveAs) f.prompts.saveFileAnswers.push_back(c.saveAs->empty() ? std::nullopt
-                                                                      : std::optional(chosen));
+  if (c.saveAs)
+    f.prompts.saveFileAnswers.push_back(c.saveAs->empty() ? std::nullopt : std::optional(chosen));
   bool wentOn = false;
   switch (command) {
     case Command::New:
@@ -275,9 +276,10 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
   WriteBytes(broken, "  \r\n");
   DocumentFixture f;
   std::string last;
-  if (c.lastOpenedFile) last = std::string(c.lastOpenedFile) == "good"     ? good
-                               : std::string(c.lastOpenedFile) == "broken" ? broken
-                                                                           : dir + "/gone.xgp";
+  if (c.lastOpenedFile)
+    last = std::string(c.lastOpenedFile) == "good"     ? good
+           : std::string(c.lastOpenedFile) == "broken" ? broken
+                                                       : dir + "/gone.xgp";
   f.doc.LastOpened = last;
   if (c.raises)
     EXPECT_THROW(f.doc.FormShow(), std::exception);
@@ -362,8 +364,7 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   EXPECT_EQ(f.doc.ilEmotions.Count(), c.stripRecreated ? 0 : 3);
   EXPECT_EQ(f.view.imageViewsCleared, c.stripRecreated ? 1 : 0);
   EXPECT_EQ(Read32BitIcons(*f.doc.DataBase()), c.xp);
-  if (c.stripRecreated)
-    EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
+  if (c.stripRecreated) EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
   // The shown record is committed against the emptied selector; the other keeps its index
   // until it is shown.
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[0].Record), c.stripRecreated ? -1 : 2);

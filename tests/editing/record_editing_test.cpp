@@ -114,8 +114,7 @@ TEST_P(ShownImageIndexTest, SelectsTheImageOrRepairsTheIndexQuietly) {
   f.view.selectorCount = c.strip;
   f.Click(0);
   EXPECT_EQ(f.view.panel.ImageIndex, c.selected);
-  EXPECT_EQ(ReadAttribute(record, kImageIndexAttribute, TSettingValue("none")).Text(),
-            c.afterShow);
+  EXPECT_EQ(ReadAttribute(record, kImageIndexAttribute, TSettingValue("none")).Text(), c.afterShow);
   EXPECT_FALSE(f.doc.Modified());
 }
 
@@ -241,7 +240,11 @@ TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
 
 TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
   DocumentFixture f;
-  Fill(f, {{"r0", "0", ""}, {"r1", "1", ""}, {"r2", "2", ""}, {"r3", "3", ""}, {"r4", "4", ""},
+  Fill(f, {{"r0", "0", ""},
+           {"r1", "1", ""},
+           {"r2", "2", ""},
+           {"r3", "3", ""},
+           {"r4", "4", ""},
            {"r5", "5", ""}});
   for (int i = 0; i < 6; ++i) f.doc.Thumbnails[i] = TPixelImage(i + 1, 8);
   f.Click(0);

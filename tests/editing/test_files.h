@@ -27,7 +27,9 @@ inline std::string ScratchDir(const std::string& name) {
   return dir.string();
 }
 
-inline std::string ExamplePackage() { return std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp"; }
+inline std::string ExamplePackage() {
+  return std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
+}
 
 // A package text in the tree's text form, from lines joined with CR LF.
 inline std::string CrLf(std::initializer_list<const char*> lines) {
