@@ -5,6 +5,7 @@
 
 #include "fake_window.h"
 #include "package_document.h"
+#include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -217,6 +218,38 @@ TEST(ProtocolListTest, KeepsTheFirstFormOfEachNameIgnoringCase) {
   f.doc.LoadPackage("");
   EXPECT_TRUE(f.doc.ProtocolList().empty()) << "loading a package empties the list";
 }
+
+struct ProtoCaseCase {
+  const char* label;
+  int page;
+  const char* first;
+  const char* second;
+  size_t entries;
+};
+
+class ProtocolCaseTest : public ::testing::TestWithParam<ProtoCaseCase> {};
+
+// Letter case beyond ASCII follows the code page the package text is in.
+TEST_P(ProtocolCaseTest, ComparesInTheActiveCodePage) {
+  const ProtoCaseCase& c = GetParam();
+  const int saved = ActiveCodePage().Number();
+  SetActiveCodePage(c.page);
+  DocumentFixture f;
+  Fill(f, {{"a", "x", c.first}, {"b", "y", c.second}});
+  EXPECT_EQ(f.doc.ProtocolList().size(), c.entries);
+  EXPECT_EQ(f.doc.ProtocolList()[0], c.first);
+  SetActiveCodePage(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ProtocolCaseTest,
+    ::testing::Values(ProtoCaseCase{"latin", 1252, "\xC4rger", "\xE4RGER", 1},
+                      ProtoCaseCase{"cyrillic", 1251, "\xC0\xC1", "\xE0\xE1", 1},
+                      // Yo and yo in 1251; in 1252 the same bytes are two accents, not letters.
+                      ProtoCaseCase{"yoIn1251", 1251, "\xA8", "\xB8", 1},
+                      ProtoCaseCase{"accentsIn1252", 1252, "\xA8", "\xB8", 2},
+                      ProtoCaseCase{"differentLetters", 1252, "irc", "icq", 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
   DocumentFixture f;
