@@ -78,8 +78,9 @@ struct TImageListStream {
     const uint16_t colour = list.flags_ & 0xFE;
     const bool alphaCapable = colour == TImageList::ilcColor32;
     // Paletted lists take every colour to their fixed table, whatever table the stream has,
-    // as the platform's reader does.
-    const bool reduce = image.BitsPerPixel > list.BitsPerPixel() || list.BitsPerPixel() <= 8;
+    // as the platform's reader does. A 16-bit list reduces too: a paletted bitmap in its stream
+    // carries 24-bit table colours that the list cannot hold.
+    const bool reduce = image.BitsPerPixel > list.BitsPerPixel() || list.BitsPerPixel() <= 16;
     list.images_.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
       const int x0 = (k % columns) * cx, y0 = (k / columns) * cy;

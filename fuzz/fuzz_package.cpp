@@ -1,0 +1,140 @@
+// A whole package file opened the way the editor opens it: the data file, the settings, the
+// strip, the record list with every record's thumbnail, then every record shown in turn with its
+// animated image. Whatever the file holds, each step either works or raises an error whose text
+// the user sees. A package that opened is saved, and what was saved opens again.
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "anim_images.h"
+#include "document_seams.h"
+#include "fuzz_check.h"
+#include "gif_image.h"
+#include "package_document.h"
+#include "storage/xml_data_base.h"
+#include "picture.h"
+#include "qt_offscreen.h"
+#include "temp_file.h"
+#include "tree_writable.h"
+
+namespace {
+
+using namespace gp;
+
+class QuietView : public DocumentView {
+ public:
+  const PackageDocument* document = nullptr;
+  PanelValues panel;
+  PanelValues ReadPanel() const override { return panel; }
+  void WritePanel(const PanelValues& values) override { panel = values; }
+  int ImageSelectorCount() const override { return document ? document->ilEmotions.Count() : 0; }
+  void StartShowTimer() override {}
+  void StartHideTimer() override {}
+  void ClearRecordDisplay() override {}
+  void SetInfoLabel(const std::string&) override {}
+  void RecordListChanged() override {}
+  void RowCaptionChanged(int) override {}
+  void SelectionChanged() override {}
+  void ScrollToRow(int) override {}
+  void ProtocolListChanged() override {}
+  void CaptionChanged(const std::string&) override {}
+  void ImageViewsCleared() override {}
+  void SetAllExpressionsView(bool, const std::string&) override {}
+  void RelayoutRows() override {}
+};
+
+// Nobody is asked anything while a package is opened and shown.
+class NoPrompts : public DocumentPrompts {
+ public:
+  PromptAnswer AskSaveChanges() override { return PromptAnswer::No; }
+  bool ConfirmRemove() override { return false; }
+  std::optional<std::string> ChooseOpenFile(FileDialogState&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile(FileDialogState&) override { return std::nullopt; }
+  bool EditOptions(PackageOptions&) override { return false; }
+};
+
+// The window's GIF decoding, without the animator widget.
+class GifHost : public AnimImageHost {
+ public:
+  TPixelImage FirstFrameBitmap(std::string_view gif) const override {
+    TGIFImage image;
+    image.LoadFromBytes(gif);
+    return ToPixelImage(image.Frame0Bitmap());
+  }
+  void ShowAnimImage(std::string_view gif) override {
+    TGIFImage image;
+    image.LoadFromBytes(gif);
+    GP_FUZZ_CHECK(image.Empty() || (image.Bytes() == gif && image.Width() > 0));
+  }
+  void ReportAnimImageError(const std::string& message) override {
+    GP_FUZZ_CHECK(!message.empty());
+  }
+};
+
+// Every record in turn, as clicking down the list does.
+void ShowEveryRecord(PackageDocument& doc) {
+  for (int row = 0; row < doc.RowCount(); ++row) {
+    for (int other = 0; other < doc.RowCount(); ++other) doc.SetRowSelected(other, other == row);
+    doc.SetFocusedRow(row);
+    try {
+      doc.ListViewChange(row);
+    } catch (const std::exception& e) {
+      GP_FUZZ_CHECK(e.what()[0] != '\0');
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::EnsureGuiApplication();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::EnsureGuiApplication();
+  const std::string file =
+      fuzz::WriteScratchFile("input.xgp", std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string saved = (fuzz::ScratchDir() / "saved.xgp").string();
+  std::filesystem::remove(saved);
+
+  QuietView view;
+  NoPrompts prompts;
+  GifHost host;
+  PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
+  view.document = &doc;
+  doc.AnimImages = &host;
+  try {
+    doc.LoadPackage(file);
+  } catch (const std::exception& e) {
+    GP_FUZZ_CHECK(e.what()[0] != '\0');
+    return 0;
+  }
+  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
+  ShowEveryRecord(doc);
+
+  try {
+    doc.SavePackage(saved);
+  } catch (const std::exception& e) {
+    // Only a strip the stream format cannot hold may refuse to be written.
+    GP_FUZZ_CHECK(std::string_view(e.what()) == "Failed to write ImageList data to stream");
+    return 0;
+  }
+  // What this program wrote opens again, unless the tree held names the text form cannot carry
+  // (a damaged file can make an element named "/record"); then the error is a read error.
+  const int count = doc.ilEmotions.Count();
+  const bool writable = fuzz::TreeWritable(doc.DataBase()->Tree());
+  try {
+    doc.LoadPackage(saved);
+  } catch (const std::exception& e) {
+    if (writable) std::fprintf(stderr, "saved package does not open: %s\n", e.what());
+    GP_FUZZ_CHECK(!writable);
+    return 0;
+  }
+  if (writable) GP_FUZZ_CHECK(doc.ilEmotions.Count() == count);
+  ShowEveryRecord(doc);
+  return 0;
+}
