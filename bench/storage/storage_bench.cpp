@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <memory>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
@@ -51,12 +52,16 @@ const std::string& Package(int records) {
   return records == 5000 ? small : large;
 }
 
+// Reading alone: each tree is released outside the timed part.
 void BM_TreeRead(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    TvelXMLTree tree;
-    tree.SetText(text);
-    benchmark::DoNotOptimize(tree.ChildCount());
+    auto tree = std::make_unique<TvelXMLTree>();
+    tree->SetText(text);
+    benchmark::DoNotOptimize(tree->ChildCount());
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
@@ -66,6 +71,34 @@ BENCHMARK(BM_TreeRead)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 void BM_PugixmlParse(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
+    if (!result) state.SkipWithError(result.description());
+    benchmark::DoNotOptimize(doc->first_child());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Reading and releasing: a tree of owned nodes visits every node again to release it, where
+// pugixml drops whole pages.
+void BM_TreeReadAndRelease(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TvelXMLTree tree;
+    tree.SetText(text);
+    benchmark::DoNotOptimize(tree.ChildCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TreeReadAndRelease)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParseAndRelease(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     if (!result) state.SkipWithError(result.description());
@@ -73,7 +106,7 @@ void BM_PugixmlParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_PugixmlParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseAndRelease)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_TreeWrite(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));

@@ -482,24 +482,27 @@ class TreeReader {
   void Text(std::string_view trimmed, bool atEnd);
   void CData(std::string_view content, bool clean);
 
+  // Bytes readable from p on: to the end of the text when p points into it. Scans may look at
+  // 16 bytes at a time past the end of a token, never past the end of the text.
+  std::size_t Readable(const char* p, std::size_t size) const {
+    if (p >= begin_ && p <= end_) return static_cast<std::size_t>(end_ - p);
+    return size;
+  }
+
   TvelXMLNode& root_;
   TvelXMLNode* current_;
   long tokens_ = 0;
   std::string scratch_;
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
 };
 
 namespace {
 
 struct CharClass {
   bool lineOrTab[256] = {};
-  bool textSpecial[256] = {};
   constexpr CharClass() {
-    for (const char c : {'\r', '\n', '\t'}) {
-      lineOrTab[static_cast<unsigned char>(c)] = true;
-      textSpecial[static_cast<unsigned char>(c)] = true;
-    }
-    textSpecial[static_cast<unsigned char>('\\')] = true;
-    textSpecial[static_cast<unsigned char>('&')] = true;
+    for (const char c : {'\r', '\n', '\t'}) lineOrTab[static_cast<unsigned char>(c)] = true;
   }
 };
 constexpr CharClass kClass;
@@ -510,20 +513,56 @@ bool Any(const bool (&table)[256], std::string_view s) {
   return false;
 }
 
-// Most gaps between markup are a few blanks, where calling memchr costs more than looking.
-std::size_t FindChar(const char* s, std::size_t from, std::size_t n, char c) {
+// The position of c in [from, limit) of s, reading s in steps of 16 bytes up to s[n - 1]
+// (n >= limit): most gaps between markup are a few blanks, where memchr costs more than looking.
+std::size_t FindCharIn(const char* s, std::size_t from, std::size_t limit, std::size_t n, char c) {
   std::size_t i = from;
 #ifdef __SSE2__
   const __m128i needle = _mm_set1_epi8(c);
-  for (; i + 16 <= n; i += 16) {
+  for (; i < limit && i + 16 <= n; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle));
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (mask != 0) {
+      const std::size_t at =
+          i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      return at < limit ? at : std::string_view::npos;
+    }
   }
 #endif
-  for (; i < n; ++i)
+  for (; i < limit; ++i)
     if (s[i] == c) return i;
   return std::string_view::npos;
+}
+
+std::size_t FindChar(const char* s, std::size_t from, std::size_t n, char c) {
+  return FindCharIn(s, from, n, n, c);
+}
+
+// Whether s[0, size) holds a control character up to CR (which covers line breaks and tabs) or,
+// with entities, a backslash or an ampersand; reads up to s[readable - 1] (readable >= size).
+// A yes sends the token down the careful path, which is right for every text.
+bool AnyControlOr(const char* s, std::size_t size, std::size_t readable, bool entities) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  for (; i < size && i + 16 <= readable; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(chunk, cr), chunk);
+    if (entities)
+      hit = _mm_or_si128(
+          hit, _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, ampersand)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (size - i < 16) mask &= (1u << (size - i)) - 1;
+    if (mask != 0) return true;
+  }
+#endif
+  for (; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c <= '\r' || (entities && (c == '\\' || c == '&'))) return true;
+  }
+  return false;
 }
 
 // The first ']', CR, LF or tab at or after from: where a CDATA section may end or needs
@@ -552,7 +591,8 @@ std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
 }  // namespace
 
 std::string_view TreeReader::CleanTag(std::string_view raw) {
-  if (!Any(kClass.lineOrTab, raw)) return Trim(raw);
+  if (!AnyControlOr(raw.data(), raw.size(), Readable(raw.data(), raw.size()), false))
+    return Trim(raw);
   scratch_ = Clean(raw);
   return scratch_;
 }
@@ -560,18 +600,21 @@ std::string_view TreeReader::CleanTag(std::string_view raw) {
 TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
   auto& siblings = current_->children_;
   if (siblings.capacity() == 0) siblings.reserve(4);
-  const std::size_t blank = FindChar(tag.data(), 0, tag.size(), ' ');
+  const char* t = tag.data();
+  const std::size_t size = tag.size();
+  const std::size_t readable = Readable(t, size);
+  const std::size_t blank = FindCharIn(t, 0, size, readable, ' ');
   siblings.push_back(std::unique_ptr<TvelXMLNode>(
       new TvelXMLNode(TvelXMLNode::ReadTag{}, tag.substr(0, blank), current_)));
   TvelXMLNode* node = siblings.back().get();
   if (blank == std::string_view::npos) return node;
   std::size_t pos = blank;
   while (pos < tag.size()) {
-    const std::size_t eq = FindChar(tag.data(), pos, tag.size(), '=');
+    const std::size_t eq = FindCharIn(t, pos, size, readable, '=');
     if (eq == std::string_view::npos) break;
-    const std::size_t open = FindChar(tag.data(), eq + 1, tag.size(), '"');
+    const std::size_t open = FindCharIn(t, eq + 1, size, readable, '"');
     if (open == std::string_view::npos) break;
-    const std::size_t close = FindChar(tag.data(), open + 1, tag.size(), '"');
+    const std::size_t close = FindCharIn(t, open + 1, size, readable, '"');
     if (close == std::string_view::npos) break;
     node->attributes_.push_back(std::make_unique<TvelXMLAttribute>(
         std::string(Trim(tag.substr(pos, eq - pos))),
@@ -585,12 +628,13 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
   ++tokens_;
   std::string& value = current_->value_;
   current_->cdata_ = false;
-  if (!Any(kClass.textSpecial, trimmed)) {
+  const std::size_t readable = Readable(trimmed.data(), trimmed.size());
+  if (!AnyControlOr(trimmed.data(), trimmed.size(), readable, true)) {
     if (trimmed[0] != '"') {
       value.assign(trimmed);
       return;
     }
-    const std::size_t at = FindChar(trimmed.data(), 1, trimmed.size(), '"');
+    const std::size_t at = FindCharIn(trimmed.data(), 1, trimmed.size(), readable, '"');
     if (at == std::string_view::npos) {
       value.assign(trimmed.substr(1));
       return;
@@ -616,6 +660,8 @@ void TreeReader::CData(std::string_view content, bool clean) {
 }
 
 long TreeReader::Read(std::string_view text) {
+  begin_ = text.data();
+  end_ = text.data() + text.size();
   if (const void* nul = std::memchr(text.data(), '\0', text.size()))
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
   const std::size_t n = text.size();
