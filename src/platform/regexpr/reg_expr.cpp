@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/codepage/code_page.h"
@@ -45,6 +47,24 @@ class ByteSet {
   void Fill() { w_[0] = w_[1] = w_[2] = w_[3] = ~uint64_t{0}; }
   void Invert() {
     for (uint64_t& w : w_) w = ~w;
+  }
+  // One bool per byte value: eight at a time, each group of 8 bits spread into 8 bytes.
+  void ToTable(bool* table) const {
+    static constexpr auto kSpread = [] {
+      std::array<uint64_t, 256> spread{};
+      for (int v = 0; v < 256; ++v)
+        for (int bit = 0; bit < 8; ++bit)
+          if (v & (1 << bit)) spread[v] |= uint64_t{1} << (8 * bit);
+      return spread;
+    }();
+    if constexpr (sizeof(bool) == 1 && std::endian::native == std::endian::little) {
+      for (int k = 0; k < 32; ++k) {
+        uint64_t eight = kSpread[(w_[k / 8] >> (8 * (k % 8))) & 0xFF];
+        std::memcpy(table + 8 * k, &eight, 8);
+      }
+    } else {
+      for (int b = 0; b < 256; ++b) table[b] = (*this)[static_cast<uint8_t>(b)];
+    }
   }
   ByteSet& operator|=(const ByteSet& o) {
     for (int k = 0; k < 4; ++k) w_[k] |= o.w_[k];
@@ -95,6 +115,7 @@ struct TRegExpr::Program {
   std::vector<ByteSet> sets;
   std::string literals;
   std::array<uint8_t, 256> fold{};  // canonical member of each byte's case class
+  ByteSet caseless{};               // bytes whose case class has other members
   ByteSet word{};
   int loops = 0;
   bool anchored = false;    // every match starts at the text's first character
@@ -106,6 +127,15 @@ struct TRegExpr::Program {
   Table firstTable{};
   std::vector<uint8_t> firstBytes;  // the members of first when there are few of them
   std::string prefix;  // literal every match starts with (case-sensitive), may be empty
+
+  // While compiling: the index of each distinct set, so that repeated classes share one table.
+  std::unordered_map<std::string, int> setIndex;
+  int InternSet(const ByteSet& set) {
+    std::string key(reinterpret_cast<const char*>(&set), sizeof set);
+    auto [it, added] = setIndex.emplace(std::move(key), static_cast<int>(sets.size()));
+    if (added) sets.push_back(set);
+    return it->second;
+  }
 };
 
 namespace {
@@ -304,9 +334,8 @@ class Parser {
   }
 
   int SetNode(const ByteSet& set) {
-    prog_.sets.push_back(set);
     Node n{NodeKind::kSet};
-    n.a = static_cast<int>(prog_.sets.size()) - 1;
+    n.a = prog_.InternSet(set);
     return Add(std::move(n));
   }
 
@@ -619,12 +648,8 @@ class Parser {
 
 class Emitter {
  public:
-  Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog) : nodes_(nodes), prog_(prog) {
-    std::array<int, 256> members{};
-    for (int b = 0; b < 256; ++b) ++members[prog.fold[b]];
-    for (int b = 0; b < 256; ++b)
-      if (members[prog.fold[b]] > 1) caseless_.Add(static_cast<uint8_t>(b));
-  }
+  Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog)
+      : nodes_(nodes), prog_(prog), caseless_(prog.caseless) {}
 
   void Emit(int id) {
     const Node& n = nodes_[id];
@@ -747,8 +772,7 @@ class Emitter {
       default:
         return false;
     }
-    prog_.sets.push_back(set);
-    setIndex = static_cast<int>(prog_.sets.size()) - 1;
+    setIndex = prog_.InternSet(set);
     return true;
   }
 
@@ -788,7 +812,7 @@ class Emitter {
 
   const std::vector<Node>& nodes_;
   TRegExpr::Program& prog_;
-  ByteSet caseless_{};
+  const ByteSet& caseless_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -922,8 +946,13 @@ class StartAnalysis {
   const TRegExpr::Program& prog_;
 };
 
+struct CaseClasses {
+  std::array<uint8_t, 256> fold;
+  ByteSet caseless;
+};
+
 // Case classes of the page: bytes linked by ToUpper or ToLower share one canonical byte.
-std::array<uint8_t, 256> MakeFoldTable(const gp::CodePage& page) {
+CaseClasses MakeCaseClasses(const gp::CodePage& page) {
   std::array<int, 256> parent;
   for (int b = 0; b < 256; ++b) parent[b] = b;
   auto find = [&](int b) {
@@ -939,18 +968,21 @@ std::array<uint8_t, 256> MakeFoldTable(const gp::CodePage& page) {
     unite(b, page.ToUpper(static_cast<uint8_t>(b)));
     unite(b, page.ToLower(static_cast<uint8_t>(b)));
   }
-  std::array<uint8_t, 256> fold;
-  for (int b = 0; b < 256; ++b) fold[b] = static_cast<uint8_t>(find(b));
-  return fold;
+  CaseClasses classes{};
+  std::array<int, 256> members{};
+  for (int b = 0; b < 256; ++b) ++members[classes.fold[b] = static_cast<uint8_t>(find(b))];
+  for (int b = 0; b < 256; ++b)
+    if (members[classes.fold[b]] > 1) classes.caseless.Add(static_cast<uint8_t>(b));
+  return classes;
 }
 
-// Made once per page: every compile needs one.
-const std::array<uint8_t, 256>& FoldTable(const gp::CodePage& page) {
+// Made once per page: every compile needs them.
+const CaseClasses& CaseClassesOf(const gp::CodePage& page) {
   static std::mutex mutex;
-  static std::map<int, std::array<uint8_t, 256>> tables;
+  static std::map<int, CaseClasses> pages;
   std::lock_guard<std::mutex> lock(mutex);
-  auto it = tables.find(page.Number());
-  if (it == tables.end()) it = tables.emplace(page.Number(), MakeFoldTable(page)).first;
+  auto it = pages.find(page.Number());
+  if (it == pages.end()) it = pages.emplace(page.Number(), MakeCaseClasses(page)).first;
   return it->second;
 }
 
@@ -1294,7 +1326,9 @@ void TRegExpr::Compile() {
   const gp::CodePage& page = gp::ActiveCodePage();
   if (expression_.empty()) throw ERegExpr("No expression", 0);
   auto prog = std::make_shared<Program>();
-  prog->fold = FoldTable(page);
+  const CaseClasses& classes = CaseClassesOf(page);
+  prog->fold = classes.fold;
+  prog->caseless = classes.caseless;
   for (char c : WordChars) prog->word.Add(static_cast<uint8_t>(c));
   Parser parser(expression_, Flags{modI_, modR_, modS_, modG_, modM_, modX_}, prog->fold,
                 prog->word, *prog);
@@ -1308,7 +1342,7 @@ void TRegExpr::Compile() {
   prog->firstKnown = !st.nullable;
   prog->first = st.set;
   if (prog->firstKnown) {
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256 && prog->firstBytes.size() <= kMaxFirstBytes; ++b)
       if (st.set[static_cast<uint8_t>(b)]) prog->firstBytes.push_back(static_cast<uint8_t>(b));
     if (prog->firstBytes.size() > kMaxFirstBytes) prog->firstBytes.clear();
   }
@@ -1318,9 +1352,11 @@ void TRegExpr::Compile() {
 
   auto table = [](const ByteSet& set) {
     Program::Table t;
-    for (int b = 0; b < 256; ++b) t[b] = set[static_cast<uint8_t>(b)];
+    set.ToTable(t.data());
     return t;
   };
+  prog->setIndex.clear();
+  prog->tables.reserve(prog->sets.size());
   for (const ByteSet& set : prog->sets) prog->tables.push_back(table(set));
   prog->wordTable = table(prog->word);
   prog->firstTable = table(prog->first);
