@@ -1,6 +1,7 @@
 #include "storage/xml_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -485,7 +486,10 @@ class TreeReader {
   // Bytes readable from p on: to the end of the text when p points into it. Scans may look at
   // 16 bytes at a time past the end of a token, never past the end of the text.
   std::size_t Readable(const char* p, std::size_t size) const {
-    if (p >= begin_ && p <= end_) return static_cast<std::size_t>(end_ - p);
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    if (at >= reinterpret_cast<std::uintptr_t>(begin_) &&
+        at <= reinterpret_cast<std::uintptr_t>(end_))
+      return static_cast<std::size_t>(end_ - p);
     return size;
   }
 

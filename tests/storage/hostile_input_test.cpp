@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -66,8 +67,12 @@ TEST(HostileInput, DeepNestingReadsClonesWritesAndReleasesWithoutRecursion) {
   EXPECT_TRUE(shallowTextRight);
 }
 
-// Every text either reads or fails with the defined error for a text without tokens.
-void ReadAnything(std::string_view text) {
+// Every text either reads or fails with the defined error for a text without tokens. The text
+// is copied into a buffer of its exact size, so that a sanitizer sees any read past its end.
+void ReadAnything(std::string_view original) {
+  const std::unique_ptr<char[]> buffer(new char[original.size() + (original.empty() ? 1 : 0)]);
+  std::memcpy(buffer.get(), original.data(), original.size());
+  const std::string_view text(buffer.get(), original.size());
   TvelXMLTree tree;
   try {
     tree.SetText(text);
@@ -218,7 +223,9 @@ TEST(HostileInput, Base64OfCutOffAndDamagedTexts) {
   codec.Encode(bytes, text);
   for (std::size_t n = 0; n <= text.size(); n += 1) {
     std::string back;
-    const int code = codec.Decode(std::string_view(text).substr(0, n), back);
+    const std::unique_ptr<char[]> exact(new char[n + 1]);
+    std::memcpy(exact.get(), text.data(), n);
+    const int code = codec.Decode(std::string_view(exact.get(), n), back);
     if (n % 4 == 0) {
       EXPECT_EQ(code, TBase64::kOk);
       EXPECT_EQ(back, bytes.substr(0, n / 4 * 3));
