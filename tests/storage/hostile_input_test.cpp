@@ -8,10 +8,12 @@
 #include <functional>
 #include <random>
 
+#include "literal_reader.h"
 #include "storage/base64.h"
 #include "storage/storage_errors.h"
 #include "storage/xml_tree.h"
 #include "test_files.h"
+#include "tree_dump.h"
 
 namespace {
 
@@ -86,6 +88,27 @@ void ReadAnything(std::string_view original) {
   if (!written.empty()) again.SetText(written);
 }
 
+// The one-pass reader against the rules carried out step by step.
+void ExpectSameAsLiteral(std::string_view original) {
+  const std::unique_ptr<char[]> buffer(new char[original.size() + (original.empty() ? 1 : 0)]);
+  std::memcpy(buffer.get(), original.data(), original.size());
+  const std::string_view text(buffer.get(), original.size());
+  TvelXMLTree literal;
+  const bool literalRead = gp::test::LiteralReader::Read(text, literal);
+  TvelXMLTree tree;
+  bool read = true;
+  try {
+    tree.SetText(text);
+  } catch (const gp::ListIndexError&) {
+    read = false;
+  }
+  ASSERT_EQ(read, literalRead) << testing::PrintToString(std::string(text));
+  ASSERT_EQ(gp::test::Dump(tree), gp::test::Dump(literal))
+      << testing::PrintToString(std::string(text));
+  ASSERT_EQ(tree.Value(), literal.Value()) << testing::PrintToString(std::string(text));
+  ASSERT_EQ(tree.CData(), literal.CData()) << testing::PrintToString(std::string(text));
+}
+
 TEST(HostileInput, EveryPrefixOfAPackageReads) {
   const std::string text =
       gp::test::ReadBytes(std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp");
@@ -93,6 +116,10 @@ TEST(HostileInput, EveryPrefixOfAPackageReads) {
   for (std::size_t n = 0; n <= text.size(); ++n) ReadAnything(std::string_view(text).substr(0, n));
   // Cut from the front as well.
   for (std::size_t n = 0; n <= text.size(); ++n) ReadAnything(std::string_view(text).substr(n));
+  for (std::size_t n = 0; n <= text.size(); n += 7) {
+    ExpectSameAsLiteral(std::string_view(text).substr(0, n));
+    ExpectSameAsLiteral(std::string_view(text).substr(n));
+  }
 }
 
 TEST(HostileInput, RandomTextsOfTheFormatsPiecesRead) {
@@ -135,11 +162,13 @@ TEST(HostileInput, RandomTextsOfTheFormatsPiecesRead) {
         text += kPieces[k];
     }
     ReadAnything(text);
+    ExpectSameAsLiteral(text);
   }
   for (int round = 0; round < 300; ++round) {
     std::string bytes(random() % 2000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     ReadAnything(bytes);
+    ExpectSameAsLiteral(bytes);
   }
 }
 
