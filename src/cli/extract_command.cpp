@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "bmp_codec.h"
 #include "cli/command.h"
 #include "cli/package_reader.h"
 #include "storage/file_system.h"
+#include "strip_images.h"
 
 namespace gp {
 namespace {
@@ -36,16 +36,9 @@ int RunExtract(const std::vector<std::string>& args, CliContext& context) {
                              (ec ? " " + ec.message() : std::string()));
   }
 
-  // Transparent parts come out in the colour the editor fills its bitmaps with.
-  constexpr uint32_t kBackground = Opaque(0xFE01FE);
+  // The same files, names and colours as the editor's "Save all images".
   const TImageList& strip = package->strip;
-  TBmpWriteOptions bmp;
-  bmp.BitsPerPixel = 32;
-  for (int n = 0; n < strip.Count(); ++n) {
-    TPixelImage bitmap(strip.Width(), strip.Height(), kBackground);
-    strip.GetBitmap(n, bitmap);
-    WriteFile(folder / Numbered("", static_cast<std::size_t>(n), ".bmp"), WriteBmp(bitmap, bmp));
-  }
+  SaveAllImages(strip, folder.string(), static_cast<char>(std::filesystem::path::preferred_separator));
   std::size_t gifs = 0;
   for (std::size_t i = 0; i < package->records.size(); ++i) {
     const RecordFields fields = ReadRecordFields(*package->records[i]);
