@@ -3,16 +3,32 @@
 #include "image_list.h"
 #include "storage/base64.h"
 
+namespace {
+
+// A size the image list refuses (zero, negative, huge) counts like one that is not a number: a
+// damaged setting must not keep the package from opening, and a stored strip brings its own size.
+void SetStripSide(TImageList& strip, void (TImageList::*set)(int), int side) {
+  try {
+    (strip.*set)(side);
+  } catch (const gp::EImageListError&) {
+    (strip.*set)(gp::kDefaultImageSize);
+  }
+}
+
+}  // namespace
+
 void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
                          TImageList& strip) {
   settings.Name =
       dataBase.ReadSetting(gp::kDataBaseNameKey, std::string(gp::kDefaultPackageName)).Text();
   settings.Notes = dataBase.ReadSetting(gp::kDataBaseNotesKey, std::string()).Text();
   settings.Author = dataBase.ReadSetting(gp::kPackageAuthorKey, std::string()).Text();
-  strip.SetWidth(dataBase.ReadSetting(gp::kImageWidthKey, gp::kDefaultImageSize)
-                     .ToIntDef(gp::kDefaultImageSize));
-  strip.SetHeight(dataBase.ReadSetting(gp::kImageHeightKey, gp::kDefaultImageSize)
-                      .ToIntDef(gp::kDefaultImageSize));
+  SetStripSide(strip, &TImageList::SetWidth,
+               dataBase.ReadSetting(gp::kImageWidthKey, gp::kDefaultImageSize)
+                   .ToIntDef(gp::kDefaultImageSize));
+  SetStripSide(strip, &TImageList::SetHeight,
+               dataBase.ReadSetting(gp::kImageHeightKey, gp::kDefaultImageSize)
+                   .ToIntDef(gp::kDefaultImageSize));
 }
 
 void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,

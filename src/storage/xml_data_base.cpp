@@ -80,9 +80,18 @@ void TXMLDataBase::Save(const std::string& fileName, bool backup) {
     const std::string backupName = gp::fs::ChangeFileExt(fileName_, ".bak");
     // A file named like its own backup keeps no backup rather than deleting itself.
     if (backupName != fileName_) {
-      // Failures here are not fatal: the save goes on without a backup.
-      gp::fs::RemoveFile(backupName);
-      gp::fs::RenameFile(fileName_, backupName);
+      // Failures here are not fatal: the save goes on without a backup. The older backup is
+      // only moved aside until the file has taken its place, so that a file that cannot be
+      // moved (the save then fails below) does not cost the backup that was there.
+      const std::string aside = temp + ".bak";
+      const bool movedAside =
+          gp::fs::FileExists(backupName) && gp::fs::RenameFile(backupName, aside);
+      if (!movedAside) gp::fs::RemoveFile(backupName);
+      if (gp::fs::RenameFile(fileName_, backupName)) {
+        if (movedAside) gp::fs::RemoveFile(aside);
+      } else if (movedAside) {
+        gp::fs::RenameFile(aside, backupName);
+      }
     }
   }
   // Should this last step fail after the backup move, the previous content is in the .bak file.

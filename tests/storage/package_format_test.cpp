@@ -135,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                  25, 25},
         SizeCase{"keys in another case",
                  "<imagewidth>\"16\"</imagewidth><IMAGEHEIGHT>\"16\"</IMAGEHEIGHT>", 25, 25},
+        SizeCase{"sizes the image list refuses",
+                 "<ImageWidth>\"0\"</ImageWidth><ImageHeight>\"-3\"</ImageHeight>", 25, 25},
+        SizeCase{"huge", "<ImageWidth>\"2000000000\"</ImageWidth>", 25, 25},
         SizeCase{"first of two wins",
                  "<ImageWidth>\"8\"</ImageWidth><ImageWidth>\"9\"</ImageWidth>", 8, 25}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
