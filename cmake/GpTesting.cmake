@@ -26,7 +26,7 @@ function(gp_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   _gp_test_common(${name})
-  gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # gp_add_qtest(NAME SOURCES a.cpp LIBS lib1): one Qt Test executable, one CTest test.
