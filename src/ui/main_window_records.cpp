@@ -250,7 +250,8 @@ void TfrmMain::SetCodePage(int number) {
   const std::string info = FromScreen(InfoLabel->text());
   const std::string memo = FromScreen(Memo1->toPlainText());
   gp::SetActiveCodePage(number);
-  // \w and \b know the letters of the page the text is in.
+  // \w and \b know the letters of the page the text is in, and only of that page.
+  TRegExpr::SetDefaultWordChars(std::string(TRegExpr::kBaseWordChars));
   ExtendWordChars(gp::ActiveCodePage());
   for (QAction* a : mnuCodePage->actions()) a->setChecked(a->data().toInt() == number);
   const bool saved = std::exchange(document_->SuppressChanges, true);

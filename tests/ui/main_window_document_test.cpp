@@ -14,6 +14,7 @@
 
 #include "options_form.h"
 #include "storage/xml_data_base.h"
+#include "platform/regexpr/reg_expr.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -319,6 +320,9 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("ßáëîêî")});
   QCOMPARE(w->eName->text(), QString::fromUtf8("ßáëîêî"));
   QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing text in another page is not an edit");
+  // Word characters follow the page in use only: 1251's letter at 0xB8 is 1252's cedilla.
+  QVERIFY(TRegExpr::DefaultWordChars().find('\xB8') == std::string::npos);
+  QVERIFY(TRegExpr::DefaultWordChars().find('\xE1') != std::string::npos);
 }
 
 QTEST_MAIN(MainWindowDocumentTest)
