@@ -272,14 +272,23 @@ void TvelXMLNode::operator delete(void* p, std::size_t size) noexcept {
 TvelXMLNode::TvelXMLNode(std::string name, TvelXMLNode* parent, const TSettingValue& value)
     : name_(std::move(name)), value_(value.Text()), parent_(parent) {}
 
+namespace {
+// Releases nested on this thread. Shallow trees are released the plain way; a subtree that
+// lies deeper is flattened first, so no nesting can exhaust the stack.
+thread_local int g_releaseDepth = 0;
+constexpr int kPlainReleaseDepth = 64;
+}  // namespace
+
 TvelXMLNode::~TvelXMLNode() {
-  bool leavesOnly = true;
-  for (const auto& child : children_)
-    if (!child->children_.empty()) {
-      leavesOnly = false;
-      break;
-    }
-  if (leavesOnly) return;  // the members' own release goes one level down only
+  if (children_.empty()) return;
+  if (g_releaseDepth < kPlainReleaseDepth) {
+    ++g_releaseDepth;
+    // Last child first, the reverse of reading order: the heap and the node pool then get their
+    // blocks back in the order that keeps the next tree read into them laid out as it is walked.
+    while (!children_.empty()) children_.pop_back();
+    --g_releaseDepth;
+    return;
+  }
   // Each node is released only after its children were moved out, so no destructor recurses.
   NodeList pending = std::move(children_);
   while (!pending.empty()) {
@@ -376,25 +385,6 @@ TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {
 
 namespace {
 
-// About the size of the text of a subtree, so that the text is built in one allocation: a large
-// text grown step by step costs more in fresh pages than in writing.
-std::size_t EstimateTextSize(const TvelXMLNode& top, int level) {
-  std::size_t size = 0;
-  std::vector<std::pair<const TvelXMLNode*, int>> pending{{&top, level}};
-  while (!pending.empty()) {
-    const auto [node, depth] = pending.back();
-    pending.pop_back();
-    const std::size_t indent = static_cast<std::size_t>(depth) * 2;
-    size += 2 * (indent + node->Name().size()) + 12;
-    for (const auto& attribute : node->Attributes())
-      size += attribute->Name().size() + attribute->Value().AsText().size() + 16;
-    if (!node->Value().empty())
-      size += indent + node->Value().size() + node->Value().size() / 8 + 16;
-    for (const auto& child : node->Children()) pending.emplace_back(child.get(), depth + 1);
-  }
-  return size;
-}
-
 // An explicit stack instead of recursion: files can nest as deep as they like.
 void WriteNode(std::string& out, const TvelXMLNode& top, int level) {
   struct Frame {
@@ -425,7 +415,6 @@ void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
 
 std::string TvelXMLNode::NodeText(int level) const {
   std::string out;
-  out.reserve(EstimateTextSize(*this, level));
   WriteNode(out, *this, level);
   return out;
 }
@@ -457,9 +446,9 @@ TvelXMLTree::TvelXMLTree(std::string name, TvelXMLNode* parent, const TSettingVa
 
 std::string TvelXMLTree::GetText() const {
   std::string out;
-  std::size_t size = 0;
-  for (const auto& child : Children()) size += EstimateTextSize(*child, 0);
-  out.reserve(size);
+  // A text read and written back is built in one allocation; a tree grown by editing simply
+  // grows its text as it goes.
+  out.reserve(textSizeHint_);
   for (const auto& child : Children()) WriteNode(out, *child, 0);
   return out;
 }
@@ -736,6 +725,7 @@ void TvelXMLTree::SetText(std::string_view text) {
   DeleteChildren();
   DeleteAttributes();
   SetName("root");
+  textSizeHint_ = text.size();
   gp::detail::TreeReader reader(*this);
   if (reader.Read(text) == 0) throw gp::ListIndexError(0);
 }

@@ -45,7 +45,7 @@ class TvelXMLNode {
   // Value is stored as its text form. The new node is not added to parent's Children.
   explicit TvelXMLNode(std::string name, TvelXMLNode* parent = nullptr,
                        const TSettingValue& value = {});
-  // Releases the whole subtree without recursion, so any depth is safe.
+  // Releases the whole subtree; nesting of any depth is safe (no unbounded recursion).
   virtual ~TvelXMLNode();
   TvelXMLNode(const TvelXMLNode&) = delete;
   TvelXMLNode& operator=(const TvelXMLNode&) = delete;
@@ -139,4 +139,8 @@ class TvelXMLTree : public TvelXMLNode {
   // Writes GetText to the file through a temporary file in the same folder that replaces the
   // file only once it is complete: on failure the file is untouched. Throws gp::FileCreateError.
   void SaveToFile(const std::string& fileName) const;
+
+ private:
+  // The length of the text read last: what the text written back will mostly measure.
+  std::size_t textSizeHint_ = 0;
 };
