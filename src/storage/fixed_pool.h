@@ -1,8 +1,9 @@
 // Blocks of one size for the tree's nodes and attributes. A package of 20,000 records holds some
-// 100,000 of them; taking them from per-thread free lists instead of the general heap halves the
-// time to read or release a tree. Blocks go back to the free list of whichever thread releases
-// them, and the chunks behind them are kept for the life of the process, so a block may be
-// released on any thread. Sanitizer builds use the plain heap so that misuse is still caught.
+// 100,000 of them; per-thread free lists hand them out and take them back faster than the general
+// heap (about a quarter of the time to read a tree). Blocks go back to the free list of whichever
+// thread releases them, and the chunks behind them are kept for the life of the process, so a
+// block may be released on any thread; the price is that the pool keeps as many blocks as were
+// ever in use at once. Sanitizer builds use the plain heap so that misuse is still caught.
 #pragma once
 
 #include <cstddef>

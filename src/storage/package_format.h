@@ -49,8 +49,9 @@ struct TPackageSettings {
   std::string Author;
 };
 
-// Name (default "unnamed"), notes, author, and the strip's width and height (25 when missing or
-// not an integer). Setting the strip's size empties it, so call this before ReadImageStrip.
+// Name (default "unnamed"), notes, author, and the strip's width and height (25 when missing,
+// not an integer, or a size the image list refuses). Setting the strip's size empties it, so
+// call this before ReadImageStrip.
 void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
                          TImageList& strip);
 // DataBaseName, DataBaseNotes, PackageAuthor, ImageWidth, ImageHeight, in this order.
