@@ -428,7 +428,17 @@ void TfrmMain::CreateImagesPanel() {
   ToolButtonFor(ToolBar2, actnAddImage, "btnAddImage");
   ToolButtonFor(ToolBar2, actnRemoveImage, "btnRemoveImage");
   BtnSaveImg = ToolButtonFor(ToolBar2, actnSaveImage, "BtnSaveImg");
-  if (BtnSaveImg) BtnSaveImg->setToolTip("Save image to file");
+  if (BtnSaveImg) {
+    // The action has no hint of its own, so the button keeps its own one; a tool button takes
+    // its action's tooltip (in Qt, the caption when there is no hint) on every change of the
+    // action, so the button's hint goes back on after each of them.
+    const QPointer<QToolButton> button = BtnSaveImg;
+    auto restore = [button] {
+      if (button) button->setToolTip("Save image to file");
+    };
+    restore();
+    connect(actnSaveImage, &QAction::changed, BtnSaveImg, restore);
+  }
   auto* saveAll = new QAction(ActionList);
   saveAll->setObjectName("actnSaveAllImgsButton");
   saveAll->setToolTip("Save all images to...");
