@@ -80,9 +80,9 @@ void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
   target.DataRoot()->DeleteChildren();
 
   ScratchClearer clearScratch(scratch);
-  scratch.Clear();
-  scratch.SetWidth(strip.Width());
-  scratch.SetHeight(strip.Height());
+  // Also the strip's colour depth: the scratch list may still have an imported package's, and
+  // copying into it would reduce the exported images' colours or flatten their alpha.
+  scratch.Recreate(strip.Width(), strip.Height(), strip.Flags());
 
   // Position in this list = the image's index in the export file.
   std::vector<int> usedImages;

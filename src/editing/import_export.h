@@ -28,7 +28,8 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
 // created. Each copy gets the index of its image in the file's new strip, which holds every used
 // strip image once, in order of first use; a record without a valid image gets -1. Settings
 // written: "Exported" := exportedDate, then the strip's width and height. Nothing is saved when
-// `records` is empty. `scratch` (ilTMP) collects the images and is empty again afterwards.
+// `records` is empty. `scratch` (ilTMP) is re-created at the strip's size and colour depth,
+// collects the images, and is empty again afterwards.
 void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
                    TImageList& scratch, const std::string& fileName,
                    const std::string& exportedDate);

@@ -68,7 +68,8 @@ class PackageDocument {
   int AnimWidth = 0;
   int AnimHeight = 0;
   std::vector<Thumbnail> Thumbnails;
-  // Import's and export's working list (ilTMP); keeps its colour depth between uses.
+  // Import's and export's working list (ilTMP): import leaves the imported strip's colour depth
+  // in it, export re-creates it at the strip's size and depth.
   TImageList ilTMP;
   // The window's GIF decoding and animator (anim_images.h); without one, records show no
   // animated images and get empty thumbnails.

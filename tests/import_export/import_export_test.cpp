@@ -207,6 +207,48 @@ TEST_F(ImportExportTest, ExportAfterImportAndTwiceHoldsOnlyTheExportedRecordsIma
   }
 }
 
+// The export file's strip has the open strip's colour depth and its pixels unchanged, whatever an
+// earlier import left in the scratch list: exporting must not reduce colours or flatten alpha.
+struct ExportDepthCase {
+  const char* label;
+  uint16_t stripFlags;
+  uint32_t pixel;               // ARGB of the exported image's top-left pixel
+  uint16_t scratchFlagsBefore;  // the scratch list's flags before the export
+};
+
+class ExportColourDepth : public ImportExportTest,
+                          public ::testing::WithParamInterface<ExportDepthCase> {};
+
+TEST_P(ExportColourDepth, ExportFileKeepsTheStripsDepthAndPixels) {
+  const ExportDepthCase& c = GetParam();
+  TImageList strip(25, 25, c.stripFlags);
+  TPixelImage picture(25, 25, gp::Opaque(0x204060));
+  picture.SetPixel(0, 0, c.pixel);
+  strip.AddWithAlpha(picture);
+  TXMLDataBase package("");
+  AddRecord(package, "r", 0);
+  TImageList scratch(16, 16, c.scratchFlagsBefore);
+
+  gp::ExportRecords(Records(package), strip, scratch, PathOf("depth.xgp"), "d");
+
+  const TImageList exported = ReadStrip(TXMLDataBase(PathOf("depth.xgp")));
+  ASSERT_EQ(exported.Count(), 1);
+  EXPECT_EQ(exported.Flags(), c.stripFlags);
+  EXPECT_EQ(exported.GetImage(0).Pixels, strip.GetImage(0).Pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportColourDepth,
+    ::testing::Values(
+        ExportDepthCase{"HalfTransparent32BitStrip", TImageList::ilcColor32 | TImageList::ilcMask,
+                        gp::MakeArgb(0x80, 0x12, 0x34, 0x56), kMaskedDeviceColour},
+        ExportDepthCase{"DeviceColourAfterAFourBitImport", kMaskedDeviceColour,
+                        gp::Opaque(0x123456),
+                        TImageList::ilcColor4 | TImageList::ilcMask},
+        ExportDepthCase{"SixteenBitStrip", TImageList::ilcColor16 | TImageList::ilcMask,
+                        gp::Opaque(0x123456), kMaskedDeviceColour}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(ImportExportTest, NothingSelectedWritesNothingToANewFileButItsSkeleton) {
   TImageList scratch;
   const std::string out = PathOf("empty-export.xgp");
