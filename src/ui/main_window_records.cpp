@@ -72,6 +72,12 @@ void TfrmMain::ListSelectionChanged() {
     (now ? selected : deselected).push_back(row);
   }
   doc.SetFocusedRow(ListView->currentRow());
+  // A click on one of several selected rows leaves it the only one without selecting it anew;
+  // the click still changed that row (it took the focus and the selection), so it is reported
+  // like a newly selected row and shown.
+  if (selected.empty() && doc.SelectedCount() == 1 && doc.FocusedRow() >= 0 &&
+      doc.SelectedRow() == doc.FocusedRow())
+    selected.push_back(doc.FocusedRow());
   // As the list reports them: the rows that lost the selection first.
   Run([&] {
     for (int row : deselected) doc.ListViewChange(row);

@@ -59,6 +59,8 @@ class MainWindowRecordsTest : public QObject {
 
  private slots:
   void showAndCommitThroughTheList();
+  void clickingOneOfTheSelectedRowsShowsIt_data();
+  void clickingOneOfTheSelectedRowsShowsIt();
   void editingPanelShowsAndHidesAfter50ms();
   void addRemoveSeveralAndMove();
   void actionRulesFollowTheSelection_data();
@@ -95,6 +97,42 @@ void MainWindowRecordsTest::showAndCommitThroughTheList() {
   QVERIFY(w.Action("actnSave")->isEnabled());
   w.Trigger("actnSave");
   QCOMPARE(FileRecordNames(path), (QStringList{"A", "b", "c"}));
+}
+
+void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt_data() {
+  QTest::addColumn<int>("clicked");
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("the row clicked first") << 0 << false << true;
+  QTest::newRow("the row clicked last") << 1 << false << true;
+  // Ctrl+click takes the focused row out of the selection: no single row is shown or committed.
+  QTest::newRow("ctrl-click on the last") << 1 << true << false;
+}
+
+void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt() {
+  QFETCH(int, clicked);
+  QFETCH(bool, ctrl);
+  QFETCH(bool, shown);
+  const QString dir = Scratch(QString("reclick-") + QTest::currentDataTag());
+  WritePackage(dir, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
+  Window w(dir);
+  w.ClickRow(0);
+  Window::Type(w->eName, "A");
+  w.ClickRow(1, Qt::ControlModifier);
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  // A plain click on one of the two selected rows leaves it the only one: it is shown, and the
+  // record edited before is committed.  (Ctrl+click leaves the other one, unfocused.)
+  w.ClickRow(clicked, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+  QCOMPARE(w->ListView->selectedItems().size(), 1);
+  QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string(shown ? "A" : "a"));
+  if (shown) {
+    QCOMPARE(w->eName->text(), clicked ? QString("b") : QString("A"));
+    QTRY_VERIFY(w->pnlEditing->isVisible());
+    QCOMPARE(w.Doc().CurrentRecord, w.Doc().Rows()[clicked].Record);
+  } else {
+    QTest::qWait(80);
+    QVERIFY(!w->pnlEditing->isVisible());
+  }
 }
 
 void MainWindowRecordsTest::editingPanelShowsAndHidesAfter50ms() {
