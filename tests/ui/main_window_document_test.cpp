@@ -39,6 +39,8 @@ class MainWindowDocumentTest : public QObject {
   void optionsDialogValidatesSizesAndRecreatesTheStrip();
   void quitWithCancelKeepsRunningAndSavesNothing();
   void settingsKeysAfterCloseAndAtTheNextStart();
+  void aStoredValueThatIsNotANumberTakesItsDefault_data();
+  void aStoredValueThatIsNotANumberTakesItsDefault();
   void codePageShowsAndStoresPackageText();
 };
 
@@ -298,6 +300,35 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
   QCOMPARE(again.RowTexts(), (QStringList{"Smile", "Heart", "New Vovezod"}));
   QCOMPARE(again->ListView->width(), 260);
   QCOMPARE(again->pnlImages->height(), 170);
+}
+
+void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault_data() {
+  QTest::addColumn<QString>("listWidth");
+  QTest::addColumn<QString>("imagesHeight");
+  QTest::addColumn<int>("expectedWidth");
+  QTest::addColumn<int>("expectedHeight");
+  QTest::newRow("list width") << "wide" << "170" << 200 << 170;
+  QTest::newRow("images height") << "260" << "12.5" << 260 << 139;
+}
+
+void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
+  QFETCH(QString, listWidth);
+  QFETCH(QString, imagesHeight);
+  QFETCH(int, expectedWidth);
+  QFETCH(int, expectedHeight);
+  const QString dir = Scratch(QString("bad-setting-") + QTest::currentDataTag());
+  const QString a = CopyExample(dir, "a.xgp");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"WindowHeight", "600"},
+                                             {"WindowWidth", "700"},
+                                             {"ListWidth", listWidth},
+                                             {"ImagesListHeight", imagesHeight},
+                                             {"LastOpened", a}});
+  // The keys after the one that fails are still applied, and the window opens as usual.
+  Window w(dir);
+  QCOMPARE(w->ListView->width(), expectedWidth);
+  QCOMPARE(w->pnlImages->height(), expectedHeight);
+  QCOMPARE(w->windowTitle(), a);
+  QVERIFY(w.prompts.Errors().isEmpty());
 }
 
 void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
