@@ -37,7 +37,7 @@ class AnimImageHost : public AnimImageDecoder {
   virtual void ShowAnimImage(std::string_view gif) = 0;
   // A stored GIF could not be shown.
   virtual void ReportAnimImageError(const std::string& message) = 0;
-  // RebuildThumbnails gave the animated-image column a new size.
+  // The animated-image column was sized again (RebuildThumbnails, UpdateAnimColumnSize).
   virtual void AnimColumnChanged() {}
 };
 

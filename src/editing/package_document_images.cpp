@@ -31,6 +31,9 @@ void PackageDocument::UpdateAnimColumnSize() {
     AnimWidth = std::max(AnimWidth, thumbnail.Width);
     AnimHeight = std::max(AnimHeight, thumbnail.Height);
   }
+  // The list's label says whether the column is there: removing the last record with an
+  // animated image takes the column away as surely as clearing it does.
+  if (AnimImages) AnimImages->AnimColumnChanged();
 }
 
 void PackageDocument::LoadAnimImage() {

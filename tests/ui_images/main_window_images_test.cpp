@@ -76,6 +76,7 @@ class MainWindowImagesTest : public QObject {
   void addGifSizeRule_data();
   void addGifSizeRule();
   void clearGif();
+  void removingRecordsRecomputesTheColumn();
   void notGifData();
   void damagedStoredGif();
   void savedPackageKeepsTheStrip();
@@ -314,6 +315,30 @@ void MainWindowImagesTest::clearGif() {
   w->BtnClearGif->click();
   QCOMPARE(w.Doc().AnimWidth, 0);
   QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+}
+
+void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
+  const QString dir = Scratch("remove-records");
+  ImageWindow w(dir, {{"a", {}, Gif(40, 40)}, {"b", {}, Gif(16, 16)}, {"c", {}, {}}});
+  const int textHeight = w->ListView->fontMetrics().height();
+  QCOMPARE(w.Doc().AnimWidth, 40);
+  QCOMPARE(w->RowHeight(), std::max(40, textHeight));
+  struct Step {
+    int animSize;
+    const char* label;
+  } steps[] = {{16, "Anim. Img.   Static Img."}, {0, "Static Image"}};
+  for (const Step& s : steps) {
+    w.ClickRow(0);
+    w.prompts.AnswerAsk(gp::kButtonYes);
+    w.Trigger("actnRemove");
+    QVERIFY(w.prompts.AllAnswered());
+    QCOMPARE(w.Doc().AnimWidth, s.animSize);
+    QCOMPARE(w.Doc().AnimHeight, s.animSize);
+    QCOMPARE(w.Doc().Thumbnails.size(), size_t(w.Doc().RowCount()));
+    // The label says whether the column is there, whichever command sized it.
+    QCOMPARE(w->ListLbl->text(), QString(s.label));
+    QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
+  }
 }
 
 void MainWindowImagesTest::notGifData() {
