@@ -14,6 +14,7 @@
 #include "fuzz_check.h"
 #include "gif_image.h"
 #include "package_document.h"
+#include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"
 #include "picture.h"
 #include "qt_offscreen.h"
@@ -70,20 +71,18 @@ class GifHost : public AnimImageHost {
     GP_FUZZ_CHECK(image.Empty() || (image.Bytes() == gif && image.Width() > 0));
   }
   void ReportAnimImageError(const std::string& message) override {
-    GP_FUZZ_CHECK(!message.empty());
+    GP_FUZZ_CHECK(message == kGifCorrupt || message == kUnknownGifVersion);
   }
 };
 
-// Every record in turn, as clicking down the list does.
+// Every record in turn, as clicking down the list does. Showing a record never fails: a stored
+// GIF that cannot be read is reported through the host and the record is still shown.
 void ShowEveryRecord(PackageDocument& doc) {
   for (int row = 0; row < doc.RowCount(); ++row) {
     for (int other = 0; other < doc.RowCount(); ++other) doc.SetRowSelected(other, other == row);
     doc.SetFocusedRow(row);
-    try {
-      doc.ListViewChange(row);
-    } catch (const std::exception& e) {
-      GP_FUZZ_CHECK(e.what()[0] != '\0');
-    }
+    doc.ListViewChange(row);
+    GP_FUZZ_CHECK(doc.CurrentRecord == doc.Rows()[row].Record);
   }
 }
 
@@ -107,10 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
   doc.AnimImages = &host;
+  // A file that cannot be read fails with the tree's or the image list's read error; any other
+  // exception escapes and counts as a crash.
   try {
     doc.LoadPackage(file);
-  } catch (const std::exception& e) {
-    GP_FUZZ_CHECK(e.what()[0] != '\0');
+  } catch (const gp::ListIndexError& e) {
+    GP_FUZZ_CHECK(std::string_view(e.what()) == "List index out of bounds (0)");
+    return 0;
+  } catch (const gp::EImageListError& e) {
+    GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
     return 0;
   }
   GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
@@ -129,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool writable = fuzz::TreeWritable(doc.DataBase()->Tree());
   try {
     doc.LoadPackage(saved);
-  } catch (const std::exception& e) {
+  } catch (const EImageListError& e) {
     if (writable) std::fprintf(stderr, "saved package does not open: %s\n", e.what());
     GP_FUZZ_CHECK(!writable);
     return 0;

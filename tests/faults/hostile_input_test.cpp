@@ -39,4 +39,49 @@ TEST(HostileInput, SixteenBitListWithAPalettedBitmapReadsBackWhatItWrites) {
   }
 }
 
+// Streams of empty lists: the platform writes a row of cells even when there is no image, and
+// such a stream reads; one whose bitmap is smaller than a cell is refused, because writing that
+// list again would need a bitmap of the cells' size (here 4 x 16330 by 20480 pixels, from 211
+// bytes).
+struct EmptyListCase {
+  const char* name;
+  std::string stream;
+  bool reads;
+};
+
+class EmptyListStreamTest : public ::testing::TestWithParam<EmptyListCase> {};
+
+TEST_P(EmptyListStreamTest, ReadsOnlyWithARowOfCells) {
+  const EmptyListCase& c = GetParam();
+  ASSERT_FALSE(c.stream.empty());
+  TImageList list(20, 10, TImageList::ilcColor24 | TImageList::ilcMask);
+  if (c.reads) {
+    list.ReadData(c.stream);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Width(), 16);
+    TImageList again;
+    EXPECT_NO_THROW(again.ReadData(list.WriteData()));
+    return;
+  }
+  try {
+    list.ReadData(c.stream);
+    FAIL() << "the stream was read";
+  } catch (const gp::EImageListStreamError& e) {
+    EXPECT_STREQ(e.what(), "Failed to read ImageList data from stream");
+  }
+  EXPECT_EQ(list.Width(), 20);
+  EXPECT_EQ(list.Height(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileInput, EmptyListStreamTest,
+    ::testing::Values(
+        EmptyListCase{"PlatformWritten",
+                      gp::test::ReadBytes(std::filesystem::path(GP_FIXTURES_DIR) / "imagelist" /
+                                          "c16m_16x16_0.il"),
+                      true},
+        EmptyListCase{"HugeCellsTinyBitmap",
+                      CorpusFile("fuzz_image_list", "regression-empty-list-huge-cells.il"), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

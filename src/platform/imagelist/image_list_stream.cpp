@@ -124,12 +124,12 @@ struct TImageListStream {
     if (masked) mask = ReadBitmap(rest.substr(image.ByteLength));
 
     const int columns = image.Image.Width / cx;
-    if (count > 0) {
-      if (columns < 1) Fail();
-      const int64_t rows = (count + columns - 1) / columns;
-      if (rows * cy > image.Image.Height) Fail();
-      if (masked && (mask.Image.Width < columns * cx || mask.Image.Height < rows * cy)) Fail();
-    }
+    // Even an empty list's stream holds a row of cells (the platform writes its capacity). One
+    // without is refused: a few bytes must not make the list write a bitmap of gigabytes later.
+    if (columns < 1) Fail();
+    const int64_t rows = std::max<int64_t>(1, (count + columns - 1) / columns);
+    if (rows * cy > image.Image.Height) Fail();
+    if (masked && (mask.Image.Width < columns * cx || mask.Image.Height < rows * cy)) Fail();
     (void)current;
     TImageList list(cx, cy, flags);
     CutCells(list, image, masked ? &mask : nullptr, count, std::max(columns, 1));
