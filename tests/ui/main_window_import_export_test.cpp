@@ -109,6 +109,23 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(w.Doc().ilEmotions.Count(), 8);
   }
 
+  void exportWithNothingSelectedShowsNoDialog() {
+    const QString dir = Scratch("export-none");
+    WritePackage(dir + "/open.xgp", 1, {0});
+    Window w(dir);
+    w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
+    w.ClickRow(0);
+    w.ClickRow(0, Qt::ControlModifier);  // and off again
+    QCOMPARE(w.Doc().SelectedCount(), 0);
+    QVERIFY(!w.Action("actnExport")->isEnabled());
+    w.prompts.AnswerSaveFile(dir + "/out.xgp");
+    const auto requests = w.prompts.fileRequests.size();
+    w.Trigger("actnExport");
+    w.Doc().actnExportExecute("d");  // even when reached without the action's enabling
+    QCOMPARE(w.prompts.fileRequests.size(), requests);
+    QVERIFY(!QFile::exists(dir + "/out.xgp"));
+  }
+
   void exportToAFolderThatCannotBeWrittenLeavesThePackage() {
     const QString dir = Scratch("export-fail");
     WritePackage(dir + "/open.xgp", 1, {0});
