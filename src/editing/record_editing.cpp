@@ -144,10 +144,15 @@ void PackageDocument::CommitRecord() {
     WriteAttribute(record, kImageIndexAttribute, TSettingValue(panel.ImageIndex));
     changed = true;
   }
-  for (RecordRow& row : rows_) {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    RecordRow& row = rows_[i];
     if (row.Record != &record) continue;
     row.ImageIndex = panel.ImageIndex;
-    row.Caption = record.Value();
+    // A row filled again since the name was typed (Move Up, Move Down) still shows the old one.
+    if (row.Caption != record.Value()) {
+      row.Caption = record.Value();
+      view_.RowCaptionChanged(static_cast<int>(i));
+    }
   }
   if (changed) SetModified();
   if (!allExpressions_) CurrentRecord = nullptr;

@@ -364,7 +364,9 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   EXPECT_EQ(f.doc.ilEmotions.Count(), c.stripRecreated ? 0 : 3);
   EXPECT_EQ(f.view.imageViewsCleared, c.stripRecreated ? 1 : 0);
   EXPECT_EQ(Read32BitIcons(*f.doc.DataBase()), c.xp);
-  if (c.stripRecreated) EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
+  if (c.stripRecreated) {
+    EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
+  }
   // The shown record is committed against the emptied selector; the other keeps its index
   // until it is shown.
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[0].Record), c.stripRecreated ? -1 : 2);

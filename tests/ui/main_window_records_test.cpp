@@ -214,8 +214,12 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   // Move Up on the second row makes it the first; it stays selected and focused.
   w.ClickRow(1);
   Window::Type(w->eExpression, "moved");
+  Window::Type(w->eName, "r2 renamed");
   QTest::keyClick(w.form.get(), Qt::Key_Up, Qt::ControlModifier);
-  QCOMPARE(w.RowTexts(), (QStringList{"r2", "r0", "r4", "New Vovezod"}));
+  // The name typed before the move is committed with it, and the row shows it.
+  QCOMPARE(w.RowTexts(), (QStringList{"r2 renamed", "r0", "r4", "New Vovezod"}));
+  QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("r2 renamed"));
+  QCOMPARE(w->InfoLabel->text(), QString("r2 renamed"));
   QCOMPARE(w->ListView->currentRow(), 0);
   QCOMPARE(w->ListView->selectedItems().size(), 1);
   QVERIFY(w->ListView->item(0)->isSelected());
@@ -224,12 +228,12 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   // With the keyboard in the list, Ctrl+Down is the command, not a move of the list's focus.
   w->ListView->setFocus();
   QTest::keyClick(w->ListView, Qt::Key_Down, Qt::ControlModifier);
-  QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2", "New Vovezod"}));
+  QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2 renamed", "New Vovezod"}));
   QCOMPARE(w->ListView->currentRow(), 2);
   QCOMPARE(w->eExpression->text(), QString("moved"));
 
   w.Trigger("actnSave");
-  QCOMPARE(FileRecordNames(path), (QStringList{"r0", "r4", "r2", "New Vovezod"}));
+  QCOMPARE(FileRecordNames(path), (QStringList{"r0", "r4", "r2 renamed", "New Vovezod"}));
 }
 
 void MainWindowRecordsTest::actionRulesFollowTheSelection_data() {
