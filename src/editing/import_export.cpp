@@ -1,6 +1,7 @@
 #include "import_export.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -52,8 +53,10 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
                   const std::string& fileName) {
   // A data file made on a missing name would create that file; importing must only ever read.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec))
-    throw FileOpenError(fileName, std::strerror(ENOENT));
+  if (!std::filesystem::is_regular_file(fileName, ec)) {
+    const bool folder = std::filesystem::is_directory(fileName, ec);
+    throw FileOpenError(fileName, std::strerror(folder ? EISDIR : ENOENT));
+  }
   const int firstNewImage = strip.Count();
   TXMLDataBase source(fileName, kStandardSkeleton);
   ReadImageStrip(scratch, *GetOrAddChild(*source.Lists(), kImagesElement));

@@ -1,6 +1,8 @@
 // Import and export of records between package files, on real files in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -371,7 +373,8 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
   struct Case { std::string file; std::string error; };
   for (const Case& c : {Case{empty, "List index out of bounds (0)"},
                         Case{damaged, "Failed to read ImageList data from stream"},
-                        Case{PathOf("missing.xgp"), "missing.xgp"}}) {
+                        Case{PathOf("missing.xgp"), "missing.xgp"},
+                        Case{dir_.string(), std::strerror(EISDIR)}}) {
     TXMLDataBase package("");
     AddRecord(package, "mine", 0);
     TImageList strip = MakeStrip(2);
