@@ -77,6 +77,7 @@ class MainWindowImagesTest : public QObject {
   void addGifSizeRule();
   void clearGif();
   void removingRecordsRecomputesTheColumn();
+  void aSelectedRowIsHighlightedOnlyBehindItsTexts();
   void notGifData();
   void damagedStoredGif();
   void savedPackageKeepsTheStrip();
@@ -339,6 +340,31 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
     QCOMPARE(w->ListLbl->text(), QString(s.label));
     QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
   }
+}
+
+void MainWindowImagesTest::aSelectedRowIsHighlightedOnlyBehindItsTexts() {
+  const QString dir = Scratch("row-highlight");
+  ImageWindow w(dir, {{"first", {}, Gif(32, 32)}, {"second", {}, {}}});
+  w.ClickRow(0);
+  QListWidget* list = w->ListView;
+  const QRect row = list->visualItemRect(list->item(0));
+  const QImage shot = list->viewport()->grab().toImage();
+  const QRgb green = qRgb(192, 220, 192);
+  const QRgb highlight = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+  QVERIFY(highlight != green);
+  // The number's cell starts at x 1; before it and past the name the row keeps the list's own
+  // background.
+  const int H = std::max(w.Doc().AnimHeight, w.Doc().ilEmotions.Height());
+  const int textTop = row.top() + (H - list->fontMetrics().height()) / 2;
+  QCOMPARE(shot.pixel(row.left() + 1, textTop), highlight);
+  QCOMPARE(shot.pixel(row.left(), textTop), green);
+  QCOMPARE(shot.pixel(row.right() - 2, textTop), green);
+  QCOMPARE(shot.pixel(row.right() - 2, row.top() + 1), green);
+  // An unselected row has no highlight anywhere.
+  const QRect other = list->visualItemRect(list->item(1));
+  for (int x = other.left(); x < other.right(); x += 3)
+    QVERIFY2(shot.pixel(x, other.top() + other.height() / 2) != highlight,
+             qPrintable(QString::number(x)));
 }
 
 void MainWindowImagesTest::notGifData() {
