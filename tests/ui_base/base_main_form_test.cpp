@@ -136,6 +136,42 @@ class BaseMainFormTest : public QObject {
     QVERIFY(prompts.messages.empty());  // a bad value is no reason for a message box
   }
 
+  // A damaged or hand-edited file may hold any whole number: the window still comes up, on a
+  // screen, no larger than the desktop and not too small to be seen (and no geometry arithmetic
+  // overflows on the way).
+  void extremeStoredValues_data() {
+    QTest::addColumn<QString>("value");  // for all four keys
+    QTest::newRow("largest int") << "2147483647";
+    QTest::newRow("smallest int") << "-2147483648";
+    QTest::newRow("beyond the largest widget") << "20000000";
+    QTest::newRow("zero") << "0";
+  }
+  void extremeStoredValues() {
+    QFETCH(QString, value);
+    const QString file = FreshSettingsFile("extreme.xdb");
+    {
+      TXMLDataBase db(QFile::encodeName(file).toStdString());
+      for (const char* key : {"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth"})
+        db.WriteSetting(key, TSettingValue(value.toStdString()));
+      db.Save();
+    }
+    gp::testing::ScriptedPrompts prompts;
+    auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+    const QRect loaded = form->geometry();
+    QVERIFY2(qAbs(qint64(loaded.x())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.x())));
+    QVERIFY2(qAbs(qint64(loaded.y())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.y())));
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
+    QVERIFY2(loaded.width() <= desktop.width() && loaded.height() <= desktop.height(),
+             qPrintable(QString("%1 x %2").arg(loaded.width()).arg(loaded.height())));
+    const QSize least = form->minimumSizeHint().expandedTo(QSize(1, 1));
+    QVERIFY(loaded.width() >= least.width() && loaded.height() >= least.height());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.intersects(form->frameGeometry()));
+    QVERIFY(prompts.messages.empty());
+  }
+
   void storedPositionWinsCentredOtherwise() {
     const QString file = FreshSettingsFile("centre.xdb");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

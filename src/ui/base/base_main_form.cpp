@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -140,10 +141,19 @@ void TBaseMainForm::WriteIntSetting(std::string_view key, int value) {
 }
 
 void TBaseMainForm::LoadSettings() {
-  move(ReadIntSetting("WindowLeftPos", x()), y());
-  move(x(), ReadIntSetting("WindowTopPos", y()));
-  resize(width(), ReadIntSetting("WindowHeight", height()));
-  resize(ReadIntSetting("WindowWidth", width()), height());
+  // A damaged file may hold any int. Qt's geometry arithmetic (left + width) overflows long
+  // before that, a window larger than the desktop needs a backing store of that size, and one of
+  // no size cannot be seen: positions stay within the largest widget size, sizes between what
+  // the window's content needs and the desktop.
+  const auto position = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  QSize most(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (QScreen* s = QGuiApplication::primaryScreen()) most = s->availableVirtualGeometry().size();
+  const QSize least = minimumSizeHint().expandedTo(QSize(1, 1)).boundedTo(most);
+  const auto extent = [](int v, int lo, int hi) { return std::clamp(v, lo, std::max(lo, hi)); };
+  move(position(ReadIntSetting("WindowLeftPos", x())), y());
+  move(x(), position(ReadIntSetting("WindowTopPos", y())));
+  resize(width(), extent(ReadIntSetting("WindowHeight", height()), least.height(), most.height()));
+  resize(extent(ReadIntSetting("WindowWidth", width()), least.width(), most.width()), height());
   TSettingValue left, top;
   positionStored_ = AppSettings->FindSetting("WindowLeftPos", left) &&
                     AppSettings->FindSetting("WindowTopPos", top) &&
