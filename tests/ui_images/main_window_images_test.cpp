@@ -70,6 +70,7 @@ class MainWindowImagesTest : public QObject {
   void eachKindOfPicture_data();
   void eachKindOfPicture();
   void aFailingReaderReachesTheUser();
+  void choosingAnImageInTheSelector();
   void removeImage_data();
   void removeImage();
   void saveImageAndSaveAll();
@@ -180,6 +181,24 @@ void MainWindowImagesTest::aFailingReaderReachesTheUser() {
   QVERIFY(w.prompts.fileRequests.back().filter.contains("Broken|*.brk"));
   QCOMPARE(w.Doc().ilEmotions.Count(), 0);
   QVERIFY(!w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowImagesTest::choosingAnImageInTheSelector() {
+  const QString dir = Scratch("selector-choice");
+  ImageWindow w(dir, {{"a", 1, {}}, {"b", std::nullopt, {}}});
+  w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
+  // Showing records moves the selector from code: no change to the package.
+  w.ClickRow(1);
+  QCOMPARE(w->ImageSelector->currentIndex(), -1);
+  w.ClickRow(0);
+  QCOMPARE(w->ImageSelector->currentIndex(), 1);
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QCOMPARE(w.Attribute(1), -1);
+  QVERIFY(!w.Doc().Rows()[1].Record->FindAttribute(gp::kImageIndexAttribute));
+  // The user's choice goes into the record at once.
+  w->ImageSelector->setCurrentIndex(2);
+  QCOMPARE(w.Attribute(0), 2);
+  QVERIFY(w.Action("actnSave")->isEnabled());
 }
 
 void MainWindowImagesTest::removeImage_data() {
