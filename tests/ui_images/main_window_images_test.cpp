@@ -225,6 +225,11 @@ void MainWindowImagesTest::removeImage() {
   QCOMPARE(w.Doc().ilEmotions.Count(), 4);
   QCOMPARE(w->Images->count(), 4);
   QCOMPARE(w->ImageSelector->currentIndex(), selector);
+  // The view keeps its selected position while the strip still reaches it.
+  const int kept = removed < 4 ? removed : -1;
+  QCOMPARE(w->Images->selectedItems().size(), kept < 0 ? 0 : 1);
+  if (kept >= 0) QCOMPARE(w->Images->row(w->Images->selectedItems().front()), kept);
+  QCOMPARE(w.Action("actnRemoveImage")->isEnabled(), kept >= 0);
   QList<int> now;
   for (int row = 0; row < 4; ++row) now << w.Attribute(row);
   QCOMPARE(now, indices);
