@@ -185,7 +185,7 @@ void TfrmMain::ilEmotionsChange() {
     if (v >= 0 && v < Images->count()) Images->setCurrentRow(v);
     Images->setUpdatesEnabled(true);
   }
-  if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(strip.Count() > 0);
+  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(strip.Count() > 0);
   UpdateImageActions();
 }
 
@@ -194,7 +194,7 @@ void TfrmMain::ImageViewsCleared() {
   QSignalBlocker blockView(Images);
   ImageSelector->clear();
   Images->clear();
-  if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(false);
+  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(false);
   UpdateImageActions();
 }
 
@@ -203,7 +203,9 @@ bool TfrmMain::ImageSelected() const { return Images->selectedItems().size() == 
 void TfrmMain::UpdateImageActions() {
   actnRemoveImage->setEnabled(ImageSelected());
   actnSaveImage->setEnabled(ImageSelected());
-  if (BtnSaveAllImgs) BtnSaveAllImgs->setEnabled(document_->ilEmotions.Count() > 0);
+  // On the button's action: the button takes the action's state whenever the action changes.
+  if (BtnSaveAllImgs)
+    BtnSaveAllImgs->defaultAction()->setEnabled(document_->ilEmotions.Count() > 0);
 }
 
 void TfrmMain::ImageSelectorChange() {

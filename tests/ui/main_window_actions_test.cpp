@@ -109,6 +109,15 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   check("with no image selected");
   w.Trigger("actnAdd");
   check("after an edit");
+
+  // Showing the window again gives every action its pictures anew; the buttons keep their state.
+  w.Doc().ilEmotions.Clear();
+  QVERIFY(!w->BtnSaveAllImgs->isEnabled());
+  w->hide();
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  check("after showing again");
+  QVERIFY2(!w->BtnSaveAllImgs->isEnabled(), "an empty strip has nothing to save");
 }
 
 void MainWindowActionsTest::menuAndToolBarOrder() {
