@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -61,6 +62,15 @@ QIcon GlyphWithGray(const QImage& glyph) {
   gp::AddGrayGlyph(both);
   return gp::IconWithDisabled(normal,
                               both.copy(normal.width(), 0, normal.width(), normal.height()));
+}
+
+// The box's text with line breaks as "\n". Not toPlainText(): that turns every no-break space,
+// a character of each ANSI page, into a plain space.
+QString BoxText(const QPlainTextEdit* box) {
+  QString text = box->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return text;
 }
 
 void SetBase(QWidget* widget, const QColor& colour) {
@@ -181,28 +191,28 @@ bool TfrmRegExprTool::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string TfrmRegExprTool::SampleBytes() const {
-  return gp::SampleText(eTest->toPlainText(), gp::ActiveCodePage()).Bytes();
+  return gp::SampleText(BoxText(eTest), gp::ActiveCodePage()).Bytes();
 }
 
 void TfrmRegExprTool::SetSampleBytes(std::string_view bytes) {
   const QString text = gp::SampleFromStored(bytes, gp::ActiveCodePage());
   // The box's change handling runs only for a text that differs, as it does for the expression.
-  if (text != eTest->toPlainText()) eTest->setPlainText(text);
+  if (text != BoxText(eTest)) eTest->setPlainText(text);
 }
 
 int TfrmRegExprTool::SelStart() const {
-  const gp::SampleText sample(eTest->toPlainText(), gp::ActiveCodePage());
+  const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
   return sample.ByteOffset(eTest->textCursor().selectionStart());
 }
 
 int TfrmRegExprTool::SelLength() const {
-  const gp::SampleText sample(eTest->toPlainText(), gp::ActiveCodePage());
+  const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
   const QTextCursor cursor = eTest->textCursor();
   return sample.ByteOffset(cursor.selectionEnd()) - sample.ByteOffset(cursor.selectionStart());
 }
 
 bool TfrmRegExprTool::Search() {
-  searched_.emplace(eTest->toPlainText(), gp::ActiveCodePage());
+  searched_.emplace(BoxText(eTest), gp::ActiveCodePage());
   return engine_->Exec(searched_->Bytes());
 }
 

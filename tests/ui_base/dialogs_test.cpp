@@ -146,6 +146,12 @@ class DialogsTest : public QObject {
     QCOMPARE(dialog.Author(), QString("Ann"));
     QCOMPARE(dialog.Notes(), QString("first\r\nsecond\r\nthird"));
     QCOMPARE(dialog.eNotes->document()->blockCount(), 3);
+    // A no-break space in the notes stays one; a line typed with Shift+Enter ends in CR LF too.
+    dialog.SetNotes("non\u00a0breaking");
+    QTest::keyClick(dialog.eNotes, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(dialog.eNotes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(dialog.eNotes, "x");
+    QCOMPARE(dialog.Notes(), QString("non\u00a0breaking\r\nx"));
     QVERIFY(dialog.XPIcons() && !dialog.chXPIcons->isEnabled());
     QCOMPARE(dialog.eWidth->toolTip(), QString("Enter an integer value in the interval [8..32]"));
   }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "storage/setting_value.h"
@@ -113,8 +114,11 @@ QString TfrmOptions::Author() const { return eAuthor->text(); }
 void TfrmOptions::SetAuthor(const QString& author) { eAuthor->setText(author); }
 
 QString TfrmOptions::Notes() const {
-  QString text = eNotes->toPlainText();
-  text.replace('\n', "\r\n");
+  // Not toPlainText(): that turns every no-break space, a character of each ANSI page, into a
+  // plain space.
+  QString text = eNotes->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return text;
 }
 
