@@ -95,8 +95,15 @@ void PackageDocument::SavePackage(const std::string& name) {
   std::string target = name;
   if (!std::filesystem::path(name).has_parent_path())
     target = (std::filesystem::path(programDir_) / name).string();
-  WriteImageStrip(ilEmotions, *GetOrAddChild(*dataBase_->Lists(), kImagesElement));
-  dataBase_->Save(target, true);
+  try {
+    WriteImageStrip(ilEmotions, *GetOrAddChild(*dataBase_->Lists(), kImagesElement));
+    dataBase_->Save(target, true);
+  } catch (...) {
+    // The commit hid the panel; the selected record goes back into it, so that it can be edited
+    // and saved again without selecting it anew.
+    ShowRecord();
+    throw;
+  }
   // Only a save that reached the disk counts: after a failure the changes are still unsaved and
   // the next start must not look for a file that was never written.
   LastOpened = name;

@@ -431,5 +431,20 @@ TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {
   EXPECT_EQ(f.doc.LastOpened, "previous.xgp");
 }
 
+TEST(PackageDocumentTest, AFailedSaveKeepsTheSelectedRecordInThePanel) {
+  const std::string dir = ScratchDir("save-fail-panel");
+  DocumentFixture f;
+  f.doc.LoadPackage("");
+  f.doc.actnAddExecute();
+  f.TypeName("typed");
+  const int shows = f.view.showTimerStarts;
+  EXPECT_THROW(f.doc.SavePackage(dir + "/no/such/folder/x.xgp"), std::exception);
+  // The row is still the only one selected, so nothing else would bring the panel back.
+  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.view.showTimerStarts, shows + 1);
+  EXPECT_EQ(f.doc.Rows()[0].Record->Value(), "typed");
+  EXPECT_TRUE(f.doc.Modified());
+}
+
 }  // namespace
 }  // namespace gp::testing
