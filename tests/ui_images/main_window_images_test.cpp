@@ -301,6 +301,10 @@ void MainWindowImagesTest::addGifSizeRule() {
     QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
     QCOMPARE(w.Doc().AnimWidth, width);
     QCOMPARE(w.Doc().Thumbnails[1].Width, width);
+    // Every row grows with the column at once.
+    const int rowHeight = std::max({height, 25, w->ListView->fontMetrics().height()});
+    QCOMPARE(w->RowHeight(), rowHeight);
+    QCOMPARE(w->ListView->visualItemRect(w->ListView->item(0)).height(), rowHeight);
     QVERIFY(w.Action("actnSave")->isEnabled());
     QVERIFY(w.Doc().Rows()[1].Record->FindChild(gp::kImageElement)->CData());
     // Save proposes the row's index.
@@ -348,6 +352,7 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
   const int textHeight = w->ListView->fontMetrics().height();
   QCOMPARE(w.Doc().AnimWidth, 40);
   QCOMPARE(w->RowHeight(), std::max(40, textHeight));
+  QCOMPARE(w->ListView->visualItemRect(w->ListView->item(0)).height(), w->RowHeight());
   struct Step {
     int animSize;
     const char* label;
@@ -363,6 +368,10 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
     // The label says whether the column is there, whichever command sized it.
     QCOMPARE(w->ListLbl->text(), QString(s.label));
     QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
+    // The list lays its rows out again: they shrink with the column.
+    const int drawn = w->ListView->visualItemRect(w->ListView->item(0)).height();
+    QVERIFY(drawn >= w->RowHeight());
+    QVERIFY(drawn < 40);
   }
 }
 
