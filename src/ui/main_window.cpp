@@ -185,7 +185,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   CreateCodePageMenu();
   CreateImageParts();
   ConnectFields();
-  resize(506, 518 + 28);
+  resize(506, 518);
 }
 
 TfrmMain::~TfrmMain() {

@@ -143,7 +143,11 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
 }
 
 void MainWindowActionsTest::designedLayoutAndFonts() {
-  Window w(Scratch("layout"));
+  const QString dir = Scratch("layout");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  Window w(dir);
+  // The designed size, tool bar included, holds the list and the panel at their designed sizes.
+  QCOMPARE(w->size(), QSize(506, 518));
   QCOMPARE(w->ListView->width(), 200);
   QCOMPARE(w->pnlImages->height(), 139);
   QVERIFY(w->ListView->minimumWidth() >= 200);
@@ -162,6 +166,13 @@ void MainWindowActionsTest::designedLayoutAndFonts() {
     QCOMPARE(field->font().pixelSize(), 13);
   }
   QCOMPARE(w->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+  // The editing panel, once shown, has its designed height and every field in it.
+  w.ClickRow(0);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QVERIFY(w->pnlEditing->height() >= 320);
+  QVERIFY(w->pnlEditing->geometry().bottom() < w->pnlEditing->parentWidget()->height());
+  QVERIFY(w->cbProto->geometry().bottom() < w->pnlEditing->height());
 }
 
 QTEST_MAIN(MainWindowActionsTest)
