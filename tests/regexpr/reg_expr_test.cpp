@@ -365,6 +365,19 @@ TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
   EXPECT_TRUE(re.Exec("aaab"));
 }
 
+// A backreference compares as many characters as its group holds, so a few steps can hide a
+// cubic search: (a*)\1b over 2000 letters takes about 7.5 million steps but 300 million
+// character comparisons.
+TEST_F(EngineTest, BackreferenceComparisonsCountAgainstTheBudget) {
+  TRegExpr re;
+  re.SetExpression("(a*)\\1b");
+  re.SetStepBudget(20'000'000);
+  EXPECT_THROW(re.Exec(std::string(2000, 'a')), ERegExprBudget);
+  // Short comparisons stay cheap.
+  ASSERT_TRUE(re.Exec(std::string(200, 'a') + "b"));
+  EXPECT_EQ(re.MatchLen(1), 100);
+}
+
 TEST_F(EngineTest, LongTextsNeedNoDeepRecursion) {
   const std::string sample = std::string(300000, 'a') + "c";
   TRegExpr re;

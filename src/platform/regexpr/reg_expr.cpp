@@ -1188,6 +1188,9 @@ class Matcher {
           if (from < 0 || to < 0) break;  // a group that took no part matches nothing
           int len = to - from;
           if (n_ - pos < len) break;
+          // The comparison runs as long as the group's text; counted like a set's scan, or a
+          // few steps could compare for minutes.
+          steps_ += static_cast<uint64_t>(len) / 4;
           int k = 0;
           if (in.greedy) {  // fold
             while (k < len && p_.fold[s_[pos + k]] == p_.fold[s_[from + k]]) ++k;
