@@ -410,6 +410,22 @@ TEST(AllExpressionsTest, TheViewIsASnapshotAndKeepsTheCurrentRecord) {
   EXPECT_EQ(f.view.showTimerStarts, shows + 1) << "two rows selected: the panel stays hidden";
 }
 
+TEST(AllExpressionsTest, RemovingTheRecordKeptInTheViewLetsItGo) {
+  DocumentFixture f;
+  Fill(f, {{"a", "x", ""}, {"b", "y", ""}});
+  f.Click(1);
+  f.doc.btnAllExprClick(true);
+  ASSERT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  f.prompts.removeAnswers.push_back(true);
+  f.doc.actnRemoveExecute();
+  EXPECT_EQ(f.doc.CurrentRecord, nullptr);
+  // The next selection commits nothing into the removed record.
+  f.Click(0);
+  f.doc.btnAllExprClick(false);
+  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(TreeRecordNames(f.doc), std::vector<std::string>{"a"});
+}
+
 TEST(AllExpressionsTest, AnEmptyPackageGivesAnEmptyViewAndNewClosesIt) {
   DocumentFixture f;
   Fill(f, {});
