@@ -2,6 +2,8 @@
 // status line the tool would show and every entry of the match.
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "cli/command.h"
 #include "platform/codepage/code_page.h"
@@ -9,6 +11,32 @@
 
 namespace gp {
 namespace {
+
+// The tool's sample box gives every line break (LF, CR LF or a lone CR) as CR LF, and positions
+// count both characters; a terminal's text has LF.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string WithLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
 
 int RunRegex(const std::vector<std::string>& args, CliContext& context) {
   bool raw = false;
@@ -23,7 +51,7 @@ int RunRegex(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("regex", words, 2);
   const CodePage& page = context.codePage;
   auto toPage = [&](const std::string& text) { return raw ? text : page.FromUtf8(text); };
-  auto toTerminal = [&](const std::string& text) { return raw ? text : page.ToUtf8(text); };
+  auto toTerminal = [&](const std::string& text) { return raw ? text : WithLf(page.ToUtf8(text)); };
 
   TRegExpr engine;
   // As on a system whose ANSI page is this one: its letters are word characters.
@@ -31,7 +59,7 @@ int RunRegex(const std::vector<std::string>& args, CliContext& context) {
   engine.SetExpression(toPage(words[0]));
   bool found = false;
   try {
-    found = engine.Exec(toPage(words[1]));
+    found = engine.Exec(raw ? words[1] : WithCrLf(toPage(words[1])));
   } catch (const ERegExpr& e) {
     context.out << e.what() << '\n';
     return 2;

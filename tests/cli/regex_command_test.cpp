@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         RegexRun{{"regex", "--raw", "(\xE6)+", "a\xE6\xE6"},
                  0,
                  "match 1 of 2\nentry 0: 2 2 \xE6\xE6\nentry 1: 3 1 \xE6\n"},
+        // The sample's line breaks are CR LF, as the tool's sample box gives them, and matched
+        // text shows them as the terminal's LF again; --raw keeps the bytes.
+        RegexRun{{"regex", "(?m)^b$", "a\nb"}, 0, "match 1 of 1\nentry 0: 4 1 b\n"},
+        RegexRun{{"regex", "a(\\s+)b", "a\r\n\rb"},
+                 0,
+                 "match 1 of 2\nentry 0: 1 6 a\n\nb\nentry 1: 2 4 \n\n\n"},
+        RegexRun{{"regex", "--raw", "(?m)^b$", "a\nb"}, 0, "match 1 of 1\nentry 0: 3 1 b\n"},
         // An expression that starts with "-" after "--".
         RegexRun{{"regex", "--", "-_-", "o -_- o"}, 0, "match 1 of 1\nentry 0: 3 3 -_-\n"},
         RegexRun{{"regex", "a"}, 2, ""}, RegexRun{{"regex", "--rawer", "a", "a"}, 2, ""}));
