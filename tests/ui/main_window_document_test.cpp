@@ -307,8 +307,8 @@ void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault_data() 
   QTest::addColumn<QString>("imagesHeight");
   QTest::addColumn<int>("expectedWidth");
   QTest::addColumn<int>("expectedHeight");
-  QTest::newRow("list width") << "wide" << "170" << 200 << 170;
-  QTest::newRow("images height") << "260" << "12.5" << 260 << 139;
+  QTest::newRow("list width") << QString("wide") << QString("170") << 200 << 170;
+  QTest::newRow("images height") << QString("260") << QString("12.5") << 260 << 139;
 }
 
 void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
