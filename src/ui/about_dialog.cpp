@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -13,11 +14,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_base.h"
 #include "ui/base/app_info.h"
+#include "ui/base/settings_location.h"
 
 namespace gp {
 
@@ -88,8 +91,7 @@ AboutContacts DefaultAboutContacts() {
   return contacts;
 }
 
-AboutContacts ReadAboutContacts(const TXMLDataBase* settings) {
-  const AboutContacts def = DefaultAboutContacts();
+AboutContacts ReadAboutContacts(const TXMLDataBase* settings, const AboutContacts& def) {
   AboutContacts contacts;
   contacts.authorName = SettingText(settings, kAboutAuthorNameKey, def.authorName);
   contacts.authorMail = SettingText(settings, kAboutAuthorMailKey, def.authorMail);
@@ -98,6 +100,17 @@ AboutContacts ReadAboutContacts(const TXMLDataBase* settings) {
   contacts.thanksName = SettingText(settings, kAboutThanksNameKey, def.thanksName);
   contacts.syntaxHelpUrl = SettingText(settings, kRegExpHelpUrlKey, def.syntaxHelpUrl);
   return contacts;
+}
+
+AboutContacts DeployedAboutContacts() {
+  const QFileInfo beside(SettingsFileNameFor(ExecutablePath()));
+  if (!beside.isFile()) return DefaultAboutContacts();
+  try {
+    const TXMLDataBase deployed(QFile::encodeName(beside.absoluteFilePath()).toStdString());
+    return ReadAboutContacts(&deployed);
+  } catch (const std::exception&) {
+    return DefaultAboutContacts();  // unreadable: as if there were none
+  }
 }
 
 QString AboutLicenceTemplate() {
@@ -298,6 +311,6 @@ bool TfrmAbout::FormKeyDown(int key) {
 void ShowAbout(const TXMLDataBase* settings) {
   TfrmAbout dialog;
   dialog.Fill(gp::ApplicationTitle(), GetFileVersionString(gp::ExecutablePath()),
-              gp::ReadAboutContacts(settings));
+              gp::ReadAboutContacts(settings, gp::DeployedAboutContacts()));
   dialog.exec();
 }

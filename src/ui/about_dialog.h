@@ -37,7 +37,12 @@ inline constexpr char kRegExpHelpUrlKey[] = "RegExpHelpUrl";
 // The defaults, for a settings file without the keys (or no settings file at all).
 AboutContacts DefaultAboutContacts();
 // Reads every key with its default; settings may be null. Nothing is written.
-AboutContacts ReadAboutContacts(const TXMLDataBase* settings);
+AboutContacts ReadAboutContacts(const TXMLDataBase* settings,
+                                const AboutContacts& defaults = DefaultAboutContacts());
+// The contacts of the settings file beside the executable, when there is one, else the defaults.
+// A user who cannot write the program's folder keeps their settings elsewhere; what the
+// deployment put beside the program still names the people. Only read, never created.
+AboutContacts DeployedAboutContacts();
 
 // The licence text as designed, with its "<%APPTITLE%>" placeholders; 26 lines joined by "\n".
 QString AboutLicenceTemplate();
@@ -110,5 +115,6 @@ class TfrmAbout : public QDialog {
 };
 
 // Creates the dialog, fills it for the application's title, the executable's version and the
-// contacts read from settings (may be null), shows it modally and releases it.
+// contacts read from settings (may be null; a key it lacks comes from DeployedAboutContacts),
+// shows it modally and releases it.
 void ShowAbout(const TXMLDataBase* settings = nullptr);

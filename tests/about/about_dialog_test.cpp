@@ -17,6 +17,7 @@
 
 #include "storage/xml_data_base.h"
 #include "ui/base/app_info.h"
+#include "ui/base/settings_location.h"
 
 namespace {
 
@@ -301,6 +302,54 @@ class AboutDialogTest : public QObject {
     QCOMPARE(captured.urls[0].path(), QStringLiteral("ann@example.org"));
     QCOMPARE(captured.urls[1].path(), QStringLiteral("max@example.org"));
     QCOMPARE(captured.urls[2], QUrl(QStringLiteral("https://example.org/re.html")));
+  }
+
+  // Installed where users cannot write, the program keeps each user's settings in their own
+  // folder; the names and addresses the deployment put beside the program still show, and a
+  // user's own file may override them.
+  void contactsOfTheDeploymentBesideTheProgram() {
+    const QString beside = gp::SettingsFileNameFor(gp::ExecutablePath());
+    QFile::remove(beside);
+    {
+      TXMLDataBase deployed(QFile::encodeName(beside).toStdString());
+      deployed.WriteSetting(gp::kAboutAuthorNameKey, "Dee Ployed");
+      deployed.WriteSetting(gp::kAboutAuthorMailKey, "dee@example.org");
+      deployed.WriteSetting(gp::kAboutThanksNameKey, "the deployment's testers");
+      deployed.Save();
+    }
+    const QByteArray deployedBytes = [&] {
+      QFile f(beside);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TXMLDataBase user(TempFile(QStringLiteral("user.xdb")).toStdString());
+    user.WriteSetting(gp::kAboutThanksNameKey, "my own testers");
+    CapturedUrls captured;
+    bool seen = false;
+    QString author, thanks, modifier;
+    WhenModal(
+        [&](QWidget* modal) {
+          auto* about = qobject_cast<TfrmAbout*>(modal);
+          QVERIFY(about);
+          author = about->Label1->text();
+          modifier = about->Label7->text();
+          thanks = about->Label5->text();
+          about->show();
+          QTest::mouseClick(about->Label1, Qt::LeftButton);
+          QTest::keyClick(about, Qt::Key_Escape);
+        },
+        &seen);
+    ShowAbout(&user);
+    QFile f(beside);
+    const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    QFile::remove(beside);
+    QVERIFY(seen);
+    QCOMPARE(author, QStringLiteral("Dee Ployed"));
+    QCOMPARE(modifier, gp::DefaultAboutContacts().modifierName);
+    QCOMPARE(thanks, QStringLiteral("special thanks to my own testers"));
+    QCOMPARE(captured.urls.size(), size_t(1));
+    QCOMPARE(captured.urls[0].path(), QStringLiteral("dee@example.org"));
+    QCOMPARE(after, deployedBytes);  // only read
   }
 };
 
