@@ -37,6 +37,7 @@ class MainWindowDocumentTest : public QObject {
   void newOpenSaveAsAndTheCaption();
   void failedOpenKeepsThePreviousPackage();
   void optionsDialogValidatesSizesAndRecreatesTheStrip();
+  void recreatingTheStripTakesTheShownRecordsImage();
   void quitWithCancelKeepsRunningAndSavesNothing();
   void settingsKeysAfterCloseAndAtTheNextStart();
   void aStoredValueThatIsNotANumberTakesItsDefault_data();
@@ -242,6 +243,36 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   QCOMPARE(w->Images->count(), 0);
   QCOMPARE(w->ImageSelector->count(), 0);
   QVERIFY(w.Action("actnSave")->isEnabled());
+}
+
+void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
+  const QString dir = Scratch("options-shown-record");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  Window w(dir);
+  TImageList& strip = w.Doc().ilEmotions;
+  for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
+    strip.AddMasked(gp::TPixelImage(25, 25, colour), 0xFFFFFF);
+  w.ClickRow(1);
+  w->ImageSelector->setCurrentIndex(1);
+  w.ClickRow(0);
+  w->ImageSelector->setCurrentIndex(1);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+
+  w->RunOptionsDialog = [](TfrmOptions& d) -> int {
+    Window::Type(d.eWidth, "16");
+    d.btnOk->click();
+    return d.result();
+  };
+  w.Trigger("actnProperties");
+  // The shown record is committed against the emptied selector and shown again; the other
+  // record keeps its index until it is shown.
+  QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[0].Record), -1);
+  QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[1].Record), 1);
+  QCOMPARE(w.Doc().CurrentRecord, w.Doc().Rows()[0].Record);
+  QCOMPARE(w->ImageSelector->currentIndex(), -1);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w.ClickRow(1);
+  QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[1].Record), -1);
 }
 
 void MainWindowDocumentTest::quitWithCancelKeepsRunningAndSavesNothing() {
