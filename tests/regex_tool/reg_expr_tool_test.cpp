@@ -173,10 +173,9 @@ class RegExprToolTest : public QObject {
         << "\u0434\u0430"
         << "----";
     // A no-break space is a character of every ANSI page, not a space.
-    QTest::newRow("no-break space")
-        << QStringList{"expr:a\u00a0b", "sample:a b xa\u00a0b"} << "match 1 of 1" << 5 << 3
-        << "a\u00a0b"
-        << "----";
+    QTest::newRow("no-break space") << QStringList{"expr:a\u00a0b", "sample:a b xa\u00a0b"}
+                                    << "match 1 of 1" << 5 << 3 << "a\u00a0b"
+                                    << "----";
     QTest::newRow("broken expression, then a new sample")
         << QStringList{"expr:a(", "sample:zab"} << "error:a(" << 0 << 0 << ""
         << "----";
