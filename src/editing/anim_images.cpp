@@ -29,7 +29,11 @@ TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap) {
   const uint32_t key = RgbOf(thumbnail.Pixel(0, thumbnail.Height - 1));
   for (uint32_t& pixel : thumbnail.Pixels)
     pixel = RgbOf(pixel) == key ? RgbOf(pixel) : Opaque(pixel);
-  return thumbnail;
+  const int longest = std::max(thumbnail.Width, thumbnail.Height);
+  if (longest <= kMaxThumbnailSide) return thumbnail;
+  const int width = std::max(1, thumbnail.Width * kMaxThumbnailSide / longest);
+  const int height = std::max(1, thumbnail.Height * kMaxThumbnailSide / longest);
+  return ScaleImage(thumbnail, width, height);
 }
 
 std::string RecordGifBytes(const TvelXMLNode& record) {

@@ -49,7 +49,10 @@ const char* ListLabelText(int animColumnWidth);
 std::string AnimatorHint(int width, int height);
 
 // A row's thumbnail: frame 0's bitmap with the colour of its bottom-left pixel left out (alpha
-// 0), which is how the list draws it.
+// 0), which is how the list draws it. Every row keeps its thumbnail for as long as the package is
+// open, so a frame larger than kMaxThumbnailSide (no emoticon is; a package from elsewhere may
+// declare thousands of pixels in a few bytes) is scaled down to fit, keeping its proportions.
+inline constexpr int kMaxThumbnailSide = 128;
 TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap);
 
 // The GIF data stored in the record's Image element; empty when it has none.

@@ -56,6 +56,16 @@ TEST(AnimImages, ThumbnailLeavesOutTheBottomLeftColour) {
   EXPECT_TRUE(MakeThumbnail(TPixelImage()).Empty());
 }
 
+TEST(AnimImages, ThumbnailsOfOversizedFramesAreScaledDownInProportion) {
+  struct Case { int width, height, expectedWidth, expectedHeight; };
+  for (const Case& c : {Case{64, 64, 64, 64}, Case{128, 20, 128, 20}, Case{1000, 1000, 128, 128},
+                        Case{300, 150, 128, 64}, Case{10, 2000, 1, 128}}) {
+    const TPixelImage thumbnail = MakeThumbnail(TPixelImage(c.width, c.height, 0xFF00FF00u));
+    EXPECT_EQ(thumbnail.Width, c.expectedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(thumbnail.Height, c.expectedHeight) << c.width << "x" << c.height;
+  }
+}
+
 struct AnimFixture : gp::testing::DocumentFixture {
   FakeDecoder decoder;
   void Load(const std::vector<gp::testing::RecordSpec>& records) {
