@@ -1,12 +1,14 @@
 // Blocks of one size for the tree's nodes and attributes. A package of 20,000 records holds some
-// 100,000 of them; per-thread free lists hand them out and take them back faster than the general
-// heap (about a quarter of the time to read a tree). Blocks go back to the free list of whichever
-// thread releases them, and the chunks behind them are kept for the life of the process, so a
-// block may be released on any thread; the price is that the pool keeps as many blocks as were
-// ever in use at once. Sanitizer builds use the plain heap so that misuse is still caught.
+// 100,000 of them; a free list hands them out and takes them back faster than the general heap
+// (reading and then releasing such a tree takes about 70 % of the time). There is one list
+// per block size for the whole process, behind a lock, so a block released on any thread, or by a
+// thread that has ended since, is the next one handed out; the chunks behind the blocks are kept
+// for the life of the process, and the pool keeps as many blocks as were ever in use at once.
+// Sanitizer builds use the plain heap so that misuse is still caught.
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,6 +23,8 @@ namespace gp::detail {
 
 // A chunk of raw memory for a pool, kept until the process ends.
 void* AllocatePoolChunk(std::size_t bytes);
+// How many chunks all pools have taken so far (none in sanitizer builds).
+std::size_t PoolChunkCount();
 
 template <std::size_t BlockSize>
 class FixedPool {
@@ -29,10 +33,10 @@ class FixedPool {
 #ifdef GP_PLAIN_HEAP
     return ::operator new(BlockSize);
 #else
-    FreeBlock*& head = Head();
-    if (!head) Refill(head);
-    FreeBlock* block = head;
-    head = block->next;
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (!head_) Refill();
+    FreeBlock* block = head_;
+    head_ = block->next;
     return block;
 #endif
   }
@@ -41,10 +45,10 @@ class FixedPool {
 #ifdef GP_PLAIN_HEAP
     ::operator delete(p);
 #else
-    FreeBlock*& head = Head();
     auto* block = static_cast<FreeBlock*>(p);
-    block->next = head;
-    head = block;
+    std::lock_guard<std::mutex> lock(Mutex());
+    block->next = head_;
+    head_ = block;
 #endif
   }
 
@@ -57,19 +61,22 @@ class FixedPool {
   static constexpr std::size_t kPerChunk = 512;
   static_assert(BlockSize >= sizeof(FreeBlock));
 
-  static FreeBlock*& Head() {
-    thread_local FreeBlock* head = nullptr;
-    return head;
+  // Never destroyed: blocks may still come back while static objects are torn down at exit.
+  static std::mutex& Mutex() {
+    static std::mutex* const mutex = new std::mutex;
+    return *mutex;
   }
 
-  static void Refill(FreeBlock*& head) {
+  static void Refill() {
     char* chunk = static_cast<char*>(AllocatePoolChunk(kStride * kPerChunk));
     for (std::size_t i = kPerChunk; i-- > 0;) {
       auto* block = reinterpret_cast<FreeBlock*>(chunk + i * kStride);
-      block->next = head;
-      head = block;
+      block->next = head_;
+      head_ = block;
     }
   }
+
+  static inline FreeBlock* head_ = nullptr;
 };
 
 }  // namespace gp::detail
