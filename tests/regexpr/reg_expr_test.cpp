@@ -98,6 +98,23 @@ TEST_F(EngineTest, FailedSearchClearsTheEntries) {
   EXPECT_EQ(re.MatchPos(1), -1);
 }
 
+// An expression that does not compile searches nothing: the count keeps its "no search yet"
+// value, while a later search that fails to compile still drops the earlier match.
+TEST_F(EngineTest, ACompileErrorIsNoSearch) {
+  TRegExpr re;
+  re.SetExpression("(a");
+  EXPECT_THROW(re.Exec("a"), ERegExpr);
+  EXPECT_EQ(re.SubExprMatchCount(), -1);
+
+  re.SetExpression("(a)");
+  ASSERT_TRUE(re.Exec("a"));
+  re.SetExpression("(a");
+  EXPECT_THROW(re.Exec("a"), ERegExpr);
+  EXPECT_EQ(re.SubExprMatchCount(), 0);
+  EXPECT_EQ(re.MatchPos(0), -1);
+  EXPECT_EQ(re.MatchPos(1), -1);
+}
+
 struct CompileError {
   const char* expression;
   const char* message;  // what() in full

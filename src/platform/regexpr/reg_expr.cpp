@@ -1392,13 +1392,21 @@ bool TRegExpr::ExecNext() {
 }
 
 bool TRegExpr::Search(size_t from) {
+  // A compile error is no search: a fresh engine still reports that it has not searched yet.
+  const int countBefore = subExprMatchCount_;
   matched_ = false;
   subExprMatchCount_ = 0;
   std::fill(std::begin(startPos_), std::end(startPos_), -1);
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
   if (!program_ || compiledWordChars_ != WordChars ||
-      compiledCodePage_ != gp::ActiveCodePage().Number())
-    Compile();
+      compiledCodePage_ != gp::ActiveCodePage().Number()) {
+    try {
+      Compile();
+    } catch (const ERegExpr&) {
+      if (countBefore < 0) subExprMatchCount_ = -1;
+      throw;
+    }
+  }
   const Program& prog = *program_;
 
   // The engine family finds nothing in an empty text, not even an empty match.
