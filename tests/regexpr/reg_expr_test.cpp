@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CompileError{"a{3,2}", "Bad {} repeat: minimum above maximum (pos 1)", 1},
                     CompileError{"[z-a]", "Bad [] range (pos 1)", 1},
                     CompileError{"(?q)", "Unknown modifier (pos 2)", 2},
+                    // No non-capturing groups: the ":" is read as a modifier letter.
+                    CompileError{"(?:a)", "Unknown modifier (pos 2)", 2},
+                    CompileError{"(?i-sz)", "Unknown modifier (pos 5)", 5},
                     CompileError{"(?#note", "Unmatched (?# (pos 7)", 7},
                     CompileError{"\\x4", "Bad hex code (pos 3)", 3},
                     CompileError{"a\\", "Trailing backslash (pos 1)", 1},
