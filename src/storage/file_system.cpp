@@ -49,6 +49,11 @@ std::string NameOf(const std::string& fileName) {
   return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+// The start of the target's name, enough to tell whose temporary file it is: with the whole name
+// and the suffix, a target whose name is as long as the file system allows would get a temporary
+// name it refuses.
+std::string TempStem(const std::string& target) { return NameOf(target).substr(0, 64); }
+
 }  // namespace
 
 void SetWriteFailureAfter(std::optional<std::size_t> bytes) { g_failWriteAfter = bytes; }
@@ -99,7 +104,7 @@ std::string ReadWholeFile(const std::string& fileName) {
 }
 
 std::string WriteTempFileBeside(const std::string& target, std::string_view bytes) {
-  const std::string prefix = FolderOf(target) + "~" + NameOf(target) + ".";
+  const std::string prefix = FolderOf(target) + "~" + TempStem(target) + ".";
   DWORD error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string temp =
@@ -204,7 +209,7 @@ std::string WriteTempFileBeside(const std::string& target, std::string_view byte
   // A name of our own in the target's folder, so that the final rename stays on one file system.
   // Opened with the usual creation mode, so the saved file gets the permissions a plain create
   // would have given it.
-  const std::string prefix = FolderOf(target) + "." + NameOf(target) + ".";
+  const std::string prefix = FolderOf(target) + "." + TempStem(target) + ".";
   int error = EEXIST;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string temp =

@@ -231,6 +231,19 @@ TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInThe
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBackup) {
+  const fs::path dir = ScratchDir();
+  const std::string name = std::string(251, 'p');  // 255 with the extension
+  const fs::path file = dir / (name + ".xgp");
+  TXMLDataBase db(file.string());
+  EXPECT_EQ(ReadBytes(file), kSkeletonText);
+  db.WriteSetting("k", "v");
+  db.Save("", true);
+  EXPECT_EQ(ReadBytes(dir / (name + ".bak")), kSkeletonText);
+  EXPECT_EQ(ReadBytes(file), db.Tree().GetText());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
 TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
   const fs::path dir = ScratchDir();
   fs::create_directory(dir / "taken.xgp");
