@@ -710,9 +710,9 @@ long TreeReader::Read(std::string_view text) {
       if (current_ != &root_) current_ = current_->parent_;
       continue;
     }
+    // An empty tag ("<>") is skipped; one of blanks only opens an element without a name.
+    if (tag.empty()) continue;
     const std::string_view cleaned = CleanTag(tag);
-    // An empty tag ("<>", or blanks only) names nothing and is skipped.
-    if (cleaned.empty()) continue;
     ++tokens_;
     TvelXMLNode* node = NewChild(cleaned);
     if (tag.back() != '/') current_ = node;

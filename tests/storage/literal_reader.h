@@ -136,7 +136,7 @@ class LiteralReader {
         tokens.push_back({Kind::Closing, Clean(tag.substr(1))});
       } else if (!tag.empty() && tag.back() == '/') {
         tokens.push_back({Kind::Empty, Clean(tag)});
-      } else if (!Clean(tag).empty()) {
+      } else if (!tag.empty()) {
         tokens.push_back({Kind::Opening, Clean(tag)});
       }
     }

@@ -69,10 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a < without > is skipped", "<a>\"x\" < y", "a='y'"},
         ReadCase{"elements still open are complete", "<a><b><c>", "a{b{c}}"},
         ReadCase{"comments are tags", "<!-- note --><a />", "!--{a}"},
+        ReadCase{"a tag of blanks only opens an element without a name",
+                 "<a>< >\"x\"</><\r\n\t/><b /></a>", "a{='x',/,b}"},
         // Left open by the format; these are the choices made here.
         ReadCase{"closing tag at the top is ignored", "</x><a /></y></z><b />", "a,b"},
         ReadCase{"unterminated CDATA holds the rest", "<a><![CDATA[TW\r\nFu</a>", "a=C'TWFu</a>'"},
-        ReadCase{"empty tag is skipped", "<a><>\"x\"< ></a>", "a='x'"},
+        ReadCase{"empty tag is skipped", "<a><>\"x\"<></a>", "a='x'"},
         ReadCase{"unclosed quote runs to the end", "<a>\"x \"\"y</a>", "a='x \"y'"},
         ReadCase{"two quotes only are empty", "<a>\"x\"</a><b>\"\"</b>", "a='x',b"}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlTreeReadNoToken,
                          ::testing::Values(NoTokenCase{"empty", ""},
                                            NoTokenCase{"blanks", " \r\n\t\n\r "},
                                            NoTokenCase{"nul first", std::string("\0<a />", 6)},
-                                           NoTokenCase{"empty tags", "<> < \r\n >"}),
+                                           NoTokenCase{"empty tags", "<><>\r\n<>"}),
                          [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(XmlTreeRead, SetTextReplacesTheWholeTree) {
