@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -525,8 +527,9 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::LoadSettings() {
   TBaseMainForm::LoadSettings();
-  listWidth_ = ReadIntSetting("ListWidth", listWidth_);
-  imagesHeight_ = ReadIntSetting("ImagesListHeight", imagesHeight_);
+  // A damaged file may hold any integer; the splitters need sizes they can add up.
+  listWidth_ = std::clamp(ReadIntSetting("ListWidth", listWidth_), 0, QWIDGETSIZE_MAX);
+  imagesHeight_ = std::clamp(ReadIntSetting("ImagesListHeight", imagesHeight_), 0, QWIDGETSIZE_MAX);
   document_->LastOpened = AppSettings->ReadSetting("LastOpened", TSettingValue("")).Text();
   int page = ReadIntSetting(gp::kCodePageKey, gp::SystemAnsiCodePage());
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();

@@ -42,6 +42,7 @@ class MainWindowDocumentTest : public QObject {
   void settingsKeysAfterCloseAndAtTheNextStart();
   void aStoredValueThatIsNotANumberTakesItsDefault_data();
   void aStoredValueThatIsNotANumberTakesItsDefault();
+  void extremeStoredSizesStillGiveAUsableWindow();
   void codePageShowsAndStoresPackageText();
 };
 
@@ -360,6 +361,16 @@ void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
   QCOMPARE(w->pnlImages->height(), expectedHeight);
   QCOMPARE(w->windowTitle(), a);
   QVERIFY(w.prompts.Errors().isEmpty());
+}
+
+void MainWindowDocumentTest::extremeStoredSizesStillGiveAUsableWindow() {
+  const QString dir = Scratch("extreme-sizes");
+  WriteSettings(dir + "/grinpack-tool.xdb",
+                {{"ListWidth", "-2147483648"}, {"ImagesListHeight", "2147483647"}});
+  Window w(dir);
+  QVERIFY(w->ListView->width() >= 200);
+  QVERIFY(w->pnlImages->height() > 0);
+  QVERIFY(w->pnlImages->height() < w->height());
 }
 
 void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
