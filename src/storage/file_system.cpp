@@ -262,10 +262,17 @@ std::string WriteTempFileBeside(const std::string& target, std::string_view byte
 
 void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
   int error = 0;
-  if (g_failReplace)
+  struct stat existing;
+  if (g_failReplace) {
     error = EACCES;
-  else if (::rename(temp.c_str(), target.c_str()) != 0)
+  } else if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+             ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    // A file this user may not write would have refused being written over in place; the
+    // folder's permission to rename must not overrule it.
     error = errno;
+  } else if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = errno;
+  }
   if (error != 0) {
     ::unlink(temp.c_str());
     throw FileCreateError(target, Reason(error));

@@ -24,7 +24,8 @@ std::string ReadWholeFile(const std::string& fileName);
 // A complete copy of bytes under a temporary name in the folder of target, flushed to disk.
 // Throws gp::FileCreateError naming target; nothing is left behind on failure.
 std::string WriteTempFileBeside(const std::string& target, std::string_view bytes);
-// Replaces target (existing or not) by temp in one step. Throws gp::FileCreateError naming
+// Replaces target (existing or not) by temp in one step; an existing file that this user may not
+// write is refused, as writing over it in place would be. Throws gp::FileCreateError naming
 // target; temp is removed on failure.
 void ReplaceWithTempFile(const std::string& temp, const std::string& target);
 

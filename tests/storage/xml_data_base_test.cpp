@@ -1,6 +1,8 @@
 #include "storage/xml_data_base.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -242,6 +244,52 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
   EXPECT_EQ(ReadBytes(dir / (name + ".bak")), kSkeletonText);
   EXPECT_EQ(ReadBytes(file), db.Tree().GetText());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+// Saves by a user who may not write the file but may write its folder (as root, the save runs in a
+// child that has given up root first). Without a backup the file would have been written over in
+// place, so it stays as it is; with one it moves aside and the new file takes its place.
+TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsReplacedOnlyAfterItsBackupMovedIt) {
+  const fs::path dir = ScratchDir();
+  fs::permissions(dir, fs::perms::all);
+  const fs::path file = dir / "locked.xgp";
+  WriteBytes(file, kSkeletonText);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  enum Outcome { kSaved = 10, kPermissionDenied, kOtherError, kStillRoot };
+  auto saveAsUser = [&](bool backup) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        std::_Exit(kStillRoot);
+      try {
+        TXMLDataBase db(file.string());
+        db.WriteSetting("k", "v");
+        db.Save("", backup);
+        std::_Exit(kSaved);
+      } catch (const gp::FileCreateError& e) {
+        std::_Exit(std::string(e.what()) ==
+                           "Cannot create file \"" + file.string() + "\". Permission denied"
+                       ? kPermissionDenied
+                       : kOtherError);
+      } catch (...) {
+        std::_Exit(kOtherError);
+      }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+
+  const int withoutBackup = saveAsUser(false);
+  if (withoutBackup == kStillRoot) GTEST_SKIP() << "cannot give up root";
+  EXPECT_EQ(withoutBackup, kPermissionDenied);
+  EXPECT_EQ(ReadBytes(file), kSkeletonText);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  EXPECT_EQ(saveAsUser(true), kSaved);
+  EXPECT_EQ(ReadBytes(dir / "locked.bak"), kSkeletonText);
+  EXPECT_EQ(ReadBytes(file), Lines({"<dataroot />", "<lists />", "<settings>", "  <k>", "    \"v\"",
+                                    "  </k>", "</settings>"}));
 }
 
 TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
