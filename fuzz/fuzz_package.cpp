@@ -1,7 +1,8 @@
 // A whole package file opened the way the editor opens it: the data file, the settings, the
 // strip, the record list with every record's thumbnail, then every record shown in turn with its
 // animated image. Whatever the file holds, each step either works or raises an error whose text
-// the user sees. A package that opened is saved, and what was saved opens again.
+// the user sees. A package that opened exports its records, imports itself and is saved, and
+// what was exported or saved opens again.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -47,15 +48,36 @@ class QuietView : public DocumentView {
   void RelayoutRows() override {}
 };
 
-// Nobody is asked anything while a package is opened and shown.
-class NoPrompts : public DocumentPrompts {
+// The file dialogs give the files the target names; nothing else is asked.
+class FilePrompts : public DocumentPrompts {
  public:
+  std::optional<std::string> openFile, saveFile;
   PromptAnswer AskSaveChanges() override { return PromptAnswer::No; }
   bool ConfirmRemove() override { return false; }
-  std::optional<std::string> ChooseOpenFile(FileDialogState&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSaveFile(FileDialogState&) override { return std::nullopt; }
+  std::optional<std::string> ChooseOpenFile(FileDialogState&) override { return openFile; }
+  std::optional<std::string> ChooseSaveFile(FileDialogState&) override { return saveFile; }
   bool EditOptions(PackageOptions&) override { return false; }
 };
+
+// A package file that could not be opened cannot be imported either, and the import changes
+// nothing but the modified flag.
+void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHost& host) {
+  QuietView view;
+  PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
+  view.document = &doc;
+  doc.AnimImages = &host;
+  doc.LoadPackage("");
+  const std::string before = doc.DataBase()->Tree().GetText();
+  prompts.openFile = file;
+  try {
+    doc.actnImportExecute();
+  } catch (const gp::ListIndexError&) {
+  } catch (const gp::EImageListError& e) {
+    GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
+  }
+  GP_FUZZ_CHECK(doc.RowCount() == 0 && doc.ilEmotions.Count() == 0);
+  GP_FUZZ_CHECK(doc.DataBase()->Tree().GetText() == before);
+}
 
 // The window's GIF decoding, without the animator widget.
 class GifHost : public AnimImageHost {
@@ -101,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(saved);
 
   QuietView view;
-  NoPrompts prompts;
+  FilePrompts prompts;
   GifHost host;
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
@@ -112,13 +134,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.LoadPackage(file);
   } catch (const gp::ListIndexError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == "List index out of bounds (0)");
+    ImportUnreadable(file, prompts, host);
     return 0;
   } catch (const gp::EImageListError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
+    ImportUnreadable(file, prompts, host);
     return 0;
   }
   GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
   ShowEveryRecord(doc);
+
+  // Export every record; the exported package opens like any other.
+  const std::string exported = (fuzz::ScratchDir() / "exported.xgp").string();
+  std::filesystem::remove(exported);
+  for (int row = 0; row < doc.RowCount(); ++row) doc.SetRowSelected(row, true);
+  prompts.saveFile = exported;
+  bool didExport = true;
+  try {
+    doc.actnExportExecute("22.12.2026");
+  } catch (const EImageListError& e) {
+    GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListWriteFailed);
+    didExport = false;
+  }
+  if (didExport && doc.RowCount() > 0 && fuzz::TreeWritable(doc.DataBase()->Tree())) {
+    QuietView otherView;
+    PackageDocument other(otherView, prompts, fuzz::ScratchDir().string());
+    otherView.document = &other;
+    other.AnimImages = &host;
+    other.LoadPackage(exported);
+    GP_FUZZ_CHECK(other.RowCount() == doc.RowCount());
+  }
+
+  // Import the file into itself: every record and every strip image once more.
+  const int rows = doc.RowCount(), images = doc.ilEmotions.Count();
+  prompts.openFile = file;
+  doc.actnImportExecute();
+  GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
+  GP_FUZZ_CHECK(doc.ilEmotions.Count() == 2 * images);
+  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
 
   try {
     doc.SavePackage(saved);
