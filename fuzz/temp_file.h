@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,13 +11,24 @@
 
 namespace gp::fuzz {
 
+// Held by a pointer that is never freed, so the exit handler below can still use it whatever
+// order the statics go in.
+inline std::filesystem::path& ScratchDirName() {
+  static auto* name = new std::filesystem::path;
+  return *name;
+}
+
 inline std::filesystem::path ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = std::filesystem::temp_directory_path() /
-                              ("gp-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  std::filesystem::path& dir = ScratchDirName();
+  if (dir.empty()) {
+    dir = std::filesystem::temp_directory_path() / ("gp-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Gone again when the run ends normally; a crashing run leaves it for a look.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchDirName(), ignored);
+    });
+  }
   return dir;
 }
 
