@@ -72,17 +72,17 @@ QImage QtPattern(int w, int h, bool alpha) {
 }
 
 std::string Gif(int w, int h, int frames, int transparent) {
-  std::vector<GifFrameSpec> specs;
+  std::vector<GifFrameSpec> frameList;
   for (int f = 0; f < frames; ++f) {
-    GifFrameSpec spec;
-    spec.Width = w;
-    spec.Height = h;
-    spec.TransparentIndex = transparent;
+    GifFrameSpec frame;
+    frame.Width = w;
+    frame.Height = h;
+    frame.TransparentIndex = transparent;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) spec.Indices.push_back(static_cast<uint8_t>((x + y + f) % 4));
-    specs.push_back(spec);
+      for (int x = 0; x < w; ++x) frame.Indices.push_back(static_cast<uint8_t>((x + y + f) % 4));
+    frameList.push_back(frame);
   }
-  return MakeGif(w, h, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, specs, frames > 1);
+  return MakeGif(w, h, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, frameList, frames > 1);
 }
 
 // One record element with the given fields; gif empty for none.
