@@ -2,23 +2,14 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <cstring>
 
 #include "gray_image.h"
 #include "image_list.h"
+#include "picture.h"
 
 namespace gp {
 
 namespace {
-
-QImage ToImage(const TPixelImage& picture) {
-  if (picture.Empty()) return {};
-  QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
-  for (int y = 0; y < picture.Height; ++y)
-    std::memcpy(image.scanLine(y), &picture.Pixels[static_cast<size_t>(y) * picture.Width],
-                static_cast<size_t>(picture.Width) * 4);
-  return image;
-}
 
 bool Valid(const TImageList& list, int index) { return index >= 0 && index < list.Count(); }
 
@@ -26,14 +17,14 @@ bool Valid(const TImageList& list, int index) { return index >= 0 && index < lis
 
 QImage ImageListImage(const TImageList& list, int index) {
   if (!Valid(list, index)) return {};
-  return ToImage(list.GetImage(index));
+  return ToQImage(list.GetImage(index));
 }
 
 QImage DisabledImageListImage(const TImageList& list, int index, QColor fill) {
   if (!Valid(list, index)) return {};
   TPixelImage scratch(list.Width(), list.Height(), 0xFFFFFFFFu);
   list.GetBitmap(index, scratch);
-  QImage cell = ToImage(scratch).convertToFormat(QImage::Format_RGB32);
+  QImage cell = ToQImage(scratch).convertToFormat(QImage::Format_RGB32);
   const QRgb key = KeyColor(cell) & 0xFFFFFFu;
   const QRgb fillRgb = fill.rgb() | 0xFF000000u;
   for (int y = 0; y < cell.height(); ++y) {
