@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 
 #include "image_list.h"
 #include "image_list_drawing.h"
@@ -53,12 +52,12 @@ void DrawRecordRow(QPainter& painter, const QRect& rowRect, const RecordRowConte
   };
   drawText(layout.Number, RecordRowNumber(content.Row));
   if (content.Thumbnail && !content.Thumbnail->Empty()) {
+    // Straight from the document's pixels: rows are painted on every repaint of the list, and a
+    // copy would allocate a picture per visible row each time.
     const TPixelImage& t = *content.Thumbnail;
-    QImage image(t.Width, t.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < t.Height; ++y)
-      std::memcpy(image.scanLine(y), &t.Pixels[static_cast<size_t>(y) * t.Width],
-                  static_cast<size_t>(t.Width) * 4);
-    painter.drawImage(layout.Thumbnail, image);
+    const QImage view(reinterpret_cast<const uchar*>(t.Pixels.data()), t.Width, t.Height,
+                      static_cast<qsizetype>(t.Width) * 4, QImage::Format_ARGB32);
+    painter.drawImage(layout.Thumbnail, view);
   }
   if (content.Strip && content.ImageIndex != -1)
     DrawImageListImage(painter, *content.Strip, layout.StaticImage.x(), layout.StaticImage.y(),
