@@ -179,9 +179,13 @@ gp::PanelValues TfrmMain::ReadPanel() const {
 
 void TfrmMain::WritePanel(const gp::PanelValues& v) {
   eName->setText(ToScreen(v.Name));
-  eExpression->setText(ToScreen(v.Expression));
-  // setText does not report an unchanged text; the colour must still follow this record.
-  eExpressionChange();
+  // setText reports only a changed text; for an unchanged one the colour must still follow this
+  // record, and a changed one must not be checked twice.
+  const QString expression = ToScreen(v.Expression);
+  if (expression == eExpression->text())
+    eExpressionChange();
+  else
+    eExpression->setText(expression);
   ePasteText->setText(ToScreen(v.PasteText));
   cbProto->setCurrentText(ToScreen(v.Proto));
   ImageSelector->setCurrentIndex(v.ImageIndex < ImageSelector->count() ? v.ImageIndex : -1);
