@@ -11,26 +11,14 @@
 #include <functional>
 
 #include "regex_tool/reg_expr_tool.h"
+#include "tool_fixture.h"
 #include "window_fixture.h"
 
 using gp::testing::CopyExample;
 using gp::testing::Scratch;
+using gp::testing::WhenShown;
 using gp::testing::Window;
 using gp::testing::WriteSettings;
-
-namespace {
-
-void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
-  QTimer::singleShot(0, [action, seen] {
-    auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
-    *seen = tool != nullptr;
-    if (tool == nullptr) return;
-    action(*tool);
-    if (tool->isVisible()) tool->done(-1);
-  });
-}
-
-}  // namespace
 
 class MainWindowToolTest : public QObject {
   Q_OBJECT

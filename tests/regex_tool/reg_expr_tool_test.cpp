@@ -23,7 +23,10 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
+#include "tool_fixture.h"
 #include "ui/base/gray_image.h"
+
+using gp::testing::WhenShown;
 
 namespace {
 
@@ -81,18 +84,6 @@ QString TempFile(const QString& name) {
   const QString path = QDir(QStringLiteral(GP_TEST_TMP)).filePath(name);
   QFile::remove(path);
   return path;
-}
-
-// Runs action on the tool once its modal loop runs.
-void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
-  QTimer::singleShot(0, [action, seen] {
-    auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
-    *seen = tool != nullptr;
-    if (tool == nullptr) return;
-    action(*tool);
-    // A failed check must not leave the test waiting for a person.
-    if (tool->isVisible()) tool->done(-1);
-  });
 }
 
 }  // namespace
