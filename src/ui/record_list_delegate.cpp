@@ -1,6 +1,5 @@
 #include "record_list_delegate.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include "main_window.h"
@@ -10,8 +9,6 @@ namespace gp {
 
 RecordListDelegate::RecordListDelegate(const TfrmMain& window, QObject* parent)
     : QStyledItemDelegate(parent), window_(window) {}
-
-QString RecordListDelegate::RowNumber(int row) { return RecordRowNumber(row); }
 
 QSize RecordListDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {

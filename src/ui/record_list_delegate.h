@@ -18,9 +18,6 @@ class RecordListDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // The row number as drawn: "%3d".
-  static QString RowNumber(int row);
-
  private:
   const TfrmMain& window_;
 };
