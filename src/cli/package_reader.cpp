@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "package_document.h"
 #include "platform/codepage/code_page.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -46,7 +47,7 @@ RecordFields ReadRecordFields(const TvelXMLNode& record) {
   fields.expression = childValue(kExpressionElement);
   fields.pasteText = childValue(kPasteTextElement);
   fields.proto = childValue(kProtoElement);
-  fields.imageIndex = ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
+  fields.imageIndex = PackageDocument::RecordImageIndex(record);
   if (const TvelXMLNode* image = record.FindChild(kImageElement))
     fields.gif = ReadBinaryValue(*image);
   return fields;
