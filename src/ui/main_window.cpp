@@ -55,7 +55,6 @@ const char* const kToolImages[] = {
     "format-justify-fill",  // 15 all expressions
 };
 
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -91,6 +90,10 @@ QString TfrmMain::ToScreen(const std::string& bytes) {
 
 std::string TfrmMain::FromScreen(const QString& text) {
   return gp::ActiveCodePage().FromUtf8(text.toStdString());
+}
+
+std::string TfrmMain::PathBytes(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }
 
 TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string programDir)
@@ -597,8 +600,8 @@ std::optional<std::string> ChooseFile(gp::UserPrompts& prompts, gp::FileRequest 
       save ? prompts.SaveFile(request) : prompts.OpenFile(request);
   if (!chosen) return std::nullopt;
   const QString full = QFileInfo(*chosen).absoluteFilePath();
-  state.FileName = PathBytes(full);
-  state.InitialDir = PathBytes(QFileInfo(full).absolutePath());
+  state.FileName = TfrmMain::PathBytes(full);
+  state.InitialDir = TfrmMain::PathBytes(QFileInfo(full).absolutePath());
   return state.FileName;
 }
 

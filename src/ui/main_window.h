@@ -67,6 +67,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // Package text <-> screen text in the active code page.
   static QString ToScreen(const std::string& bytes);
   static std::string FromScreen(const QString& text);
+  // A file name in the file system's encoding, as the document and the storage take it.
+  static std::string PathBytes(const QString& path);
 
   // Enables and disables every action by its rule. Runs after every command and every change the
   // rules look at.

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -24,8 +23,6 @@
 #include "user_prompts.h"
 
 namespace {
-
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The hourglass for the whole of one step, on every way out.
 class WaitCursor {
