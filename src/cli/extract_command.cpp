@@ -20,11 +20,6 @@ std::string Numbered(std::string_view prefix, std::size_t index, std::string_vie
   return std::string(prefix) + digits + std::string(extension);
 }
 
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string name = path.string();
-  fs::ReplaceWithTempFile(fs::WriteTempFileBeside(name, bytes), name);
-}
-
 int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("extract", args, 2);
   const auto package = OpenPackage(args[0], true);
@@ -43,7 +38,7 @@ int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   for (std::size_t i = 0; i < package->records.size(); ++i) {
     const RecordFields fields = ReadRecordFields(*package->records[i]);
     if (fields.gif.empty()) continue;
-    WriteFile(folder / Numbered("anim-", i, ".gif"), fields.gif);
+    fs::WriteWholeFile((folder / Numbered("anim-", i, ".gif")).string(), fields.gif);
     ++gifs;
   }
   context.out << "Wrote " << strip.Count() << " bitmap(s) and " << gifs << " GIF file(s) to "

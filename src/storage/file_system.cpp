@@ -68,6 +68,10 @@ std::string ChangeFileExt(const std::string& fileName, std::string_view ext) {
   return base;
 }
 
+void WriteWholeFile(const std::string& target, std::string_view bytes) {
+  ReplaceWithTempFile(WriteTempFileBeside(target, bytes), target);
+}
+
 #ifdef _WIN32
 
 bool FileExists(const std::string& fileName) {

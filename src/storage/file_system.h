@@ -29,6 +29,9 @@ std::string WriteTempFileBeside(const std::string& target, std::string_view byte
 // target; temp is removed on failure.
 void ReplaceWithTempFile(const std::string& temp, const std::string& target);
 
+// The two steps above: target holds bytes completely or, on failure, as it was.
+void WriteWholeFile(const std::string& target, std::string_view bytes);
+
 // Test seam: while set, every temporary file write fails (as a full disk does) once this many
 // bytes have gone into it. Not thread-safe; tests only.
 void SetWriteFailureAfter(std::optional<std::size_t> bytes);

@@ -738,7 +738,5 @@ void TvelXMLTree::LoadFromFile(const std::string& fileName) {
 }
 
 void TvelXMLTree::SaveToFile(const std::string& fileName) const {
-  const std::string text = GetText();
-  const std::string temp = gp::fs::WriteTempFileBeside(fileName, text);
-  gp::fs::ReplaceWithTempFile(temp, fileName);
+  gp::fs::WriteWholeFile(fileName, GetText());
 }
