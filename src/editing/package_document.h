@@ -24,11 +24,11 @@ namespace gp {
 inline constexpr const char* kNewDataBaseCaption = "Grinpack Tool: New DataBase";
 inline constexpr const char* kNewRecordName = "New Vovezod";
 
-// One row of the record list. The record element belongs to the tree; the row only points at it.
+// One row of the record list. The record element belongs to the tree; the row only points at it,
+// and what the record holds (its ImageIndex included) is read from the record itself.
 struct RecordRow {
   TvelXMLNode* Record = nullptr;
   std::string Caption;
-  int ImageIndex = -1;
   bool Selected = false;
 };
 

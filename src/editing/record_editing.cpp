@@ -92,7 +92,7 @@ void PackageDocument::FillRecordList() {
   for (size_t i = 0; i < root.ChildCount(); ++i) {
     TvelXMLNode* record = root.Child(i);
     if (record->Name() != kRecordElement) continue;
-    rows_.push_back(RecordRow{record, record->Value(), RecordImageIndex(*record), false});
+    rows_.push_back(RecordRow{record, record->Value(), false});
     AddProtocol(GetOrAddChild(*record, kProtoElement)->Value());
   }
   view_.RecordListChanged();
@@ -118,7 +118,6 @@ void PackageDocument::ShowRecord() {
   } else {
     // An index past the strip's end means no image; this is a repair, not an edit.
     WriteAttribute(record, kImageIndexAttribute, TSettingValue(-1));
-    rows_[focused_].ImageIndex = -1;
     panel.ImageIndex = -1;
   }
   view_.WritePanel(panel);
@@ -147,7 +146,6 @@ void PackageDocument::CommitRecord() {
   for (size_t i = 0; i < rows_.size(); ++i) {
     RecordRow& row = rows_[i];
     if (row.Record != &record) continue;
-    row.ImageIndex = panel.ImageIndex;
     // A row filled again since the name was typed (Move Up, Move Down) still shows the old one.
     if (row.Caption != record.Value()) {
       row.Caption = record.Value();
@@ -207,7 +205,7 @@ void PackageDocument::actnAddExecute() {
   TvelXMLNode* record =
       dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
   GuardScope guard(SuppressListDraw);
-  rows_.push_back(RecordRow{record, kNewRecordName, -1, false});
+  rows_.push_back(RecordRow{record, kNewRecordName, false});
   Thumbnails.emplace_back();
   view_.RecordListChanged();
   const int row = RowCount() - 1;

@@ -57,7 +57,7 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(w.Doc().ilEmotions.Count(), 8);
     QCOMPARE(w->Images->count(), 8);
     QCOMPARE(int(w.Doc().Thumbnails.size()), 3);
-    QCOMPARE(w.Doc().Rows()[2].ImageIndex, 7);
+    QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[2].Record), 7);
     QVERIFY(w.prompts.Errors().isEmpty());
   }
 
