@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "image_list.h"
+#include "package_document.h"
 #include "pixel_image.h"
 #include "storage/package_format.h"
 #include "storage/storage_errors.h"
@@ -15,10 +16,6 @@
 namespace gp {
 
 namespace {
-
-int RecordImageIndex(const TvelXMLNode& record) {
-  return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
-}
 
 // Clears the scratch list on every way out, so a failed export leaves it empty as well.
 class ScratchClearer {
@@ -68,7 +65,7 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
   for (const auto& child : source.DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
     std::unique_ptr<TvelXMLNode> copy = CloneNode(*child);
-    const int index = RecordImageIndex(*copy);
+    const int index = PackageDocument::RecordImageIndex(*copy);
     if (index >= 0) WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(firstNewImage + index));
     dataRoot.AppendChild(std::move(copy));
     ++imported;
@@ -91,7 +88,7 @@ void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
   std::vector<int> usedImages;
   for (const TvelXMLNode* record : records) {
     TvelXMLNode* copy = target.DataRoot()->AppendChild(CloneNode(*record));
-    const int index = RecordImageIndex(*record);
+    const int index = PackageDocument::RecordImageIndex(*record);
     if (index < 0 || index >= strip.Count()) {
       WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(-1));
       continue;

@@ -86,8 +86,7 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   if (document.SuppressChanges || document.Closing || entry < 0 || !document.CurrentRecord)
     return false;
   TvelXMLNode& record = *document.CurrentRecord;
-  const int current = ReadAttribute(record, kImageIndexAttribute, TSettingValue(-2)).ToIntDef(-2);
-  if (current == entry) return false;
+  if (PackageDocument::RecordImageIndex(record) == entry) return false;
   WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));
   document.SetModified();
   return true;
