@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "guard_scope.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -186,18 +187,14 @@ void PackageDocument::actnPropertiesExecute() {
   const int width = TextToIntDef(options.Width, ilEmotions.Width());
   const int height = TextToIntDef(options.Height, ilEmotions.Height());
   if (options.XPIcons != rgba32 || width != ilEmotions.Width() || height != ilEmotions.Height()) {
-    const bool saved = std::exchange(SuppressChanges, true);
-    try {
+    {
+      GuardScope guard(SuppressChanges);
       Write32BitIcons(*dataBase_, options.XPIcons);
       RecreateImageList(options.XPIcons);
       ilEmotions.SetWidth(width);
       ilEmotions.SetHeight(height);
       view_.ImageViewsCleared();
-    } catch (...) {
-      SuppressChanges = saved;
-      throw;
     }
-    SuppressChanges = saved;
     view_.RelayoutRows();
   }
   CommitRecord();

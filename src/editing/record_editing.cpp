@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "guard_scope.h"
 #include "package_document.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
@@ -12,19 +13,6 @@
 namespace gp {
 
 namespace {
-
-// Sets a guard for one scope and puts back what it was on every way out.
-class GuardScope {
- public:
-  explicit GuardScope(bool& flag) : flag_(flag), saved_(std::exchange(flag, true)) {}
-  ~GuardScope() { flag_ = saved_; }
-  GuardScope(const GuardScope&) = delete;
-  GuardScope& operator=(const GuardScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;

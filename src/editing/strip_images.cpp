@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bmp_codec.h"
+#include "guard_scope.h"
 #include "package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -59,19 +60,11 @@ int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int st
   return entry;
 }
 
-namespace {
-struct FlagScope {
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  bool& flag_;
-};
-}  // namespace
-
 std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
   document.ilEmotions.Delete(k);
   std::vector<int> indices;
   {
-    FlagScope guard(document.SuppressListDraw);
+    GuardScope guard(document.SuppressListDraw);
     for (const RecordRow& row : document.Rows()) {
       const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
       WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
