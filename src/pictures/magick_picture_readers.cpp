@@ -60,7 +60,7 @@ std::string CleanReason(const ExceptionInfo& e) {
   std::string text = e.reason ? e.reason : "";
   if (e.description && *e.description)
     text += std::string(text.empty() ? "" : " (") + e.description + (text.empty() ? "" : ")");
-  return text.empty() ? "Unable to read image data" : text;
+  return text.empty() ? kUnreadableImage : text;
 }
 
 class MagickReader : public PictureReader {
@@ -94,7 +94,7 @@ class MagickReader : public PictureReader {
     if (!image || exception.severity >= ErrorException) {
       error = CleanReason(exception);
     } else if (image->columns == 0 || image->rows == 0) {
-      error = "Unable to read image data";
+      error = kUnreadableImage;
     } else {
       const bool alpha = image->matte != MagickFalse;
       out = QImage(static_cast<int>(image->columns), static_cast<int>(image->rows),

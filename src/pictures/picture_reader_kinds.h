@@ -12,6 +12,9 @@ std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format);
 // Null when the decoder is missing on this machine.
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format);
 
+// A reader's error when its decoder failed without saying why.
+inline constexpr const char* kUnreadableImage = "Unable to read image data";
+
 // Content-recognised pictures: an alpha channel that is really used makes an alpha picture.
 // (Some Targa and TIFF writers declare alpha and leave it all zero: that counts as none.)
 Picture ContentPicture(QImage image);

@@ -71,7 +71,7 @@ class QtReader : public PictureReader {
 
   std::string Error(const QImageReader& reader) const {
     std::string text = reader.errorString().toStdString();
-    return text.empty() ? "Unable to read image data" : text;
+    return text.empty() ? kUnreadableImage : text;
   }
 
   Picture LoadIcon(QImageReader& reader) const {
