@@ -112,12 +112,7 @@ class MagickReader : public PictureReader {
     DestroyImageInfo(info);
     DestroyExceptionInfo(&exception);
     if (out.isNull()) throw EPictureError(error);
-    if (!out.hasAlphaChannel()) {
-      for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) line[x] |= 0xFF000000u;
-      }
-    }
+    // A picture without alpha is made opaque there.
     return ContentPicture(std::move(out));
   }
 
