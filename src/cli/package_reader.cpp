@@ -1,9 +1,6 @@
 #include "cli/package_reader.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 
 #include "package_document.h"
 #include "platform/codepage/code_page.h"
@@ -15,11 +12,7 @@ namespace gp {
 std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool readStrip) {
   // A data file created on a missing name writes the skeleton there; a read-only command must
   // neither do that nor report an empty package for a typing error.
-  if (!fs::FileExists(fileName)) {
-    std::error_code ec;
-    const bool folder = std::filesystem::is_directory(fileName, ec);
-    throw FileOpenError(fileName, std::strerror(folder ? EISDIR : ENOENT));
-  }
+  fs::RequireExistingFile(fileName);
   auto package = std::make_unique<OpenedPackage>();
   package->dataBase = std::make_unique<TXMLDataBase>(fileName);
   ReadPackageSettings(*package->dataBase, package->settings, package->strip);

@@ -1,15 +1,12 @@
 #include "import_export.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "image_list.h"
 #include "package_document.h"
 #include "pixel_image.h"
+#include "storage/file_system.h"
 #include "storage/package_format.h"
-#include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
 
@@ -49,11 +46,7 @@ void AppendImageInCell(TImageList& target, const TImageList& source, int index) 
 int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
                   const std::string& fileName) {
   // A data file made on a missing name would create that file; importing must only ever read.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec)) {
-    const bool folder = std::filesystem::is_directory(fileName, ec);
-    throw FileOpenError(fileName, std::strerror(folder ? EISDIR : ENOENT));
-  }
+  fs::RequireExistingFile(fileName);
   const int firstNewImage = strip.Count();
   TXMLDataBase source(fileName, kStandardSkeleton);
   ReadImageStrip(scratch, *GetOrAddChild(*source.Lists(), kImagesElement));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "guard_scope.h"
+#include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -11,10 +12,7 @@ namespace gp {
 
 namespace {
 
-bool FileExists(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
+bool FileExists(const std::string& name) { return !name.empty() && fs::FileExists(name); }
 
 // Points a file dialog at an existing file: its name and its folder.
 bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {

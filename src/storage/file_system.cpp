@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "storage/storage_errors.h"
 
@@ -66,6 +67,13 @@ std::string ChangeFileExt(const std::string& fileName, std::string_view ext) {
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.resize(dot);
   base.append(ext);
   return base;
+}
+
+void RequireExistingFile(const std::string& fileName) {
+  if (FileExists(fileName)) return;
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(fileName, ec);
+  throw FileOpenError(fileName, Reason(folder ? EISDIR : ENOENT));
 }
 
 void WriteWholeFile(const std::string& target, std::string_view bytes) {

@@ -11,6 +11,9 @@ namespace gp::fs {
 
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& fileName);
+// Throws gp::FileOpenError ("No such file or directory", or "Is a directory" for a folder) unless
+// FileExists. For commands that only read: a data file made on a missing name would create it.
+void RequireExistingFile(const std::string& fileName);
 // Best effort; true when the file is gone afterwards.
 bool RemoveFile(const std::string& fileName);
 // Renames from to to; to must not exist (callers delete it first). True on success.
