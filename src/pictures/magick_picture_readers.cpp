@@ -63,20 +63,11 @@ std::string CleanReason(const ExceptionInfo& e) {
   return text.empty() ? kUnreadableImage : text;
 }
 
-class MagickReader : public PictureReader {
+class MagickReader : public FormatReader {
  public:
   MagickReader(std::string description, std::vector<std::string> extensions, const char* coder,
                bool (*recognise)(std::string_view))
-      : description_(std::move(description)),
-        extensions_(std::move(extensions)),
-        coder_(coder),
-        recognise_(recognise) {}
-
-  std::string Description() const override { return description_; }
-  std::vector<std::string> Extensions() const override { return extensions_; }
-  bool Recognises(std::string_view bytes) const override {
-    return recognise_ != nullptr && recognise_(bytes);
-  }
+      : FormatReader(std::move(description), std::move(extensions), recognise), coder_(coder) {}
 
   Picture Load(std::string_view bytes) const override {
     InitMagick();
@@ -117,10 +108,7 @@ class MagickReader : public PictureReader {
   }
 
  private:
-  std::string description_;
-  std::vector<std::string> extensions_;
   const char* coder_;
-  bool (*recognise_)(std::string_view);
 };
 
 }  // namespace

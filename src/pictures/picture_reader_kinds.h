@@ -2,6 +2,10 @@
 // The reader families behind MakeStandardReader.
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "picture_readers.h"
 
@@ -11,6 +15,28 @@ std::unique_ptr<PictureReader> MakeGifReader();
 std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format);
 // Null when the decoder is missing on this machine.
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format);
+
+// A reader of one format: its dialog description, its extensions and, for formats recognised by
+// content, the test of the file's bytes (none for formats taken by extension alone).
+class FormatReader : public PictureReader {
+ public:
+  using Recogniser = bool (*)(std::string_view);
+  FormatReader(std::string description, std::vector<std::string> extensions, Recogniser recognise)
+      : description_(std::move(description)),
+        extensions_(std::move(extensions)),
+        recognise_(recognise) {}
+
+  std::string Description() const override { return description_; }
+  std::vector<std::string> Extensions() const override { return extensions_; }
+  bool Recognises(std::string_view bytes) const override {
+    return recognise_ != nullptr && recognise_(bytes);
+  }
+
+ private:
+  std::string description_;
+  std::vector<std::string> extensions_;
+  Recogniser recognise_;
+};
 
 // A reader's error when its decoder failed without saying why.
 inline constexpr const char* kUnreadableImage = "Unable to read image data";

@@ -29,21 +29,13 @@ bool IsPng(std::string_view b) { return StartsWith(b, "\x89PNG\r\n\x1a\n"); }
 
 enum class Rule { Bitmap, Icon, Content };
 
-class QtReader : public PictureReader {
+class QtReader : public FormatReader {
  public:
   QtReader(std::string description, std::vector<std::string> extensions, const char* qtFormat,
            Rule rule, bool (*recognise)(std::string_view))
-      : description_(std::move(description)),
-        extensions_(std::move(extensions)),
+      : FormatReader(std::move(description), std::move(extensions), recognise),
         qtFormat_(qtFormat),
-        rule_(rule),
-        recognise_(recognise) {}
-
-  std::string Description() const override { return description_; }
-  std::vector<std::string> Extensions() const override { return extensions_; }
-  bool Recognises(std::string_view bytes) const override {
-    return recognise_ != nullptr && recognise_(bytes);
-  }
+        rule_(rule) {}
 
   Picture Load(std::string_view bytes) const override {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -88,11 +80,8 @@ class QtReader : public PictureReader {
     return picture;
   }
 
-  std::string description_;
-  std::vector<std::string> extensions_;
   const char* qtFormat_;
   Rule rule_;
-  bool (*recognise_)(std::string_view);
 };
 
 class GifReader : public PictureReader {
