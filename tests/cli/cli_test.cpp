@@ -1,4 +1,4 @@
-#include "cli/cli.h"
+#include "cli_run.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,8 @@ namespace stdfs = std::filesystem;
 
 const std::string kSmallSet = std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Grinpack(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::Grinpack;
 
 std::string ReadFile(const stdfs::path& path) {
   std::ifstream in(path, std::ios::binary);

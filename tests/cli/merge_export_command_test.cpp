@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "cli_run.h"
 #include "image_list.h"
 #include "pixel_image.h"
 #include "storage/package_format.h"
@@ -16,17 +16,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun Grinpack(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::CliRun;
+using testing::Grinpack;
 
 class MergeExportCommand : public ::testing::Test {
  protected:
