@@ -1,7 +1,9 @@
 // Searching chat lines with emoticon expressions, as the messaging client does with a package:
 // 200 expressions in the style of real records, each compiled once and run over 10,000 lines
 // (every occurrence, as a replacement needs), beside PCRE2's interpreter on the same work.
-// Also the cost of compiling as expressions grow, which should stay linear.
+// Also one expression searched repeatedly through ever longer texts, which should cost time in
+// proportion to the text as in PCRE2, and the cost of compiling as expressions grow, which should
+// stay linear.
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
@@ -229,6 +231,54 @@ void BM_SearchPcre2(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPcre2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A long text searched again and again from the end of the previous match, with an expression
+// one of whose first bytes never occurs: the work must grow with the text, not with its square.
+const char kRepeatedExpression[] = ":\\)|;\\)";
+
+std::string RepeatedText(int64_t size) {
+  static const std::string piece = ":) hello there ";
+  std::string text;
+  text.reserve(static_cast<size_t>(size) + piece.size());
+  while (static_cast<int64_t>(text.size()) < size) text += piece;
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+void RepeatedSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t size : {10'000, 40'000, 160'000, 640'000, 2'400'000}) b->Arg(size);
+  b->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+}
+
+void BM_RepeatedEngine(benchmark::State& state) {
+  const std::string text = RepeatedText(state.range(0));
+  TRegExpr re;
+  re.SetExpression(kRepeatedExpression);
+  re.Compile();
+  std::vector<TRegExpr> engine{re};
+  Tally t;
+  for (auto _ : state) {
+    t = SearchOurs(engine, {text});
+    benchmark::DoNotOptimize(t);
+  }
+  state.counters["matches"] = static_cast<double>(t.matches);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RepeatedEngine)->Apply(RepeatedSizes);
+
+void BM_RepeatedPcre2(benchmark::State& state) {
+  const std::string text = RepeatedText(state.range(0));
+  std::vector<pcre2_code*> code{PcreCompile(kRepeatedExpression)};
+  Tally t;
+  for (auto _ : state) {
+    t = SearchPcre(code, {text});
+    benchmark::DoNotOptimize(t);
+  }
+  state.counters["matches"] = static_cast<double>(t.matches);
+  state.SetComplexityN(state.range(0));
+  pcre2_code_free(code[0]);
+}
+BENCHMARK(BM_RepeatedPcre2)->Apply(RepeatedSizes);
+
 // An alternation of faces about `length` characters long.
 std::string LongExpression(int64_t length) {
   Random rnd(7);
@@ -264,7 +314,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      Mean& m = times_[run.run_name.function_name];
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      if (times_.find(name) == times_.end()) order_.push_back(name);
+      Mean& m = times_[name];
       if (run.run_type == Run::RT_Iteration) {
         m.sum += run.GetAdjustedRealTime();
         ++m.count;
@@ -274,13 +328,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
     }
   }
+  // One line per engine benchmark that has a PCRE2 twin of the same name and argument.
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto ours = times_.find("BM_SearchEngine");
-    auto pcre = times_.find("BM_SearchPcre2");
-    if (ours != times_.end() && pcre != times_.end())
-      std::printf("search time, engine / PCRE2 (no JIT), mean of %d runs: %.2f\n",
-                  ours->second.count, ours->second.Value() / pcre->second.Value());
+    for (const std::string& name : order_) {
+      const Mean& ours = times_[name];
+      size_t at = name.find("Engine");
+      if (at == std::string::npos) continue;
+      auto pcre = times_.find(std::string(name).replace(at, 6, "Pcre2"));
+      if (pcre == times_.end()) continue;
+      std::printf("%s, engine / PCRE2 (no JIT), mean of %d runs: %.2f\n", name.c_str(), ours.count,
+                  ours.Value() / pcre->second.Value());
+    }
   }
 
  private:
@@ -291,6 +350,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double Value() const { return mean >= 0 ? mean : sum / count; }
   };
   std::map<std::string, Mean> times_;
+  std::vector<std::string> order_;  // as they ran
 };
 
 }  // namespace
@@ -302,6 +362,19 @@ int main(int argc, char** argv) {
   Tally ours = SearchOurs(engines, BenchLines());
   Tally pcre = SearchPcre(codes, BenchLines());
   for (pcre2_code* c : codes) pcre2_code_free(c);
+  {
+    TRegExpr re;
+    re.SetExpression(kRepeatedExpression);
+    std::vector<TRegExpr> engine{re};
+    std::vector<pcre2_code*> code{PcreCompile(kRepeatedExpression)};
+    const std::vector<std::string> text{RepeatedText(160'000)};
+    Tally a = SearchOurs(engine, text), b = SearchPcre(code, text);
+    pcre2_code_free(code[0]);
+    ours.matches += a.matches;
+    ours.checksum += a.checksum;
+    pcre.matches += b.matches;
+    pcre.checksum += b.checksum;
+  }
   std::printf(
       "matches: engine %llu, PCRE2 %llu%s\n", static_cast<unsigned long long>(ours.matches),
       static_cast<unsigned long long>(pcre.matches),

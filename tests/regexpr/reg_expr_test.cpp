@@ -270,6 +270,61 @@ TEST_F(EngineTest, ExecNextFindsLaterMatchesAndStepsOverEmptyOnes) {
   EXPECT_FALSE(fresh.ExecNext());
 }
 
+// Searching on from the previous match passes over each part of the text a few times at most,
+// whatever way of finding a start the expression gets: a first byte that occurs far ahead or
+// nowhere is not looked for again after every match.
+TEST_F(EngineTest, RepeatedSearchPassesOverTheTextAFewTimesAtMost) {
+  struct ScanCase {
+    const char* expression;
+    std::string piece;  // repeated to make the text
+    int matchesPerPiece;
+  };
+  const std::vector<ScanCase> cases = {
+      {":\\)|;\\)", ":) hello there ", 1},  // two first bytes, one of them absent
+      {":\\)|;\\)", ";-:) ;)x", 2},         // both, and a start that fails
+      {"[:;=8]-?[)D]|x\\(", "ab =D ", 1},   // four first bytes
+      {":-\\)", ":-) hello ", 1},           // a literal prefix
+      {"[a-f]\\d", "zz b7 ", 1},            // a set of first bytes
+      {"\\b", "ab1 ", 2},                   // every position, empty matches
+  };
+  for (const ScanCase& c : cases) {
+    for (int repeats : {100, 3000}) {
+      SCOPED_TRACE(std::string(c.expression) + " x" + std::to_string(repeats));
+      std::string text;
+      for (int k = 0; k < repeats; ++k) text += c.piece;
+      TRegExpr re;
+      re.SetExpression(c.expression);
+      int matches = 0;
+      for (bool ok = re.Exec(text); ok; ok = re.ExecNext()) ++matches;
+      EXPECT_EQ(matches, repeats * c.matchesPerPiece);
+      EXPECT_LE(re.ScannedBytes(), 2 * text.size());
+    }
+  }
+}
+
+// What one search learned about where first bytes lie holds for its text and its expression only.
+TEST_F(EngineTest, ANewTextOrExpressionIsSearchedAfresh) {
+  TRegExpr re;
+  re.SetExpression(":\\)|;\\)");
+  ASSERT_TRUE(re.Exec(":) :) :)"));  // no ";" anywhere in this text
+  ASSERT_TRUE(re.ExecNext());
+  ASSERT_TRUE(re.Exec("x;)"));
+  EXPECT_EQ(re.MatchPos(0), 2);
+  TRegExpr fresh;  // counted afresh for the new text
+  fresh.SetExpression(re.Expression());
+  ASSERT_TRUE(fresh.Exec("x;)"));
+  EXPECT_EQ(re.ScannedBytes(), fresh.ScannedBytes());
+
+  ASSERT_TRUE(re.Exec(":) y) x)"));
+  re.SetExpression("x\\)|y\\)");
+  ASSERT_TRUE(re.ExecNext());
+  EXPECT_EQ(re.Match(0), "y)");
+  EXPECT_EQ(re.MatchPos(0), 4);
+  ASSERT_TRUE(re.ExecNext());
+  EXPECT_EQ(re.MatchPos(0), 7);
+  EXPECT_FALSE(re.ExecNext());
+}
+
 TEST_F(EngineTest, CyrillicRangesWithTheRModifier) {
   // 1251: a..ya 0xE0-0xFF, A..YA 0xC0-0xDF, yo 0xB8, YO 0xA8.
   struct RangeCase {

@@ -33,7 +33,7 @@ constexpr int kLoopRegs = kCaptureRegs + kOpenRegs;
 // eat the machine's memory (each entry is 16 bytes).
 constexpr size_t kMaxStackEntries = 8u << 20;
 // Up to this many possible first bytes, a search looks for each with memchr.
-constexpr size_t kMaxFirstBytes = 4;
+constexpr size_t kMaxFirstBytes = TRegExpr::StartScan::kMaxBytes;
 
 // A set of bytes, 32 bytes wide, so that the many set operations of compiling stay cheap.
 class ByteSet {
@@ -1259,6 +1259,77 @@ class Matcher {
   std::vector<TRegExpr::Frame>& stack_;
 };
 
+// Where a match may start: each way of finding candidates tries them from `from` on, earliest
+// first, until one matches, and counts in scan.scanned the bytes it passed over.
+
+bool SearchPrefix(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                  TRegExpr::StartScan& scan) {
+  size_t at = static_cast<size_t>(from);
+  for (;;) {
+    size_t hit = text.find(prog.prefix, at);
+    scan.scanned += (hit == std::string_view::npos ? text.size() : hit + 1) - at;
+    if (hit == std::string_view::npos) return false;
+    if (m.MatchAt(static_cast<int>(hit))) return true;
+    at = hit + 1;
+  }
+}
+
+// Few possible first bytes (the usual emoticon: ":" or ";" or "="): memchr finds each. Where each
+// byte occurs next is kept in scan, so that the next search in the same text does not look again
+// for a byte that lies beyond its start or nowhere: without that, ":\)|;\)" over a long text
+// without ";" would scan the rest of the text once per match.
+bool SearchFirstBytes(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                      TRegExpr::StartScan& scan) {
+  using Scan = TRegExpr::StartScan;
+  const int k = static_cast<int>(prog.firstBytes.size());
+  const int n = static_cast<int>(text.size());
+  if (from < scan.from) std::fill(std::begin(scan.next), std::end(scan.next), Scan::kUnknown);
+  scan.from = from;
+  int at = from;
+  for (;;) {
+    int best = n;
+    for (int j = 0; j < k; ++j) {
+      int& next = scan.next[j];
+      if (next != -1 && next < at) {
+        const void* hit = std::memchr(text.data() + at, prog.firstBytes[j], n - at);
+        next = hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text.data());
+        scan.scanned += static_cast<uint64_t>((next < 0 ? n : next + 1) - at);
+      }
+      if (next >= 0 && next < best) best = next;
+    }
+    if (best == n) return false;
+    if (m.MatchAt(best)) return true;
+    at = best + 1;
+  }
+}
+
+bool SearchFirstTable(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                      TRegExpr::StartScan& scan) {
+  const int n = static_cast<int>(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  for (int at = from; at < n; ++at) {
+    if (!prog.firstTable[s[at]]) continue;
+    if (m.MatchAt(at)) {
+      scan.scanned += static_cast<uint64_t>(at + 1 - from);
+      return true;
+    }
+  }
+  scan.scanned += static_cast<uint64_t>(n - from);
+  return false;
+}
+
+bool SearchEveryPosition(Matcher& m, std::string_view text, int from, TRegExpr::StartScan& scan) {
+  const int n = static_cast<int>(text.size());
+  for (int at = from; at <= n; ++at) {
+    if (m.MatchAt(at)) {
+      scan.scanned += static_cast<uint64_t>(at + 1 - from);
+      return true;
+    }
+  }
+  scan.scanned += static_cast<uint64_t>(n + 1 - from);
+  return false;
+}
+
 }  // namespace
 
 // -----------------------------------------------------------------------------------------------
@@ -1365,6 +1436,8 @@ void TRegExpr::Compile() {
   prog->firstTable = table(prog->first);
 
   program_ = std::move(prog);
+  // What was learned about the text was for the old program's first bytes.
+  std::fill(std::begin(scan_.next), std::end(scan_.next), StartScan::kUnknown);
   compiledWordChars_ = WordChars;
   compiledCodePage_ = page.Number();
 }
@@ -1374,6 +1447,7 @@ bool TRegExpr::Exec(std::string_view input) {
   if (input.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 1))
     throw ERegExpr("Text too long", -1);
   input_.assign(input.data(), input.size());
+  scan_ = StartScan{};
   return Search(0);
 }
 
@@ -1420,60 +1494,18 @@ bool TRegExpr::Search(size_t from) {
     }
   } trim{stack_};
   Matcher m(prog, input_, stepBudget_, regs_, stack_);
-  const int n = static_cast<int>(input_.size());
-  const uint8_t* s = reinterpret_cast<const uint8_t*>(input_.data());
+  const int start = static_cast<int>(from);
   bool found = false;
-  if (prog.anchored) {
-    found = from == 0 && m.MatchAt(0);
-  } else if (prog.prefix.size() >= 2) {
-    std::string_view text(input_);
-    size_t at = from;
-    while ((at = text.find(prog.prefix, at)) != std::string_view::npos) {
-      if (m.MatchAt(static_cast<int>(at))) {
-        found = true;
-        break;
-      }
-      ++at;
-    }
-  } else if (prog.firstKnown && !prog.firstBytes.empty()) {
-    // Few possible first bytes (the usual emoticon: ":" or ";" or "="): let memchr find each.
-    const size_t k = prog.firstBytes.size();
-    const uint8_t* end = s + n;
-    const uint8_t* at = s + from;
-    const uint8_t* next[kMaxFirstBytes];  // where each byte occurs next; nullptr: nowhere
-    for (size_t j = 0; j < k; ++j)
-      next[j] = static_cast<const uint8_t*>(std::memchr(at, prog.firstBytes[j], end - at));
-    for (;;) {
-      const uint8_t* best = end;
-      for (size_t j = 0; j < k; ++j) {
-        if (next[j] != nullptr && next[j] < at) {
-          next[j] = static_cast<const uint8_t*>(std::memchr(at, prog.firstBytes[j], end - at));
-        }
-        if (next[j] != nullptr && next[j] < best) best = next[j];
-      }
-      if (best == end) break;
-      if (m.MatchAt(static_cast<int>(best - s))) {
-        found = true;
-        break;
-      }
-      at = best + 1;
-    }
-  } else if (prog.firstKnown) {
-    for (int at = static_cast<int>(from); at < n; ++at) {
-      if (!prog.firstTable[s[at]]) continue;
-      if (m.MatchAt(at)) {
-        found = true;
-        break;
-      }
-    }
-  } else {
-    for (int at = static_cast<int>(from); at <= n; ++at) {
-      if (m.MatchAt(at)) {
-        found = true;
-        break;
-      }
-    }
-  }
+  if (prog.anchored)
+    found = start == 0 && m.MatchAt(0);
+  else if (prog.prefix.size() >= 2)
+    found = SearchPrefix(m, prog, input_, start, scan_);
+  else if (prog.firstKnown && !prog.firstBytes.empty())
+    found = SearchFirstBytes(m, prog, input_, start, scan_);
+  else if (prog.firstKnown)
+    found = SearchFirstTable(m, prog, input_, start, scan_);
+  else
+    found = SearchEveryPosition(m, input_, start, scan_);
   if (!found) return false;
 
   const std::vector<int>& regs = m.Regs();

@@ -106,10 +106,25 @@ class TRegExpr {
   uint64_t StepBudget() const { return stepBudget_; }
   void SetStepBudget(uint64_t steps) { stepBudget_ = steps; }
 
+  // How many text bytes the searches since the last Exec passed over while looking for where a
+  // match may start. A whole run of Exec and ExecNext stays within a small multiple of the text's
+  // length; tests read it to see that repeated searching does not look at the text again and again.
+  uint64_t ScannedBytes() const { return scan_.scanned; }
+
   // The compiled program and the matcher's backtracking entries; opaque outside the engine.
   struct Program;
   struct Frame {
     int32_t kind, pc, a, b;
+  };
+  // What the searches in the current text learned about where the possible first bytes of a
+  // match occur: next[j] is the first position at or after `from` that holds the program's j-th
+  // first byte (-1: none up to the end, kUnknown: not looked for yet).
+  struct StartScan {
+    static constexpr int kUnknown = -2;
+    static constexpr int kMaxBytes = 4;
+    int from = 0;
+    int next[kMaxBytes] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    uint64_t scanned = 0;
   };
 
  private:
@@ -130,6 +145,7 @@ class TRegExpr {
   // Scratch space of the matcher, kept between searches so that a search allocates nothing.
   std::vector<int> regs_;
   std::vector<Frame> stack_;
+  StartScan scan_;  // Exec starts it afresh; compiling forgets the positions
 };
 
 namespace gp {
