@@ -124,8 +124,11 @@ bool PackageDocument::PromptSaveChanges() {
     SavePackage(PackageFile);
   } else {
     PrepareDialogFor(SaveDialog, LastOpened);
-    // A cancelled dialog saves nothing, and the command still goes on.
-    if (auto chosen = prompts_.ChooseSaveFile(SaveDialog)) SavePackage(*chosen);
+    // The user asked for the changes to be kept: turning the dialog down cannot mean dropping
+    // them, so it cancels the whole command, as Cancel in the prompt does.
+    auto chosen = prompts_.ChooseSaveFile(SaveDialog);
+    if (!chosen) return false;
+    SavePackage(*chosen);
   }
   return true;
 }

@@ -152,7 +152,7 @@ class PackageDocument {
   static int RecordImageIndex(const TvelXMLNode& record);
 
  private:
-  // The save-changes prompt; false when the user cancelled.
+  // The save-changes prompt; false when the user cancelled it, or the save dialog it opened.
   bool PromptSaveChanges();
   void SetCaption(const std::string& caption);
   void HideEditor();

@@ -174,6 +174,10 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
   }
   EXPECT_TRUE(f.prompts.AllAnswered());
   EXPECT_EQ(wentOn, c.goesOn);
+  if (!c.goesOn) {
+    EXPECT_TRUE(f.doc.Modified()) << "a cancelled command keeps the unsaved changes";
+    EXPECT_EQ(f.doc.RowCount(), c.named ? 3 : 1);
+  }
   const bool ownWritten = ReadBytes(own) != ownBefore;
   EXPECT_EQ(ownWritten, c.writtenTo && std::string(c.writtenTo) == "own");
   EXPECT_EQ(fs::exists(chosen), c.writtenTo && std::string(c.writtenTo) == "chosen");
@@ -191,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
             PromptCase{"cancel", true, true, PromptAnswer::Cancel, std::nullopt, false, nullptr},
             PromptCase{"no", true, true, PromptAnswer::No, std::nullopt, true, nullptr},
             PromptCase{"yesNamed", true, true, PromptAnswer::Yes, std::nullopt, true, "own"},
-            PromptCase{"yesUnnamedCancelled", true, false, PromptAnswer::Yes, "", true, nullptr},
+            PromptCase{"yesUnnamedCancelled", true, false, PromptAnswer::Yes, "", false, nullptr},
             PromptCase{"yesUnnamedChosen", true, false, PromptAnswer::Yes, "x", true, "chosen"}),
         ::testing::Values(Command::New, Command::Open, Command::Close)),
     [](const auto& info) {

@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include "options_form.h"
-#include "storage/xml_data_base.h"
 #include "platform/regexpr/reg_expr.h"
+#include "storage/xml_data_base.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -34,6 +34,8 @@ class MainWindowDocumentTest : public QObject {
   void editedAndSavedFileHasTheExactBytes();
   void saveChangesPrompt_data();
   void saveChangesPrompt();
+  void yesWithTheSaveDialogCancelledCancelsTheCommand_data();
+  void yesWithTheSaveDialogCancelledCancelsTheCommand();
   void newOpenSaveAsAndTheCaption();
   void failedOpenKeepsThePreviousPackage();
   void optionsDialogValidatesSizesAndRecreatesTheStrip();
@@ -136,6 +138,44 @@ void MainWindowDocumentTest::saveChangesPrompt() {
     QCOMPARE(w.prompts.fileRequests.back().fileName, path);
     QCOMPARE(w.prompts.fileRequests.back().initialDir, dir);
   }
+}
+
+void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand_data() {
+  QTest::addColumn<QString>("command");
+  QTest::newRow("New") << "actnNew";
+  QTest::newRow("Open") << "actnOpen";
+  QTest::newRow("close") << "close";
+}
+
+void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand() {
+  QFETCH(QString, command);
+  const QString dir = Scratch(QString("prompt-yes-cancelled-") + QTest::currentDataTag());
+  Window w(dir);
+  bool optionsShown = false;
+  w->RunOptionsDialog = [&](TfrmOptions&) {
+    optionsShown = true;
+    return int(QDialog::Rejected);
+  };
+  w.Trigger("actnAdd");
+  Window::Type(w->eName, "Keep me");
+
+  // Yes for a package without a file asks for a name; the user turns that dialog down. No open
+  // dialog, no options dialog may follow: the scripted prompts would fail on one.
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.prompts.AnswerSaveFile(std::nullopt);
+  if (command == "close")
+    w->close();
+  else
+    w.Trigger(command.toLatin1().constData());
+  QVERIFY(w.prompts.AllAnswered());
+  QCOMPARE(w.prompts.fileRequests.size(), size_t(1));
+  QCOMPARE(w.prompts.fileRequests[0].title, QString("Save Snipvault"));
+  QVERIFY(!optionsShown);
+  QVERIFY(w->isVisible());
+  QVERIFY(!w.Doc().Closing);
+  QCOMPARE(w.RowTexts(), QStringList{"Keep me"});
+  QVERIFY2(w.Action("actnSave")->isEnabled(), "the changes are still unsaved");
+  QCOMPARE(QDir(dir).entryList({"*.xgp"}, QDir::Files), QStringList());
 }
 
 void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
