@@ -19,6 +19,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
+#include "ui/base/code_page_input.h"
 #include "ui/base/gray_image.h"
 #include "ui/base/theme_icon.h"
 
@@ -92,6 +93,7 @@ TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
   eExpression->setObjectName(QStringLiteral("eExpression"));
   eExpression->setFont(FixedPitchFont());
   eExpression->setFixedWidth(329);
+  gp::MakePackageTextField(eExpression);
   normalBase_ = eExpression->palette().color(QPalette::Active, QPalette::Base);
 
   Label2 = new QLabel(QString::fromLatin1(kSampleLabel), Body);
@@ -103,7 +105,7 @@ TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
   lStatus->setAlignment(Qt::AlignCenter);
   lStatus->setWordWrap(true);
 
-  eTest = new QPlainTextEdit(Body);
+  eTest = new gp::CodePageTextEdit(Body);
   eTest->setObjectName(QStringLiteral("eTest"));
   eTest->setFont(FixedPitchFont());
   eTest->setFixedSize(329, 150);

@@ -1,7 +1,5 @@
 #include "main_window.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -26,7 +24,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "code_page_input.h"
 #include "options_form.h"
 #include "platform/codepage/code_page.h"
 #include "record_list_delegate.h"
@@ -156,7 +156,8 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   Panel6->setObjectName("Panel6");
   auto* memoLayout = new QVBoxLayout(Panel6);
   memoLayout->setContentsMargins(0, 0, 0, 0);
-  Memo1 = new QPlainTextEdit(Panel6);
+  // Its text is carried as bytes when the code page changes.
+  Memo1 = new gp::CodePageTextEdit(Panel6);
   Memo1->setObjectName("Memo1");
   Memo1->setFont(FieldFont());
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -334,6 +335,7 @@ void TfrmMain::CreateEditingPanel() {
     e->setObjectName(name);
     e->setFont(FieldFont());
     e->setMinimumHeight(24);
+    gp::MakePackageTextField(e);
     return e;
   };
 
@@ -408,6 +410,7 @@ void TfrmMain::CreateEditingPanel() {
   cbProto->setInsertPolicy(QComboBox::NoInsert);
   cbProto->setFont(FieldFont());
   cbProto->setToolTip("If empty then can be used for all protocols else for the named only");
+  gp::MakePackageTextField(cbProto);
   // The list drops down while the user types, and the typing stays in the field.
   cbProto->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   cbProto->completer()->setCaseSensitivity(Qt::CaseInsensitive);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -411,6 +412,35 @@ class RegExprToolTest : public QObject {
     QCOMPARE(colour, kErrorColour);
     QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, TSettingValue()).Text(),
              std::string("zab\r\nzab\r\nmore"));
+  }
+
+  // The expression is package text: the tool takes it whole, however long, and both boxes refuse
+  // characters the code page cannot store (é is not in 1251).
+  void packageTextOfAnyLengthAndOnlyOfThePage() {
+    const QString longExpression = QString(40000, QLatin1Char('a'));
+    bool seen = false;
+    QString expressionAfter, sampleAfter;
+    bool refusedTipShown = true;
+    WhenShown(
+        [&](TfrmRegExprTool& tool) {
+          for (QWidget* box : std::initializer_list<QWidget*>{tool.eExpression, tool.eTest}) {
+            box->setFocus();
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("é"), {});
+            refusedTipShown = refusedTipShown && QToolTip::isVisible() &&
+                              QToolTip::text().endsWith(QString::fromUtf8(": é"));
+            QToolTip::hideText();
+          }
+          expressionAfter = tool.eExpression->text();
+          sampleAfter = tool.eTest->toPlainText();
+          tool.btnOk->click();
+        },
+        &seen);
+    const std::optional<QString> result = gp::RunRegExprTool(nullptr, longExpression, nullptr);
+    QVERIFY(seen);
+    QVERIFY(refusedTipShown);
+    QCOMPARE(expressionAfter, longExpression);
+    QCOMPARE(sampleAfter, QString());
+    QCOMPARE(result, std::optional<QString>(longExpression));
   }
 
   // Without a settings file the tool still works; nothing is read or stored.

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"
@@ -45,6 +46,19 @@ QStringList ProtoItems(const TfrmMain& w) {
   return out;
 }
 
+// The panel's field that shows a record's value ("" for the name) or child.
+QWidget* PanelField(const TfrmMain& w, const QString& child) {
+  if (child.isEmpty()) return w.eName;
+  if (child == "Expression") return w.eExpression;
+  if (child == "PasteText") return w.ePasteText;
+  return w.cbProto;
+}
+
+QString FieldText(const QWidget* field) {
+  if (auto* box = qobject_cast<const QComboBox*>(field)) return box->currentText();
+  return static_cast<const QLineEdit*>(field)->text();
+}
+
 QStringList FileRecordNames(const QString& path) {
   TXMLDataBase db(QFile::encodeName(path).toStdString());
   QStringList out;
@@ -70,6 +84,10 @@ class MainWindowRecordsTest : public QObject {
   void expressionFieldTurnsPaleRedWhileItDoesNotCompile();
   void allExpressionsViewNumbersTheRows();
   void rowsShowTheirNumberAndName();
+  void longTextsSurviveShowingAndLeaving_data();
+  void longTextsSurviveShowingAndLeaving();
+  void fieldsRefuseWhatTheCodePageCannotStore_data();
+  void fieldsRefuseWhatTheCodePageCannotStore();
 };
 
 void MainWindowRecordsTest::showAndCommitThroughTheList() {
@@ -391,6 +409,76 @@ void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
   QVERIFY(inkBetween(fm.horizontalAdvance("  "), numberEnd + 1, r1));
   QVERIFY(!inkBetween(numberEnd + 3, nameX - 1, r1));
   QVERIFY(inkBetween(nameX, nameX + fm.horizontalAdvance("second"), r1));
+}
+
+void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving_data() {
+  QTest::addColumn<QString>("child");  // where the record keeps the text; "" for its value
+  QTest::newRow("name") << "";
+  QTest::newRow("expression") << "Expression";
+  QTest::newRow("paste text") << "PasteText";
+  QTest::newRow("protocol") << "Proto";
+}
+
+void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
+  QFETCH(QString, child);
+  const QString dir = Scratch(QString("long-") + QTest::currentDataTag());
+  // Longer than the 32,767 characters a Qt line edit holds by default.
+  QByteArray longText;
+  for (int i = 0; longText.size() < 40000; ++i) longText += char('a' + i % 26);
+  QByteArray record = child.isEmpty() ? "\"" + longText + "\"" : QByteArray("\"Long\"");
+  if (!child.isEmpty())
+    record += "\r\n<" + child.toLatin1() + ">\"" + longText + "\"</" + child.toLatin1() + ">";
+  const QString path = dir + "/long.xgp";
+  WriteAll(path, "<dataroot>\r\n<record>" + record + "</record>\r\n<record>\"Short\"</record>\r\n" +
+                     "</dataroot>\r\n");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  Window w(dir);
+
+  w.ClickRow(0);
+  QCOMPARE(FieldText(PanelField(*w.form, child)).size(), longText.size());
+  w.ClickRow(1);
+  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing and leaving a record is not an edit");
+  const TvelXMLNode* shown = w.Doc().Rows()[0].Record;
+  const TvelXMLNode* holder = child.isEmpty() ? shown : shown->FindChild(child.toStdString());
+  QVERIFY(holder);
+  QCOMPARE(QByteArray::fromStdString(holder->Value()), longText);
+}
+
+void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore_data() {
+  QTest::addColumn<QString>("child");
+  QTest::newRow("name") << "";
+  QTest::newRow("expression") << "Expression";
+  QTest::newRow("paste text") << "PasteText";
+  QTest::newRow("protocol") << "Proto";
+}
+
+void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore() {
+  QFETCH(QString, child);
+  const QString dir = Scratch(QString("refuse-") + QTest::currentDataTag());
+  const QString path = WritePackage(dir, {{"Smile", ":-\\)", "icq"}});
+  Window w(dir);
+  w->findChild<QAction*>("actnCodePage1252")->trigger();
+  w.ClickRow(0);
+  QWidget* field = PanelField(*w.form, child);
+  auto* edit = qobject_cast<QComboBox*>(field) ? static_cast<QComboBox*>(field)->lineEdit()
+                                               : static_cast<QLineEdit*>(field);
+  const QString before = FieldText(field);
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+  // Not one of these letters is taken, so the field and the package stay as they were.
+  Window::Type(edit, QString::fromUtf8("Привет"));
+  QCOMPARE(FieldText(field), before);
+  QVERIFY(QToolTip::isVisible());
+  QVERIFY2(QToolTip::text().contains(QString::fromUtf8("Windows-1252")) &&
+               QToolTip::text().endsWith(QString::fromUtf8(": т")),
+           qPrintable(QToolTip::text()));
+  QVERIFY2(!w.Action("actnSave")->isEnabled(), "a refused key is not an edit");
+  Window::Type(edit, QString::fromUtf8(" €"));
+  QCOMPARE(FieldText(field), QString::fromUtf8(" €"));
+
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  const QByteArray saved = ReadAll(path);
+  QVERIFY2(saved.contains("\" \x80\""), saved.constData());  // 0x80 is the euro sign in 1252
+  QVERIFY(!saved.contains('?'));
 }
 
 QTEST_MAIN(MainWindowRecordsTest)

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "code_page_input.h"
 #include "storage/setting_value.h"
 
 namespace {
@@ -41,9 +42,12 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmYesNo(parent) {
   Label6->setObjectName("Label6");
   eAuthor = new QLineEdit("Type Your Name Here", Body);
   eAuthor->setObjectName("eAuthor");
+  gp::MakePackageTextField(eName);
+  gp::MakePackageTextField(eAuthor);
   Label4 = new QLabel("Notes", Body);
   Label4->setObjectName("Label4");
-  eNotes = new QPlainTextEdit("eNotes", Body);
+  eNotes = new gp::CodePageTextEdit(Body);
+  eNotes->setPlainText("eNotes");
   eNotes->setObjectName("eNotes");
   eNotes->setFixedHeight(63);
   eNotes->setTabChangesFocus(true);
