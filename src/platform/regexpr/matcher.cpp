@@ -1,0 +1,370 @@
+#include "platform/regexpr/matcher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace gp::regexpr {
+namespace {
+
+// Registers: start and end of each entry, then where each open group started (an entry changes
+// only when its group closes, so a backreference inside the group sees the previous iteration's
+// text), then two per counted loop.
+constexpr int kCaptureRegs = 2 * (TRegExpr::kMaxSubExpr + 1);
+constexpr int kOpenRegs = TRegExpr::kMaxSubExpr + 1;
+constexpr int kLoopRegs = kCaptureRegs + kOpenRegs;
+// The backtracking stack lives on the heap; past this many entries a search gives up rather than
+// eat the machine's memory (each entry is 16 bytes).
+constexpr size_t kMaxStackEntries = 8u << 20;
+
+// kind: what the entry is; pc: where to resume (for kUndo the register); a: the position (for
+// kUndo the old value, for repeats the current end); b: repeats' lowest (greedy) or highest (lazy)
+// end.
+struct Frame : TRegExpr::Frame {
+  enum Kind : int32_t { kChoice, kUndo, kRepeatGreedy, kRepeatLazy };
+};
+
+class Matcher {
+  using Table = TRegExpr::Program::Table;
+
+ public:
+  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget,
+          std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
+      : p_(prog),
+        s_(reinterpret_cast<const uint8_t*>(text.data())),
+        n_(static_cast<int>(text.size())),
+        budget_(budget),
+        regs_(regs),
+        stack_(stack) {
+    regs_.assign(kLoopRegs + 2 * prog.loops, -1);
+  }
+
+  const std::vector<int>& Regs() const { return regs_; }
+
+  bool IsWord(int at) const { return at >= 0 && at < n_ && p_.wordTable[s_[at]]; }
+
+  // Tries a match starting exactly at start; regs_ then hold the entries.
+  bool MatchAt(int start) {
+    std::fill(regs_.begin(), regs_.end(), -1);
+    stack_.clear();
+    int pc = 0;
+    int pos = start;
+    const Inst* code = p_.code.data();
+    for (;;) {
+      if (++steps_ > budget_) throw ERegExprBudget();
+      const Inst& in = code[pc];
+      switch (in.op) {
+        case Op::kChar:
+          if (pos < n_ && s_[pos] == in.a) {
+            ++pos;
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kCharFold:
+          if (pos < n_ && p_.fold[s_[pos]] == in.a) {
+            ++pos;
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kStr:
+          if (n_ - pos >= in.b && std::memcmp(s_ + pos, p_.literals.data() + in.a, in.b) == 0) {
+            pos += in.b;
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kStrFold: {
+          if (n_ - pos < in.b) break;
+          const char* lit = p_.literals.data() + in.a;
+          int k = 0;
+          while (k < in.b && p_.fold[s_[pos + k]] == static_cast<uint8_t>(lit[k])) ++k;
+          if (k < in.b) break;
+          pos += in.b;
+          ++pc;
+          continue;
+        }
+        case Op::kAny:
+          if (pos < n_) {
+            ++pos;
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kSet:
+          if (pos < n_ && p_.tables[in.a][s_[pos]]) {
+            ++pos;
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kBol:
+          if (pos == 0) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kEol:
+          if (pos == n_) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kBolMulti:
+          if (pos == 0 || s_[pos - 1] == '\n' ||
+              (s_[pos - 1] == '\r' && (pos == n_ || s_[pos] != '\n'))) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kEolMulti:
+          if (pos == n_ || s_[pos] == '\r' ||
+              (s_[pos] == '\n' && (pos == 0 || s_[pos - 1] != '\r'))) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kWordBoundary:
+          if (IsWord(pos - 1) != IsWord(pos)) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kNotWordBoundary:
+          if (IsWord(pos - 1) == IsWord(pos)) {
+            ++pc;
+            continue;
+          }
+          break;
+        case Op::kOpen:
+          Set(kCaptureRegs + in.a, pos);
+          ++pc;
+          continue;
+        case Op::kClose:
+          Set(2 * in.a, regs_[kCaptureRegs + in.a]);
+          Set(2 * in.a + 1, pos);
+          ++pc;
+          continue;
+        case Op::kSplit:
+          Push({Frame::kChoice, in.b, pos, 0});
+          pc = in.a;
+          continue;
+        case Op::kJmp:
+          pc = in.a;
+          continue;
+        case Op::kRepeatSet: {
+          const Table& set = p_.tables[in.a];
+          int limit = in.c == kInfinite || in.c > n_ - pos ? n_ : pos + in.c;
+          if (in.greedy) {
+            int end = pos;
+            while (end < limit && set[s_[end]]) ++end;
+            steps_ += static_cast<uint64_t>(end - pos) / 4;
+            if (end - pos < in.b) break;
+            if (end - pos > in.b) Push({Frame::kRepeatGreedy, pc + 1, end, pos + in.b});
+            pos = end;
+          } else {
+            int need = pos + in.b;
+            if (need > n_) break;
+            int end = pos;
+            while (end < need && set[s_[end]]) ++end;
+            if (end < need) break;
+            if (end < limit) Push({Frame::kRepeatLazy, pc + 1, end, limit});
+            pos = end;
+          }
+          ++pc;
+          continue;
+        }
+        case Op::kLoopInit:
+          Set(kLoopRegs + 2 * in.a, 0);
+          ++pc;
+          continue;
+        case Op::kLoopTest: {
+          int count = regs_[kLoopRegs + 2 * in.a];
+          if (count < in.b) {
+            pc = in.d;
+            continue;
+          }
+          if (count == in.c || (count > 0 && regs_[kLoopRegs + 2 * in.a + 1] == pos)) {
+            pc = in.e;
+            continue;
+          }
+          if (in.greedy) {
+            Push({Frame::kChoice, in.e, pos, 0});
+            pc = in.d;
+          } else {
+            Push({Frame::kChoice, in.d, pos, 0});
+            pc = in.e;
+          }
+          continue;
+        }
+        case Op::kLoopBody:
+          Set(kLoopRegs + 2 * in.a + 1, pos);
+          ++pc;
+          continue;
+        case Op::kLoopInc:
+          Set(kLoopRegs + 2 * in.a, regs_[kLoopRegs + 2 * in.a] + 1);
+          pc = in.b;
+          continue;
+        case Op::kBackref: {
+          int from = regs_[2 * in.a], to = regs_[2 * in.a + 1];
+          if (from < 0 || to < 0) break;  // a group that took no part matches nothing
+          int len = to - from;
+          if (n_ - pos < len) break;
+          // The comparison runs as long as the group's text; counted like a set's scan, or a
+          // few steps could compare for minutes.
+          steps_ += static_cast<uint64_t>(len) / 4;
+          int k = 0;
+          if (in.greedy) {  // fold
+            while (k < len && p_.fold[s_[pos + k]] == p_.fold[s_[from + k]]) ++k;
+          } else {
+            while (k < len && s_[pos + k] == s_[from + k]) ++k;
+          }
+          if (k < len) break;
+          pos += len;
+          ++pc;
+          continue;
+        }
+        case Op::kMatch:
+          regs_[0] = start;
+          regs_[1] = pos;
+          return true;
+      }
+      // Failure: resume at the newest choice, undoing what was done after it.
+      for (;;) {
+        if (stack_.empty()) return false;
+        TRegExpr::Frame& f = stack_.back();
+        if (f.kind == Frame::kUndo) {
+          regs_[f.pc] = f.a;
+          stack_.pop_back();
+          continue;
+        }
+        ++steps_;
+        if (f.kind == Frame::kChoice) {
+          pc = f.pc;
+          pos = f.a;
+          stack_.pop_back();
+        } else if (f.kind == Frame::kRepeatGreedy) {
+          pc = f.pc;
+          pos = --f.a;
+          if (f.a <= f.b) stack_.pop_back();
+        } else {  // kRepeatLazy
+          const Table& set = p_.tables[code[f.pc - 1].a];
+          if (!set[s_[f.a]]) {
+            stack_.pop_back();
+            continue;
+          }
+          pc = f.pc;
+          pos = ++f.a;
+          if (f.a >= f.b) stack_.pop_back();
+        }
+        break;
+      }
+    }
+  }
+
+ private:
+  void Push(TRegExpr::Frame f) {
+    if (stack_.size() >= kMaxStackEntries) throw ERegExprBudget();
+    stack_.push_back(f);
+  }
+  void Set(int reg, int value) {
+    Push({Frame::kUndo, reg, regs_[reg], 0});
+    regs_[reg] = value;
+  }
+
+  const TRegExpr::Program& p_;
+  const uint8_t* s_;
+  int n_;
+  uint64_t budget_;
+  uint64_t steps_ = 0;
+  std::vector<int>& regs_;
+  std::vector<TRegExpr::Frame>& stack_;
+};
+
+// Where a match may start: each way of finding candidates tries them from `from` on, earliest
+// first, until one matches, and counts in scan.scanned the bytes it passed over.
+
+bool SearchPrefix(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                  TRegExpr::StartScan& scan) {
+  size_t at = static_cast<size_t>(from);
+  for (;;) {
+    size_t hit = text.find(prog.prefix, at);
+    scan.scanned += (hit == std::string_view::npos ? text.size() : hit + 1) - at;
+    if (hit == std::string_view::npos) return false;
+    if (m.MatchAt(static_cast<int>(hit))) return true;
+    at = hit + 1;
+  }
+}
+
+// Few possible first bytes (the usual emoticon: ":" or ";" or "="): memchr finds each. Where each
+// byte occurs next is kept in scan, so that the next search in the same text does not look again
+// for a byte that lies beyond its start or nowhere: without that, ":\)|;\)" over a long text
+// without ";" would scan the rest of the text once per match.
+bool SearchFirstBytes(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                      TRegExpr::StartScan& scan) {
+  using Scan = TRegExpr::StartScan;
+  const int k = static_cast<int>(prog.firstBytes.size());
+  const int n = static_cast<int>(text.size());
+  if (from < scan.from) std::fill(std::begin(scan.next), std::end(scan.next), Scan::kUnknown);
+  scan.from = from;
+  int at = from;
+  for (;;) {
+    int best = n;
+    for (int j = 0; j < k; ++j) {
+      int& next = scan.next[j];
+      if (next != -1 && next < at) {
+        const void* hit = std::memchr(text.data() + at, prog.firstBytes[j], n - at);
+        next = hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text.data());
+        scan.scanned += static_cast<uint64_t>((next < 0 ? n : next + 1) - at);
+      }
+      if (next >= 0 && next < best) best = next;
+    }
+    if (best == n) return false;
+    if (m.MatchAt(best)) return true;
+    at = best + 1;
+  }
+}
+
+bool SearchFirstTable(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
+                      TRegExpr::StartScan& scan) {
+  const int n = static_cast<int>(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  for (int at = from; at < n; ++at) {
+    if (!prog.firstTable[s[at]]) continue;
+    if (m.MatchAt(at)) {
+      scan.scanned += static_cast<uint64_t>(at + 1 - from);
+      return true;
+    }
+  }
+  scan.scanned += static_cast<uint64_t>(n - from);
+  return false;
+}
+
+bool SearchEveryPosition(Matcher& m, std::string_view text, int from, TRegExpr::StartScan& scan) {
+  const int n = static_cast<int>(text.size());
+  for (int at = from; at <= n; ++at) {
+    if (m.MatchAt(at)) {
+      scan.scanned += static_cast<uint64_t>(at + 1 - from);
+      return true;
+    }
+  }
+  scan.scanned += static_cast<uint64_t>(n + 1 - from);
+  return false;
+}
+
+}  // namespace
+
+bool FindMatch(const TRegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
+               std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
+               TRegExpr::StartScan& scan) {
+  Matcher m(prog, text, budget, regs, stack);
+  if (prog.anchored) return from == 0 && m.MatchAt(0);
+  if (prog.prefix.size() >= 2) return SearchPrefix(m, prog, text, from, scan);
+  if (prog.firstKnown && !prog.firstBytes.empty())
+    return SearchFirstBytes(m, prog, text, from, scan);
+  if (prog.firstKnown) return SearchFirstTable(m, prog, text, from, scan);
+  return SearchEveryPosition(m, text, from, scan);
+}
+
+}  // namespace gp::regexpr
