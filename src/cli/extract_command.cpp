@@ -33,12 +33,13 @@ int RunExtract(const std::vector<std::string>& args, CliContext& context) {
 
   // The same files, names and colours as the editor's "Save all images".
   const TImageList& strip = package->strip;
-  SaveAllImages(strip, folder.string(), static_cast<char>(std::filesystem::path::preferred_separator));
+  SaveAllImages(strip, folder.string(),
+                static_cast<char>(std::filesystem::path::preferred_separator));
   std::size_t gifs = 0;
   for (std::size_t i = 0; i < package->records.size(); ++i) {
     const RecordFields fields = ReadRecordFields(*package->records[i]);
     if (fields.gif.empty()) continue;
-    fs::WriteWholeFile((folder / Numbered("anim-", i, ".gif")).string(), fields.gif);
+    fs::WritePictureFile((folder / Numbered("anim-", i, ".gif")).string(), fields.gif);
     ++gifs;
   }
   context.out << "Wrote " << strip.Count() << " bitmap(s) and " << gifs << " GIF file(s) to "

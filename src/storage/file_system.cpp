@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "storage/storage_errors.h"
 
@@ -12,9 +14,12 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace gp::fs {
@@ -23,6 +28,7 @@ namespace {
 
 std::optional<std::size_t> g_failWriteAfter;
 bool g_failReplace = false;
+std::function<void(const std::string&)> g_tempObserver;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -53,12 +59,63 @@ std::string NameOf(const std::string& fileName) {
 // The start of the target's name, enough to tell whose temporary file it is: with the whole name
 // and the suffix, a target whose name is as long as the file system allows would get a temporary
 // name it refuses.
-std::string TempStem(const std::string& target) { return NameOf(target).substr(0, 64); }
+constexpr std::size_t kTempStemLength = 64;
+std::string TempStem(const std::string& target) {
+  return NameOf(target).substr(0, kTempStemLength);
+}
+
+// What one attempt to write a file gave.
+struct Written {
+  std::string temp;            // the complete temporary file, when one was written
+  std::string reason;          // the platform's text when the attempt failed, else empty
+  bool folderRefused = false;  // the folder does not let this user create a file
+  bool existed = false;        // the name was taken (writing a new file only)
+  bool Ok() const { return reason.empty(); }
+};
+
+// Starts the name of a temporary file, so that folder listings hide it or sort it apart.
+#ifdef _WIN32
+constexpr char kTempMark = '~';
+#else
+constexpr char kTempMark = '.';
+#endif
+
+// The platform's side of writing, defined in the platform's section below.
+unsigned long CurrentProcessId();
+// True only when no process of that id runs; an id that may be in use is never gone.
+bool ProcessIsGone(unsigned long pid);
+std::vector<std::string> FolderEntries(const std::string& folder);
+// The reason an existing file may not be written by this user; empty when it may, or is none.
+std::string WriteRefusal(const std::string& fileName);
+std::string TryRename(const std::string& from, const std::string& to);
+// A complete temporary file beside target, with target's permissions from its creation on.
+Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync);
+// Writes bytes over the existing target.
+Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync);
+// Creates target, which must not exist yet, with bytes; removes it again when writing fails.
+Written TryWriteNewFile(const std::string& target, std::string_view bytes);
+
+std::string TempPrefix(const std::string& target) {
+  return FolderOf(target) + kTempMark + TempStem(target) + ".";
+}
+
+std::string TempName(const std::string& prefix, unsigned attempt) {
+  return prefix + std::to_string(CurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+// How much of a write the test seam lets through: bytes still to go, capped; 0 means "disk full".
+std::size_t AllowedChunk(std::size_t done, std::size_t left) {
+  if (!g_failWriteAfter) return left;
+  return done >= *g_failWriteAfter ? 0 : std::min(left, *g_failWriteAfter - done);
+}
 
 }  // namespace
 
 void SetWriteFailureAfter(std::optional<std::size_t> bytes) { g_failWriteAfter = bytes; }
 void SetReplaceFailure(bool fail) { g_failReplace = fail; }
+void SetTempFileObserver(std::function<void(const std::string&)> observer) {
+  g_tempObserver = std::move(observer);
+}
 
 std::string ChangeFileExt(const std::string& fileName, std::string_view ext) {
   const auto slash = fileName.find_last_of("/\\");
@@ -74,10 +131,6 @@ void RequireExistingFile(const std::string& fileName) {
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(fileName, ec);
   throw FileOpenError(fileName, Reason(folder ? EISDIR : ENOENT));
-}
-
-void WriteWholeFile(const std::string& target, std::string_view bytes) {
-  ReplaceWithTempFile(WriteTempFileBeside(target, bytes), target);
 }
 
 #ifdef _WIN32
@@ -115,12 +168,67 @@ std::string ReadWholeFile(const std::string& fileName) {
   return text;
 }
 
-std::string WriteTempFileBeside(const std::string& target, std::string_view bytes) {
-  const std::string prefix = FolderOf(target) + "~" + TempStem(target) + ".";
+namespace {
+
+unsigned long CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessIsGone(unsigned long pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool gone = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return gone;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.emplace_back(entry.cFileName);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+  return names;
+}
+
+std::string WriteRefusal(const std::string& fileName) {
+  const DWORD attributes = GetFileAttributesA(fileName.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return (attributes & FILE_ATTRIBUTE_READONLY) ? WinReason(ERROR_ACCESS_DENIED) : std::string();
+}
+
+std::string TryRename(const std::string& from, const std::string& to) {
+  return MoveFileA(from.c_str(), to.c_str()) ? std::string() : WinReason(GetLastError());
+}
+
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk =
+        std::min<std::size_t>(AllowedChunk(done, bytes.size() - done), 1 << 20);
+    if (chunk == 0) return ERROR_DISK_FULL;
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr))
+      return GetLastError();
+    done += written;
+  }
+  return 0;
+}
+
+DWORD FinishFile(HANDLE file, bool sync, DWORD error) {
+  if (error == 0 && sync && !FlushFileBuffers(file)) error = GetLastError();
+  if (!CloseHandle(file) && error == 0) error = GetLastError();
+  return error;
+}
+
+Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync) {
+  const std::string prefix = TempPrefix(target);
+  Written result;
   DWORD error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp =
-        prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
+    const std::string temp = TempName(prefix, attempt);
     HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -128,53 +236,63 @@ std::string WriteTempFileBeside(const std::string& target, std::string_view byte
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       break;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-      std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 1 << 20);
-      if (g_failWriteAfter) {
-        if (done >= *g_failWriteAfter) {
-          ok = false;
-          error = ERROR_DISK_FULL;
-          break;
-        }
-        chunk = std::min(chunk, *g_failWriteAfter - done);
-      }
-      DWORD written = 0;
-      if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
-        ok = false;
-        error = GetLastError();
-      }
-      done += written;
+    if (g_tempObserver) g_tempObserver(temp);
+    error = FinishFile(file, sync, WriteAll(file, bytes));
+    if (error == 0) {
+      result.temp = temp;
+      return result;
     }
-    if (ok && !FlushFileBuffers(file)) {
-      ok = false;
-      error = GetLastError();
-    }
-    if (!CloseHandle(file) && ok) {
-      ok = false;
-      error = GetLastError();
-    }
-    if (ok) return temp;
     DeleteFileA(temp.c_str());
     break;
   }
-  throw FileCreateError(target, WinReason(error));
+  result.reason = WinReason(error);
+  result.folderRefused = error == ERROR_ACCESS_DENIED;
+  return result;
 }
 
-void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
-  if (g_failReplace) {
-    DeleteFileA(temp.c_str());
-    throw FileCreateError(target, WinReason(ERROR_ACCESS_DENIED));
-  }
-  // MoveFileEx with REPLACE_EXISTING replaces the target by the complete temporary file.
-  if (!MoveFileExA(temp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync) {
+  Written result;
+  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error =
+      file == INVALID_HANDLE_VALUE ? GetLastError() : FinishFile(file, sync, WriteAll(file, bytes));
+  if (error != 0) result.reason = WinReason(error);
+  return result;
+}
+
+Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
+  Written result;
+  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
+    result.existed = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    result.reason = WinReason(error);
+    return result;
+  }
+  const DWORD error = FinishFile(file, false, WriteAll(file, bytes));
+  if (error != 0) {
+    DeleteFileA(target.c_str());
+    result.reason = WinReason(error);
+  }
+  return result;
+}
+
+// MoveFileEx with REPLACE_EXISTING replaces the target by the complete temporary file.
+void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
+  DWORD error = g_failReplace ? ERROR_ACCESS_DENIED : 0;
+  if (error == 0 && !MoveFileExA(temp.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    error = GetLastError();
+  if (error != 0) {
     DeleteFileA(temp.c_str());
     throw FileCreateError(target, WinReason(error));
   }
 }
+
+}  // namespace
+
+std::string ResolveLinks(const std::string& fileName) { return fileName; }
 
 #else
 
@@ -217,80 +335,281 @@ std::string ReadWholeFile(const std::string& fileName) {
   return text;
 }
 
-std::string WriteTempFileBeside(const std::string& target, std::string_view bytes) {
-  // A name of our own in the target's folder, so that the final rename stays on one file system.
-  // Opened with the usual creation mode, so the saved file gets the permissions a plain create
-  // would have given it.
-  const std::string prefix = FolderOf(target) + "." + TempStem(target) + ".";
-  int error = EEXIST;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp =
-        prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      error = errno;
-      if (error == EEXIST) continue;
-      break;
+namespace {
+
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool ProcessIsGone(unsigned long pid) {
+  if (pid == 0 || pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
+  // EPERM: it runs, under another user.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+std::string WriteRefusal(const std::string& fileName) {
+  struct stat existing;
+  if (::stat(fileName.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return {};
+  if (::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) == 0) return {};
+  return Reason(errno);
+}
+
+std::string TryRename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
+}
+
+// 0, or the error of the first write that failed.
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk = AllowedChunk(done, bytes.size() - done);
+    if (chunk == 0) return ENOSPC;
+    const ssize_t written = ::write(fd, bytes.data() + done, chunk);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
     }
-    // A file that is replaced keeps its permissions, as it would when written over in place.
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-      ::fchmod(fd, existing.st_mode & 07777);
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-      std::size_t chunk = bytes.size() - done;
-      if (g_failWriteAfter) {
-        if (done >= *g_failWriteAfter) {
-          ok = false;
-          error = ENOSPC;
-          break;
-        }
-        chunk = std::min(chunk, *g_failWriteAfter - done);
-      }
-      const ssize_t written = ::write(fd, bytes.data() + done, chunk);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        error = errno;
-        break;
-      }
-      done += static_cast<std::size_t>(written);
-    }
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-      ok = false;
-      error = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-      ok = false;
-      error = errno;
-    }
-    if (ok) return temp;
-    ::unlink(temp.c_str());
-    break;
+    done += static_cast<std::size_t>(written);
   }
-  throw FileCreateError(target, Reason(error));
+  return 0;
+}
+
+int FinishFile(int fd, bool sync, int error) {
+  // Some file systems cannot flush a file (EINVAL) and need not (EROFS cannot happen after a
+  // write).
+  if (error == 0 && sync && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// A new file of our own naming in the target's folder (so that the final rename stays on one file
+// system), open for writing, or -1 with error set. It is created with the permissions the target
+// will have: the existing file's, or those a plain create gives. The umask can only take bits
+// away, so the file is never more open than the target while it fills; what the umask took, and
+// the owner when root saves another user's file, are put back before the first byte.
+int OpenTempBeside(const std::string& target, std::string& temp, int& error) {
+  struct stat existing;
+  const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;
+  const std::string prefix = TempPrefix(target);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    temp = TempName(prefix, attempt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = errno;
+      return -1;
+    }
+    if (replacing) {
+      // Best effort: only root may give a file away, and a user only to a group of theirs.
+      if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+          ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      }
+      ::fchmod(fd, existing.st_mode & 07777);
+    }
+    if (g_tempObserver) g_tempObserver(temp);
+    return fd;
+  }
+  error = EEXIST;
+  return -1;
+}
+
+Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync) {
+  Written result;
+  std::string temp;
+  int error = 0;
+  const int fd = OpenTempBeside(target, temp, error);
+  if (fd < 0) {
+    result.reason = Reason(error);
+    result.folderRefused = error == EACCES;
+    return result;
+  }
+  error = FinishFile(fd, sync, WriteAll(fd, bytes));
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    result.reason = Reason(error);
+    return result;
+  }
+  result.temp = std::move(temp);
+  return result;
+}
+
+Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync) {
+  Written result;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  int error = fd < 0 ? errno : 0;
+#ifdef FALLOC_FL_KEEP_SIZE
+  // Where the file system can reserve the space first, a full disk says so before the old content
+  // is touched.
+  if (error == 0 && !bytes.empty() &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT)) {
+    error = errno;
+    ::close(fd);
+  }
+#endif
+  if (error == 0) {
+    error = WriteAll(fd, bytes);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+    error = FinishFile(fd, sync, error);
+  }
+  if (error != 0) result.reason = Reason(error);
+  return result;
+}
+
+Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
+  Written result;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    result.existed = errno == EEXIST;
+    result.reason = Reason(errno);
+    return result;
+  }
+  const int error = FinishFile(fd, false, WriteAll(fd, bytes));
+  if (error != 0) {
+    ::unlink(target.c_str());
+    result.reason = Reason(error);
+  }
+  return result;
 }
 
 void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
-  int error = 0;
-  struct stat existing;
-  if (g_failReplace) {
-    error = EACCES;
-  } else if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-             ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    // A file this user may not write would have refused being written over in place; the
-    // folder's permission to rename must not overrule it.
-    error = errno;
-  } else if (::rename(temp.c_str(), target.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
+  std::string reason = g_failReplace ? Reason(EACCES) : WriteRefusal(target);
+  if (reason.empty()) reason = TryRename(temp, target);
+  if (!reason.empty()) {
     ::unlink(temp.c_str());
-    throw FileCreateError(target, Reason(error));
+    throw FileCreateError(target, reason);
   }
 }
 
+}  // namespace
+
+std::string ResolveLinks(const std::string& fileName) {
+  std::string path = fileName;
+  // As many links as the system itself follows; a longer chain is left to fail as it would.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : FolderOf(path) + link;
+  }
+  return path;
+}
+
 #endif
+
+namespace {
+
+// The process id in the name of a left-over of a save of a file whose temporary files start with
+// prefix: PREFIX<pid>-<n>.tmp, or PREFIX<pid>-<n>.tmp.bak for an older backup moved aside.
+std::optional<unsigned long> LeftOverPid(std::string_view name, std::string_view prefix,
+                                         bool& movedAside) {
+  if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  movedAside = name.size() > 4 && name.substr(name.size() - 4) == ".bak";
+  if (movedAside) name.remove_suffix(4);
+  auto digits = [&name] {
+    std::size_t n = 0;
+    while (n < name.size() && n < 10 && name[n] >= '0' && name[n] <= '9') ++n;
+    const std::string_view run = name.substr(0, n);
+    name.remove_prefix(n);
+    return run;
+  };
+  const std::string_view pid = digits();
+  if (pid.empty() || name.empty() || name.front() != '-') return std::nullopt;
+  name.remove_prefix(1);
+  if (digits().empty() || name != ".tmp") return std::nullopt;
+  return std::stoul(std::string(pid));
+}
+
+// Saves killed midway leave their temporary file, and sometimes the older backup moved aside, for
+// good. Only names of exactly our pattern whose process is gone are touched, and only when the
+// temporary names carry the whole name of the file, so that they cannot be another file's. A
+// backup moved aside by a save killed before the new backup was made is the only backup left: it
+// goes back in place.
+void RemoveLeftOvers(const std::string& target) {
+  const std::string backupName = ChangeFileExt(target, ".bak");
+  if (NameOf(target).size() > kTempStemLength) return;
+  const std::string folder = FolderOf(target);
+  const std::string prefix = kTempMark + TempStem(target) + ".";
+  for (const std::string& name : FolderEntries(folder)) {
+    bool movedAside = false;
+    const auto pid = LeftOverPid(name, prefix, movedAside);
+    if (!pid || *pid == CurrentProcessId() || !ProcessIsGone(*pid)) continue;
+    const std::string path = folder + name;
+    if (movedAside && backupName != target && !FileExists(backupName) &&
+        RenameFile(path, backupName))
+      continue;
+    RemoveFile(path);
+  }
+}
+
+// The previous target becomes its backup; an older backup is only moved aside until then, so that
+// a failure keeps it. Throws (removing temp) when no backup can be made: a save without one would
+// leave no previous version.
+void MakeBackup(const std::string& target, const std::string& temp) {
+  const std::string backupName = ChangeFileExt(target, ".bak");
+  // A file named like its own backup keeps no backup rather than deleting itself.
+  if (backupName == target) return;
+  const std::string aside = temp + ".bak";
+  const bool movedAside = FileExists(backupName) && RenameFile(backupName, aside);
+  const std::string reason = TryRename(target, backupName);
+  if (reason.empty()) {
+    if (movedAside) RemoveFile(aside);
+    return;
+  }
+  if (movedAside) RenameFile(aside, backupName);
+  RemoveFile(temp);
+  throw FileCreateError(target, "The backup \"" + backupName + "\" cannot be made (" + reason +
+                                    "); the file was not changed");
+}
+
+// target with its links already followed.
+void Replace(const std::string& target, std::string_view bytes, bool backup, bool sync) {
+  if (const std::string refusal = WriteRefusal(target); !refusal.empty())
+    throw FileCreateError(target, refusal);
+  const bool exists = FileExists(target);
+  const Written written = TryWriteTempBeside(target, bytes, sync);
+  if (written.Ok()) {
+    if (backup && exists) MakeBackup(target, written.temp);
+    ReplaceWithTempFile(written.temp, target);
+    return;
+  }
+  if (!written.folderRefused || !exists) throw FileCreateError(target, written.reason);
+  // The folder takes no new file from this user but the file may be written: as its owner would
+  // write it in place, without the backup and the temporary copy the folder cannot hold.
+  const Written inPlace = TryWriteInPlace(target, bytes, sync);
+  if (inPlace.Ok()) return;
+  throw FileCreateError(
+      target, inPlace.reason + (backup ? "; no backup could be made in a folder that cannot "
+                                         "be written"
+                                       : ""));
+}
+
+}  // namespace
+
+void SaveFile(const std::string& fileName, std::string_view bytes, bool backup) {
+  const std::string target = ResolveLinks(fileName);
+  if (WriteRefusal(target).empty()) RemoveLeftOvers(target);
+  Replace(target, bytes, backup, true);
+}
+
+void WritePictureFile(const std::string& target, std::string_view bytes) {
+  // Nothing can be lost where nothing was: the cheapest write does.
+  const Written created = TryWriteNewFile(target, bytes);
+  if (created.Ok()) return;
+  if (!created.existed) throw FileCreateError(target, created.reason);
+  Replace(ResolveLinks(target), bytes, false, false);
+}
 
 }  // namespace gp::fs

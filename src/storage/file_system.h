@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,21 +25,35 @@ std::string ChangeFileExt(const std::string& fileName, std::string_view ext);
 // The whole file. Throws gp::FileOpenError naming the file.
 std::string ReadWholeFile(const std::string& fileName);
 
-// A complete copy of bytes under a temporary name in the folder of target, flushed to disk.
-// Throws gp::FileCreateError naming target; nothing is left behind on failure.
-std::string WriteTempFileBeside(const std::string& target, std::string_view bytes);
-// Replaces target (existing or not) by temp in one step; an existing file that this user may not
-// write is refused, as writing over it in place would be. Throws gp::FileCreateError naming
-// target; temp is removed on failure.
-void ReplaceWithTempFile(const std::string& temp, const std::string& target);
+// The file that writing fileName changes: symbolic links followed to their end (a link to a name
+// that does not exist yet gives that name), so that a save keeps the link a link.
+std::string ResolveLinks(const std::string& fileName);
 
-// The two steps above: target holds bytes completely or, on failure, as it was.
-void WriteWholeFile(const std::string& target, std::string_view bytes);
+// Saves bytes as fileName, the way a package is saved:
+//  - a symbolic link is followed, and everything below happens beside its target;
+//  - an existing file this user may not write is refused, whatever its folder allows;
+//  - with backup, the previous file becomes the name with extension ".bak" (an older one goes);
+//    a backup that cannot be made stops the save;
+//  - the complete new content, flushed to disk, replaces the file in one step, or, in a folder
+//    this user may not write, is written over the file in place (no backup can be made there);
+//  - left-overs of earlier saves of this file that were killed midway are removed first.
+// Throws gp::FileCreateError naming the file written. After a failure the file and its backup are
+// as they were, except when a write in place failed (the message then says no backup was made).
+void SaveFile(const std::string& fileName, std::string_view bytes, bool backup);
 
-// Test seam: while set, every temporary file write fails (as a full disk does) once this many
-// bytes have gone into it. Not thread-safe; tests only.
+// A picture file (bitmap, GIF): a new file is written directly; an existing one is replaced by a
+// complete copy, as SaveFile does, without flushing to disk (a lost picture can be saved again)
+// and without a backup. Throws gp::FileCreateError with the platform's reason.
+void WritePictureFile(const std::string& target, std::string_view bytes);
+
+// Test seam: while set, every file write fails (as a full disk does) once this many bytes have
+// gone into the file. Not thread-safe; tests only.
 void SetWriteFailureAfter(std::optional<std::size_t> bytes);
-// Test seam: while set, ReplaceWithTempFile fails as if the rename had been refused.
+// Test seam: while set, the step that puts a complete copy in the file's place fails as if the
+// rename had been refused.
 void SetReplaceFailure(bool fail);
+// Test seam: while set, called with the name of each temporary file as soon as it exists, before
+// anything is written into it.
+void SetTempFileObserver(std::function<void(const std::string&)> observer);
 
 }  // namespace gp::fs

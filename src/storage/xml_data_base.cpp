@@ -70,30 +70,5 @@ void TXMLDataBase::WriteSetting(std::string_view key, const TSettingValue& value
 void TXMLDataBase::Save(const std::string& fileName, bool backup) {
   if (!fileName.empty()) fileName_ = fileName;
   if (fileName_.empty()) throw gp::NoFileAssignedError();
-
-  // The complete new text goes to a temporary file first: if that fails, neither the file nor its
-  // backup has been touched.
-  const std::string text = tree_->GetText();
-  const std::string temp = gp::fs::WriteTempFileBeside(fileName_, text);
-
-  if (backup && gp::fs::FileExists(fileName_)) {
-    const std::string backupName = gp::fs::ChangeFileExt(fileName_, ".bak");
-    // A file named like its own backup keeps no backup rather than deleting itself.
-    if (backupName != fileName_) {
-      // Failures here are not fatal: the save goes on without a backup. The older backup is
-      // only moved aside until the file has taken its place, so that a file that cannot be
-      // moved (the save then fails below) does not cost the backup that was there.
-      const std::string aside = temp + ".bak";
-      const bool movedAside =
-          gp::fs::FileExists(backupName) && gp::fs::RenameFile(backupName, aside);
-      if (!movedAside) gp::fs::RemoveFile(backupName);
-      if (gp::fs::RenameFile(fileName_, backupName)) {
-        if (movedAside) gp::fs::RemoveFile(aside);
-      } else if (movedAside) {
-        gp::fs::RenameFile(aside, backupName);
-      }
-    }
-  }
-  // Should this last step fail after the backup move, the previous content is in the .bak file.
-  gp::fs::ReplaceWithTempFile(temp, fileName_);
+  gp::fs::SaveFile(fileName_, tree_->GetText(), backup);
 }

@@ -39,8 +39,9 @@ class TXMLDataBase {
   // Replaces the first setting of that key in place, or appends a new one. Nothing goes to disk.
   void WriteSetting(std::string_view key, const TSettingValue& value);
 
-  // Saves to fileName (when not empty, it becomes FileName) or else to FileName. With backup the
-  // previous file ends up under the name with extension ".bak" (an older .bak is deleted). Throws
+  // Saves to fileName (when not empty, it becomes FileName) or else to FileName, as
+  // gp::fs::SaveFile does. With backup the previous file ends up under the name with extension
+  // ".bak" (an older .bak is deleted), and a backup that cannot be made stops the save. Throws
   // gp::NoFileAssignedError when there is no name, gp::FileCreateError when writing fails; then
   // neither the file nor its .bak has changed.
   void Save(const std::string& fileName = {}, bool backup = false);

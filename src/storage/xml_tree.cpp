@@ -738,5 +738,5 @@ void TvelXMLTree::LoadFromFile(const std::string& fileName) {
 }
 
 void TvelXMLTree::SaveToFile(const std::string& fileName) const {
-  gp::fs::WriteWholeFile(fileName, GetText());
+  gp::fs::SaveFile(fileName, GetText(), false);
 }

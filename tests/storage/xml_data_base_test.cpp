@@ -247,9 +247,9 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
 }
 
 // Saves by a user who may not write the file but may write its folder (as root, the save runs in a
-// child that has given up root first). Without a backup the file would have been written over in
-// place, so it stays as it is; with one it moves aside and the new file takes its place.
-TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsReplacedOnlyAfterItsBackupMovedIt) {
+// child that has given up root first). Written over in place the file would have refused, so it
+// stays as it is, with or without a backup: the folder's permission to rename does not overrule it.
+TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABackup) {
   const fs::path dir = ScratchDir();
   fs::permissions(dir, fs::perms::all);
   const fs::path file = dir / "locked.xgp";
@@ -286,10 +286,9 @@ TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsReplacedOnlyAfterItsBackupMove
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
-  EXPECT_EQ(saveAsUser(true), kSaved);
-  EXPECT_EQ(ReadBytes(dir / "locked.bak"), kSkeletonText);
-  EXPECT_EQ(ReadBytes(file), Lines({"<dataroot />", "<lists />", "<settings>", "  <k>", "    \"v\"",
-                                    "  </k>", "</settings>"}));
+  EXPECT_EQ(saveAsUser(true), kPermissionDenied);
+  EXPECT_EQ(ReadBytes(file), kSkeletonText);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
