@@ -1,12 +1,12 @@
 #include "strip_images.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "bmp_codec.h"
 #include "guard_scope.h"
 #include "package_document.h"
+#include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -104,11 +104,7 @@ void WriteImageFile(const std::string& path, const TPixelImage& image, int bitsP
   options.BitsPerPixel = bitsPerPixel;
   TPixelImage opaque = image;
   for (uint32_t& pixel : opaque.Pixels) pixel = Opaque(pixel);
-  const std::string bytes = WriteBmp(opaque, options);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) throw std::runtime_error("Cannot create file \"" + path + "\"");
+  fs::WritePictureFile(path, WriteBmp(opaque, options));
 }
 
 std::vector<std::string> SaveAllImages(const TImageList& strip, const std::string& folder,

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "storage/file_system.h"
+
 namespace {
 
 QImage DecodeFirstFrame(std::string_view bytes) {
@@ -51,12 +53,7 @@ const std::string& TGIFImage::SaveToBytes() const {
 }
 
 void TGIFImage::SaveToFile(const std::string& path) const {
-  const std::string& bytes = SaveToBytes();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Cannot create file " + path);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("Cannot create file " + path);
+  gp::fs::WritePictureFile(path, SaveToBytes());
 }
 
 void TGIFImage::Clear() {

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "gif_maker.h"
+#include "storage/file_system.h"
+#include "storage/storage_errors.h"
 
 using gp::testing::GifFrameSpec;
 using gp::testing::MakeGif;
@@ -152,6 +154,25 @@ TEST(GifImage, FileRoundTripWritesTheSameBytes) {
   std::ifstream back(out, std::ios::binary);
   std::string written((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, bytes);
+}
+
+// Save GIF on a full disk: the file that was there keeps its bytes and the message says why.
+TEST(GifImage, SavingOnAFullDiskKeepsTheExistingFile) {
+  const std::string out = std::string(GP_TEST_TMP) + "/full-disk.gif";
+  std::ofstream(out, std::ios::binary) << "the user's GIF";
+  TGIFImage gif;
+  gif.LoadFromBytes(TwoFrameGif());
+  gp::fs::SetWriteFailureAfter(10);
+  try {
+    gif.SaveToFile(out);
+    ADD_FAILURE() << "saved on a full disk";
+  } catch (const gp::FileCreateError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + out + "\". No space left on device");
+  }
+  gp::fs::SetWriteFailureAfter(std::nullopt);
+  std::ifstream back(out, std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the user's GIF");
 }
 
 }  // namespace
