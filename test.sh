@@ -4,26 +4,35 @@
 #   ./test.sh                 all tests, both builds
 #   ./test.sh --bench         also build and run the benchmarks (Release build in build-bench/)
 #   ./test.sh --fuzz SECONDS  also run every fuzz target for SECONDS each (clang build in build-fuzz/)
+#   ./test.sh --windows       only the Windows build of the core, its tests and grinpack.exe
+#                             (MinGW-w64 in build-windows/), each test executable run once under
+#                             Wine, with the Western and then the Cyrillic ANSI code page active
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-bench=0 fuzz_seconds=0
+bench=0 fuzz_seconds=0 windows=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --bench) bench=1 ;;
     --fuzz) fuzz_seconds="${2:?--fuzz needs a number of seconds}"; shift ;;
+    --windows) windows=1 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
 done
+
+jobs=$(nproc)
+if [ "$windows" -eq 1 ]; then
+  gp_ensure_packages "${GP_WINDOWS_PACKAGES[@]}"
+  exec bash scripts/windows_suite.sh build-windows "$jobs"
+fi
 
 packages=("${GP_BUILD_PACKAGES[@]}" "${GP_TEST_PACKAGES[@]}")
 [ "$bench" -eq 1 ] && packages+=("${GP_BENCH_PACKAGES[@]}")
 [ "$fuzz_seconds" -gt 0 ] && packages+=("${GP_FUZZ_PACKAGES[@]}")
 gp_ensure_packages "${packages[@]}"
 
-jobs=$(nproc)
 run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
   local dir="$1"; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null

@@ -10,6 +10,11 @@ set(GP_TEST_ENV
   "LSAN_OPTIONS=suppressions=${GP_LSAN_SUPPRESSIONS}:print_suppressions=0"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# A cross build runs its tests through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows), in a
+# prefix inside the build folder so that nothing of the user's own Wine set-up is touched.
+if(CMAKE_CROSSCOMPILING)
+  list(APPEND GP_TEST_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all")
+endif()
 
 function(_gp_test_common name)
   set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
@@ -26,7 +31,14 @@ function(gp_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   _gp_test_common(${name})
-  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" DISCOVERY_TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING)
+    # Each start of the emulator costs a second or more: one CTest entry per executable.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${GP_TEST_ENV}"
+                         DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # gp_add_qtest(NAME SOURCES a.cpp LIBS lib1): one Qt Test executable, one CTest test.

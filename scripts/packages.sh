@@ -2,7 +2,10 @@
 GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgraphicsmagick++1-dev ghostscript tango-icon-theme fonts-dejavu-core)
-GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest)
+# Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite.
+GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64)
+# The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).
+GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
 GP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
