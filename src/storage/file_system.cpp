@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/system/system.h"
 #include "storage/storage_errors.h"
 
 #ifdef _WIN32
@@ -33,17 +34,9 @@ std::function<void(const std::string&)> g_tempObserver;
 std::string Reason(int error) { return std::strerror(error); }
 
 #ifdef _WIN32
-std::string WinReason(DWORD error) {
-  char* buffer = nullptr;
-  const DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = n ? std::string(buffer, n) : std::string("Error ") + std::to_string(error);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
-    text.pop_back();
-  return text;
-}
+// The system's own text, in UTF-8 like every other text of a message (FormatMessageA would give
+// it in the ANSI page).
+std::string WinReason(DWORD error) { return sys::ErrorText(error); }
 #endif
 
 std::string FolderOf(const std::string& fileName) {

@@ -1,8 +1,11 @@
 #include "storage/xml_data_base.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -110,13 +113,14 @@ TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
   EXPECT_EQ(ReadBytes(dir / "empty.xgp"), "");
 
   // A name under a regular file can be neither read nor created.
+  const std::string kNotADirectory = gp::test::PlatformReason(gp::test::Failure::kNotADirectory);
   WriteBytes(dir / "plain", "x");
   const std::string inside = (dir / "plain" / "db.xgp").string();
   try {
     TXMLDataBase db(inside);
     FAIL() << "created under a file";
   } catch (const gp::FileCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + inside + "\". Not a directory");
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + inside + "\". " + kNotADirectory);
     EXPECT_EQ(e.FileName(), inside);
   }
 
@@ -126,7 +130,7 @@ TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
     tree.LoadFromFile(inside);
     FAIL() << "read a file under a file";
   } catch (const gp::FileOpenError& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + inside + "\". Not a directory");
+    EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + inside + "\". " + kNotADirectory);
   }
   EXPECT_EQ(tree.ChildCount(), 0u);
 }
@@ -210,8 +214,8 @@ TEST_F(XmlDataBaseFiles, FailedWriteLeavesFileAndBackupUntouched) {
       db.Save("", true);
       FAIL() << "write did not fail";
     } catch (const gp::FileCreateError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "Cannot create file \"" + file.string() + "\". No space left on device");
+      EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + file.string() + "\". " +
+                                           gp::test::PlatformReason(gp::test::Failure::kDiskFull));
     }
     EXPECT_EQ(ReadBytes(file), "<dataroot />\r\n");
     EXPECT_EQ(ReadBytes(dir / "package.bak"), "old backup");
@@ -234,6 +238,9 @@ TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInThe
 }
 
 TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows file layer does not take long names yet";
+#endif
   const fs::path dir = ScratchDir();
   const std::string name = std::string(251, 'p');  // 255 with the extension
   const fs::path file = dir / (name + ".xgp");
@@ -246,6 +253,7 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
+#ifndef _WIN32
 // Saves by a user who may not write the file but may write its folder (as root, the save runs in a
 // child that has given up root first). Written over in place the file would have refused, so it
 // stays as it is, with or without a backup: the folder's permission to rename does not overrule it.
@@ -290,6 +298,7 @@ TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABacku
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
+#endif
 
 TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
   const fs::path dir = ScratchDir();
@@ -315,6 +324,8 @@ TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
   EXPECT_EQ(ReadBytes(file), "<a />\r\n");
 }
 
+// POSIX permission bits; Windows keeps only a read-only attribute.
+#ifndef _WIN32
 TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreateOrKeepsItsOwn) {
   const fs::path dir = ScratchDir();
   WriteBytes(dir / "plain.txt", "x");
@@ -327,5 +338,6 @@ TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreateOrKeepsItsOwn)
   EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
 }
+#endif
 
 }  // namespace

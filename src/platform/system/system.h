@@ -1,0 +1,46 @@
+// What the program asks of the operating system beyond files: text of paths and arguments, error
+// texts, the user's date format and code page. The one seam between the core and the platform:
+// system_posix.cpp and system_windows.cpp are its only implementations.
+//
+// Inside the program a file name is a std::string: on Windows UTF-8 (the file API there is wide,
+// and an ANSI name cannot hold every name), on POSIX the bytes the system gave.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gp::sys {
+
+// A path for the standard library from one of the program's file names, and back; the two
+// round-trip every name, whatever its characters.
+std::filesystem::path ToPath(const std::string& fileName);
+std::string FromPath(const std::filesystem::path& path);
+
+// The words after the program's name. On Windows they come from the wide command line as UTF-8
+// (argv holds them in the ANSI page, with '?' for what it cannot show).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// The system's text for an error code (errno on POSIX, GetLastError() on Windows), in UTF-8 on
+// Windows, without a final full stop or line break.
+std::string ErrorText(unsigned long code);
+
+// The ANSI code page the system itself reports (GetACP() on Windows, where 65001 means UTF-8 was
+// chosen for non-Unicode programs); 0 where the system has no such setting (POSIX).
+int AnsiCodePageSetting();
+// The name of the user's locale: "ru-RU" on Windows, the value of LC_ALL, LC_CTYPE or LANG (the
+// first one set) on POSIX; empty when there is none.
+std::string UserLocaleName();
+// Where the two above come from, for help texts.
+const char* LocaleSettingDescription();
+
+// A day in the short date format of a locale ("ru-RU" on Windows, "ru_RU.UTF-8" on POSIX; empty:
+// the user's own), in UTF-8; empty when the system does not know the locale.
+std::string FormatShortDate(int year, int month, int day, const std::string& localeName = {});
+// Today's date in the user's short date format, in UTF-8.
+std::string TodayShortDate();
+
+// True when file names on this system compare without regard to letter case.
+bool FileNamesIgnoreCase();
+
+}  // namespace gp::sys

@@ -1,0 +1,66 @@
+// The system seam on POSIX: file names and arguments are bytes, passed on as they are.
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/system/system.h"
+
+namespace gp::sys {
+
+std::filesystem::path ToPath(const std::string& fileName) {
+  return std::filesystem::path(fileName);
+}
+
+std::string FromPath(const std::filesystem::path& path) { return path.native(); }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (argc <= 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::string ErrorText(unsigned long code) { return std::strerror(static_cast<int>(code)); }
+
+int AnsiCodePageSetting() { return 0; }
+
+std::string UserLocaleName() {
+  // POSIX precedence for the character type: LC_ALL over LC_CTYPE over LANG.
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+const char* LocaleSettingDescription() { return "from the locale in LC_ALL, LC_CTYPE or LANG"; }
+
+std::string FormatShortDate(int year, int month, int day, const std::string& localeName) {
+  std::tm date{};
+  date.tm_year = year - 1900;
+  date.tm_mon = month - 1;
+  date.tm_mday = day;
+  std::ostringstream text;
+  try {
+    text.imbue(std::locale(localeName.c_str()));
+  } catch (const std::runtime_error&) {
+    // An unknown locale name in the environment: the classic format still gives a date.
+    if (!localeName.empty()) return {};
+  }
+  text << std::put_time(&date, "%x");
+  return text.str();
+}
+
+std::string TodayShortDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool FileNamesIgnoreCase() { return false; }
+
+}  // namespace gp::sys
