@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "platform/codepage/code_page.h"
+#include "platform/system/system.h"
 
 namespace gp {
 namespace {
@@ -23,8 +24,8 @@ void PrintHelp(std::ostream& out) {
       << "  --code-page N           the ANSI code page of the package's text, one of\n"
       << "                         ";
   for (int n : CodePage::Supported()) out << ' ' << n;
-  out << "\n                          (default " << SystemAnsiCodePage()
-      << ", from the locale in LC_ALL, LC_CTYPE or LANG)\n"
+  out << "\n                          (default " << SystemAnsiCodePage() << ", "
+      << sys::LocaleSettingDescription() << ")\n"
       << "  -h, --help              this help; COMMAND --help shows the command's usage\n"
       << "  --                      the words after it are arguments, even when they start with "
          "-\n";

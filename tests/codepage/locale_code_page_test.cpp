@@ -49,6 +49,29 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+struct SystemPageCase {
+  int systemPage;
+  const char* locale;
+  int page;
+};
+
+class ChoosePage : public ::testing::TestWithParam<SystemPageCase> {};
+
+// The system's own page wins when it is one of ours; 65001 (UTF-8 for non-Unicode programs),
+// pages we do not have and systems without such a setting fall back to the user's locale.
+TEST_P(ChoosePage, TakesTheSystemPageOrElseTheLocalesPage) {
+  const SystemPageCase& c = GetParam();
+  EXPECT_EQ(ChooseAnsiCodePage(c.systemPage, c.locale), c.page) << c.systemPage << " " << c.locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, ChoosePage,
+    ::testing::Values(SystemPageCase{1251, "en-US", 1251}, SystemPageCase{1250, "ru-RU", 1250},
+                      SystemPageCase{65001, "ru-RU", 1251}, SystemPageCase{65001, "en-US", 1252},
+                      SystemPageCase{65001, "el-GR", 1253}, SystemPageCase{65001, "", 1252},
+                      SystemPageCase{932, "ja-JP", 1252}, SystemPageCase{0, "ru_RU.UTF-8", 1251},
+                      SystemPageCase{0, "", 1252}));
+
 #ifndef _WIN32
 // Restores one environment variable when the test ends.
 class EnvVar {

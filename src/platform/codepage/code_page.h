@@ -50,7 +50,12 @@ class CodePage {
 // Unknown locales, "C" and "POSIX" give 1252.
 int AnsiCodePageForLocale(std::string_view localeName);
 
-// The user's ANSI code page: GetACP() on Windows, else from LC_ALL / LC_CTYPE / LANG.
+// The page for what the system reports: its own ANSI page when that is one of ours (GetACP() on
+// Windows; 0 where there is none), else the page of the user's locale. Windows reports 65001 when
+// UTF-8 is chosen for non-Unicode programs; package text still needs the locale's 8-bit page.
+int ChooseAnsiCodePage(int systemPage, std::string_view localeName);
+
+// ChooseAnsiCodePage for this system and user.
 int SystemAnsiCodePage();
 
 // The page the program converts with; SystemAnsiCodePage() until SetActiveCodePage is called.

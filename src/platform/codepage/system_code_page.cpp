@@ -1,27 +1,17 @@
-// The one place that asks the operating system which ANSI code page the user has.
+// The one place that asks which ANSI code page the user has.
 
 #include "platform/codepage/code_page.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cstdlib>
-#endif
+#include "platform/system/system.h"
 
 namespace gp {
 
+int ChooseAnsiCodePage(int systemPage, std::string_view localeName) {
+  if (systemPage != 0 && CodePage::Find(systemPage) != nullptr) return systemPage;
+  return AnsiCodePageForLocale(localeName);
+}
+
 int SystemAnsiCodePage() {
-#ifdef _WIN32
-  const int acp = static_cast<int>(GetACP());
-  return CodePage::Find(acp) != nullptr ? acp : 1252;
-#else
-  // POSIX precedence for the character type: LC_ALL over LC_CTYPE over LANG.
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return AnsiCodePageForLocale(value);
-  }
-  return 1252;
-#endif
+  return ChooseAnsiCodePage(sys::AnsiCodePageSetting(), sys::UserLocaleName());
 }
 
 }  // namespace gp
