@@ -2,39 +2,18 @@
 // them), with the static images they use, into OUT, as the editor's Export does.
 
 #include <algorithm>
-#include <ctime>
-#include <iomanip>
-#include <locale>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
 #include "import_export.h"
+#include "platform/codepage/code_page.h"
+#include "platform/system/system.h"
 #include "storage/setting_value.h"
 
 namespace gp {
 namespace {
-
-// Today in the user's short date format, as the editor writes the export date.
-std::string TodayShortDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  std::ostringstream text;
-  try {
-    text.imbue(std::locale(""));
-  } catch (const std::runtime_error&) {
-    // An unknown locale name in the environment: the classic format still gives a date.
-  }
-  text << std::put_time(&local, "%x");
-  return text.str();
-}
 
 int RunExport(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 3) throw CliUsageError("export needs a package, an output file and indices");
@@ -50,7 +29,9 @@ int RunExport(const std::vector<std::string>& args, CliContext& context) {
   std::vector<const TvelXMLNode*> records;
   for (std::size_t index : chosen) records.push_back(package->records[index]);
   TImageList scratch;
-  ExportRecords(records, package->strip, scratch, args[1], TodayShortDate());
+  // The date goes into the package's text, in its code page, as the editor writes it.
+  ExportRecords(records, package->strip, scratch, args[1],
+                context.codePage.FromUtf8(sys::TodayShortDate()));
   context.out << "Exported " << records.size() << " records to " << args[1] << '\n';
   return 0;
 }

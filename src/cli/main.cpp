@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "platform/system/system.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int code = gp::RunCli(args, std::cout, std::cerr);
+  const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), std::cout, std::cerr);
   std::cout.flush();
   return std::cout.fail() && code == 0 ? 1 : code;
 }
