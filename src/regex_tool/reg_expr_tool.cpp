@@ -29,8 +29,6 @@ namespace {
 constexpr char kCaption[] = "RegExp Tool";
 constexpr char kExpressionLabel[] = "Expression";
 constexpr char kSampleLabel[] = "Sample Text";
-constexpr char kNoMatches[] = "no matches";
-constexpr char kMatchOf[] = "match %1 of %2";
 
 const QColor kErrorColour(255, 240, 240);
 
@@ -179,7 +177,7 @@ TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
 TfrmRegExprTool::~TfrmRegExprTool() = default;  // FormDestroy: the engine goes with the dialog
 
 void TfrmRegExprTool::FormCreate() {
-  engine_ = std::make_unique<TRegExpr>();
+  search_ = std::make_unique<gp::ExpressionSearch>();
   selecting_ = false;
   // The speed buttons show their actions' icons, which carry their grey pictures already; any
   // other glyph button gets its own here.
@@ -215,104 +213,93 @@ int TfrmRegExprTool::SelLength() const {
 
 bool TfrmRegExprTool::Search() {
   searched_.emplace(BoxText(eTest), gp::ActiveCodePage());
-  return engine_->Exec(searched_->Bytes());
-}
-
-QString TfrmRegExprTool::ErrorText(const std::exception& error) const {
-  return QString::fromStdString(gp::ActiveCodePage().ToUtf8(error.what()));
+  return search_->Search(searched_->Bytes());
 }
 
 void TfrmRegExprTool::eExpressionChange() {
   const QByteArray utf8 = eExpression->text().toUtf8();
   try {
-    engine_->SetExpression(
+    search_->SetExpression(
         gp::ActiveCodePage().FromUtf8(std::string_view(utf8.data(), utf8.size())));
     SetBase(eExpression, normalBase_);
     btnOk->setEnabled(true);
     if (Search()) {
       actnFirstExecute();
     } else {
-      matchIndex_ = -1;
       UpdateStatus();
     }
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     SetBase(eExpression, kErrorColour);
-    matchIndex_ = -1;
+    search_->DropEntry();
     btnOk->setEnabled(false);
-    UpdateStatus();
     QTextCursor cursor = eTest->textCursor();
     const int start = cursor.selectionStart();
     cursor.setPosition(start);
     selecting_ = true;
     eTest->setTextCursor(cursor);
     selecting_ = false;
-    lStatus->setText(ErrorText(error));
+    UpdateStatus();  // the error's message
   }
   UpdateActions();
 }
 
 void TfrmRegExprTool::eTestChange() {
   if (selecting_) return;
-  matchIndex_ = -1;
-  if (engine_->Expression().empty()) {
+  search_->DropEntry();
+  if (search_->Expression().empty()) {
     UpdateActions();
     return;
   }
   try {
-    if (Search()) {
-      matchIndex_ = 0;
-      UpdateStatus();
-      // While the user types, the caret stays where the user put it.
-      if (!eTest->hasFocus()) SelectMatch();
-    } else {
-      UpdateStatus();
-    }
-  } catch (const std::exception& error) {
+    const bool found = Search();
+    UpdateStatus();
+    // While the user types, the caret stays where the user put it.
+    if (found && !eTest->hasFocus()) SelectMatch();
+  } catch (const std::exception&) {
     // An expression that does not compile fails every search of a new sample the same way: the
     // status line says so, as it did when the expression was typed, instead of a message box at
     // every keystroke.
     UpdateStatus();
-    lStatus->setText(ErrorText(error));
   }
   UpdateActions();
 }
 
 void TfrmRegExprTool::actnFirstExecute() {
-  matchIndex_ = 0;
+  search_->First();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
 void TfrmRegExprTool::actnPrevExecute() {
-  matchIndex_ -= 1;
+  search_->Prev();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
 void TfrmRegExprTool::actnNextExecute() {
-  matchIndex_ += 1;
+  search_->Next();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
 void TfrmRegExprTool::actnLastExecute() {
-  matchIndex_ = engine_->SubExprMatchCount();
+  search_->Last();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
 void TfrmRegExprTool::actnPrevUpdate() {
-  const bool enabled = matchIndex_ > 0;
+  const bool enabled = search_->CanStepBack();
   actnFirst->setEnabled(enabled);
   actnPrev->setEnabled(enabled);
 }
 
 void TfrmRegExprTool::actnNextUpdate() {
-  const bool enabled = matchIndex_ >= 0 && matchIndex_ < engine_->SubExprMatchCount();
+  const bool enabled = search_->CanStepForward();
   actnNext->setEnabled(enabled);
   actnLast->setEnabled(enabled);
 }
@@ -323,19 +310,15 @@ void TfrmRegExprTool::UpdateActions() {
 }
 
 void TfrmRegExprTool::UpdateStatus() {
-  if (matchIndex_ == -1) {
-    lStatus->setText(QString::fromLatin1(kNoMatches));
-  } else {
-    lStatus->setText(
-        QString::fromLatin1(kMatchOf).arg(matchIndex_ + 1).arg(engine_->SubExprMatchCount() + 1));
-  }
+  lStatus->setText(QString::fromStdString(gp::ActiveCodePage().ToUtf8(search_->StatusText())));
 }
 
 void TfrmRegExprTool::SelectMatch() {
   selecting_ = true;
   QTextCursor cursor = eTest->textCursor();
-  const int pos = engine_->MatchPos(matchIndex_);
-  const int len = engine_->MatchLen(matchIndex_);
+  const gp::MatchEntry entry = search_->Current();
+  const int pos = entry.pos;
+  const int len = entry.len;
   if (pos < 1 || len < 0 || !searched_) {
     // An entry that took no part in the match has no span: the caret goes to the start.
     cursor.setPosition(0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "editing/expression_search.h"
 #include "regex_tool/sample_text.h"
 #include "ui/base/yes_no_form.h"
 
@@ -21,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-class TRegExpr;
 class TXMLDataBase;
 
 class TfrmRegExprTool : public TfrmYesNo {
@@ -45,10 +45,10 @@ class TfrmRegExprTool : public TfrmYesNo {
   QToolButton* SpeedButton4 = nullptr;  // actnLast
 
   // The current entry of the last search: 0 the whole match, k the k-th sub-expression, -1 none.
-  int MatchIndex() const { return matchIndex_; }
+  int MatchIndex() const { return search_->MatchIndex(); }
   // True only while the tool itself moves the selection in eTest.
   bool Selecting() const { return selecting_; }
-  const TRegExpr& Engine() const { return *engine_; }
+  const TRegExpr& Engine() const { return search_->Engine(); }
 
   // The sample as the engine sees it and as it is stored: code-page bytes, lines joined by CR LF.
   std::string SampleBytes() const;
@@ -83,12 +83,11 @@ class TfrmRegExprTool : public TfrmYesNo {
   void UpdateActions();
   // Searches eTest's text; remembers how its positions map to the box.
   bool Search();
-  QString ErrorText(const std::exception& error) const;
 
-  std::unique_ptr<TRegExpr> engine_;
+  // The search, its current entry and the status text; the dialog shows them.
+  std::unique_ptr<gp::ExpressionSearch> search_;
   std::optional<gp::SampleText> searched_;
   QColor normalBase_;
-  int matchIndex_ = 0;
   bool selecting_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/expression_search.h"
 #include "platform/codepage/code_page.h"
 
 namespace gp {
@@ -13,14 +14,15 @@ bool IsLineBreak(char32_t c) { return c == U'\n' || c == 0x2028 || c == 0x2029; 
 }  // namespace
 
 SampleText::SampleText(const QString& text, const CodePage& page) {
+  // One byte per character, each line break as LF; CrLfSample then gives every break its two
+  // bytes and says where each character's bytes start.
   const int n = static_cast<int>(text.size());
-  bytes_.reserve(static_cast<size_t>(n) + 16);
+  std::string chars;
+  chars.reserve(static_cast<size_t>(n));
   widgetBounds_.reserve(static_cast<size_t>(n) + 1);
-  byteBounds_.reserve(static_cast<size_t>(n) + 1);
   int i = 0;
   while (i < n) {
     widgetBounds_.push_back(i);
-    byteBounds_.push_back(static_cast<int>(bytes_.size()));
     char32_t c = text.at(i).unicode();
     int units = 1;
     if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
@@ -28,16 +30,18 @@ SampleText::SampleText(const QString& text, const CodePage& page) {
       units = 2;
     }
     if (IsLineBreak(c)) {
-      bytes_ += "\r\n";
+      chars += '\n';
     } else {
       // A lone surrogate is no character at all; like any character the page lacks, it is "?".
       const int b = QChar::isSurrogate(c) ? -1 : page.FromUnicode(c);
-      bytes_ += b < 0 ? '?' : static_cast<char>(b);
+      chars += b < 0 ? '?' : static_cast<char>(b);
     }
     i += units;
   }
   widgetBounds_.push_back(n);
-  byteBounds_.push_back(static_cast<int>(bytes_.size()));
+  CrLfSample sample(chars);
+  bytes_ = sample.Bytes();
+  byteBounds_ = sample.Offsets();
 }
 
 int SampleText::WidgetStart(int byteOffset) const {
@@ -61,10 +65,7 @@ int SampleText::ByteOffset(int widgetPos) const {
 }
 
 QString SampleFromStored(std::string_view bytes, const CodePage& page) {
-  QString text = QString::fromStdString(page.ToUtf8(bytes));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+  return QString::fromStdString(page.ToUtf8(SampleWithLf(bytes)));
 }
 
 }  // namespace gp

@@ -3,7 +3,8 @@
 // The tool's sample box and the expression engine count positions differently: the box keeps one
 // character per line break (and two UTF-16 units for a character outside the BMP), while the
 // engine searches code-page bytes in which every line break is CR LF, the form the sample is
-// stored in. SampleText converts the box's text once and maps positions both ways.
+// stored in (gp::CrLfSample, which the command line uses too). SampleText converts the box's text
+// once and maps positions both ways.
 
 #include <QString>
 #include <string>
