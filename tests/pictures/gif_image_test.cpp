@@ -176,3 +176,24 @@ TEST(GifImage, SavingOnAFullDiskKeepsTheExistingFile) {
 }
 
 }  // namespace
+
+// Width, Height and frame 0's bitmap are the logical screen's: a frame smaller than the screen,
+// wherever it sits, does not make a smaller picture.
+TEST(GifImage, TheSizeIsTheLogicalScreensNotTheFirstFramesOwn) {
+  struct Case {
+    int ScreenWidth, ScreenHeight, FrameWidth, FrameHeight, Left, Top;
+  };
+  for (const Case& c : {Case{100, 100, 32, 32, 0, 0}, Case{100, 25, 25, 25, 25, 0},
+                        Case{64, 8, 8, 8, 56, 0}, Case{40, 40, 10, 20, 5, 10}}) {
+    GifFrameSpec frame = SolidFrame(c.FrameWidth, c.FrameHeight, 1);
+    frame.Left = c.Left;
+    frame.Top = c.Top;
+    TGIFImage gif;
+    gif.LoadFromBytes(MakeGif(c.ScreenWidth, c.ScreenHeight, {kRed, kBlue}, {frame}));
+    EXPECT_EQ(gif.Width(), c.ScreenWidth);
+    EXPECT_EQ(gif.Height(), c.ScreenHeight);
+    const QImage bitmap = gif.Frame0Bitmap();
+    EXPECT_EQ(bitmap.size(), QSize(c.ScreenWidth, c.ScreenHeight));
+    EXPECT_EQ(bitmap.pixel(c.Left, c.Top), 0xFF0000FFu) << "the frame where it sits";
+  }
+}

@@ -34,8 +34,10 @@ QString WriteBitmap(const QString& dir, const QString& name, int w, int h,
   return path;
 }
 
-std::string Gif(int w, int h) {
-  return MakeGif(w, h, {0x00FF00, 0xFF0000}, {SolidFrame(w, h, 1, 0)});
+// A w x h screen; its one frame is as large unless given smaller.
+std::string Gif(int w, int h, int frameWidth = 0, int frameHeight = 0) {
+  return MakeGif(w, h, {0x00FF00, 0xFF0000},
+                 {SolidFrame(frameWidth ? frameWidth : w, frameHeight ? frameHeight : h, 1, 0)});
 }
 
 QString WriteGif(const QString& dir, const QString& name, const std::string& bytes) {
@@ -120,6 +122,7 @@ void MainWindowImagesTest::eachKindOfPicture_data() {
   QTest::newRow("PNG with alpha keeps it") << "png-alpha" << 1 << 25;
   QTest::newRow("GIF: frame 0 and its transparent colour") << "gif" << 1 << 2;
   QTest::newRow("GIF without transparent colour") << "gif-opaque" << 1 << 0;
+  QTest::newRow("GIF: cut by its screen, not its frame") << "gif-screen" << 4 << -1;
   QTest::newRow("icon") << "ico" << 1 << -1;
 }
 
@@ -139,7 +142,9 @@ void MainWindowImagesTest::eachKindOfPicture() {
     file = dir + (kind == "ico" ? "/a.ico" : "/a.png");
     image.copy(0, 0, kind == "ico" ? 32 : 25, kind == "ico" ? 32 : 25).save(file);
   }
-  if (kind.startsWith("gif")) {
+  if (kind == "gif-screen")
+    file = WriteGif(dir, "a.gif", MakeGif(100, 25, {0x00FF00, 0xFF0000}, {SolidFrame(25, 25, 1)}));
+  else if (kind.startsWith("gif")) {
     // Frame 0: green with two pixels of index 0 (blue); frame 1: all red. Only frame 0 goes in.
     GifFrameSpec first = SolidFrame(25, 25, 1, kind == "gif" ? 0 : -1);
     first.Indices[0] = 0;
@@ -154,7 +159,7 @@ void MainWindowImagesTest::eachKindOfPicture() {
   QCOMPARE(w.Doc().ilEmotions.Count(), images);
   const auto mask = w.Doc().ilEmotions.GetTransparency(0);
   if (transparent >= 0) QCOMPARE(int(std::count(mask.begin(), mask.end(), 1)), transparent);
-  if (kind.startsWith("gif"))
+  if (kind == "gif" || kind == "gif-opaque")
     QCOMPARE(gp::RgbOf(w.Doc().ilEmotions.GetImage(0).Pixel(12, 12)), 0x00FF00u);
 }
 
@@ -271,22 +276,26 @@ void MainWindowImagesTest::addGifSizeRule_data() {
   QTest::addColumn<int>("width");
   QTest::addColumn<int>("height");
   QTest::addColumn<bool>("accepted");
-  QTest::newRow("64x8") << 64 << 8 << true;
-  QTest::newRow("8x64") << 8 << 64 << true;
-  QTest::newRow("65x20") << 65 << 20 << false;
-  QTest::newRow("20x7") << 20 << 7 << false;
-  QTest::newRow("7x7") << 7 << 7 << false;
+  QTest::addColumn<int>("frame");  // frame 0's own width and height, 0: the screen's
+  QTest::newRow("64x8") << 64 << 8 << true << 0;
+  QTest::newRow("8x64") << 8 << 64 << true << 0;
+  QTest::newRow("65x20") << 65 << 20 << false << 0;
+  QTest::newRow("20x7") << 20 << 7 << false << 0;
+  QTest::newRow("7x7") << 7 << 7 << false << 0;
+  QTest::newRow("32x32 frame on a 100x100 screen") << 100 << 100 << false << 32;
+  QTest::newRow("4x4 frame on a 40x40 screen") << 40 << 40 << true << 4;
 }
 
 void MainWindowImagesTest::addGifSizeRule() {
   QFETCH(int, width);
   QFETCH(int, height);
   QFETCH(bool, accepted);
+  QFETCH(int, frame);
   const QString dir = Scratch(QString("gif-") + QTest::currentDataTag());
   ImageWindow w(dir, {{"a", {}, {}}, {"b", {}, {}}});
   QCOMPARE(w->ListLbl->text(), QString("Static Image"));
   w.ClickRow(1);
-  const std::string bytes = Gif(width, height);
+  const std::string bytes = Gif(width, height, frame, frame);
   w.prompts.AnswerOpenFile(WriteGif(dir, "a.gif", bytes));
   w->BtnAddGif->click();
   const gp::FileRequest& asked = w.prompts.fileRequests.back();
