@@ -86,21 +86,28 @@ class GrayImageTest : public QObject {
   }
 
   void disabledToolImage_data() {
+    QTest::addColumn<QRgb>("fill");  // the picture around its drawing
     QTest::addColumn<QRgb>("bottomLeft");
     QTest::addColumn<QRgb>("background");  // what a pixel outside the drawing becomes
     QTest::addColumn<QRgb>("bottomLeftAfter");
-    // The usual case: the transparent surround turns magenta, is the key, and becomes
-    // transparent again.
-    QTest::newRow("transparent corner") << kClear << kClear << kClear;
-    // An opaque bottom-left pixel is the key instead: it keeps its colour and the magenta
-    // background turns grey 183 and shows.
-    QTest::newRow("opaque corner") << qRgb(0, 0, 255) << Gray(183) << qRgb(0, 0, 255);
+    QTest::addColumn<QRgb>("blueAfter");  // a blue pixel inside the drawing
+    // The usual case: the transparent surround turns magenta and becomes transparent again.
+    QTest::newRow("transparent corner") << kClear << kClear << kClear << kClear << Gray(154);
+    // With transparent pixels in the picture they are the key, whatever the corner holds: the
+    // corner's colour turns grey like every visible pixel.
+    QTest::newRow("opaque corner of a picture with transparency")
+        << kClear << qRgb(0, 0, 255) << kClear << Gray(154) << Gray(154);
+    // A picture without transparency: its bottom-left colour is the key and stays everywhere.
+    QTest::newRow("opaque picture") << qRgb(255, 255, 255) << qRgb(0, 0, 255) << Gray(211)
+                                    << qRgb(0, 0, 255) << qRgb(0, 0, 255);
   }
   void disabledToolImage() {
+    QFETCH(QRgb, fill);
     QFETCH(QRgb, bottomLeft);
     QFETCH(QRgb, background);
     QFETCH(QRgb, bottomLeftAfter);
-    QImage image = Filled(QSize(16, 16), kClear);
+    QFETCH(QRgb, blueAfter);
+    QImage image = Filled(QSize(16, 16), fill);
     for (int x = 4; x < 12; ++x) image.setPixel(x, 4, qRgb(255, 0, 0));
     image.setPixel(0, 15, bottomLeft);
     image.setPixel(8, 8, qRgb(0, 0, 255));
@@ -109,7 +116,26 @@ class GrayImageTest : public QObject {
     QCOMPARE(d.pixel(6, 4), Gray(154));
     QCOMPARE(d.pixel(1, 1), background);
     QCOMPARE(d.pixel(0, 15), bottomLeftAfter);
-    QCOMPARE(d.pixel(8, 8), qAlpha(bottomLeft) ? qRgb(0, 0, 255) : Gray(154));
+    QCOMPARE(d.pixel(8, 8), blueAfter);
+  }
+
+  // A glyph with a green outline that reaches its bottom-left corner (as the expression tool's
+  // First Match picture has) must not keep that outline green when disabled.
+  void glyphWithTransparencyGreysEveryVisiblePixel() {
+    QImage glyph = Filled(QSize(8, 8), kClear);
+    for (int i = 0; i < 8; ++i) {
+      glyph.setPixel(i, 7, qRgb(0, 255, 0));
+      glyph.setPixel(0, i, qRgb(0, 255, 0));
+    }
+    glyph.setPixel(4, 4, qRgba(255, 0, 0, 128));
+    gp::AddGrayGlyph(glyph);
+    for (int i = 0; i < 8; ++i) {
+      QCOMPARE(glyph.pixel(8 + i, 7), Gray(154));
+      QCOMPARE(glyph.pixel(8 + 0, i), Gray(154));
+    }
+    QCOMPARE(glyph.pixel(8 + 4, 4), qRgba(154, 154, 154, 128));
+    QCOMPARE(glyph.pixel(8 + 3, 3), kClear);
+    QCOMPARE(glyph.pixel(0, 7), qRgb(0, 255, 0));  // the normal half as it was
   }
 
   void themePicturesGreyOverTransparentBackground_data() {

@@ -21,15 +21,16 @@ QImage AsArgb(const QImage& image) {
                                                  : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-// The grey version of a picture of the same size: key-coloured pixels unchanged.
+// The grey version of a picture of the same size: transparent (or key-coloured) pixels unchanged.
 QImage GrayOf(const QImage& source) {
   QImage out = AsArgb(source);
   out.detach();
+  const bool alpha = UsesAlpha(out);
   const QRgb key = KeyColor(out);
   for (int x = 0; x < out.width(); ++x)
     for (int y = 0; y < out.height(); ++y) {
       const QRgb c = out.pixel(x, y);
-      if (c != key) out.setPixel(x, y, GrayColor(c));
+      if (alpha ? qAlpha(c) != 0 : c != key) out.setPixel(x, y, GrayColor(c));
     }
   return out;
 }
@@ -44,6 +45,17 @@ QRgb GrayColor(QRgb c) {
   const int v = a + h;
   const int y = (2 * v) / 3 + 84;
   return qRgba(y, y, y, qAlpha(c));
+}
+
+bool UsesAlpha(const QImage& image) {
+  if (image.isNull() || !image.hasAlphaChannel()) return false;
+  const QImage argb = AsArgb(image);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(line[x]) != 255) return true;
+  }
+  return false;
 }
 
 QRgb KeyColor(const QImage& image) {
@@ -77,6 +89,17 @@ QImage DisabledToolImage(const QImage& image, QSize size) {
   {
     QPainter p(&scratch);
     p.drawImage(0, 0, image);
+  }
+  if (UsesAlpha(image)) {
+    // The picture's own transparency is the key: a half-covered edge pixel is visible and turns
+    // grey over the magenta it was blended with; only what nothing covers stays transparent.
+    const QImage source = AsArgb(image);
+    for (int y = 0; y < scratch.height(); ++y)
+      for (int x = 0; x < scratch.width(); ++x) {
+        const bool covered = source.valid(x, y) && qAlpha(source.pixel(x, y)) != 0;
+        scratch.setPixel(x, y, covered ? GrayColor(scratch.pixel(x, y)) : 0);
+      }
+    return scratch;
   }
   QImage gray;
   GrayBitmap(scratch, gray);

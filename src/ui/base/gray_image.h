@@ -3,7 +3,9 @@
 // The one grey rule for disabled pictures, and the pieces built on it: the grey copy of a
 // picture, the disabled tool images, and the second (disabled) glyph of a button.
 //
-// The colour that counts as "transparent" is always the picture's bottom-left pixel.
+// What counts as "transparent": in a picture whose alpha channel is used (a pixel that is not
+// fully opaque), its transparent pixels, so every visible pixel turns grey; in any other picture,
+// the colour of its bottom-left pixel.
 
 #include <QIcon>
 #include <QImage>
@@ -21,20 +23,23 @@ namespace gp {
 // Black gives 126, white 211, magenta 183. The alpha of c is kept.
 QRgb GrayColor(QRgb c);
 
+// True when some pixel of the picture is not fully opaque.
+bool UsesAlpha(const QImage& image);
+
 // The bottom-left pixel of a picture (a null or empty picture has none: 0).
 QRgb KeyColor(const QImage& image);
 
-// target := a copy of source in which every pixel that differs from source's key colour is
+// target := a copy of source in which every pixel that is not transparent (see above) is
 // replaced by its GrayColor. An empty source leaves target alone.
 void GrayBitmap(const QImage& source, QImage& target);
 
 // Widens a glyph of w x h to 2w x h: the left half keeps it, the right half is its grey version
-// (key-coloured pixels stay the key colour). An empty glyph is left alone.
+// (transparent pixels stay as they are). An empty glyph is left alone.
 void AddGrayGlyph(QImage& glyph);
 
 // The disabled picture of one tool image: drawn over magenta, greyed, magenta made transparent.
-// When the image's own bottom-left pixel is opaque, that colour is the key, and the magenta
-// background turns grey (183) instead of staying transparent.
+// An image with transparent pixels keeps exactly those transparent. In an opaque image the
+// bottom-left colour is the key and keeps its colour wherever it is.
 QImage DisabledToolImage(const QImage& image, QSize size);
 
 // A list of tool images, all of one size (16 x 16 for tool bars).
