@@ -226,9 +226,13 @@ class BaseMainFormTest : public QObject {
       auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
       QVERIFY(QFile::exists(file));
       QVERIFY(QDir(folder).removeRecursively());  // the folder vanishes while the program runs
+      QVERIFY(prompts.messages.empty());
     }
     QVERIFY(!QFile::exists(file));
-    QVERIFY(prompts.messages.empty());
+    // The user learns that this run's settings were not kept.
+    QCOMPARE(prompts.Errors().size(), qsizetype(1));
+    QVERIFY2(prompts.Errors().front().contains("tool.xdb"), qPrintable(prompts.Errors().front()));
+    QCOMPARE(prompts.messages.front().title, QString("Grinpack Tool"));
   }
 
   void ctrlQClosesThroughTheCloseHandling() {

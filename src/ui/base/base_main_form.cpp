@@ -108,13 +108,13 @@ void TBaseMainForm::FormCreate() {
 void TBaseMainForm::FormDestroy() {
   if (destroyed_ || !AppSettings) return;
   destroyed_ = true;
-  try {
+  // The user is told, as with any failed command; the program still ends, without this run's
+  // settings.
+  gp::RunCommand(*prompts_, [this] {
     SaveSettings();
     AppSettings->Save(
         AppSettings->FileName().empty() ? FileNameBytes(settingsFile_) : std::string(), false);
-  } catch (const std::exception& e) {
-    Log(QString("settings not saved: %1").arg(e.what()));
-  }
+  });
   AppSettings.reset();
 }
 

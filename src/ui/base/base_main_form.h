@@ -41,7 +41,7 @@ class TBaseMainForm : public QMainWindow {
   // Creation: applies the stored settings (LoadSettings). A derived FormCreate calls this first.
   virtual void FormCreate();
   // Destruction: SaveSettings, then the settings file is written. Runs once; a failure to write
-  // is logged and only this run's settings are lost.
+  // is shown with the general error report and only this run's settings are lost.
   virtual void FormDestroy();
   // Every showing: rebuilds DisabledImageList from ImageList, gives every action its normal and
   // grey picture and every glyph button its grey picture. A derived FormShow calls this first.
