@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "page_window.h"
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_base.h"
@@ -147,14 +148,10 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
   return previous;
 }
 
-void OpenUrl(const QUrl& url) {
-  if (url.isEmpty()) return;
-  if (CurrentOpener()) {
-    CurrentOpener()(url);
-    return;
-  }
-  // A failure (no mail program, no browser) is not reported; the dialog stays open.
-  QDesktopServices::openUrl(url);
+bool OpenUrl(const QUrl& url) {
+  if (url.isEmpty()) return true;
+  if (CurrentOpener()) return CurrentOpener()(url);
+  return QDesktopServices::openUrl(url);
 }
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
@@ -292,7 +289,12 @@ void TfrmAbout::Label1Click() { gp::OpenUrl(gp::MailLink(contacts_.authorMail, M
 
 void TfrmAbout::Label7Click() { gp::OpenUrl(gp::MailLink(contacts_.modifierMail, MailSubject())); }
 
-void TfrmAbout::Label4Click() { gp::OpenUrl(gp::SyntaxHelpLink(contacts_)); }
+void TfrmAbout::Label4Click() {
+  // Where the desktop has no handler for the page, the program shows it itself. (A mail link
+  // that nothing opens is left: the address is on the dialog to copy.)
+  const QUrl link = gp::SyntaxHelpLink(contacts_);
+  if (!gp::OpenUrl(link)) gp::ShowPageWindow(link, this);
+}
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key())) {

@@ -56,11 +56,12 @@ QUrl MailLink(const QString& address, const QString& subject);
 QUrl SyntaxHelpLink(const AboutContacts& contacts);
 
 // Every link the dialog opens goes through here. The default hands it to QDesktopServices;
-// tests install their own. Returns the opener that was in place; an empty function restores the
-// default.
-using UrlOpener = std::function<void(const QUrl&)>;
+// tests install their own. An opener answers whether something took the link. Returns the
+// opener that was in place; an empty function restores the default.
+using UrlOpener = std::function<bool(const QUrl&)>;
 UrlOpener SetUrlOpener(UrlOpener opener);
-void OpenUrl(const QUrl& url);
+// False when nothing could open the link (an empty link opens nothing and counts as opened).
+bool OpenUrl(const QUrl& url);
 
 // A label that reacts to a left click like a link.
 class LinkLabel : public QLabel {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrlQuery>
 #include <memory>
@@ -18,14 +19,19 @@
 #include "storage/xml_data_base.h"
 #include "ui/base/app_info.h"
 #include "ui/base/settings_location.h"
+#include "ui/page_window.h"
 
 namespace {
 
 // Records every link the dialog opens instead of handing it to the desktop.
+// `opens`: whether the desktop takes them.
 class CapturedUrls {
  public:
-  CapturedUrls() {
-    previous_ = gp::SetUrlOpener([this](const QUrl& url) { urls.push_back(url); });
+  explicit CapturedUrls(bool opens = true) {
+    previous_ = gp::SetUrlOpener([this, opens](const QUrl& url) {
+      urls.push_back(url);
+      return opens;
+    });
   }
   ~CapturedUrls() { gp::SetUrlOpener(previous_); }
   std::vector<QUrl> urls;
@@ -267,6 +273,35 @@ class AboutDialogTest : public QObject {
     } else {
       QCOMPARE(url.toString(), expected);
     }
+  }
+
+  // Without a URL handler on the desktop the page opens in a window of the program's own; with
+  // one, no such window appears.
+  void syntaxHelpWithoutAUrlHandler_data() {
+    QTest::addColumn<bool>("desktopOpens");
+    QTest::newRow("the desktop opens it") << true;
+    QTest::newRow("nothing on the desktop opens it") << false;
+  }
+  void syntaxHelpWithoutAUrlHandler() {
+    QFETCH(bool, desktopOpens);
+    TfrmAbout dialog;
+    dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), gp::DefaultAboutContacts());
+    dialog.show();
+    CapturedUrls captured(desktopOpens);
+    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QCOMPARE(captured.urls.size(), size_t(1));
+    QTextBrowser* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = w->findChild<QTextBrowser*>(QString::fromLatin1(gp::kPageBrowserName)))
+        if (w->isVisible()) shown = b;
+    if (desktopOpens) {
+      QVERIFY(shown == nullptr);
+      return;
+    }
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->source(), captured.urls[0]);
+    QVERIFY(shown->toPlainText().size() > 100);
+    shown->window()->close();  // deleted on close
   }
 
   // Names and addresses come from the application settings file, with neutral defaults.
