@@ -158,6 +158,74 @@ class PromptsTest : public QObject {
     }
   }
 
+  // The real dialogs check the folder before they accept: Save refuses a file in a folder that
+  // does not exist; the folder dialog offers to create a typed folder that does not exist yet.
+  void realDialogsCheckTheFolder_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");  // to the question, if one is asked
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("save into a missing folder")
+        << true << "missing/newpack" << int(gp::kButtonOk) << false;
+    QTest::newRow("save into an existing folder") << true << "there/newpack" << 0 << true;
+    QTest::newRow("new folder, Yes") << false << "made/sub" << int(gp::kButtonYes) << true;
+    QTest::newRow("new folder, No") << false << "made/sub" << int(gp::kButtonNo) << false;
+    QTest::newRow("existing folder") << false << "there" << 0 << true;
+  }
+  void realDialogsCheckTheFolder() {
+    QFETCH(bool, save);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, accepted);
+    // The real dialogs with the questions answered here.
+    struct AnsweringPrompts : gp::QtUserPrompts {
+      gp::PromptButton Ask(const gp::MessageRequest& request) override {
+        asked.push_back(request);
+        return gp::PromptButton(answer);
+      }
+      int answer = 0;
+      std::vector<gp::MessageRequest> asked;
+    } prompts;
+    prompts.answer = answer;
+    QDir dir(QDir(GP_TEST_TMP).filePath("checked-dialogs"));
+    dir.removeRecursively();
+    QVERIFY(dir.mkpath("there"));
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+      if (!edit) return d->reject();
+      edit->setText(typed);
+      QTest::keyClick(edit, Qt::Key_Return);
+      stayedOpen = d->isVisible();
+      if (stayedOpen) d->reject();
+    });
+    std::optional<QString> chosen;
+    if (save) {
+      gp::FileRequest request = gp::SavePackageRequest();
+      request.initialDir = dir.path();
+      chosen = prompts.SaveFile(request);
+    } else {
+      // The folder dialog starts where the test runs: make that the scratch folder.
+      const QString before = QDir::currentPath();
+      QDir::setCurrent(dir.path());
+      chosen = prompts.ChooseFolder(QString());
+      QDir::setCurrent(before);
+    }
+    QCOMPARE(stayedOpen, !accepted);
+    QCOMPARE(chosen.has_value(), accepted);
+    QCOMPARE(prompts.asked.size(), size_t(answer != 0));
+    if (answer != 0)
+      QVERIFY(prompts.asked[0].text.contains(
+          QDir::toNativeSeparators(dir.absoluteFilePath(typed.section('/', 0, save ? 0 : -1)))));
+    if (!save) QCOMPARE(QFileInfo(dir.filePath(typed)).isDir(), accepted);
+    if (accepted)
+      QCOMPARE(*chosen, dir.absoluteFilePath(save ? typed + ".xgp" : typed));
+    else
+      QVERIFY(!dir.exists("missing"));
+  }
+
   void qtFilter_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");

@@ -124,6 +124,50 @@ void Configure(QFileDialog& d, const FileRequest& r) {
   }
 }
 
+// The file dialog with the checks the program's dialogs make before they accept: a file is
+// saved only into a folder that exists (so no later save can fail for want of it), and a folder
+// typed into the folder dialog that does not exist yet is offered for creation.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  CheckedFileDialog(UserPrompts& prompts) : QFileDialog(DialogParent()), prompts_(prompts) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QFileInfo chosen(files.front());
+      if (acceptMode() == AcceptSave && !QFileInfo(chosen.absolutePath()).isDir()) {
+        prompts_.Ask(WarningRequest(FolderMissingText(chosen.absolutePath())));
+        return;
+      }
+      if (fileMode() == Directory && !chosen.exists() && !CreateFolder(chosen.absoluteFilePath()))
+        return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  static QString FolderMissingText(const QString& folder) {
+    return QString("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder));
+  }
+
+  // True when the folder exists now; false leaves the dialog open.
+  bool CreateFolder(const QString& folder) {
+    const MessageRequest question{"Confirm",
+                                  FolderMissingText(folder) + " Do you want to create it?",
+                                  PromptIcon::Question,
+                                  kButtonYes | kButtonNo,
+                                  kButtonYes,
+                                  kButtonNo};
+    if (prompts_.Ask(question) != kButtonYes) return false;
+    if (QDir().mkpath(folder)) return true;
+    prompts_.ShowError(
+        QString("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    return false;
+  }
+
+  UserPrompts& prompts_;
+};
+
 }  // namespace
 
 PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
@@ -159,7 +203,7 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
 }
 
 std::optional<QString> QtUserPrompts::OpenFile(const FileRequest& r) {
-  QFileDialog d(DialogParent());
+  CheckedFileDialog d(*this);
   Configure(d, r);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -168,7 +212,7 @@ std::optional<QString> QtUserPrompts::OpenFile(const FileRequest& r) {
 }
 
 QStringList QtUserPrompts::OpenFiles(const FileRequest& r) {
-  QFileDialog d(DialogParent());
+  CheckedFileDialog d(*this);
   Configure(d, r);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(QFileDialog::ExistingFiles);
@@ -177,7 +221,7 @@ QStringList QtUserPrompts::OpenFiles(const FileRequest& r) {
 }
 
 std::optional<QString> QtUserPrompts::SaveFile(const FileRequest& r) {
-  QFileDialog d(DialogParent());
+  CheckedFileDialog d(*this);
   Configure(d, r);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
@@ -187,11 +231,10 @@ std::optional<QString> QtUserPrompts::SaveFile(const FileRequest& r) {
 }
 
 std::optional<QString> QtUserPrompts::ChooseFolder(const QString& title) {
-  QFileDialog d(DialogParent());
+  CheckedFileDialog d(*this);
   d.setWindowTitle(title);
   d.setOption(QFileDialog::DontUseNativeDialog);
-  // Qt's folder dialog accepts only folders that exist; a new one is made with its
-  // "Create New Folder" button.
+  // A typed folder that does not exist is offered for creation (CheckedFileDialog).
   d.setFileMode(QFileDialog::Directory);
   d.setOption(QFileDialog::ShowDirsOnly);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;

@@ -83,14 +83,17 @@ class UserPrompts {
   // Several files at once; empty when the user cancels.
   virtual QStringList OpenFiles(const FileRequest& request) = 0;
   virtual std::optional<QString> SaveFile(const FileRequest& request) = 0;
-  // An existing folder (the dialog can make a new one); empty when the user cancels.
+  // An existing folder; a typed one that does not exist is created when the user agrees. Empty
+  // when the user cancels.
   virtual std::optional<QString> ChooseFolder(const QString& title) = 0;
 
   // The general error report (see ErrorReportRequest).
   void ShowError(const QString& message) { Ask(ErrorReportRequest(message)); }
 };
 
-// The real dialogs (QMessageBox, QFileDialog), parented to the active window.
+// The real dialogs (QMessageBox, QFileDialog), parented to the active window. A save dialog
+// refuses a file in a folder that does not exist; the questions the file dialogs ask go through
+// Ask.
 class QtUserPrompts : public UserPrompts {
  public:
   PromptButton Ask(const MessageRequest& request) override;
