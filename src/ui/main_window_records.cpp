@@ -179,6 +179,8 @@ gp::PanelValues TfrmMain::ReadPanel() const {
 
 void TfrmMain::WritePanel(const gp::PanelValues& v) {
   eName->setText(ToScreen(v.Name));
+  // A long name shows its start, where it is read from, not the end that setText scrolls to.
+  eName->setCursorPosition(0);
   // setText reports only a changed text; for an unchanged one the colour must still follow this
   // record, and a changed one must not be checked twice.
   const QString expression = ToScreen(v.Expression);

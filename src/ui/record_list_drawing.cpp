@@ -12,6 +12,12 @@ namespace gp {
 
 QString RecordRowNumber(int row) { return QString::asprintf("%3d", row); }
 
+int RecordNumberColumnWidth(const QFontMetrics& metrics, int row) {
+  int digit = 0;
+  for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+  return std::max(3 * digit, metrics.horizontalAdvance(RecordRowNumber(row).trimmed()));
+}
+
 RecordRowLayout LayoutRecordRow(const QRect& rowRect, const RecordRowContent& content,
                                 const QFont& font) {
   const QFontMetrics metrics(font);
@@ -24,15 +30,20 @@ RecordRowLayout LayoutRecordRow(const QRect& rowRect, const RecordRowContent& co
   const int textHeight = metrics.height();
   const int textTop = y0 + (layout.H - textHeight) / 2;
 
-  const QString number = RecordRowNumber(content.Row);
-  const int numberWidth = metrics.horizontalAdvance(number);
+  const int numberWidth = RecordNumberColumnWidth(metrics, content.Row);
   layout.Number = QRect(left + 1, textTop, numberWidth, textHeight);
   const int x1 = left + numberWidth + 3;
   const int thumbHeight = content.Thumbnail ? content.Thumbnail->Height : 0;
   layout.Thumbnail = QPoint(x1, y0 + (layout.H - thumbHeight) / 2);
   layout.StaticImage = QPoint(x1 + content.AnimWidth, y0 + (layout.H - stripHeight) / 2);
-  layout.Name = QRect(x1 + content.AnimWidth + stripWidth + 2, textTop,
-                      metrics.horizontalAdvance(content.Caption), textHeight);
+  const int nameLeft = x1 + content.AnimWidth + stripWidth + 2;
+  const int room = std::max(0, rowRect.right() + 1 - nameLeft);
+  layout.NameText = content.Caption;
+  if (metrics.horizontalAdvance(content.Caption) > room) {
+    layout.NameText = metrics.elidedText(content.Caption, Qt::ElideRight, room);
+    layout.NameElided = true;
+  }
+  layout.Name = QRect(nameLeft, textTop, metrics.horizontalAdvance(layout.NameText), textHeight);
   return layout;
 }
 
@@ -44,13 +55,13 @@ void DrawRecordRow(QPainter& painter, const QRect& rowRect, const RecordRowConte
   painter.save();
   painter.setFont(style.Font);
   painter.setBrush(brush);
-  auto drawText = [&](const QRect& r, const QString& s) {
+  auto drawText = [&](const QRect& r, const QString& s, Qt::Alignment align) {
     if (r.width() <= 0) return;
     painter.fillRect(r, brush);
     painter.setPen(text);
-    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    painter.drawText(r, align | Qt::AlignTop | Qt::TextSingleLine, s);
   };
-  drawText(layout.Number, RecordRowNumber(content.Row));
+  drawText(layout.Number, RecordRowNumber(content.Row).trimmed(), Qt::AlignRight);
   if (content.Thumbnail && !content.Thumbnail->Empty()) {
     // Straight from the document's pixels: rows are painted on every repaint of the list, and a
     // copy would allocate a picture per visible row each time.
@@ -62,7 +73,7 @@ void DrawRecordRow(QPainter& painter, const QRect& rowRect, const RecordRowConte
   if (content.Strip && content.ImageIndex != -1)
     DrawImageListImage(painter, *content.Strip, layout.StaticImage.x(), layout.StaticImage.y(),
                        content.ImageIndex, true);
-  drawText(layout.Name, content.Caption);
+  drawText(layout.Name, layout.NameText, Qt::AlignLeft);
   painter.restore();
 }
 

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+class QFontMetrics;
 class QPainter;
 class TImageList;
 
@@ -40,14 +41,21 @@ struct RecordRowContent {
 // Where each part of a row goes; every vertical offset is a difference halved toward zero.
 struct RecordRowLayout {
   int H = 0;
-  QRect Number;  // text rectangle of the row number
+  QRect Number;  // the row number's column; the number is drawn right-aligned in it
   QPoint Thumbnail;
   QPoint StaticImage;
-  QRect Name;  // text rectangle of the caption
+  QRect Name;        // text rectangle of the caption as drawn
+  QString NameText;  // the caption, or its start and "…" when the row is too narrow for it
+  bool NameElided = false;
 };
 
 // The row number as drawn: right-aligned in three characters.
 QString RecordRowNumber(int row);
+
+// The width of the number column: three of the font's widest digits (a proportional font's
+// blank is narrower than a digit, so "%3d" alone would move the columns between 1-, 2- and
+// 3-digit rows), or the number itself when it has more digits.
+int RecordNumberColumnWidth(const QFontMetrics& metrics, int row);
 
 RecordRowLayout LayoutRecordRow(const QRect& rowRect, const RecordRowContent& content,
                                 const QFont& font);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "record_list_drawing.h"
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"
 
@@ -88,6 +90,7 @@ class MainWindowRecordsTest : public QObject {
   void longTextsSurviveShowingAndLeaving();
   void fieldsRefuseWhatTheCodePageCannotStore_data();
   void fieldsRefuseWhatTheCodePageCannotStore();
+  void aLongNameIsCutShortWithItsWholeTextAsTooltip();
 };
 
 void MainWindowRecordsTest::showAndCommitThroughTheList() {
@@ -404,9 +407,9 @@ void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
     return false;
   };
   const QFontMetrics fm(w->ListView->font());
-  const int numberEnd = fm.horizontalAdvance("  1") + 1;
+  const int numberEnd = gp::RecordNumberColumnWidth(fm, 1) + 1;
   const int nameX = numberEnd + 2 + 25 + 2;
-  QVERIFY(inkBetween(fm.horizontalAdvance("  "), numberEnd + 1, r1));
+  QVERIFY(inkBetween(numberEnd - fm.horizontalAdvance("1"), numberEnd + 1, r1));
   QVERIFY(!inkBetween(numberEnd + 3, nameX - 1, r1));
   QVERIFY(inkBetween(nameX, nameX + fm.horizontalAdvance("second"), r1));
 }
@@ -479,6 +482,32 @@ void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore() {
   const QByteArray saved = ReadAll(path);
   QVERIFY2(saved.contains("\" \x80\""), saved.constData());  // 0x80 is the euro sign in 1252
   QVERIFY(!saved.contains('?'));
+}
+
+// A name longer than the list is wide: the row stays as wide as the list, ends the name in "…"
+// and shows it whole as its tooltip; the Display Name field shows where the name begins.
+void MainWindowRecordsTest::aLongNameIsCutShortWithItsWholeTextAsTooltip() {
+  const QString dir = Scratch("long-name");
+  const QString longName = "Begins here " + QString("and goes on ").repeated(12) + "ends here";
+  WritePackage(dir, {{"short", "x"}, {longName, "y"}});
+  Window w(dir);
+  QTest::qWait(20);
+  QListWidget* list = w->ListView;
+  const QRect row = list->visualItemRect(list->item(1));
+  QVERIFY(row.width() <= list->viewport()->width());
+  auto tooltipOf = [&](int index) {
+    const QPoint at = list->visualItemRect(list->item(index)).center();
+    QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  QCOMPARE(tooltipOf(0), QString());  // a name that fits has none
+  QCOMPARE(tooltipOf(1), longName);
+
+  w.ClickRow(1);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QCOMPARE(w->eName->text(), longName);
+  QCOMPARE(w->eName->cursorPosition(), 0);
 }
 
 QTEST_MAIN(MainWindowRecordsTest)

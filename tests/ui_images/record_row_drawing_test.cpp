@@ -65,6 +65,8 @@ class RecordRowDrawingTest : public QObject {
   void layout_data();
   void layout();
   void withoutAnimatedColumnImageAndNameFollowTheNumber();
+  void columnsStayPutFromOneToThreeDigits();
+  void aLongNameIsCutShortInItsRow();
   void selectedRowShowsTheHighlightOnlyBehindItsTexts();
   void disabledDrawing_data();
   void disabledDrawing();
@@ -99,7 +101,10 @@ void RecordRowDrawingTest::layout() {
   const RecordRowLayout l = LayoutRecordRow(QRect(0, y0, 300, 70), content, style.Font);
   const int H = std::max(animHeight, 25);
   QCOMPARE(l.H, H);
-  const int numberWidth = metrics.horizontalAdvance("  5");
+  int digit = 0;
+  for (const char* d : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
+    digit = std::max(digit, metrics.horizontalAdvance(d));
+  const int numberWidth = 3 * digit;
   QCOMPARE(l.Number.topLeft(), QPoint(1, y0 + (H - metrics.height()) / 2));
   const int x1 = numberWidth + 3;
   QCOMPARE(l.Thumbnail, QPoint(x1, y0 + (H - thumbHeight) / 2));
@@ -140,6 +145,46 @@ void RecordRowDrawingTest::withoutAnimatedColumnImageAndNameFollowTheNumber() {
   const QImage none = Paint(content, style, 0);
   QCOMPARE(FirstX(none, 12, kRed), -1);
   QCOMPARE(LayoutRecordRow(QRect(0, 0, 300, 70), content, style.Font).Name.left(), l.Name.left());
+}
+
+// In a proportional font a blank is narrower than a digit: the number column is three digits
+// wide whatever the row's number, and the number's ink never reaches the image.
+void RecordRowDrawingTest::columnsStayPutFromOneToThreeDigits() {
+  const TImageList strip = RedStrip();
+  const RecordRowStyle style = Style();
+  int imageX = -1;
+  for (int row : {7, 42, 100, 888}) {
+    RecordRowContent content{row, "Name", false, nullptr, &strip, 0, 0, 0};
+    const RecordRowLayout l = LayoutRecordRow(QRect(0, 0, 300, 70), content, style.Font);
+    if (imageX < 0) imageX = l.StaticImage.x();
+    QCOMPARE(l.StaticImage.x(), imageX);
+    const QImage canvas = Paint(content, style, 0);
+    int lastInk = -1;
+    for (int x = 0; x < imageX; ++x)
+      for (int y = l.Number.top(); y <= l.Number.bottom(); ++y)
+        if (qGray(canvas.pixel(x, y)) < 100) lastInk = x;
+    QVERIFY2(lastInk > 0 && lastInk <= imageX - 3, qPrintable(QString::number(row)));
+  }
+}
+
+void RecordRowDrawingTest::aLongNameIsCutShortInItsRow() {
+  const TImageList strip = RedStrip();
+  const RecordRowStyle style = Style();
+  const QString longName = QString("A very long display name ").repeated(4);
+  for (const QString& name : {QString("Short"), longName}) {
+    RecordRowContent content{1, name, false, nullptr, &strip, 0, 0, 0};
+    const RecordRowLayout l = LayoutRecordRow(QRect(0, 0, 300, 70), content, style.Font);
+    const bool cut = name == longName;
+    QCOMPARE(l.NameElided, cut);
+    QVERIFY(l.Name.right() < 300);
+    if (cut) {
+      QVERIFY(l.NameText.endsWith(QChar(0x2026)));
+      QVERIFY(name.startsWith(l.NameText.chopped(1)));
+      QVERIFY(l.Name.right() > 250);  // the row's room is used
+    } else {
+      QCOMPARE(l.NameText, name);
+    }
+  }
 }
 
 void RecordRowDrawingTest::selectedRowShowsTheHighlightOnlyBehindItsTexts() {
