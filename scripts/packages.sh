@@ -1,7 +1,7 @@
 # Debian packages the project uses, by purpose. Sourced by run.sh and test.sh.
 GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  libgraphicsmagick++1-dev ghostscript tango-icon-theme fonts-dejavu-core)
+  libmagick++-dev tango-icon-theme fonts-dejavu-core)
 # Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite.
 GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64)
 # The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).

@@ -1,30 +1,71 @@
-// Formats that only GraphicsMagick decodes here. Each reader names its coder explicitly, so a
-// file is never handed to another coder (or to an external program) because of what its bytes
-// claim to be; and the library's limits bound what a hostile file can make it allocate.
+// Formats that only ImageMagick decodes here. The readers know their formats by content without
+// the library; decoding goes through the decoder module (magick_decoder_abi.h), loaded on the
+// first picture that needs it. Each reader names its coder, which the module uses and no other.
 
-#include <magick/api.h>
-
-#include <QStandardPaths>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <cstring>
-#include <mutex>
 
+#include "magick_decoder_abi.h"
 #include "picture_reader_kinds.h"
 
 namespace gp {
 namespace {
 
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    InitializeMagick(nullptr);
-    SetMagickResourceLimit(WidthResource, 16384);
-    SetMagickResourceLimit(HeightResource, 16384);
-    SetMagickResourceLimit(PixelsResource, 64ll * 1024 * 1024);
-    SetMagickResourceLimit(MemoryResource, 1024ll * 1024 * 1024);
-    SetMagickResourceLimit(MapResource, 1024ll * 1024 * 1024);
-    SetMagickResourceLimit(DiskResource, 1024ll * 1024 * 1024);
-    SetMagickResourceLimit(ThreadsResource, 1);
-  });
+#if defined(_WIN32)
+constexpr char kModuleFile[] = "grinpack-magick.dll";
+#else
+constexpr char kModuleFile[] = "grinpack-magick.so";
+#endif
+
+// Beside the program, where it is installed (../lib/grinpack-tool), and in the build tree of the
+// build that made this program (tests and programs run from there).
+QString FindDecoderModule() {
+  QStringList candidates;
+  if (QCoreApplication::instance()) {
+    const QDir dir(QCoreApplication::applicationDirPath());
+    candidates << dir.filePath(kModuleFile)
+               << QDir::cleanPath(
+                      dir.filePath(QStringLiteral("../lib/grinpack-tool/") + kModuleFile));
+  }
+#ifdef GP_MAGICK_MODULE_BUILD_PATH
+  candidates << QStringLiteral(GP_MAGICK_MODULE_BUILD_PATH);
+#endif
+  for (const QString& candidate : candidates)
+    if (QFileInfo(candidate).isFile()) return candidate;
+  return {};
+}
+
+// Loaded on the first picture that needs it, and kept for the rest of the run.
+GpMagickDecode DecoderEntry() {
+  static const GpMagickDecode entry = []() -> GpMagickDecode {
+    const QString path = FindDecoderModule();
+    if (path.isEmpty()) return nullptr;
+    QLibrary module(path);
+    if (!module.load()) return nullptr;
+    return reinterpret_cast<GpMagickDecode>(module.resolve(kMagickDecodeSymbol));
+  }();
+  return entry;
+}
+
+struct Decoded {
+  QImage Image;
+  std::string Error;
+};
+
+unsigned char* Allocate(void* context, int width, int height, int hasAlpha) {
+  auto* decoded = static_cast<Decoded*>(context);
+  // BGRA bytes are Qt's 32-bit words on a little-endian machine.
+  decoded->Image = QImage(width, height, hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  return decoded->Image.isNull() ? nullptr : decoded->Image.bits();
+}
+
+void Fail(void* context, const char* reason) {
+  auto* decoded = static_cast<Decoded*>(context);
+  decoded->Image = {};
+  decoded->Error = reason && *reason ? reason : kUnreadableImage;
 }
 
 uint8_t At(std::string_view b, size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
@@ -41,8 +82,14 @@ bool IsTarga(std::string_view b) {
   return width > 0 && height > 0;
 }
 
-bool IsPostScript(std::string_view b) {
-  return b.substr(0, 4) == "%!PS" || b.substr(0, 4) == "\xC5\xD0\xD3\xC6";
+// Version 1 (Photoshop) or 2 (large documents), with a channel count and depth it can have.
+bool IsPhotoshop(std::string_view b) {
+  if (b.size() < 26 || b.substr(0, 4) != "8BPS") return false;
+  const int version = At(b, 4) << 8 | At(b, 5);
+  const int channels = At(b, 12) << 8 | At(b, 13);
+  const int depth = At(b, 22) << 8 | At(b, 23);
+  return (version == 1 || version == 2) && channels >= 1 && channels <= 56 &&
+         (depth == 1 || depth == 8 || depth == 16 || depth == 32);
 }
 bool IsPaintbrush(std::string_view b) {
   // Manufacturer 10, a known version, run-length or no encoding, a known bit depth.
@@ -56,13 +103,6 @@ bool IsPhotoCd(std::string_view b) {
   return b.size() > 0x800 + 7 && b.substr(0x800, 7) == "PCD_IPI";
 }
 
-std::string CleanReason(const ExceptionInfo& e) {
-  std::string text = e.reason ? e.reason : "";
-  if (e.description && *e.description)
-    text += std::string(text.empty() ? "" : " (") + e.description + (text.empty() ? "" : ")");
-  return text.empty() ? kUnreadableImage : text;
-}
-
 class MagickReader : public FormatReader {
  public:
   MagickReader(std::string description, std::vector<std::string> extensions, const char* coder,
@@ -70,41 +110,15 @@ class MagickReader : public FormatReader {
       : FormatReader(std::move(description), std::move(extensions), recognise), coder_(coder) {}
 
   Picture Load(std::string_view bytes) const override {
-    InitMagick();
-    ExceptionInfo exception;
-    GetExceptionInfo(&exception);
-    ImageInfo* info = CloneImageInfo(nullptr);
-    std::strncpy(info->magick, coder_, MaxTextExtent - 1);
-    std::snprintf(info->filename, MaxTextExtent, "%s:", coder_);
-    info->affirm = MagickTrue;
-    info->subimage = 0;
-    info->subrange = 1;
-    Image* image = BlobToImage(info, bytes.data(), bytes.size(), &exception);
-    QImage out;
-    std::string error;
-    if (!image || exception.severity >= ErrorException) {
-      error = CleanReason(exception);
-    } else if (image->columns == 0 || image->rows == 0) {
-      error = kUnreadableImage;
-    } else {
-      const bool alpha = image->matte != MagickFalse;
-      out = QImage(static_cast<int>(image->columns), static_cast<int>(image->rows),
-                   QImage::Format_ARGB32);
-      // BGRA bytes are Qt's ARGB32 words on a little-endian machine.
-      if (DispatchImage(image, 0, 0, image->columns, image->rows, alpha ? "BGRA" : "BGRP",
-                        CharPixel, out.bits(), &exception) != MagickPass) {
-        error = CleanReason(exception);
-        out = {};
-      } else if (!alpha) {
-        out = out.convertToFormat(QImage::Format_RGB32);
-      }
-    }
-    if (image) DestroyImageList(image);
-    DestroyImageInfo(info);
-    DestroyExceptionInfo(&exception);
-    if (out.isNull()) throw EPictureError(error);
+    const GpMagickDecode decode = DecoderEntry();
+    if (!decode) throw EPictureError("The picture decoder module cannot be loaded");
+    Decoded decoded;
+    GpMagickOutput output{&decoded, &Allocate, &Fail};
+    const bool done = decode(coder_, bytes.data(), bytes.size(), &output) == 1;
+    if (!done || decoded.Image.isNull())
+      throw EPictureError(decoded.Error.empty() ? kUnreadableImage : decoded.Error);
     // A picture without alpha is made opaque there.
-    return ContentPicture(std::move(out));
+    return ContentPicture(std::move(decoded.Image));
   }
 
  private:
@@ -114,17 +128,14 @@ class MagickReader : public FormatReader {
 }  // namespace
 
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format) {
+  // Finding the module is enough here; loading it waits for the first picture it decodes.
+  if (FindDecoderModule().isEmpty()) return nullptr;
   using V = std::vector<std::string>;
   switch (format) {
     case StandardFormat::Targa:
       // Qt's own Targa reader takes only files with the 2.0 footer.
       return std::make_unique<MagickReader>("Truevision images",
                                             V{"win", "vst", "vda", "tga", "icb"}, "TGA", IsTarga);
-    case StandardFormat::PostScript:
-      // Rendering PostScript takes Ghostscript; without it the format is left out.
-      if (QStandardPaths::findExecutable("gs").isEmpty()) return nullptr;
-      return std::make_unique<MagickReader>("Encapsulated PostScript images", V{"eps"}, "EPS",
-                                            IsPostScript);
     case StandardFormat::Paintbrush:
       return std::make_unique<MagickReader>("ZSoft Paintbrush images", V{"pcx", "pcc", "scr"},
                                             "PCX", IsPaintbrush);
@@ -135,12 +146,17 @@ std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format) {
     case StandardFormat::Sgi:
       return std::make_unique<MagickReader>("SGI images", V{"sgi", "rgba", "rgb", "bw"}, "SGI",
                                             IsSgi);
+    case StandardFormat::Photoshop:
+      return std::make_unique<MagickReader>("Adobe Photoshop images", V{"psd", "pdd"}, "PSD",
+                                            IsPhotoshop);
     case StandardFormat::PhotoCd:
       return std::make_unique<MagickReader>("Kodak Photo-CD images", V{"pcd"}, "PCD", IsPhotoCd);
     case StandardFormat::DrHalo:
       // No signature either.
       return std::make_unique<MagickReader>("Dr. Halo images", V{"cut"}, "CUT", nullptr);
     default:
+      // PostScript needs Ghostscript behind the library, and Debian's ImageMagick refuses it by
+      // policy: no decoder here, so it stays out of the open dialog.
       return nullptr;
   }
 }

@@ -13,7 +13,7 @@ namespace gp {
 
 std::unique_ptr<PictureReader> MakeGifReader();
 std::unique_ptr<PictureReader> MakeQtReader(StandardFormat format);
-// Null when the decoder is missing on this machine.
+// Null when the decoder module is missing on this machine; loads nothing itself.
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format);
 
 // A reader of one format: its dialog description, its extensions and, for formats recognised by

@@ -14,9 +14,9 @@ PictureReaders PictureReaders::Standard() {
   for (StandardFormat format :
        {StandardFormat::Bitmap, StandardFormat::Icon, StandardFormat::Jpeg, StandardFormat::Targa,
         StandardFormat::Tiff, StandardFormat::PostScript, StandardFormat::Paintbrush,
-        StandardFormat::AliasWavefront, StandardFormat::Sgi, StandardFormat::PortableMap,
-        StandardFormat::PhotoCd, StandardFormat::DrHalo, StandardFormat::Png,
-        StandardFormat::Gif}) {
+        StandardFormat::AliasWavefront, StandardFormat::Sgi, StandardFormat::Photoshop,
+        StandardFormat::PortableMap, StandardFormat::PhotoCd, StandardFormat::DrHalo,
+        StandardFormat::Png, StandardFormat::Gif}) {
     if (auto reader = MakeStandardReader(format)) list.Add(std::move(reader));
   }
   return list;
@@ -31,6 +31,7 @@ std::unique_ptr<PictureReader> MakeStandardReader(StandardFormat format) {
     case StandardFormat::Paintbrush:
     case StandardFormat::AliasWavefront:
     case StandardFormat::Sgi:
+    case StandardFormat::Photoshop:
     case StandardFormat::PhotoCd:
     case StandardFormat::DrHalo:
       return MakeMagickReader(format);

@@ -84,13 +84,15 @@ enum class StandardFormat {
   Paintbrush,
   AliasWavefront,
   Sgi,
+  Photoshop,
   PortableMap,
   PhotoCd,
   DrHalo,
   Png,
   Gif,
 };
-// Null when this machine has no decoder for the format (PostScript needs Ghostscript).
+// Null when this machine has no decoder for the format (no decoding library decodes PostScript
+// here; the others of the decoder module need the module).
 std::unique_ptr<PictureReader> MakeStandardReader(StandardFormat format);
 
 }  // namespace gp

@@ -1,7 +1,7 @@
 #include "picture_readers.h"
 
+#include <Magick++.h>
 #include <gtest/gtest.h>
-#include <magick/api.h>
 
 #include <QImage>
 #include <QImageWriter>
@@ -46,23 +46,16 @@ std::string SaveQt(const QImage& image, const char* format, const std::string& n
   return path;
 }
 
-// Formats that Qt cannot write are written by GraphicsMagick.
+// Formats that Qt cannot write are written by ImageMagick.
 std::string SaveMagick(const QImage& image, const char* coder, const std::string& name) {
-  InitializeMagick(nullptr);
-  const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
-  ExceptionInfo exception;
-  GetExceptionInfo(&exception);
-  Image* constituted = ConstituteImage(static_cast<unsigned long>(rgb.width()),
-                                       static_cast<unsigned long>(rgb.height()), "BGRP", CharPixel,
-                                       rgb.constBits(), &exception);
-  EXPECT_NE(constituted, nullptr);
-  ImageInfo* info = CloneImageInfo(nullptr);
+  Magick::InitializeMagick(nullptr);
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  Magick::Image picture(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()),
+                        image.hasAlphaChannel() ? "BGRA" : "BGRP", Magick::CharPixel,
+                        argb.constBits());
   const std::string path = TmpPath(name);
-  std::snprintf(constituted->filename, MaxTextExtent, "%s:%s", coder, path.c_str());
-  EXPECT_TRUE(WriteImage(info, constituted));
-  DestroyImage(constituted);
-  DestroyImageInfo(info);
-  DestroyExceptionInfo(&exception);
+  picture.magick(coder);
+  picture.write(path);
   return path;
 }
 
@@ -130,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
                  PictureKind::Bitmap},
         KindCase{"targa", [] { return SaveMagick(Sample(false), "TGA", "k.tga"); },
                  PictureKind::Bitmap},
+        KindCase{"photoshop", [] { return SaveMagick(Sample(false), "PSD", "k.psd"); },
+                 PictureKind::Bitmap},
+        KindCase{"photoshop_alpha", [] { return SaveMagick(Sample(true), "PSD", "ka.psd"); },
+                 PictureKind::AlphaPicture},
+        // Content decides: a Photoshop file named .pcx is a Photoshop file.
+        KindCase{"photoshop_named_pcx",
+                 [] {
+                   WriteBytes(TmpPath("kpsd.pcx"),
+                              ReadBytes(SaveMagick(Sample(false), "PSD", "kpsd.psd")));
+                   return TmpPath("kpsd.pcx");
+                 },
+                 PictureKind::Bitmap},
         KindCase{"gif",
                  [] {
                    WriteBytes(TmpPath("k.gif"), kGifBytes);
@@ -189,7 +194,7 @@ TEST(PictureReaders, DamagedFilesOfEveryFormatFailWithAnError) {
       SaveQt(sample, "tiff", "d.tif"),    SaveQt(sample, "ico", "d.ico"),
       SaveQt(sample, "jpeg", "d.jpg"),    SaveQt(sample, "ppm", "d.ppm"),
       SaveMagick(sample, "PCX", "d.pcx"), SaveMagick(sample, "SGI", "d.sgi"),
-      SaveMagick(sample, "TGA", "d.tga")};
+      SaveMagick(sample, "TGA", "d.tga"), SaveMagick(sample, "PSD", "d.psd")};
   for (const std::string& file : files) {
     const std::string bytes = ReadBytes(file);
     const std::string extension = file.substr(file.rfind('.') + 1);
@@ -210,20 +215,6 @@ TEST(PictureReaders, DamagedFilesOfEveryFormatFailWithAnError) {
       }
     }
   }
-}
-
-TEST(PictureReaders, EncapsulatedPostScriptIsRenderedWhenGhostscriptIsThere) {
-  const PictureReaders readers = PictureReaders::Standard();
-  const auto filter = readers.OpenFilter();
-  const bool listed = std::find(filter[0].Patterns.begin(), filter[0].Patterns.end(), "*.eps") !=
-                      filter[0].Patterns.end();
-  if (!listed) GTEST_SKIP() << "no Ghostscript here: PostScript is left out of the dialog";
-  WriteBytes(TmpPath("red.eps"),
-             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30 25\n"
-             "1 0 0 setrgbcolor 0 0 30 25 rectfill showpage\n");
-  const Picture picture = readers.LoadFile(TmpPath("red.eps"));
-  EXPECT_EQ(picture.Image.size(), QSize(30, 25));
-  EXPECT_EQ(picture.Image.pixel(15, 12) & 0xFFFFFF, 0xFF0000u);
 }
 
 class FailingReader : public gp::PictureReader {
@@ -260,11 +251,12 @@ TEST(PictureReaders, TheAllEntryListsEveryPatternThatLoads) {
   }
   EXPECT_EQ(filter[0].Patterns.size(), patterns);
   const auto& all = filter[0].Patterns;
-  for (const char* p : {"*.bmp", "*.ico", "*.jpg", "*.tga", "*.tif", "*.pcx", "*.sgi", "*.ppm",
-                        "*.pcd", "*.cut", "*.rla", "*.png", "*.gif"})
+  for (const char* p : {"*.bmp", "*.ico", "*.jpg", "*.tga", "*.tif", "*.pcx", "*.sgi", "*.psd",
+                        "*.pdd", "*.ppm", "*.pcd", "*.cut", "*.rla", "*.png", "*.gif"})
     EXPECT_NE(std::find(all.begin(), all.end(), p), all.end()) << p;
   // No decoder here for these: they stay out of the dialog.
-  for (const char* p : {"*.psd", "*.psp", "*.cel", "*.wmf", "*.emf"})
+  // (Debian's ImageMagick refuses PostScript by policy.)
+  for (const char* p : {"*.eps", "*.psp", "*.cel", "*.wmf", "*.emf"})
     EXPECT_EQ(std::find(all.begin(), all.end(), p), all.end()) << p;
   EXPECT_EQ(PictureReaders::BarFilterText({{"All", {"*.a", "*.b"}}, {"B", {"*.b"}}}),
             "All|*.a;*.b|B|*.b");
