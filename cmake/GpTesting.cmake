@@ -23,6 +23,8 @@ function(_gp_test_common name)
     GP_FIXTURES_DIR="${GP_FIXTURES_DIR}"
     GP_TEST_TMP="${tmp}"
     GP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Helpers every test area may use.
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
 endfunction()
 
 # gp_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)

@@ -13,6 +13,7 @@
 #include "storage/storage_errors.h"
 #include "test_files.h"
 #include "tree_dump.h"
+#include "unprivileged_child.h"
 
 namespace {
 
@@ -258,38 +259,30 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
 // child that has given up root first). Written over in place the file would have refused, so it
 // stays as it is, with or without a backup: the folder's permission to rename does not overrule it.
 TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABackup) {
-  const fs::path dir = ScratchDir();
-  fs::permissions(dir, fs::perms::all);
+  const gp::test::ScratchForEveryone scratch;
+  const fs::path& dir = scratch.Path();
   const fs::path file = dir / "locked.xgp";
   WriteBytes(file, kSkeletonText);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  enum Outcome { kSaved = 10, kPermissionDenied, kOtherError, kStillRoot };
+  enum Outcome { kSaved = 10, kPermissionDenied, kOtherError };
   auto saveAsUser = [&](bool backup) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        std::_Exit(kStillRoot);
+    return gp::test::RunUnprivileged([&] {
       try {
         TXMLDataBase db(file.string());
         db.WriteSetting("k", "v");
         db.Save("", backup);
-        std::_Exit(kSaved);
+        return kSaved;
       } catch (const gp::FileCreateError& e) {
-        std::_Exit(std::string(e.what()) ==
-                           "Cannot create file \"" + file.string() + "\". Permission denied"
-                       ? kPermissionDenied
-                       : kOtherError);
-      } catch (...) {
-        std::_Exit(kOtherError);
+        return std::string(e.what()) ==
+                       "Cannot create file \"" + file.string() + "\". Permission denied"
+                   ? kPermissionDenied
+                   : kOtherError;
       }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
   };
 
   const int withoutBackup = saveAsUser(false);
-  if (withoutBackup == kStillRoot) GTEST_SKIP() << "cannot give up root";
+  if (withoutBackup == gp::test::kCannotGiveUpRoot) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(withoutBackup, kPermissionDenied);
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
