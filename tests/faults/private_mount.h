@@ -1,11 +1,15 @@
 // Real file-system faults for tests that run as root, where permission bits stop nothing: a
 // small tmpfs of the test's own (in a mount namespace of this process, so nothing outside sees
 // it) can fill up, be remounted read-only, or hold immutable files and folders. Where the machine
-// does not allow this (no privileges, no namespaces), the tests that need it skip.
+// does not allow this (no privileges, no namespaces), the tests that need it skip, except under
+// CI, which runs as root on purpose: there a fault the machine cannot make fails the run, so that
+// a changed machine cannot quietly turn these tests off.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -17,6 +21,12 @@
 #endif
 
 namespace gp::test {
+
+// True when the environment variable CI is "true": every fault must then be made, not skipped.
+inline bool FaultsRequired() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
 
 #ifdef __linux__
 

@@ -3,7 +3,6 @@
 // file, and leave the previous file and its ".bak" as they were, with no temporary file behind;
 // once the fault is gone the same save works and makes the usual backup.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
+#include "unprivileged_child.h"
 
 namespace {
 
@@ -28,6 +28,13 @@ namespace fs = std::filesystem;
 using gp::test::ReadBytes;
 using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+
+// Skips a case whose fault this machine cannot make; under CI that fails it instead.
+#define GP_SKIP_FAULT(why)                                                                   \
+  do {                                                                                       \
+    if (gp::test::FaultsRequired()) GTEST_FAIL() << (why) << " (CI=true needs every fault)"; \
+    GTEST_SKIP() << (why);                                                                   \
+  } while (false)
 
 const std::string kPrevious = "<dataroot />\r\n<lists />\r\n<settings />\r\n";
 const std::string kBackup = "<dataroot />\r\n";
@@ -146,11 +153,11 @@ TEST_P(SaveFaultTest, ReportsThePlatformErrorAndKeepsTheFileAndItsBackup) {
   fs::create_directories(scene_.folder);
   if (fault.needsMount) {
     if (!gp::test::MountSmallTmpfs(scene_.folder, 64 * 1024))
-      GTEST_SKIP() << "this machine gives the test no file system of its own";
+      GP_SKIP_FAULT("this machine gives the test no file system of its own");
     scene_.mounted = true;
   }
   scene_.target = scene_.folder / "package.xgp";
-  if (auto why = fault.arrange(scene_)) GTEST_SKIP() << *why;
+  if (auto why = fault.arrange(scene_)) GP_SKIP_FAULT(*why);
   const fs::path backup = gp::fs::ChangeFileExt(scene_.target.string(), ".bak");
   const bool hadPrevious = fs::exists(scene_.target);
   const std::set<std::string> before =
@@ -169,7 +176,9 @@ TEST_P(SaveFaultTest, ReportsThePlatformErrorAndKeepsTheFileAndItsBackup) {
     EXPECT_EQ(ReadBytes(scene_.target), kPrevious);
     EXPECT_EQ(ReadBytes(backup), kBackup);
   }
-  if (fs::is_directory(scene_.folder)) EXPECT_EQ(Listing(scene_.folder), before);
+  if (fs::is_directory(scene_.folder)) {
+    EXPECT_EQ(Listing(scene_.folder), before);
+  }
 
   if (!fault.clear) return;
   fault.clear(scene_);
@@ -184,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kFaults),
 // Without root, the permission bits are the usual reason a folder cannot be written. As root the
 // save runs in a child that has given up root first.
 TEST(SaveFaultPermissions, AFolderWithoutWritePermissionReportsItAndKeepsBothFiles) {
-  const fs::path folder = ScratchDir() / "locked";
+  const gp::test::ScratchForEveryone scratch;
+  const fs::path folder = scratch.Path() / "locked";
   fs::create_directories(folder);
   const fs::path target = folder / "package.xgp";
   WriteBytes(target, kPrevious);
@@ -194,24 +204,20 @@ TEST(SaveFaultPermissions, AFolderWithoutWritePermissionReportsItAndKeepsBothFil
                               fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
 
-  auto save = [&] {
-    if (gp::test::RunningAsRoot() && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      std::fprintf(stderr, "cannot give up root\n");
-      std::_Exit(2);
-    }
+  const std::string expected = "Cannot create file \"" + target.string() + "\". Permission denied";
+  const int outcome = gp::test::RunUnprivileged([&] {
     auto db = NewContent();
     try {
       db->Save(target.string(), true);
       std::fprintf(stderr, "saved\n");
+      return 1;
     } catch (const gp::FileCreateError& e) {
       std::fprintf(stderr, "%s\n", e.what());
+      return e.what() == expected ? 0 : 2;
     }
-    std::_Exit(0);
-  };
-  const std::string expected =
-      "Cannot create file \"" + target.string() + "\"\\. Permission denied";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(save(), ::testing::ExitedWithCode(0), expected);
+  });
+  if (outcome == gp::test::kCannotGiveUpRoot) GP_SKIP_FAULT("cannot give up root");
+  EXPECT_EQ(outcome, 0) << "expected: " << expected;
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadBytes(target), kPrevious);
   EXPECT_EQ(ReadBytes(folder / "package.bak"), kBackup);

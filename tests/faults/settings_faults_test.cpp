@@ -19,6 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Skips a case whose fault this machine cannot make; under CI that fails it instead.
+#define GP_SKIP_FAULT(why)                                                     \
+  do {                                                                         \
+    if (gp::test::FaultsRequired()) QFAIL(why " (CI=true needs every fault)"); \
+    QSKIP(why);                                                                \
+  } while (false)
+
 // Before Qt starts its threads; see EnterOwnMountNamespace.
 const bool g_ownNamespace = gp::test::EnterOwnMountNamespace();
 
@@ -57,11 +64,15 @@ Fault FaultNamed(const QString& name) {
               return true;
             }};
   if (name == "read-only file system")
-    return {true, [](const fs::path& folder, const fs::path&) { return gp::test::RemountReadOnly(folder); },
-            [](const fs::path& folder, const fs::path&) { return gp::test::RemountWritable(folder); }};
+    return {
+        true,
+        [](const fs::path& folder, const fs::path&) { return gp::test::RemountReadOnly(folder); },
+        [](const fs::path& folder, const fs::path&) { return gp::test::RemountWritable(folder); }};
   // "immutable file": the file can be neither written nor replaced, even by root.
-  return {true, [](const fs::path&, const fs::path& file) { return gp::test::SetImmutable(file, true); },
-          [](const fs::path&, const fs::path& file) { return gp::test::SetImmutable(file, false); }};
+  return {
+      true,
+      [](const fs::path&, const fs::path& file) { return gp::test::SetImmutable(file, true); },
+      [](const fs::path&, const fs::path& file) { return gp::test::SetImmutable(file, false); }};
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ class SettingsFaultsTest : public QObject {
     const fs::path file = folder / "grinpack-tool.xdb";
     if (how.needsMount) {
       if (!g_ownNamespace || !gp::test::MountSmallTmpfs(folder, 64 * 1024))
-        QSKIP("this machine gives the test no file system of its own");
+        GP_SKIP_FAULT("this machine gives the test no file system of its own");
       mounted_ = {folder, file};
     }
     gp::testing::ScriptedPrompts prompts;
@@ -112,7 +123,7 @@ class SettingsFaultsTest : public QObject {
       QCOMPARE(window->geometry(), QRect(12, 34, 410, 300));
       window->move(50, 60);
       window->resize(620, 470);
-      if (!how.make(folder, file)) QSKIP("this file system cannot make the fault");
+      if (!how.make(folder, file)) GP_SKIP_FAULT("this file system cannot make the fault");
     }
     QCOMPARE(FileBytes(file), stored);
     QCOMPARE(Listing(folder), files);
