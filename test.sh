@@ -33,9 +33,12 @@ packages=("${GP_BUILD_PACKAGES[@]}" "${GP_TEST_PACKAGES[@]}")
 [ "$fuzz_seconds" -gt 0 ] && packages+=("${GP_FUZZ_PACKAGES[@]}")
 gp_ensure_packages "${packages[@]}"
 
+# CI builds with warnings as errors; a local run only shows them.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
   local dir="$1"; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DGP_WERROR="$werror" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }

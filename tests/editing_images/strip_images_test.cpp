@@ -90,7 +90,9 @@ TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
     AddPictureToStrip(strip, {StripPictureKind::Gif, frame, c.transparent});
     const auto t = strip.GetTransparency(0);
     EXPECT_EQ(std::count(t.begin(), t.end(), 1), c.transparentPixels);
-    if (c.transparentPixels) EXPECT_EQ(t[5 * 25 + 5], 1);
+    if (c.transparentPixels) {
+      EXPECT_EQ(t[5 * 25 + 5], 1);
+    }
   }
 }
 
