@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -414,14 +413,15 @@ TEST_F(EngineTest, ChangedWordCharactersApplyToTheNextSearch) {
   EXPECT_EQ(TRegExpr::DefaultWordChars(), kPlainWordChars);
 }
 
+// (a+)+b over 40 letters would need some 2^40 steps; the budget stops it where it runs out, and
+// the steps the search took show that it did no more work than the budget allows.
 TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
   TRegExpr re;
   re.SetExpression("(a+)+b");
   const std::string sample(40, 'a');
-  // A tenth of the default keeps the test quick in sanitizer builds; the default itself stops the
-  // same search in well under a second of an optimised build.
-  re.SetStepBudget(TRegExpr::kDefaultStepBudget / 10);
-  auto start = std::chrono::steady_clock::now();
+  // A tenth of the default keeps the test quick in sanitizer builds.
+  const uint64_t budget = TRegExpr::kDefaultStepBudget / 10;
+  re.SetStepBudget(budget);
   try {
     re.Exec(sample);
     FAIL() << "an exponential search finished";
@@ -429,15 +429,17 @@ TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
     EXPECT_STREQ(e.what(), "Search takes too long");
     EXPECT_EQ(e.ErrorPos(), -1);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(re.StepsTaken(), budget + 1);
   EXPECT_EQ(re.SubExprMatchCount(), 0);
 
-  // A budget error is an ERegExpr, which is what callers catch.
+  // A budget error is an ERegExpr, which is what callers catch; a longer text stops as early.
   re.SetStepBudget(1000);
-  EXPECT_THROW(re.Exec(sample), ERegExpr);
+  EXPECT_THROW(re.Exec(sample + sample), ERegExpr);
+  EXPECT_EQ(re.StepsTaken(), 1001u);
   // The same expression where it can succeed quickly.
   re.SetStepBudget(TRegExpr::kDefaultStepBudget);
   EXPECT_TRUE(re.Exec("aaab"));
+  EXPECT_LT(re.StepsTaken(), 100u);
 }
 
 // A backreference compares as many characters as its group holds, so a few steps can hide a

@@ -28,12 +28,13 @@ class Matcher {
   using Table = TRegExpr::Program::Table;
 
  public:
-  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget,
+  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget, uint64_t& steps,
           std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
       : p_(prog),
         s_(reinterpret_cast<const uint8_t*>(text.data())),
         n_(static_cast<int>(text.size())),
         budget_(budget),
+        steps_(steps),
         regs_(regs),
         stack_(stack) {
     regs_.assign(kLoopRegs + 2 * prog.loops, -1);
@@ -277,7 +278,7 @@ class Matcher {
   const uint8_t* s_;
   int n_;
   uint64_t budget_;
-  uint64_t steps_ = 0;
+  uint64_t& steps_;
   std::vector<int>& regs_;
   std::vector<TRegExpr::Frame>& stack_;
 };
@@ -356,9 +357,10 @@ bool SearchEveryPosition(Matcher& m, std::string_view text, int from, TRegExpr::
 }  // namespace
 
 bool FindMatch(const TRegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
-               std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
+               uint64_t& steps, std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
                TRegExpr::StartScan& scan) {
-  Matcher m(prog, text, budget, regs, stack);
+  steps = 0;
+  Matcher m(prog, text, budget, steps, regs, stack);
   if (prog.anchored) return from == 0 && m.MatchAt(0);
   if (prog.prefix.size() >= 2) return SearchPrefix(m, prog, text, from, scan);
   if (prog.firstKnown && !prog.firstBytes.empty())

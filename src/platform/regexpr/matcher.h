@@ -3,9 +3,10 @@
 // Runs a compiled program over a text: finds the first match that starts at or after `from`,
 // trying only the starts the program's start analysis allows. On success regs holds the entries
 // (start and end of entry i at 2i and 2i + 1, -1 for one that took no part). Throws
-// ERegExprBudget when the search runs past the step budget or the stack grows too large. regs and
-// stack are the caller's scratch space, kept between searches; scan keeps what one search learned
-// about the text for the next one in the same text.
+// ERegExprBudget when the search runs past the step budget or the stack grows too large. steps
+// holds what the search used, however it ended (one more than the budget when that stopped it).
+// regs and stack are the caller's scratch space, kept between searches; scan keeps what one
+// search learned about the text for the next one in the same text.
 
 #include <cstdint>
 #include <string_view>
@@ -16,7 +17,7 @@
 namespace gp::regexpr {
 
 bool FindMatch(const TRegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
-               std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
+               uint64_t& steps, std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
                TRegExpr::StartScan& scan);
 
 }  // namespace gp::regexpr

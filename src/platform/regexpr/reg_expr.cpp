@@ -152,6 +152,7 @@ bool TRegExpr::Search(size_t from) {
   const int countBefore = subExprMatchCount_;
   matched_ = false;
   subExprMatchCount_ = 0;
+  stepsTaken_ = 0;
   std::fill(std::begin(startPos_), std::end(startPos_), -1);
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
   if (!program_ || compiledWordChars_ != WordChars ||
@@ -175,7 +176,8 @@ bool TRegExpr::Search(size_t from) {
       if (stack.capacity() > (1u << 16)) std::vector<TRegExpr::Frame>().swap(stack);
     }
   } trim{stack_};
-  if (!FindMatch(prog, input_, static_cast<int>(from), stepBudget_, regs_, stack_, scan_))
+  if (!FindMatch(prog, input_, static_cast<int>(from), stepBudget_, stepsTaken_, regs_, stack_,
+                 scan_))
     return false;
 
   for (int i = 0; i <= kMaxSubExpr; ++i) {

@@ -105,6 +105,8 @@ class TRegExpr {
 
   uint64_t StepBudget() const { return stepBudget_; }
   void SetStepBudget(uint64_t steps) { stepBudget_ = steps; }
+  // The steps the last search used; one more than the budget when the budget stopped it.
+  uint64_t StepsTaken() const { return stepsTaken_; }
 
   // How many text bytes the searches since the last Exec passed over while looking for where a
   // match may start. A whole run of Exec and ExecNext stays within a small multiple of the text's
@@ -142,6 +144,7 @@ class TRegExpr {
   int subExprMatchCount_ = -1;
   bool matched_ = false;
   uint64_t stepBudget_ = kDefaultStepBudget;
+  uint64_t stepsTaken_ = 0;
   // Scratch space of the matcher, kept between searches so that a search allocates nothing.
   std::vector<int> regs_;
   std::vector<Frame> stack_;
