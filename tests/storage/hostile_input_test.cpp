@@ -2,8 +2,8 @@
 // bytes. Each must end in a defined result, quickly, without a crash.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <time.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -172,10 +172,17 @@ TEST(HostileInput, RandomTextsOfTheFormatsPiecesRead) {
   }
 }
 
-double SecondsToRead(const std::string& text) {
-  const auto start = std::chrono::steady_clock::now();
+// The processor time this thread spent reading: unlike the time on the clock it does not grow
+// when the machine is busy with other work.
+double CpuSecondsToRead(const std::string& text) {
+  auto now = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
+  const double start = now();
   ReadAnything(text);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return now() - start;
 }
 
 struct LargeCase {
@@ -185,13 +192,13 @@ struct LargeCase {
 
 class HostileLargeInput : public ::testing::TestWithParam<LargeCase> {};
 
-// 2 MB of one construct. Any step that searched again from every position would need hours; a
-// linear reader needs well under a second even with sanitizers.
+// 2 MB of one construct. Any step that searched again from every position would need hours of
+// processor time; a linear reader needs well under a second even with sanitizers.
 TEST_P(HostileLargeInput, ReadsInLinearTime) {
   std::string text;
   text.reserve(2u << 20);
   while (text.size() < (2u << 20)) text += GetParam().unit;
-  EXPECT_LT(SecondsToRead(text), 10.0);
+  EXPECT_LT(CpuSecondsToRead(text), 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,6 @@
 // and hide, the expression field's colour and the all-expressions view.
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +66,23 @@ QStringList FileRecordNames(const QString& path) {
   for (const auto& child : db.DataRoot()->Children()) out << QString::fromStdString(child->Value());
   return out;
 }
+
+// Counts the times a widget is hidden while the log exists.
+class VisibilityLog : public QObject {
+ public:
+  explicit VisibilityLog(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+  ~VisibilityLog() override { widget_->removeEventFilter(this); }
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+};
 
 }  // namespace
 
@@ -151,7 +167,8 @@ void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt() {
     QTRY_VERIFY(w->pnlEditing->isVisible());
     QCOMPARE(w.Doc().CurrentRecord, w.Doc().Rows()[clicked].Record);
   } else {
-    QTest::qWait(80);
+    // No show is pending, so the panel stays hidden however long one waits.
+    QVERIFY(!w->ShowTimer->isActive());
     QVERIFY(!w->pnlEditing->isVisible());
   }
 }
@@ -164,32 +181,26 @@ void MainWindowRecordsTest::editingPanelShowsAndHidesAfter50ms() {
   QCOMPARE(w->ShowTimer->interval(), 50);
   QCOMPARE(w->HideTimer->interval(), 50);
 
-  QElapsedTimer clock;
-  clock.start();
+  // The panel comes with the show timer's tick, never at once.
   w.ClickRow(0);
   QVERIFY2(!w->pnlEditing->isVisible(), "not at once");
   QVERIFY(w->ShowTimer->isActive());
   QVERIFY(!w->HideTimer->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(w->pnlEditing->isVisible(), 1000);
-  QVERIFY(clock.elapsed() >= 45);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
   QVERIFY(!w->ShowTimer->isActive());
 
   // Moving to another row hides and shows within one change: the panel never goes away.
-  bool hidden = false;
-  QTimer probe;
-  QObject::connect(&probe, &QTimer::timeout, [&] { hidden |= !w->pnlEditing->isVisible(); });
-  probe.start(5);
+  VisibilityLog log(w->pnlEditing);
   w.ClickRow(1);
-  QTest::qWait(150);
-  QVERIFY2(!hidden, "the panel flickered");
+  QTRY_VERIFY(!w->ShowTimer->isActive() && !w->HideTimer->isActive());
+  QVERIFY2(log.hides == 0, "the panel flickered");
   QVERIFY(w->pnlEditing->isVisible());
 
-  // Deselecting everything hides it 50 ms later, and the hide timer keeps running.
-  clock.restart();
+  // Deselecting everything hides it at the hide timer's tick, and the hide timer keeps running.
   w->ListView->clearSelection();
   QVERIFY(w->pnlEditing->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!w->pnlEditing->isVisible(), 1000);
-  QVERIFY(clock.elapsed() >= 45);
+  QVERIFY(w->HideTimer->isActive());
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
   QVERIFY(w->HideTimer->isActive());
   QCOMPARE(w->InfoLabel->text(), QString());
 }
