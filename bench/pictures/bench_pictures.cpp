@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 
 #include "base64.h"
 #include "image_list.h"
@@ -80,9 +81,18 @@ std::string Gif32(int seed) {
   return out;
 }
 
+// A fresh folder for this run, gone when it ends: a file left by an earlier run, of whatever
+// version and content, is never measured.
+const QString& ScratchDir() {
+  static QTemporaryDir dir(QDir::tempPath() + "/bench-pictures-XXXXXX");
+  static const QString path = dir.isValid() ? dir.path() : QString();
+  if (path.isEmpty()) qFatal("no temporary folder for the benchmark");
+  return path;
+}
+
 QString Package(int records) {
-  const QString path = QDir::tempPath() + QString("/bench-pictures-%1.xgp").arg(records);
-  if (QFile::exists(path)) return path;
+  const QString path = ScratchDir() + QString("/package-%1.xgp").arg(records);
+  if (QFile::exists(path)) return path;  // made earlier in this run
   TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
   for (int i = 0; i < 20; ++i) {
     gp::TPixelImage picture(25, 25, gp::MakeArgb(255, i * 12, 100, 200));
@@ -112,8 +122,7 @@ struct Bench {
   gp::testing::ScriptedPrompts prompts;
   gp::FormPtr<TfrmMain> form;
   Bench() {
-    const QString dir = QDir::tempPath() + "/bench-pictures";
-    QDir().mkpath(dir);
+    const QString& dir = ScratchDir();
     form = gp::CreateForm<TfrmMain>(gp::FormEnvironment{&prompts, dir + "/bench.xdb"}, nullptr,
                                     QFile::encodeName(dir).toStdString());
     form->resize(600, 800);

@@ -147,8 +147,10 @@ void BM_PugixmlWrite(benchmark::State& state) {
     }
   };
   for (auto _ : state) {
+    // Reserved as our writer reserves its text: otherwise the string's regrowth is measured.
     StringWriter writer;
-    doc.save(writer, "  ", pugi::format_raw);
+    writer.out.reserve(text.size());
+    doc.save(writer, "  ", pugi::format_indent);
     benchmark::DoNotOptimize(writer.out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
