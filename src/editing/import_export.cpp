@@ -1,6 +1,8 @@
 #include "import_export.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "image_list.h"
 #include "package_document.h"
@@ -25,6 +27,18 @@ class ScratchClearer {
  private:
   TImageList& list_;
 };
+
+// An imported record is saved with its values quoted, also those its file held as CDATA, as a
+// copy made by CloneNode is. `pending` is scratch space kept between records.
+void WriteWithoutCData(TvelXMLNode& record, std::vector<TvelXMLNode*>& pending) {
+  pending.assign(1, &record);
+  while (!pending.empty()) {
+    TvelXMLNode* node = pending.back();
+    pending.pop_back();
+    node->SetCData(false);
+    for (const auto& child : node->Children()) pending.push_back(child.get());
+  }
+}
 
 }  // namespace
 
@@ -53,14 +67,18 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
 
   for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
 
+  // The source tree is this function's alone, so its records move over rather than being
+  // copied: a large import then holds two sets of records at its peak, not three.
   int imported = 0;
   TvelXMLNode& dataRoot = *package.DataRoot();
-  for (const auto& child : source.DataRoot()->Children()) {
-    if (child->Name() != kRecordElement) continue;
-    std::unique_ptr<TvelXMLNode> copy = CloneNode(*child);
-    const int index = PackageDocument::RecordImageIndex(*copy);
-    if (index >= 0) WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(firstNewImage + index));
-    dataRoot.AppendChild(std::move(copy));
+  std::vector<TvelXMLNode*> pending;
+  for (std::unique_ptr<TvelXMLNode>& record : source.DataRoot()->TakeChildren()) {
+    if (record->Name() != kRecordElement) continue;
+    WriteWithoutCData(*record, pending);
+    const int index = PackageDocument::RecordImageIndex(*record);
+    if (index >= 0)
+      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(firstNewImage + index));
+    dataRoot.AppendChild(std::move(record));
     ++imported;
   }
   return imported;

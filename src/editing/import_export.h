@@ -1,8 +1,9 @@
 #pragma once
 // Copying records between packages: Import appends every record of another package file with
 // that package's whole image strip; Export writes copies of chosen records, with exactly the
-// static images they use, into a package file of their own. Both work on the tree: records are
-// cloned and their image indices renumbered so each copy still points at its own picture.
+// static images they use, into a package file of their own. Both work on the tree: imported records
+// move out of the file's tree, exported ones are cloned, and their image indices are renumbered so
+// each still points at its own picture.
 // Shared by the main window and the command-line tool.
 
 #include <string>

@@ -363,6 +363,13 @@ std::unique_ptr<TvelXMLNode> TvelXMLNode::TakeChild(TvelXMLNode* child) {
   return taken;
 }
 
+TvelXMLNode::NodeList TvelXMLNode::TakeChildren() {
+  NodeList taken = std::move(children_);
+  children_.clear();
+  for (const auto& child : taken) child->parent_ = nullptr;
+  return taken;
+}
+
 bool TvelXMLNode::DeleteChild(TvelXMLNode* child) { return TakeChild(child) != nullptr; }
 
 TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {

@@ -86,6 +86,8 @@ class TvelXMLNode {
   // Removes child from Children and hands it over with Parent cleared; nullptr when child is not
   // one of this node's children.
   std::unique_ptr<TvelXMLNode> TakeChild(TvelXMLNode* child);
+  // Removes every child and hands them all over, in order, with Parent cleared.
+  NodeList TakeChildren();
   // Removes child and releases it with its subtree; false when it is not a child of this node.
   bool DeleteChild(TvelXMLNode* child);
 

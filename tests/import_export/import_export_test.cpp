@@ -1,4 +1,6 @@
 // Import and export of records between package files, on real files in a scratch folder.
+#include "import_export.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "image_list.h"
-#include "import_export.h"
 #include "pixel_image.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -38,8 +39,7 @@ uint32_t CornerColour(const TImageList& list, int i) { return list.GetImage(i).P
 class ImportExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(GP_TEST_TMP) /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(GP_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -95,9 +95,9 @@ class ImportExportTest : public ::testing::Test {
 
 struct ExportCase {
   const char* label;
-  std::vector<std::optional<int>> indices;    // of the exported records, top to bottom
-  std::vector<std::string> expectedIndices;   // in the export file
-  std::vector<int> expectedImages;            // strip images the export file holds, in order
+  std::vector<std::optional<int>> indices;   // of the exported records, top to bottom
+  std::vector<std::string> expectedIndices;  // in the export file
+  std::vector<int> expectedImages;           // strip images the export file holds, in order
 };
 
 class ExportRenumbering : public ImportExportTest,
@@ -106,7 +106,8 @@ class ExportRenumbering : public ImportExportTest,
 TEST_P(ExportRenumbering, CopiesEachUsedImageOnceInOrderOfFirstUse) {
   const ExportCase& c = GetParam();
   TXMLDataBase package("");
-  for (size_t i = 0; i < c.indices.size(); ++i) AddRecord(package, "r" + std::to_string(i), c.indices[i]);
+  for (size_t i = 0; i < c.indices.size(); ++i)
+    AddRecord(package, "r" + std::to_string(i), c.indices[i]);
   const TImageList strip = MakeStrip(8);
   TImageList scratch;
 
@@ -127,11 +128,11 @@ TEST_P(ExportRenumbering, CopiesEachUsedImageOnceInOrderOfFirstUse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportRenumbering,
-    ::testing::Values(
-        ExportCase{"SameImageTwice", {4, -1, 4}, {"0", "-1", "0"}, {4}},
-        ExportCase{"OrderOfFirstUse", {7, 2}, {"0", "1"}, {7, 2}},
-        ExportCase{"OutsideStripAndMissing", {9, std::nullopt, 3}, {"-1", "-1", "0"}, {3}},
-        ExportCase{"NoImagesAtAll", {-1, std::nullopt}, {"-1", "-1"}, {}}),
+    ::testing::Values(ExportCase{"SameImageTwice", {4, -1, 4}, {"0", "-1", "0"}, {4}},
+                      ExportCase{"OrderOfFirstUse", {7, 2}, {"0", "1"}, {7, 2}},
+                      ExportCase{
+                          "OutsideStripAndMissing", {9, std::nullopt, 3}, {"-1", "-1", "0"}, {3}},
+                      ExportCase{"NoImagesAtAll", {-1, std::nullopt}, {"-1", "-1"}, {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ImportExportTest, ExportWithoutImagesWritesAnEmptyImagesElementAndTheThreeSettings) {
@@ -182,11 +183,11 @@ TEST_F(ImportExportTest, ExportOntoAnExistingPackageKeepsItsOtherSettingsAndMake
     keys.push_back(s->Name());
     values.push_back(s->Value());
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"DataBaseName", "DataBaseNotes", "PackageAuthor",
-                                           "ImageWidth", "32bit_Icons", "Exported",
-                                           "ImageHeight"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"DataBaseName", "DataBaseNotes", "PackageAuthor",
+                                      "ImageWidth", "32bit_Icons", "Exported", "ImageHeight"}));
   EXPECT_EQ(values, (std::vector<std::string>{"Kept name", "Kept notes", "Kept author", "25",
-                                             "True", "today", "25"}));
+                                              "True", "today", "25"}));
   EXPECT_FALSE(fs::exists(PathOf("existing.bak")));
 }
 
@@ -245,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExportDepthCase{"HalfTransparent32BitStrip", TImageList::ilcColor32 | TImageList::ilcMask,
                         gp::MakeArgb(0x80, 0x12, 0x34, 0x56), kMaskedDeviceColour},
         ExportDepthCase{"DeviceColourAfterAFourBitImport", kMaskedDeviceColour,
-                        gp::Opaque(0x123456),
-                        TImageList::ilcColor4 | TImageList::ilcMask},
+                        gp::Opaque(0x123456), TImageList::ilcColor4 | TImageList::ilcMask},
         ExportDepthCase{"SixteenBitStrip", TImageList::ilcColor16 | TImageList::ilcMask,
                         gp::Opaque(0x123456), kMaskedDeviceColour}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -263,8 +263,7 @@ TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
   AddRecord(package, "mine", 1);
   TImageList strip = MakeStrip(5);
   TImageList scratch;
-  const std::string other =
-      WritePackage("three.xgp", MakeStrip(3), {0, 2, -1, std::nullopt});
+  const std::string other = WritePackage("three.xgp", MakeStrip(3), {0, 2, -1, std::nullopt});
 
   EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 4);
 
@@ -307,10 +306,10 @@ TEST_F(ImportExportTest, SmallerImagesArePaddedWithTransparencyLargerOnesCut) {
   ASSERT_EQ(strip.Count(), 2);
   ASSERT_EQ(strip.Width(), 25);
   const auto padded = strip.GetTransparency(0);
-  EXPECT_EQ(padded[0], 0);                 // inside the 16x16 picture
+  EXPECT_EQ(padded[0], 0);  // inside the 16x16 picture
   EXPECT_EQ(padded[15 * 25 + 15], 0);
-  EXPECT_EQ(padded[15 * 25 + 16], 1);      // right of it
-  EXPECT_EQ(padded[16 * 25 + 0], 1);       // below it
+  EXPECT_EQ(padded[15 * 25 + 16], 1);  // right of it
+  EXPECT_EQ(padded[16 * 25 + 0], 1);   // below it
   EXPECT_EQ(gp::RgbOf(strip.GetImage(0).Pixel(3, 3)), 0x112233u);
   const TPixelImage cut = strip.GetImage(1);
   EXPECT_EQ(gp::RgbOf(cut.Pixel(24, 24)), 0x445566u);
@@ -328,6 +327,26 @@ TEST_F(ImportExportTest, ImportOfSixteenPixelPackageIntoTwentyFiveStrip) {
   EXPECT_EQ(gp::RgbOf(strip.GetImage(2).Pixel(15, 15)), gp::RgbOf(ColourOf(1)));
   EXPECT_EQ(strip.GetTransparency(2)[24 * 25 + 24], 1);
   EXPECT_EQ(IndexText(*Records(package)[0]), "2");
+}
+
+// Values a file holds as CDATA are saved quoted once imported, as every imported record's are.
+TEST_F(ImportExportTest, ImportedRecordsAreSavedWithQuotedValuesAlsoWhereTheirFileHadCData) {
+  const std::string other = WritePackage("cdata.xgp", MakeStrip(1), {0});
+  {
+    TXMLDataBase db(other);
+    TvelXMLNode* record = db.DataRoot()->Child(0);
+    record->SetCData(true);
+    record->Child(0)->SetCData(true);
+    db.Save();
+  }
+  ASSERT_NE(ReadBytes(other).find("<![CDATA[:r0]]>"), std::string::npos);
+  TXMLDataBase package("");
+  TImageList strip = MakeStrip(2);
+  TImageList scratch;
+  ASSERT_EQ(gp::ImportPackage(package, strip, scratch, other), 1);
+  EXPECT_EQ(package.DataRoot()->NodeText(0),
+            "<dataroot>\r\n  <record ImageIndex=\"2\">\r\n    \"r0\"\r\n    <Expression>\r\n"
+            "      \":r0\"\r\n    </Expression>\r\n  </record>\r\n</dataroot>\r\n");
 }
 
 TEST_F(ImportExportTest, ImportingTheOpenPackagesOwnFileAppendsACopyOfEverything) {
@@ -370,11 +389,14 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
     GetOrAddChild(*db.Lists(), "images")->SetValue(TSettingValue("SUwBAQAAAAAEAA=="));
     db.Save();
   }
-  struct Case { std::string file; std::string error; };
-  for (const Case& c : {Case{empty, "List index out of bounds (0)"},
-                        Case{damaged, "Failed to read ImageList data from stream"},
-                        Case{PathOf("missing.xgp"), "missing.xgp"},
-                        Case{dir_.string(), std::strerror(EISDIR)}}) {
+  struct Case {
+    std::string file;
+    std::string error;
+  };
+  for (const Case& c :
+       {Case{empty, "List index out of bounds (0)"},
+        Case{damaged, "Failed to read ImageList data from stream"},
+        Case{PathOf("missing.xgp"), "missing.xgp"}, Case{dir_.string(), std::strerror(EISDIR)}}) {
     TXMLDataBase package("");
     AddRecord(package, "mine", 0);
     TImageList strip = MakeStrip(2);

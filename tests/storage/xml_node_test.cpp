@@ -79,6 +79,22 @@ TEST(XmlNode, TakeInsertAndDeleteKeepParentsRight) {
   EXPECT_EQ(a.ChildCount(), 0u);
 }
 
+TEST(XmlNode, TakeChildrenHandsOverEveryChildInOrderWithItsSubtree) {
+  TvelXMLNode a("a");
+  TvelXMLNode* x = a.AddChild("x");
+  x->AddChild("inner");
+  TvelXMLNode* y = a.AddChild("y");
+  TvelXMLNode::NodeList taken = a.TakeChildren();
+  EXPECT_EQ(a.ChildCount(), 0u);
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].get(), x);
+  EXPECT_EQ(taken[1].get(), y);
+  EXPECT_EQ(x->Parent(), nullptr);
+  EXPECT_EQ(y->Parent(), nullptr);
+  EXPECT_EQ(x->Child(0)->Parent(), x);
+  EXPECT_TRUE(a.TakeChildren().empty());
+}
+
 struct MoveCase {
   int node;
   int target;
