@@ -1,6 +1,6 @@
-// The main window's commands and layout as the user meets them: every action's caption, hint,
-// picture and shortcut, the hints of the tool buttons that are not actions, the menu, the tool
-// bar's order, and the designed sizes and fonts.
+// The main window's commands and layout as the user meets them: the menu's entries, the tool
+// bar's buttons with their hints and pictures, the keys that reach each command, the hints of the
+// tool buttons elsewhere, the menu and tool bar order, and the designed sizes and fonts.
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -23,8 +23,10 @@ class MainWindowActionsTest : public QObject {
  private slots:
   void initTestCase() { window_ = std::make_unique<Window>(Scratch("actions"), false); }
   void cleanupTestCase() { window_.reset(); }
-  void actionsHaveTheirCaptionsHintsPicturesAndShortcuts_data();
-  void actionsHaveTheirCaptionsHintsPicturesAndShortcuts();
+  void menuEntriesShowCaptionsShortcutsAndPictures();
+  void toolBarButtonsShowHintsAndPictures();
+  void shortcutsReachTheirCommands_data();
+  void shortcutsReachTheirCommands();
   void buttonHintsSurviveEveryEnablingChange();
   void menuAndToolBarOrder();
   void designedLayoutAndFonts();
@@ -33,44 +35,103 @@ class MainWindowActionsTest : public QObject {
   std::unique_ptr<Window> window_;
 };
 
-void MainWindowActionsTest::actionsHaveTheirCaptionsHintsPicturesAndShortcuts_data() {
-  QTest::addColumn<QString>("caption");
-  QTest::addColumn<QString>("hint");
-  QTest::addColumn<int>("image");
-  QTest::addColumn<QKeySequence>("shortcut");
-  using K = QKeySequence;
-  auto row = [](const char* name, const char* caption, const char* hint, int image, K key) {
-    QTest::newRow(name) << QString(caption) << QString(hint) << image << key;
-  };
-  row("actnNew", "New DataBase", "New DataBase", 1, K(Qt::CTRL | Qt::Key_N));
-  row("actnOpen", "Open DataBase", "Open DataBase", 2, K(Qt::CTRL | Qt::Key_O));
-  row("actnSave", "Save DataBase", "Save DataBase", 3, K(Qt::CTRL | Qt::Key_S));
-  row("actnSaveAs", "Save DataBase As...", "Save DataBase As...", 4, K());
-  row("actnAdd", "Add Item", "Add Item", 5, K(Qt::CTRL | Qt::Key_Insert));
-  row("actnRemove", "Remove Item", "Remove Item", 6, K(Qt::CTRL | Qt::Key_Delete));
-  row("actnProperties", "DataBase Settings", "DataBase Settings", 7, K());
-  row("actnMoveUp", "Move Item Up", "Move Item Up", 8, K(Qt::CTRL | Qt::Key_Up));
-  row("actnMoveDown", "Move Item Down", "Move Item Down", 9, K(Qt::CTRL | Qt::Key_Down));
-  row("actnExport", "Export Items", "Export Items", 10, K(Qt::CTRL | Qt::Key_E));
-  row("actnImport", "Import Items", "Import Items", 11, K(Qt::CTRL | Qt::Key_I));
-  row("actnAbout", "About", "About", 12, K(Qt::Key_F1));
-  row("actnRegExpTool", "Regular Expressions Tool", "Regular Expressions Tool", 13, K());
-  row("actnAddImage", "Add Image", "Add Image", 5, K());
-  row("actnRemoveImage", "Remove Image", "Remove Image", 6, K());
-  row("actnExit", "Quit Application", "Quit Program", 0, K(Qt::CTRL | Qt::Key_Q));
+namespace {
+
+// Catches the shortcut events that reach the window's actions, so that a key shows which command
+// it would run without running it.
+class ShortcutCatcher : public QObject {
+ public:
+  explicit ShortcutCatcher(QWidget* window) : actions_(window->findChildren<QAction*>()) {
+    for (QAction* a : actions_) a->installEventFilter(this);
+  }
+  ~ShortcutCatcher() override {
+    for (QAction* a : actions_) a->removeEventFilter(this);
+  }
+  QStringList caught;  // the captions of the commands the keys reached
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return false;
+    caught << static_cast<QAction*>(watched)->text();
+    return true;
+  }
+
+ private:
+  QList<QAction*> actions_;
+};
+
+QImage PictureOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
+
+}  // namespace
+
+void MainWindowActionsTest::menuEntriesShowCaptionsShortcutsAndPictures() {
+  Window w(Scratch("menu-entries"));
+  QStringList entries;
+  for (QAction* a : w->MainMenu->actions()) {
+    if (a->isSeparator() || a->menu()) continue;
+    entries << a->text() + " | " + a->shortcut().toString(QKeySequence::PortableText);
+    QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+  }
+  QCOMPARE(entries,
+           (QStringList{"New DataBase | Ctrl+N", "Open DataBase | Ctrl+O", "Save DataBase | Ctrl+S",
+                        "Save DataBase As... | ", "Quit Application | Ctrl+Q"}));
 }
 
-void MainWindowActionsTest::actionsHaveTheirCaptionsHintsPicturesAndShortcuts() {
-  QFETCH(QString, caption);
-  QFETCH(QString, hint);
-  QFETCH(int, image);
-  QFETCH(QKeySequence, shortcut);
-  QAction* a = window_->Action(QTest::currentDataTag());
-  QVERIFY(a);
-  QCOMPARE(a->text(), caption);
-  QCOMPARE(a->toolTip(), hint);
-  QCOMPARE(TBaseMainForm::ActionImage(a), image);
-  QCOMPARE(a->shortcut(), shortcut);
+void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
+  Window w(Scratch("tool-bar"));
+  QStringList hints;
+  QList<QImage> pictures;
+  for (QAction* a : w->ToolBar->actions()) {
+    auto* button = qobject_cast<QToolButton*>(w->ToolBar->widgetForAction(a));
+    if (!button || button == w->btnMenu) continue;
+    hints << button->toolTip();
+    QVERIFY2(!button->icon().isNull(), qPrintable(button->toolTip()));
+    const QImage picture = PictureOf(button->icon());
+    QVERIFY2(!pictures.contains(picture), qPrintable(button->toolTip() + " looks like another"));
+    pictures << picture;
+  }
+  QCOMPARE(hints, (QStringList{"New DataBase", "Open DataBase", "Save DataBase",
+                               "Save DataBase As...", "DataBase Settings", "View All Expressions",
+                               "Export Items", "Import Items", "About"}));
+  // The menu's entries show their tool bar buttons' pictures.
+  QCOMPARE(PictureOf(w->MainMenu->actions().value(0)->icon()), PictureOf(w->btnNew->icon()));
+}
+
+void MainWindowActionsTest::shortcutsReachTheirCommands_data() {
+  QTest::addColumn<QKeySequence>("keys");
+  QTest::addColumn<QString>("command");
+  auto row = [](QKeySequence keys, const char* command) {
+    QTest::newRow(qPrintable(keys.toString())) << keys << QString(command);
+  };
+  row(Qt::CTRL | Qt::Key_N, "New DataBase");
+  row(Qt::CTRL | Qt::Key_O, "Open DataBase");
+  row(Qt::CTRL | Qt::Key_S, "Save DataBase");
+  row(Qt::CTRL | Qt::Key_Insert, "Add Item");
+  row(Qt::CTRL | Qt::Key_Delete, "Remove Item");
+  row(Qt::CTRL | Qt::Key_Up, "Move Item Up");
+  row(Qt::CTRL | Qt::Key_Down, "Move Item Down");
+  row(Qt::CTRL | Qt::Key_E, "Export Items");
+  row(Qt::CTRL | Qt::Key_I, "Import Items");
+  row(Qt::Key_F1, "About");
+  row(Qt::CTRL | Qt::Key_Q, "Quit Application");
+}
+
+// Each key, pressed in the window with a changed package and a middle record selected (so that
+// every command can run), reaches exactly its command.
+void MainWindowActionsTest::shortcutsReachTheirCommands() {
+  QFETCH(QKeySequence, keys);
+  QFETCH(QString, command);
+  const QString dir = Scratch("shortcuts");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  Window w(dir);
+  w.Trigger("actnAdd");
+  QVERIFY(w->ListView->count() >= 3);
+  w.ClickRow(1);
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  ShortcutCatcher catcher(w.form.get());
+  QTest::keySequence(w.form.get(), keys);
+  QCOMPARE(catcher.caught, QStringList{command});
 }
 
 void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
