@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kFaults),
 // Without root, the permission bits are the usual reason a folder cannot be written. As root the
 // save runs in a child that has given up root first.
 TEST(SaveFaultPermissions, AFolderWithoutWritePermissionReportsItAndKeepsBothFiles) {
-  const gp::test::ScratchForEveryone scratch;
+  const gp::test::ReachableScratch scratch;
   const fs::path folder = scratch.Path() / "locked";
   fs::create_directories(folder);
   const fs::path target = folder / "package.xgp";
@@ -205,19 +205,19 @@ TEST(SaveFaultPermissions, AFolderWithoutWritePermissionReportsItAndKeepsBothFil
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
 
   const std::string expected = "Cannot create file \"" + target.string() + "\". Permission denied";
-  const int outcome = gp::test::RunUnprivileged([&] {
+  const gp::test::ChildResult outcome = gp::test::RunUnprivileged([&](std::string& say) {
     auto db = NewContent();
     try {
       db->Save(target.string(), true);
-      std::fprintf(stderr, "saved\n");
       return 1;
     } catch (const gp::FileCreateError& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return e.what() == expected ? 0 : 2;
+      say = e.what();
+      return 0;
     }
   });
-  if (outcome == gp::test::kCannotGiveUpRoot) GP_SKIP_FAULT("cannot give up root");
-  EXPECT_EQ(outcome, 0) << "expected: " << expected;
+  if (outcome.code == gp::test::kStillRoot) GP_SKIP_FAULT("cannot give up root");
+  EXPECT_EQ(outcome.code, 0) << "the save did not fail";
+  EXPECT_EQ(outcome.said, expected);
   fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadBytes(target), kPrevious);
   EXPECT_EQ(ReadBytes(folder / "package.bak"), kBackup);

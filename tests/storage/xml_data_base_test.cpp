@@ -259,30 +259,32 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
 // child that has given up root first). Written over in place the file would have refused, so it
 // stays as it is, with or without a backup: the folder's permission to rename does not overrule it.
 TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABackup) {
-  const gp::test::ScratchForEveryone scratch;
+  const gp::test::ReachableScratch scratch;
   const fs::path& dir = scratch.Path();
+  fs::permissions(dir, fs::perms::all);
   const fs::path file = dir / "locked.xgp";
   WriteBytes(file, kSkeletonText);
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   enum Outcome { kSaved = 10, kPermissionDenied, kOtherError };
   auto saveAsUser = [&](bool backup) {
-    return gp::test::RunUnprivileged([&] {
-      try {
-        TXMLDataBase db(file.string());
-        db.WriteSetting("k", "v");
-        db.Save("", backup);
-        return kSaved;
-      } catch (const gp::FileCreateError& e) {
-        return std::string(e.what()) ==
-                       "Cannot create file \"" + file.string() + "\". Permission denied"
-                   ? kPermissionDenied
-                   : kOtherError;
-      }
-    });
+    return gp::test::RunUnprivileged([&](std::string&) {
+             try {
+               TXMLDataBase db(file.string());
+               db.WriteSetting("k", "v");
+               db.Save("", backup);
+               return kSaved;
+             } catch (const gp::FileCreateError& e) {
+               return std::string(e.what()) ==
+                              "Cannot create file \"" + file.string() + "\". Permission denied"
+                          ? kPermissionDenied
+                          : kOtherError;
+             }
+           })
+        .code;
   };
 
   const int withoutBackup = saveAsUser(false);
-  if (withoutBackup == gp::test::kCannotGiveUpRoot) GTEST_SKIP() << "cannot give up root";
+  if (withoutBackup == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(withoutBackup, kPermissionDenied);
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

@@ -1,66 +1,73 @@
-// For tests that must see what a user without root sees (as root, permission bits stop nothing):
-// the work runs in a child process that has given up root first, in a scratch folder that child
-// can reach. The build tree may lie inside a folder only its owner may enter (a clone in root's
-// 0700 home), so the scratch folder sits in the system's temporary folder instead, open to every
-// user, and goes away with everything in it when the object does. POSIX only.
+// Permission bits stop nothing for root, and the tests run as root: a case about what a user may
+// not write runs in a child process that has given up root first, in a folder under the system's
+// temporary folder (the build folder may sit where no other user can reach it, as a clone in
+// root's 0700 home does). Shared by every test area that needs such a child.
 #pragma once
 
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 
 namespace gp::test {
 
-class ScratchForEveryone {
+// The exit code of a child that could not give up root; the case then skips.
+inline constexpr int kStillRoot = 99;
+
+struct ChildResult {
+  int code = -1;     // the child's exit code, -1 when it did not exit by itself
+  std::string said;  // what the body put into its text
+};
+
+// Runs body in a child process as the unprivileged user "nobody" (when this process is root); the
+// body's result is the exit code, and the text it fills comes back too.
+inline ChildResult RunUnprivileged(const std::function<int(std::string& say)>& body) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(kStillRoot);
+    std::string said;
+    const int code = body(said);
+    if (::write(pipe[1], said.data(), said.size()) < 0) std::_Exit(kStillRoot + 1);
+    std::_Exit(code);
+  }
+  ::close(pipe[1]);
+  ChildResult result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) result.said.append(buffer, n);
+  ::close(pipe[0]);
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    result.code = WEXITSTATUS(status);
+  return result;
+}
+
+// A fresh folder under the system's temporary folder that every user can reach (but not write);
+// removed with what it holds at the end of the test.
+class ReachableScratch {
  public:
-  ScratchForEveryone() {
-    std::string name = (std::filesystem::temp_directory_path() / "grinpack-test-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no scratch folder in " + name);
-    path_ = name;
-    std::filesystem::permissions(path_, std::filesystem::perms::all);
+  ReachableScratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gp-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+    ::chmod(path_.c_str(), 0755);
   }
-  ~ScratchForEveryone() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+  ~ReachableScratch() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
-  ScratchForEveryone(const ScratchForEveryone&) = delete;
-  ScratchForEveryone& operator=(const ScratchForEveryone&) = delete;
+  ReachableScratch(const ReachableScratch&) = delete;
+  ReachableScratch& operator=(const ReachableScratch&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
 };
-
-// The exit code RunUnprivileged reports when the child could not give up root.
-constexpr int kCannotGiveUpRoot = 120;
-
-// Runs body in a child process, as user and group "nobody" (65534) when this process is root, and
-// returns body's result (0 to 119), kCannotGiveUpRoot, or -1 when the child did not exit.
-inline int RunUnprivileged(const std::function<int()>& body) {
-  std::fflush(nullptr);  // nothing buffered may be written twice
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-      std::_Exit(kCannotGiveUpRoot);
-    int result = kCannotGiveUpRoot + 1;
-    try {
-      result = body();
-    } catch (...) {
-    }
-    std::fflush(nullptr);
-    std::_Exit(result);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace gp::test
