@@ -13,7 +13,9 @@
 #include "storage/storage_errors.h"
 #include "test_files.h"
 #include "tree_dump.h"
+#ifndef _WIN32
 #include "unprivileged_child.h"
+#endif
 
 namespace {
 
