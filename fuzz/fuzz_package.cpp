@@ -15,12 +15,11 @@
 #include "fuzz_check.h"
 #include "gif_image.h"
 #include "package_document.h"
-#include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
 #include "picture.h"
 #include "qt_offscreen.h"
+#include "storage/storage_errors.h"
+#include "storage/xml_data_base.h"
 #include "temp_file.h"
-#include "tree_writable.h"
 
 namespace {
 
@@ -72,6 +71,7 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   try {
     doc.actnImportExecute();
   } catch (const gp::ListIndexError&) {
+  } catch (const gp::NestingTooDeepError&) {
   } catch (const gp::EImageListError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
   }
@@ -117,8 +117,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::EnsureGuiApplication();
-  const std::string file =
-      fuzz::WriteScratchFile("input.xgp", std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string file = fuzz::WriteScratchFile(
+      "input.xgp", std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string saved = (fuzz::ScratchDir() / "saved.xgp").string();
   std::filesystem::remove(saved);
 
@@ -134,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.LoadPackage(file);
   } catch (const gp::ListIndexError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == "List index out of bounds (0)");
+    ImportUnreadable(file, prompts, host);
+    return 0;
+  } catch (const gp::NestingTooDeepError&) {
     ImportUnreadable(file, prompts, host);
     return 0;
   } catch (const gp::EImageListError& e) {
@@ -156,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListWriteFailed);
     didExport = false;
   }
-  if (didExport && doc.RowCount() > 0 && fuzz::TreeWritable(doc.DataBase()->Tree())) {
+  if (didExport && doc.RowCount() > 0) {
     QuietView otherView;
     PackageDocument other(otherView, prompts, fuzz::ScratchDir().string());
     otherView.document = &other;
@@ -180,18 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == "Failed to write ImageList data to stream");
     return 0;
   }
-  // What this program wrote opens again, unless the tree held names the text form cannot carry
-  // (a damaged file can make an element named "/record"); then the error is a read error.
+  // What this program wrote opens again, with every record and image: the writer gives every
+  // name a spelling that reads back as that name.
   const int count = doc.ilEmotions.Count();
-  const bool writable = fuzz::TreeWritable(doc.DataBase()->Tree());
-  try {
-    doc.LoadPackage(saved);
-  } catch (const EImageListError& e) {
-    if (writable) std::fprintf(stderr, "saved package does not open: %s\n", e.what());
-    GP_FUZZ_CHECK(!writable);
-    return 0;
-  }
-  if (writable) GP_FUZZ_CHECK(doc.ilEmotions.Count() == count);
+  GP_FUZZ_CHECK(doc.LoadPackage(saved));
+  GP_FUZZ_CHECK(doc.ilEmotions.Count() == count);
+  GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
   ShowEveryRecord(doc);
   return 0;
 }

@@ -11,6 +11,17 @@ FileCreateError::FileCreateError(const std::string& fileName, const std::string&
 ListIndexError::ListIndexError(long index)
     : StorageError("List index out of bounds (" + std::to_string(index) + ")") {}
 
+namespace {
+std::string NestingMessage(int limit, const std::string& fileName) {
+  const std::string reason = "Elements are nested deeper than " + std::to_string(limit) + " levels";
+  if (fileName.empty()) return reason;
+  return "Cannot read file \"" + fileName + "\". " + reason;
+}
+}  // namespace
+
+NestingTooDeepError::NestingTooDeepError(int limit, const std::string& fileName)
+    : StorageError(NestingMessage(limit, fileName)) {}
+
 NoFileAssignedError::NoFileAssignedError() : StorageError("Can't Save no file assigned!") {}
 
 }  // namespace gp

@@ -40,6 +40,15 @@ class ListIndexError : public StorageError {
   explicit ListIndexError(long index);
 };
 
+// A text whose elements nest deeper than kMaxNestingDepth levels (xml_tree.h). No package or
+// settings file comes near that; reading further would only build a tree whose text grows with
+// the square of its depth. "Elements are nested deeper than 256 levels", and with a file:
+// "Cannot read file \"<name>\". Elements are nested deeper than 256 levels".
+class NestingTooDeepError : public StorageError {
+ public:
+  NestingTooDeepError(int limit, const std::string& fileName = {});
+};
+
 // "Can't Save no file assigned!"
 class NoFileAssignedError : public StorageError {
  public:

@@ -201,11 +201,48 @@ void AppendIndent(std::string& out, int level) {
   out.append(static_cast<std::size_t>(level) * 2, ' ');
 }
 
+// The reader takes every name it makes back from a tag that holds the name and a few blanks,
+// but a name written plainly after "<" is not always such a tag. These are the spellings for the
+// names that are not; every name an ordinary file holds is written as it stands.
+
+// A name starting with "/" would make a closing tag, one starting like a CDATA section would
+// start one: a blank after the "<" keeps both names (the reader trims it off again).
+bool NeedsBlankBefore(std::string_view name) {
+  if (name.starts_with('/')) return true;
+  return name.size() >= 8 && StartsWithCDataNoCase("<" + std::string(name.substr(0, 8)));
+}
+
+// What goes between the name and the ">" of an opening tag without attributes. A tag ending in
+// "/" is an empty-element tag, so a name ending in one gets a blank behind it; the reader trims
+// control characters off the end of a tag, so a name ending in one gets a blank and a "/" that
+// reads as nothing; a tag of blanks only gives the empty name.
+std::string_view OpeningTagTail(std::string_view name) {
+  if (name.empty()) return " ";
+  if (IsBlankOrControl(name.back())) return " / ";
+  if (name.back() == '/') return " ";
+  return {};
+}
+
+// "]]>" would end the section early; with a line break inside it, which the reader drops from
+// CDATA content, it reads back as "]]>".
+void AppendCDataValue(std::string& out, std::string_view v) {
+  out.append("<![CDATA[");
+  for (std::size_t at = v.find("]]>"); at != std::string_view::npos; at = v.find("]]>")) {
+    out.append(v.substr(0, at + 2));
+    out.append(kCrLf, 2);
+    v.remove_prefix(at + 2);
+  }
+  out.append(v);
+  out.append("]]>");
+}
+
 // Writes the start of a node; true when it has a body (value or children) and needs a closing tag.
 bool AppendOpening(std::string& out, const TvelXMLNode& node, int level) {
+  const std::string& name = node.Name();
   AppendIndent(out, level);
   out.push_back('<');
-  out.append(node.Name());
+  if (NeedsBlankBefore(name)) out.push_back(' ');
+  out.append(name);
   for (const auto& attribute : node.Attributes()) {
     out.push_back(' ');
     out.append(attribute->Name());
@@ -213,20 +250,20 @@ bool AppendOpening(std::string& out, const TvelXMLNode& node, int level) {
     out.append(attribute->Value().Text());
     out.push_back('"');
   }
-  if (node.Children().empty() && node.Value().empty()) {
+  // "< />" would read as an element named "/": an element without a name is always opened and
+  // closed, "< >" and "</>".
+  if (node.Children().empty() && node.Value().empty() && !name.empty()) {
     out.append(" />\r\n");
     return false;
   }
+  if (node.Attributes().empty()) out.append(OpeningTagTail(name));
   out.append(">\r\n");
   if (!node.Value().empty()) {
     AppendIndent(out, level + 1);
-    if (node.CData()) {
-      out.append("<![CDATA[");
-      out.append(node.Value());
-      out.append("]]>");
-    } else {
+    if (node.CData())
+      AppendCDataValue(out, node.Value());
+    else
       AppendQuotedValue(out, node.Value());
-    }
     out.append(kCrLf, 2);
   }
   return true;
@@ -469,8 +506,10 @@ namespace gp::detail {
 // text without intermediate copies.
 class TreeReader {
  public:
-  explicit TreeReader(TvelXMLNode& root) : root_(root), current_(&root) {}
+  TreeReader(TvelXMLNode& root, TextDamage& damage)
+      : root_(root), current_(&root), damage_(damage) {}
 
+  // The number of tokens read. Throws gp::NestingTooDeepError.
   long Read(std::string_view text);
 
  private:
@@ -489,8 +528,13 @@ class TreeReader {
     return size;
   }
 
+  void NoteUnclosed();
+
   TvelXMLNode& root_;
   TvelXMLNode* current_;
+  // The level of current_: 0 for the root.
+  int depth_ = 0;
+  TextDamage& damage_;
   long tokens_ = 0;
   std::string scratch_;
   const char* begin_ = nullptr;
@@ -662,8 +706,10 @@ void TreeReader::CData(std::string_view content, bool clean) {
 long TreeReader::Read(std::string_view text) {
   begin_ = text.data();
   end_ = text.data() + text.size();
-  if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-    text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+  if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    damage_.nulOffset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    text = text.substr(0, damage_.nulOffset);
+  }
   const std::size_t n = text.size();
   const char* s = text.data();
   // Once a search for ">" has failed from some position, every later one fails too; remembering
@@ -675,6 +721,7 @@ long TreeReader::Read(std::string_view text) {
     if (q == std::string_view::npos) {
       const std::string_view rest = Trim(text.substr(std::min(p, n)));
       if (!rest.empty()) Text(rest, true);
+      NoteUnclosed();
       return tokens_;
     }
     const std::string_view before = Trim(text.substr(p, q - p));
@@ -693,6 +740,7 @@ long TreeReader::Read(std::string_view text) {
       if (end == std::string_view::npos) {
         // An unterminated section holds the rest of the text.
         CData(text.substr(start), clean);
+        NoteUnclosed();
         return tokens_;
       }
       CData(text.substr(start, end - start), clean);
@@ -714,16 +762,30 @@ long TreeReader::Read(std::string_view text) {
     if (!tag.empty() && tag[0] == '/') {
       // The name in a closing tag is not looked at; one with nothing open is ignored.
       ++tokens_;
-      if (current_ != &root_) current_ = current_->parent_;
+      if (current_ != &root_) {
+        current_ = current_->parent_;
+        --depth_;
+      }
       continue;
     }
     // An empty tag ("<>") is skipped; one of blanks only opens an element without a name.
     if (tag.empty()) continue;
+    if (depth_ >= kMaxNestingDepth) throw NestingTooDeepError(kMaxNestingDepth);
     const std::string_view cleaned = CleanTag(tag);
     ++tokens_;
     TvelXMLNode* node = NewChild(cleaned);
-    if (tag.back() != '/') current_ = node;
+    if (tag.back() != '/') {
+      current_ = node;
+      ++depth_;
+    }
   }
+}
+
+void TreeReader::NoteUnclosed() {
+  damage_.unclosed.assign(static_cast<std::size_t>(depth_), std::string());
+  std::size_t i = damage_.unclosed.size();
+  for (const TvelXMLNode* n = current_; n != &root_; n = n->parent_)
+    damage_.unclosed[--i] = n->name_;
 }
 
 }  // namespace gp::detail
@@ -733,15 +795,28 @@ void TvelXMLTree::SetText(std::string_view text) {
   DeleteAttributes();
   SetName("root");
   textSizeHint_ = text.size();
-  gp::detail::TreeReader reader(*this);
-  if (reader.Read(text) == 0) throw gp::ListIndexError(0);
+  readDamage_ = {};
+  gp::detail::TreeReader reader(*this, readDamage_);
+  long tokens = 0;
+  try {
+    tokens = reader.Read(text);
+  } catch (...) {
+    DeleteChildren();
+    readDamage_ = {};
+    throw;
+  }
+  if (tokens == 0) throw gp::ListIndexError(0);
 }
 
 void TvelXMLTree::LoadFromFile(const std::string& fileName) {
   DeleteChildren();
   DeleteAttributes();
   const std::string text = gp::fs::ReadWholeFile(fileName);
-  SetText(text);
+  try {
+    SetText(text);
+  } catch (const gp::NestingTooDeepError&) {
+    throw gp::NestingTooDeepError(gp::kMaxNestingDepth, fileName);
+  }
 }
 
 void TvelXMLTree::SaveToFile(const std::string& fileName) const {

@@ -11,6 +11,27 @@
 
 #include "storage/setting_value.h"
 
+namespace gp {
+
+// The deepest nesting the reader takes: a top-level element is level 1. Packages nest three
+// levels and the settings file two; the writer indents two blanks a level, so a text of many
+// thousand levels would be written back hundreds of times its size.
+inline constexpr int kMaxNestingDepth = 256;
+
+// What the lenient reader met that a file written by this program never holds. The tree is read
+// all the same; callers decide whether to tell the user.
+struct TextDamage {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // Offset of the first NUL byte, where reading stopped; kNone when the text holds none.
+  std::size_t nulOffset = kNone;
+  // The names of the elements still open at the end of the text, outermost first.
+  std::vector<std::string> unclosed;
+
+  bool Any() const { return nulOffset != kNone || !unclosed.empty(); }
+};
+
+}  // namespace gp
+
 namespace gp::detail {
 class TreeReader;
 }  // namespace gp::detail
@@ -133,11 +154,15 @@ class TvelXMLTree : public TvelXMLNode {
   // NodeText at level 0 of each top-level element, concatenated.
   std::string GetText() const;
   // Replaces the whole tree by the one read from text; the root is renamed "root". Throws
-  // gp::ListIndexError ("List index out of bounds (0)") when the text holds no token, leaving no
+  // gp::ListIndexError ("List index out of bounds (0)") when the text holds no token and
+  // gp::NestingTooDeepError when elements nest deeper than gp::kMaxNestingDepth, both leaving no
   // top-level elements. Any other input is accepted and read in linear time.
   void SetText(std::string_view text);
-  // Clears the tree, reads the whole file and continues as SetText. Throws gp::FileOpenError.
+  // Clears the tree, reads the whole file and continues as SetText. Throws gp::FileOpenError, and
+  // SetText's errors (the nesting error naming the file).
   void LoadFromFile(const std::string& fileName);
+  // What the last SetText or LoadFromFile met beyond the text form (see gp::TextDamage).
+  const gp::TextDamage& ReadDamage() const { return readDamage_; }
   // Writes GetText to the file through a temporary file in the same folder that replaces the
   // file only once it is complete: on failure the file is untouched. Throws gp::FileCreateError.
   void SaveToFile(const std::string& fileName) const;
@@ -145,4 +170,5 @@ class TvelXMLTree : public TvelXMLNode {
  private:
   // The length of the text read last: what the text written back will mostly measure.
   std::size_t textSizeHint_ = 0;
+  gp::TextDamage readDamage_;
 };

@@ -58,8 +58,15 @@ TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) 
 struct BadFileCase {
   const char* label;
   std::string bytes;
-  const char* message;
+  std::string message;
 };
+
+// A package whose first record holds 300 levels of nesting.
+std::string TooDeepPackage() {
+  std::string text = "<dataroot>\r\n<record>\r\n";
+  for (int i = 0; i < 300; ++i) text += "<a>";
+  return text + "\r\n</record>\r\n</dataroot>\r\n<lists />\r\n<settings />\r\n";
+}
 
 class FailedOpenTest : public ::testing::TestWithParam<BadFileCase> {};
 
@@ -80,7 +87,7 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
     f.doc.actnOpenExecute();
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_STREQ(e.what(), GetParam().message);
+    EXPECT_EQ(e.what(), GetParam().message);
   }
   EXPECT_EQ(f.doc.DataBase(), before);
   EXPECT_EQ(f.doc.PackageFile, good);
@@ -97,15 +104,20 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
   EXPECT_EQ(f.view.panel.Name, "Smile");
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, FailedOpenTest,
-                         ::testing::Values(BadFileCase{"empty", "", "List index out of bounds (0)"},
-                                           BadFileCase{
-                                               "stream",
-                                               CrLf({"<dataroot />", "<lists>", "  <images>",
-                                                     "    <![CDATA[SUxCTEFIQUhB]]>", "  </images>",
-                                                     "</lists>", "<settings />"}),
-                                               kImageListReadFailed}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, FailedOpenTest,
+    ::testing::Values(
+        BadFileCase{"empty", "", "List index out of bounds (0)"},
+        BadFileCase{"stream",
+                    CrLf({"<dataroot />", "<lists>", "  <images>", "    <![CDATA[SUxCTEFIQUhB]]>",
+                          "  </images>", "</lists>", "<settings />"}),
+                    kImageListReadFailed},
+        BadFileCase{"deep", TooDeepPackage(),
+                    "Cannot read file \"" +
+                        (fs::path(GP_TEST_TMP) / "failed-open-deep" / "bad.xgp").string() +
+                        "\". Elements are nested deeper than "
+                        "256 levels"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // The save-changes prompt, as New, Open and closing the window meet it.
 struct PromptCase {

@@ -40,34 +40,83 @@ std::size_t Depth(const TvelXMLNode& node) {
   return depth;
 }
 
-TEST(HostileInput, DeepNestingReadsClonesWritesAndReleasesWithoutRecursion) {
-  std::size_t readDepth = 0, cloneDepth = 0, textSize = 0;
+// The reader refuses such nesting, but trees built in code can still be as deep as they like.
+TEST(HostileInput, DeepTreesBuiltInCodeCloneWriteAndReleaseWithoutRecursion) {
+  constexpr std::size_t kDepth = 100000;
+  std::size_t builtDepth = 0, cloneDepth = 0, textSize = 0;
   bool shallowTextRight = false;
   RunOnSmallStack([&] {
-    std::string text;
-    for (int i = 0; i < 100000; ++i) text += "<a>";
     auto tree = std::make_unique<TvelXMLTree>();
-    tree->SetText(text);
-    readDepth = Depth(*tree);
+    TvelXMLNode* node = tree.get();
+    for (std::size_t i = 0; i < kDepth; ++i) node = node->AddChild("a");
+    builtDepth = Depth(*tree);
     cloneDepth = Depth(*CloneNode(*tree->Child(0))) + 1;
     // Writing indents two blanks per level, so the text of a deep tree grows with the square of
     // its depth: write a part of it.
     const TvelXMLNode* part = tree->Child(0);
-    for (int i = 0; i < 100000 - 3000; ++i) part = part->Child(0);
+    for (std::size_t i = 0; i < kDepth - 3000; ++i) part = part->Child(0);
     const std::string written = part->NodeText(0);
     textSize = written.size();
     shallowTextRight =
         written.starts_with("<a>\r\n  <a>\r\n") && written.ends_with("  </a>\r\n</a>\r\n");
     tree.reset();
   });
-  EXPECT_EQ(readDepth, 100000u);
-  EXPECT_EQ(cloneDepth, 100000u);
+  EXPECT_EQ(builtDepth, kDepth);
+  EXPECT_EQ(cloneDepth, kDepth);
   // 2999 levels of an opening and a closing line, then the innermost empty element.
   std::size_t expected = 2 * 2999 + 7;
   for (std::size_t level = 0; level < 2999; ++level) expected += 4 * level + 11;
   EXPECT_EQ(textSize, expected);
   EXPECT_TRUE(shallowTextRight);
 }
+
+std::string Nested(int levels, bool closed, const char* innermost = "") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a>";
+  text += innermost;
+  if (closed)
+    for (int i = 0; i < levels; ++i) text += "</a>";
+  return text;
+}
+
+struct NestingCase {
+  const char* what;
+  std::string text;
+  std::size_t depth;  // 0: refused
+};
+
+class HostileNesting : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(HostileNesting, ReadsUpTo256LevelsAndRefusesDeeperWithAMessage) {
+  const NestingCase& c = GetParam();
+  TvelXMLTree tree;
+  tree.SetText("<old />");
+  if (c.depth > 0) {
+    tree.SetText(c.text);
+    EXPECT_EQ(Depth(tree), c.depth);
+    return;
+  }
+  try {
+    tree.SetText(c.text);
+    FAIL() << "read";
+  } catch (const gp::NestingTooDeepError& e) {
+    EXPECT_STREQ(e.what(), "Elements are nested deeper than 256 levels");
+  }
+  EXPECT_EQ(tree.ChildCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileNesting,
+    ::testing::Values(NestingCase{"256 closed levels", Nested(256, true), 256},
+                      NestingCase{"256 open levels", Nested(256, false), 256},
+                      NestingCase{"an empty element at level 256", Nested(255, true, "<b />"), 256},
+                      NestingCase{"256 levels twice, one after the other",
+                                  Nested(256, true) + Nested(256, true), 256},
+                      NestingCase{"257 closed levels", Nested(257, true), 0},
+                      NestingCase{"an empty element at level 257", Nested(256, true, "<b />"), 0},
+                      // 60 KB of opening tags: written back, it would take 800 MB.
+                      NestingCase{"20000 open levels", Nested(20000, false), 0}),
+    [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 // Every text either reads or fails with the defined error for a text without tokens. The text
 // is copied into a buffer of its exact size, so that a sanitizer sees any read past its end.

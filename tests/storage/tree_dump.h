@@ -1,4 +1,4 @@
-// A compact picture of a tree for test expectations:
+// Pictures of a tree for test expectations. Dump is compact:
 //   name[attr=value]='value' or =C'cdata value', then {children, comma separated}.
 #pragma once
 
@@ -30,6 +30,33 @@ inline std::string Dump(const TvelXMLNode& root) {
     if (i) out += ",";
     DumpNode(*root.Child(i), out);
   }
+  return out;
+}
+
+// Everything of a tree that its text form carries, without ambiguity (each text with its
+// length), for comparing two trees: names, attributes with their text, values, and CData where
+// there is a value (an empty value is written the same either way). The root itself is left out.
+inline void ExactDumpNode(const TvelXMLNode& node, std::string& out) {
+  auto text = [&out](const std::string& s) { out += std::to_string(s.size()) + ":" + s; };
+  out += "(";
+  text(node.Name());
+  for (const auto& attribute : node.Attributes()) {
+    out += " @";
+    text(attribute->Name());
+    out += "=";
+    text(attribute->Value().Text());
+  }
+  if (!node.Value().empty()) {
+    out += node.CData() ? " C" : " T";
+    text(node.Value());
+  }
+  for (const auto& child : node.Children()) ExactDumpNode(*child, out);
+  out += ")";
+}
+
+inline std::string ExactDump(const TvelXMLNode& root) {
+  std::string out;
+  for (const auto& child : root.Children()) ExactDumpNode(*child, out);
   return out;
 }
 

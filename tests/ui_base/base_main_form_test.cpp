@@ -190,10 +190,22 @@ class BaseMainFormTest : public QObject {
     QCOMPARE(again->pos(), QPoint(area.left() + 20, area.top() + 25));
   }
 
+  void damagedSettingsFileIsReplacedAtExit_data() {
+    QTest::addColumn<QByteArray>("content");
+    // The tree finds no token in it.
+    QTest::newRow("empty") << QByteArray();
+    // Written back, every level would cost its two blanks of indent on two lines: a small file
+    // nested 20,000 deep became 800 MB at exit. Its readable start is not taken either.
+    QByteArray deep = "<settings>\r\n  <WindowHeight>\r\n    \"300\"\r\n  </WindowHeight>\r\n";
+    for (int i = 0; i < 20000; ++i) deep += "<a>";
+    QTest::newRow("nested deeper than 256 levels") << deep;
+  }
   void damagedSettingsFileIsReplacedAtExit() {
+    QFETCH(QByteArray, content);
     const QString file = FreshSettingsFile("damaged.xdb");
     QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly));  // empty: the tree finds no token in it
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
     f.close();
     gp::testing::ScriptedPrompts prompts;
     {
@@ -204,6 +216,7 @@ class BaseMainFormTest : public QObject {
     const std::vector<Setting> settings = StoredSettings(file);
     QCOMPARE(settings.size(), size_t(4));
     QCOMPARE(settings[2], (Setting{"WindowHeight", "222"}));
+    QVERIFY(QFileInfo(file).size() < 1024);
     QVERIFY(prompts.messages.empty());
   }
 
