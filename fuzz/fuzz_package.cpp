@@ -56,6 +56,8 @@ class FilePrompts : public DocumentPrompts {
   std::optional<std::string> ChooseOpenFile(FileDialogState&) override { return openFile; }
   std::optional<std::string> ChooseSaveFile(FileDialogState&) override { return saveFile; }
   bool EditOptions(PackageOptions&) override { return false; }
+  // Damaged files are opened: what the lenient reader made of them is what gets exercised.
+  bool ConfirmOpenDamaged(const PackageDamage&) override { return true; }
 };
 
 // A package file that could not be opened cannot be imported either, and the import changes

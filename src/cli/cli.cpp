@@ -28,7 +28,14 @@ void PrintHelp(std::ostream& out) {
       << sys::LocaleSettingDescription() << ")\n"
       << "  -h, --help              this help; COMMAND --help shows the command's usage\n"
       << "  --                      the words after it are arguments, even when they start with "
-         "-\n";
+         "-\n"
+      << "\nExit codes:\n"
+      << "  " << kExitOk << "  done\n"
+      << "  " << kExitFailed << "  the command failed; the message says why\n"
+      << "  " << kExitUsage << "  the command line is wrong\n"
+      << "  " << kExitDamaged
+      << "  done, but a package read looks damaged or not like a package (warning on standard\n"
+      << "     error); saving over it keeps only what could be read\n";
 }
 
 void PrintUsage(std::ostream& out, const CliCommand& command) {
@@ -124,11 +131,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // The chosen page is the active one while the command runs, so that code below the command
     // (the expression engine's letters, say) sees the same page as the command's own output.
     const ActivePageScope scope(parsed.codePage);
-    CliContext context{out, err, ActiveCodePage()};
+    CliContext context{out, err, ActiveCodePage(), false};
     const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
     const int code = command->run(commandArgs, context);
     out.flush();
-    return code;
+    return code == kExitOk && context.sawDamage ? kExitDamaged : code;
   } catch (const CliUsageError& e) {
     err << kProgram << ": " << e.what() << '\n';
     if (command != nullptr) {

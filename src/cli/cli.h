@@ -9,7 +9,8 @@
 namespace gp {
 
 // args are the words after the program name, e.g. {"info", "pack.xgp"}. Returns the exit code:
-// 0 on success, 1 when the command failed, 2 for a usage error.
+// 0 on success, 1 when the command failed, 2 for a usage error, 3 when the command was done but a
+// package it read looked damaged or not like a package (the warning is on err).
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace gp

@@ -17,7 +17,16 @@ struct CliContext {
   std::ostream& err;
   // Converts package text (code-page bytes) for the terminal, and terminal text into the page.
   const CodePage& codePage;
+  // A package the command read looked damaged (the warning is on err): the run ends with
+  // kExitDamaged unless it failed.
+  bool sawDamage = false;
 };
+
+// The exit codes, as --help lists them.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitDamaged = 3;
 
 struct CliCommand {
   std::string_view name;

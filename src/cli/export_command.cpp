@@ -17,7 +17,7 @@ namespace {
 
 int RunExport(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 3) throw CliUsageError("export needs a package, an output file and indices");
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   // The editor exports the selected rows from the top, each once.
   std::set<std::size_t> chosen;
   for (std::size_t i = 2; i < args.size(); ++i) {

@@ -22,7 +22,7 @@ std::string Numbered(std::string_view prefix, std::size_t index, std::string_vie
 
 int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("extract", args, 2);
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   const std::filesystem::path folder(args[1]);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

@@ -38,7 +38,7 @@ std::string Indented(const std::string& text, std::size_t column) {
 
 int RunInfo(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("info", args, 1);
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   const CodePage& page = context.codePage;
   std::size_t animated = 0;
   for (const TvelXMLNode* record : package->records) {

@@ -11,7 +11,7 @@ namespace {
 int RunList(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("list", args, 1);
   // The strip plays no part in the listing: a package whose strip is damaged still lists.
-  const auto package = OpenPackage(args[0], false);
+  const auto package = OpenPackage(args[0], false, context);
   context.out << "#\tName\tExpression\tPasteText\tProto\tImageIndex\tGIF bytes\n";
   for (std::size_t i = 0; i < package->records.size(); ++i) {
     const RecordFields f = ReadRecordFields(*package->records[i]);

@@ -12,12 +12,16 @@ namespace {
 
 int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   TXMLDataBase& dataBase = *package->dataBase;
   TImageList scratch;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const int images = package->strip.Count();
-    const int records = ImportPackage(dataBase, package->strip, scratch, args[i]);
+    const int records =
+        ImportPackage(dataBase, package->strip, scratch, args[i], [&](const PackageDamage& damage) {
+          WarnIfDamaged(context, args[i], damage);
+          return true;
+        });
     context.out << "Merged " << records << " records and " << package->strip.Count() - images
                 << " images from " << args[i] << '\n';
   }

@@ -1,15 +1,19 @@
 #include "cli/package_reader.h"
 
 #include <cstdio>
+#include <ostream>
 
+#include "cli/command.h"
 #include "package_document.h"
 #include "platform/codepage/code_page.h"
 #include "storage/file_system.h"
+#include "storage/package_damage.h"
 #include "storage/storage_errors.h"
 
 namespace gp {
 
-std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool readStrip) {
+std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool readStrip,
+                                           CliContext& context) {
   // A data file created on a missing name writes the skeleton there; a read-only command must
   // neither do that nor report an empty package for a typing error.
   fs::RequireExistingFile(fileName);
@@ -22,12 +26,21 @@ std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool rea
     TvelXMLNode* images = GetOrAddChild(*package->dataBase->Lists(), kImagesElement);
     ReadImageStrip(package->strip, *images);
   }
+  WarnIfDamaged(context, fileName, FindPackageDamage(*package->dataBase));
   for (const auto& child : package->dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
     GetOrAddChild(*child, kProtoElement);
     package->records.push_back(child.get());
   }
   return package;
+}
+
+void WarnIfDamaged(CliContext& context, const std::string& fileName, const PackageDamage& damage) {
+  if (!damage.Any()) return;
+  context.sawDamage = true;
+  context.err << "grinpack: warning: " << fileName << ": " << damage.Question() << '\n';
+  for (const std::string& line : damage.details)
+    context.err << "  " << EscapedText(context.codePage, line) << '\n';
 }
 
 RecordFields ReadRecordFields(const TvelXMLNode& record) {

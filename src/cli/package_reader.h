@@ -13,6 +13,8 @@
 namespace gp {
 
 class CodePage;
+struct CliContext;
+struct PackageDamage;
 
 struct OpenedPackage {
   std::unique_ptr<TXMLDataBase> dataBase;
@@ -29,8 +31,14 @@ struct OpenedPackage {
 // Reads an existing package file: settings, then (when readStrip) the image strip from
 // lists/images, which is added empty when missing; every record gets its Proto child, as the
 // editor's record list gives it one. Unlike opening a data file, a missing file is an error here,
-// never created. Throws the storage and image-list errors.
-std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool readStrip);
+// never created. A file that looks damaged is read all the same, with WarnIfDamaged. Throws the
+// storage and image-list errors.
+std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool readStrip,
+                                           CliContext& context);
+
+// When damage.Any(): "grinpack: warning: FILE: <question>" and the details, one an indented line,
+// on the error stream, and the run is marked to end with exit code 3.
+void WarnIfDamaged(CliContext& context, const std::string& fileName, const PackageDamage& damage);
 
 // One record's fields as stored (code-page bytes).
 struct RecordFields {

@@ -10,7 +10,7 @@ namespace {
 
 int RunResave(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("resave", args, 2);
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   TXMLDataBase& dataBase = *package->dataBase;
   WritePackageSettings(dataBase, package->settings, package->strip);
   WriteImageStrip(package->strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "storage/package_damage.h"
+
 namespace gp {
 
 enum class PromptAnswer { Yes, No, Cancel };
@@ -42,6 +44,9 @@ class DocumentPrompts {
   virtual std::optional<std::string> ChooseSaveFile(FileDialogState& state) = 0;
   // The modal options dialog filled from `options`; true for OK, with the fields read back.
   virtual bool EditOptions(PackageOptions& options) = 0;
+  // A file to open or import that was read but holds what no package holds: damage.Question()
+  // with damage.DetailText(), Open and Cancel; true for Open.
+  virtual bool ConfirmOpenDamaged(const PackageDamage& damage) = 0;
 };
 
 // The editing panel's fields as plain values (code-page bytes).

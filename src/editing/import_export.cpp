@@ -8,6 +8,7 @@
 #include "package_document.h"
 #include "pixel_image.h"
 #include "storage/file_system.h"
+#include "storage/package_damage.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -58,12 +59,19 @@ void AppendImageInCell(TImageList& target, const TImageList& source, int index) 
 }
 
 int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
-                  const std::string& fileName) {
+                  const std::string& fileName, const DamageQuestion& askDamaged) {
   // A data file made on a missing name would create that file; importing must only ever read.
   fs::RequireExistingFile(fileName);
   const int firstNewImage = strip.Count();
   TXMLDataBase source(fileName, kStandardSkeleton);
   ReadImageStrip(scratch, *GetOrAddChild(*source.Lists(), kImagesElement));
+  if (askDamaged) {
+    const PackageDamage damage = FindPackageDamage(source);
+    if (damage.Any() && !askDamaged(damage)) {
+      scratch.Clear();
+      return -1;
+    }
+  }
 
   for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
 

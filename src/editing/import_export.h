@@ -6,6 +6,7 @@
 // each still points at its own picture.
 // Shared by the main window and the command-line tool.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,22 @@ class TvelXMLNode;
 
 namespace gp {
 
+struct PackageDamage;
+
+// Asked when the file to import holds what no package holds (FindPackageDamage); false stops the
+// import with nothing changed.
+using DamageQuestion = std::function<bool(const PackageDamage&)>;
+
 // Appends every `record` of the package file `fileName`, and every image of its strip, to the
 // package: imported image k becomes strip image strip.Count() + k (at the top left of a cell of
 // the strip's size, cut or padded with transparency) and the records' indices follow. `scratch`
 // (ilTMP) receives the imported strip. Returns the number of records appended.
 // Throws the file's read error (also for a missing file, which is never created), or the image
-// list's read error before anything has changed.
+// list's read error before anything has changed. A file that looks damaged is imported only when
+// `askDamaged` (when given) says so; otherwise nothing changes, `scratch` is left empty and the
+// result is -1.
 int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
-                  const std::string& fileName);
+                  const std::string& fileName, const DamageQuestion& askDamaged = {});
 
 // Writes copies of `records` (in this order) into the package file `fileName` without a backup.
 // An existing file keeps its settings and lists but loses its records and images; a new one is

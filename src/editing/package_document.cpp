@@ -5,6 +5,7 @@
 
 #include "guard_scope.h"
 #include "storage/file_system.h"
+#include "storage/package_damage.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -42,7 +43,7 @@ void PackageDocument::SetCaption(const std::string& caption) {
   view_.CaptionChanged(caption_);
 }
 
-void PackageDocument::LoadPackage(const std::string& name) {
+bool PackageDocument::LoadPackage(const std::string& name) {
   CommitRecord();
 
   // Everything that can fail happens on a data file and a strip of our own; the open package is
@@ -60,6 +61,10 @@ void PackageDocument::LoadPackage(const std::string& name) {
     // The previous package goes on as it was, its record back in the panel.
     ShowRecord();
     throw;
+  }
+  if (!AcceptDamage(FindPackageDamage(*dataBase))) {
+    ShowRecord();
+    return false;
   }
 
   rows_.clear();
@@ -84,6 +89,11 @@ void PackageDocument::LoadPackage(const std::string& name) {
   if (!name.empty()) SetCaption(name);
   RebuildThumbnails();
   view_.RelayoutRows();
+  return true;
+}
+
+bool PackageDocument::AcceptDamage(const PackageDamage& damage) {
+  return !damage.Any() || prompts_.ConfirmOpenDamaged(damage);
 }
 
 void PackageDocument::SavePackage(const std::string& name) {
@@ -204,14 +214,16 @@ void PackageDocument::actnPropertiesExecute() {
 
 void PackageDocument::FormShow() {
   if (FileExists(LastOpened)) PackageFile = LastOpened;
+  auto newPackageInstead = [this] {
+    if (dataBase_) return;
+    PackageFile.clear();
+    LoadPackage("");
+  };
   try {
-    LoadPackage(PackageFile);
+    // Nothing was open before: a file not opened leaves a new package.
+    if (!LoadPackage(PackageFile)) newPackageInstead();
   } catch (...) {
-    // Nothing was open before: go on with a new package and let the window show the error.
-    if (!dataBase_) {
-      PackageFile.clear();
-      LoadPackage("");
-    }
+    newPackageInstead();
     throw;
   }
 }

@@ -93,11 +93,13 @@ class PackageDocument {
 
   // --- package file -----------------------------------------------------------------------------
   // Makes the file the document (an empty name: a new, empty package). When the file cannot be
-  // read the previous package stays open and unchanged, and the error is raised.
-  void LoadPackage(const std::string& name);
+  // read the previous package stays open and unchanged, and the error is raised. A file that
+  // reads but looks damaged is opened only when the user confirms; false when they did not, and
+  // the previous package stays.
+  bool LoadPackage(const std::string& name);
   void SavePackage(const std::string& name);
-  // Opens LastOpened when that file exists, else a new package. A file that cannot be read leaves
-  // a new, empty package open and raises its error.
+  // Opens LastOpened when that file exists, else a new package. A file that cannot be read, or
+  // a damaged one the user does not open, leaves a new, empty package open (the error raised).
   void FormShow();
   // True when the window may close.
   bool FormClose();
@@ -154,6 +156,8 @@ class PackageDocument {
  private:
   // The save-changes prompt; false when the user cancelled it, or the save dialog it opened.
   bool PromptSaveChanges();
+  // True when the file shows no damage or the user chose to open it anyway.
+  bool AcceptDamage(const PackageDamage& damage);
   void SetCaption(const std::string& caption);
   void HideEditor();
   void ShowEditor();

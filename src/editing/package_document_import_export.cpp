@@ -24,9 +24,15 @@ void PackageDocument::actnImportExecute() {
   PointAtLastOpened(OpenDialog, LastOpened);
   const std::optional<std::string> file = prompts_.ChooseOpenFile(OpenDialog);
   if (!file) return;
-  // The package counts as changed from here on, whatever follows.
+  // The package counts as changed from here on, whatever follows, unless the user cancels the
+  // import when asked about a damaged file: then nothing happened.
+  const bool wasModified = modified_;
   SetModified();
-  ImportPackage(*dataBase_, ilEmotions, ilTMP, *file);
+  if (ImportPackage(*dataBase_, ilEmotions, ilTMP, *file,
+                    [this](const PackageDamage& damage) { return AcceptDamage(damage); }) < 0) {
+    modified_ = wasModified;
+    return;
+  }
   FillRecordList();
   RebuildThumbnails();
 }

@@ -33,9 +33,14 @@ TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
       tree_(std::make_unique<TvelXMLTree>("XMLDataBase", nullptr, std::string())) {
   if (!fileName_.empty() && gp::fs::FileExists(fileName_)) {
     tree_->LoadFromFile(fileName_);
-    dataRoot_ = GetOrAddChild(*tree_, "dataroot");
-    lists_ = GetOrAddChild(*tree_, "lists");
-    settings_ = GetOrAddChild(*tree_, "settings");
+    auto topLevel = [this](std::string_view name) {
+      if (TvelXMLNode* found = tree_->FindChild(name)) return found;
+      addedTopLevel_.emplace_back(name);
+      return tree_->AddChild(std::string(name), std::string());
+    };
+    dataRoot_ = topLevel("dataroot");
+    lists_ = topLevel("lists");
+    settings_ = topLevel("settings");
   } else {
     tree_->SetText(skeleton);
     // The standard skeleton has all three; a skeleton without one still gets it, so the three

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/setting_value.h"
 #include "storage/xml_tree.h"
@@ -30,6 +31,9 @@ class TXMLDataBase {
   TvelXMLNode* DataRoot() const { return dataRoot_; }
   TvelXMLNode* Lists() const { return lists_; }
   TvelXMLNode* Settings() const { return settings_; }
+  // The top-level elements that the file read at creation lacked and that were added empty, in
+  // the order dataroot, lists, settings; none for a data file made from the skeleton.
+  const std::vector<std::string>& AddedTopLevel() const { return addedTopLevel_; }
 
   // When a child of Settings is named key: value := its Value (as text) and true; otherwise false
   // and value untouched.
@@ -52,6 +56,7 @@ class TXMLDataBase {
   TvelXMLNode* dataRoot_ = nullptr;
   TvelXMLNode* lists_ = nullptr;
   TvelXMLNode* settings_ = nullptr;
+  std::vector<std::string> addedTopLevel_;
 };
 
 // Node functions used by the editing code everywhere.

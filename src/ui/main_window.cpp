@@ -618,6 +618,13 @@ std::optional<std::string> TfrmMain::ChooseSaveFile(gp::FileDialogState& state) 
   return ChooseFile(Prompts(), gp::SavePackageRequest(), state, true);
 }
 
+bool TfrmMain::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
+  // The details name elements of the file: package text, in the package's code page.
+  const gp::MessageRequest request =
+      gp::DamagedFileRequest(damage.Question(), ToScreen(damage.DetailText()));
+  return Prompts().Ask(request) == gp::kButtonOpen;
+}
+
 bool TfrmMain::EditOptions(gp::PackageOptions& options) {
   auto dialog = std::make_unique<TfrmOptions>(this);
   dialog->SetPackageName(ToScreen(options.Name));

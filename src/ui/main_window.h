@@ -244,6 +244,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   std::optional<std::string> ChooseOpenFile(gp::FileDialogState& state) override;
   std::optional<std::string> ChooseSaveFile(gp::FileDialogState& state) override;
   bool EditOptions(gp::PackageOptions& options) override;
+  bool ConfirmOpenDamaged(const gp::PackageDamage& damage) override;
 
   std::unique_ptr<gp::PackageDocument> document_;
   struct ImageParts;  // main_window_images.cpp

@@ -1,5 +1,3 @@
-#include "cli_run.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "bmp_codec.h"
 #include "cli/command.h"
+#include "cli_run.h"
 #include "image_list.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
@@ -342,6 +341,71 @@ TEST(CliHelp, ListsEveryCommand) {
   EXPECT_EQ(Grinpack({"help", "extract"}).out, usage.out);
 }
 
+TEST(CliHelp, ListsTheExitCodes) {
+  const std::string help = Grinpack({"--help"}).out;
+  const std::size_t codes = help.find("\nExit codes:\n");
+  ASSERT_NE(codes, std::string::npos) << help;
+  for (const char* line :
+       {"  0  done\n", "  1  the command failed", "  2  the command line is wrong",
+        "  3  done, but a package read looks damaged or not like a package"})
+    EXPECT_NE(help.find(line, codes), std::string::npos) << line;
+}
+
+// Files that read but hold what no package holds: the command does its work, says so on
+// standard error and ends with exit code 3.
+struct DamageCase {
+  const char* label;
+  std::vector<std::string> args;  // "@" stands for the scratch folder
+  int code;
+  std::string warning;  // all of stderr, "@" for the scratch folder
+  const char* output;   // a part of stdout
+};
+
+class CliDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(CliDamage, WarnsAndExitsWithThree) {
+  const stdfs::path dir = ScratchDir();
+  WriteFile(dir / "picture.xgp", Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
+  const std::string example = ReadFile(kSmallSet);
+  WriteFile(dir / "cut.xgp", example.substr(0, example.find("<PackageAuthor")));
+  WriteFile(dir / "target.xgp", example);
+  auto inScratch = [&dir](const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '@' ? dir.string() + "/" : std::string(1, c);
+    return out;
+  };
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(inScratch(arg));
+  const CliRun run = Grinpack(args);
+  EXPECT_EQ(run.code, GetParam().code) << run.err;
+  EXPECT_EQ(run.err, inScratch(GetParam().warning));
+  EXPECT_NE(run.out.find(GetParam().output), std::string::npos) << run.out;
+}
+
+const std::string kCutWarning =
+    "grinpack: warning: @cut.xgp: This package looks damaged\n"
+    "  1 element is not closed at the end of the file (settings): the file may be cut short.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDamage,
+    ::testing::Values(
+        DamageCase{"InfoOfAPicture",
+                   {"info", "@picture.xgp"},
+                   3,
+                   "grinpack: warning: @picture.xgp: This file does not look like a package\n"
+                   "  No dataroot, lists or settings element at the top level.\n"
+                   "  A NUL byte at offset 8, which a text file does not hold: the rest of the "
+                   "file was not read.\n",
+                   "Records:         0\n"},
+        DamageCase{"ListOfACutPackage", {"list", "@cut.xgp"}, 3, kCutWarning, "1\tHeart"},
+        DamageCase{"MergeOfACutSource",
+                   {"merge", "@target.xgp", "@cut.xgp"},
+                   3,
+                   kCutWarning,
+                   "Merged 2 records"},
+        DamageCase{"InfoOfAWholePackage", {"info", kSmallSet}, 0, "", "Records:         2\n"}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
+
 struct ErrorCase {
   const char* label;
   std::vector<std::string> args;  // "@" stands for the scratch folder
@@ -355,6 +419,9 @@ TEST_P(CliErrors, FailWithAClearMessage) {
   const stdfs::path dir = ScratchDir();
   WriteFile(dir / "empty.xgp", "");
   WriteFile(dir / "a-file", "x");
+  std::string deep;
+  for (int i = 0; i < 257; ++i) deep += "<a>";
+  WriteFile(dir / "deep.xgp", deep);
   // A strip whose Base64 decodes to bytes that are no image-list stream.
   WriteFile(dir / "broken-strip.xgp",
             "<dataroot />\r\n<lists>\r\n  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n"
@@ -411,6 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FolderAsPackage", {"info", kFolder}, 1, "grinpack: Cannot open file"},
         ErrorCase{
             "EmptyPackage", {"list", "@empty.xgp"}, 1, "grinpack: List index out of bounds (0)"},
+        ErrorCase{"TooDeep", {"info", "@deep.xgp"}, 1, "grinpack: Cannot read file \""},
         ErrorCase{"BrokenStrip",
                   {"info", "@broken-strip.xgp"},
                   1,

@@ -65,10 +65,14 @@ class FakePrompts : public DocumentPrompts {
   std::deque<std::optional<std::string>> saveFileAnswers;
   // Each entry edits the options and says OK (true) or Cancel (false).
   std::deque<std::function<bool(PackageOptions&)>> optionsAnswers;
+  // Open (true) or Cancel (false) for a file that looks damaged.
+  std::deque<bool> damagedAnswers;
 
-  std::vector<std::string> asked;  // "save-changes", "remove", "open", "save-file", "options"
+  // "save-changes", "remove", "open", "save-file", "options", "damaged"
+  std::vector<std::string> asked;
   std::vector<FileDialogState> dialogsShown;
   std::vector<PackageOptions> optionsShown;
+  std::vector<PackageDamage> damageShown;
 
   PromptAnswer AskSaveChanges() override { return Take(saveAnswers, "save-changes"); }
   bool ConfirmRemove() override { return Take(removeAnswers, "remove"); }
@@ -84,9 +88,13 @@ class FakePrompts : public DocumentPrompts {
     optionsShown.push_back(options);
     return Take(optionsAnswers, "options")(options);
   }
+  bool ConfirmOpenDamaged(const PackageDamage& damage) override {
+    damageShown.push_back(damage);
+    return Take(damagedAnswers, "damaged");
+  }
   bool AllAnswered() const {
     return saveAnswers.empty() && removeAnswers.empty() && openAnswers.empty() &&
-           saveFileAnswers.empty() && optionsAnswers.empty();
+           saveFileAnswers.empty() && optionsAnswers.empty() && damagedAnswers.empty();
   }
 
  private:

@@ -38,6 +38,8 @@ class MainWindowDocumentTest : public QObject {
   void yesWithTheSaveDialogCancelledCancelsTheCommand();
   void newOpenSaveAsAndTheCaption();
   void failedOpenKeepsThePreviousPackage();
+  void damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data();
+  void damagedFileIsOpenedOrImportedOnlyWhenConfirmed();
   void optionsDialogValidatesSizesAndRecreatesTheStrip();
   void recreatingTheStripTakesTheShownRecordsImage();
   void quitWithCancelKeepsRunningAndSavesNothing();
@@ -243,6 +245,52 @@ void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
   QCOMPARE(w->eName->text(), QString("Smile"));
 }
 
+void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("open, Cancel") << "actnOpen" << int(gp::kButtonCancel)
+                                << QStringList{"Smile", "Heart"};
+  QTest::newRow("open, Open") << "actnOpen" << int(gp::kButtonOpen) << QStringList{"Cut"};
+  QTest::newRow("import, Cancel") << "actnImport" << int(gp::kButtonCancel)
+                                  << QStringList{"Smile", "Heart"};
+  QTest::newRow("import, Open") << "actnImport" << int(gp::kButtonOpen)
+                                << QStringList{"Smile", "Heart", "Cut"};
+}
+
+void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
+  QFETCH(QString, command);
+  QFETCH(int, answer);
+  QFETCH(QStringList, rows);
+  const QString dir = Scratch(QString("damaged-") + QTest::currentDataTag());
+  const QString good = CopyExample(dir);
+  const QString cut = dir + "/cut.xgp";
+  // Cut short inside its second record.
+  WriteAll(cut, "<dataroot>\r\n  <record>\r\n    \"Cut\"\r\n  </record>\r\n  <record");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  Window w(dir);
+
+  w.prompts.AnswerOpenFile(cut);
+  w.prompts.AnswerAsk(gp::PromptButton(answer));
+  w.Trigger(command.toLatin1().constData());
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.prompts.messages.size(), size_t(1));
+  const gp::MessageRequest& asked = w.prompts.messages[0];
+  QCOMPARE(asked.title, QString("Warning"));
+  QCOMPARE(asked.text, QString("This package looks damaged"));
+  QCOMPARE(asked.details, QString("No lists or settings element at the top level.\n"
+                                  "1 element is not closed at the end of the file (dataroot): "
+                                  "the file may be cut short."));
+  QCOMPARE(asked.icon, gp::PromptIcon::Warning);
+  QCOMPARE(asked.buttons, gp::kButtonOpen | gp::kButtonCancel);
+  QCOMPARE(asked.escapeButton, gp::kButtonCancel);
+  QCOMPARE(w.RowTexts(), rows);
+  const bool opened = command == "actnOpen" && answer == gp::kButtonOpen;
+  QCOMPARE(w->windowTitle(), opened ? cut : good);
+  QCOMPARE(w.Action("actnSave")->isEnabled(), command == "actnImport" && answer == gp::kButtonOpen);
+}
+
 void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   const QString dir = Scratch("options");
   Window w(dir);
@@ -417,7 +465,9 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   const QString dir = Scratch("code-page");
   const QString path = dir + "/cyr.xgp";
   // "\xC0\xE1" is "Аб" in 1251 and "Àá" in 1252.
-  WriteAll(path, "<dataroot>\r\n  <record>\r\n    \"\xC0\xE1\"\r\n  </record>\r\n</dataroot>\r\n");
+  WriteAll(path,
+           "<dataroot>\r\n  <record>\r\n    \"\xC0\xE1\"\r\n  </record>\r\n</dataroot>\r\n"
+           "<lists />\r\n<settings />\r\n");
   WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}, {"CodePage", "1251"}});
   Window w(dir);
   QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("Аб")});

@@ -34,7 +34,7 @@ QString WritePackage(const QString& dir, const QList<QStringList>& records) {
       text += "    <Proto>\r\n      \"" + r.value(2).toUtf8() + "\"\r\n    </Proto>\r\n";
     text += "  </record>\r\n";
   }
-  text += "</dataroot>\r\n";
+  text += "</dataroot>\r\n<lists />\r\n<settings />\r\n";
   const QString path = dir + "/records.xgp";
   WriteAll(path, text);
   WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});

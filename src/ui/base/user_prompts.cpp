@@ -14,9 +14,13 @@
 namespace gp {
 
 MessageRequest SaveChangesRequest() {
-  return {"Warning",           "Data has been changed do you want to save?",
-          PromptIcon::Warning, kButtonYes | kButtonNo | kButtonCancel,
-          kButtonYes,          kButtonCancel};
+  return {"Warning",
+          "Data has been changed do you want to save?",
+          PromptIcon::Warning,
+          kButtonYes | kButtonNo | kButtonCancel,
+          kButtonYes,
+          kButtonCancel,
+          {}};
 }
 
 MessageRequest DeleteItemsRequest() {
@@ -25,16 +29,27 @@ MessageRequest DeleteItemsRequest() {
           PromptIcon::Question,
           kButtonYes | kButtonNo,
           kButtonYes,
-          kButtonNo};
+          kButtonNo,
+          {}};
+}
+
+MessageRequest DamagedFileRequest(const QString& question, const QString& details) {
+  return {"Warning",     question, PromptIcon::Warning, kButtonOpen | kButtonCancel, kButtonCancel,
+          kButtonCancel, details};
 }
 
 MessageRequest WarningRequest(const QString& text) {
-  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk};
+  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk, {}};
 }
 
 MessageRequest ErrorReportRequest(const QString& message) {
-  return {ApplicationTitle(), ErrorReportText(message), PromptIcon::Error, kButtonOk, kButtonOk,
-          kButtonOk};
+  return {ApplicationTitle(),
+          ErrorReportText(message),
+          PromptIcon::Error,
+          kButtonOk,
+          kButtonOk,
+          kButtonOk,
+          {}};
 }
 
 QString ErrorReportText(const QString& message) {
@@ -93,6 +108,8 @@ QMessageBox::StandardButton ToQt(PromptButton b) {
       return QMessageBox::Ok;
     case kButtonCancel:
       return QMessageBox::Cancel;
+    case kButtonOpen:
+      return QMessageBox::Open;
     default:
       return QMessageBox::NoButton;
   }
@@ -174,6 +191,7 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
   QMessageBox box(DialogParent());
   box.setWindowTitle(r.title);
   box.setText(r.text);
+  if (!r.details.isEmpty()) box.setInformativeText(r.details);
   switch (r.icon) {
     case PromptIcon::Warning:
       box.setIcon(QMessageBox::Warning);
@@ -188,7 +206,7 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
       box.setIcon(QMessageBox::Question);
       break;
   }
-  const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonCancel};
+  const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonOpen, kButtonCancel};
   for (PromptButton b : order) {
     if (!(r.buttons & b)) continue;
     QPushButton* button = box.addButton(ToQt(b));

@@ -23,6 +23,7 @@ enum PromptButton : int {
   kButtonNo = 2,
   kButtonOk = 4,
   kButtonCancel = 8,
+  kButtonOpen = 16,
 };
 
 struct MessageRequest {
@@ -32,6 +33,7 @@ struct MessageRequest {
   int buttons = kButtonOk;                // or-ed PromptButton values
   PromptButton enterButton = kButtonOk;   // what Enter chooses
   PromptButton escapeButton = kButtonOk;  // what Esc and the close box choose
+  QString details;                        // shown below the text; empty for none
 };
 
 // The standard message dialogs of the program.
@@ -39,6 +41,9 @@ struct MessageRequest {
 MessageRequest SaveChangesRequest();
 // "Delete selected items ?" — confirmation; Yes, No; Enter Yes, Esc No.
 MessageRequest DeleteItemsRequest();
+// A file to open or import that looks damaged: the question ("This package looks damaged", ...)
+// with the details below it — warning; Open, Cancel; Enter and Esc Cancel.
+MessageRequest DamagedFileRequest(const QString& question, const QString& details);
 // A warning with only an OK button (title "Warning").
 MessageRequest WarningRequest(const QString& text);
 // The general error report: the application title (gp::ApplicationTitle) as caption, error icon,

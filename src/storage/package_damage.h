@@ -1,0 +1,33 @@
+// What a package file holds that this program never writes, put as the user is told it. The
+// reader is lenient and opens such a file all the same; the user decides whether to go on, since
+// saving over a damaged file keeps only what could be read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TXMLDataBase;
+
+namespace gp {
+
+inline constexpr char kNotAPackageQuestion[] = "This file does not look like a package";
+inline constexpr char kDamagedPackageQuestion[] = "This package looks damaged";
+
+struct PackageDamage {
+  // None of dataroot, lists and settings stood at the top: the file is something else.
+  bool notAPackage = false;
+  // One sentence for each finding (code-page bytes: element names come from the file).
+  std::vector<std::string> details;
+
+  bool Any() const { return !details.empty(); }
+  // kNotAPackageQuestion or kDamagedPackageQuestion.
+  const char* Question() const;
+  // The details, one a line ("\n" between them).
+  std::string DetailText() const;
+};
+
+// Looks at a data file read from a package file: the top-level elements it lacked, a NUL byte,
+// elements left unclosed at the end, an images value that does not decode.
+PackageDamage FindPackageDamage(const TXMLDataBase& dataBase);
+
+}  // namespace gp
