@@ -620,8 +620,10 @@ std::optional<std::string> TfrmMain::ChooseSaveFile(gp::FileDialogState& state) 
 
 bool TfrmMain::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
   // The details name elements of the file: package text, in the package's code page.
-  const gp::MessageRequest request =
-      gp::DamagedFileRequest(damage.Question(), ToScreen(damage.DetailText()));
+  QStringList details;
+  for (const std::string& detail : damage.details)
+    details << QString::fromUtf8("\u2022 ") + ToScreen(detail);
+  const gp::MessageRequest request = gp::DamagedFileRequest(damage.Question(), details.join('\n'));
   return Prompts().Ask(request) == gp::kButtonOpen;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -191,7 +192,6 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
   QMessageBox box(DialogParent());
   box.setWindowTitle(r.title);
   box.setText(r.text);
-  if (!r.details.isEmpty()) box.setInformativeText(r.details);
   switch (r.icon) {
     case PromptIcon::Warning:
       box.setIcon(QMessageBox::Warning);
@@ -205,6 +205,15 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
     case PromptIcon::Question:
       box.setIcon(QMessageBox::Question);
       break;
+  }
+  if (!r.details.isEmpty()) {
+    box.setInformativeText(r.details);
+    // The box takes the width of its short question and wraps the details into a narrow column;
+    // a spacer across the bottom keeps each detail on a line or two. It goes in after the icon,
+    // which lays the box out anew.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+      grid->addItem(new QSpacerItem(440, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                    grid->rowCount(), 0, 1, grid->columnCount());
   }
   const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonOpen, kButtonCancel};
   for (PromptButton b : order) {
