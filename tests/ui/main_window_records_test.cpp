@@ -444,7 +444,7 @@ void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
     record += "\r\n<" + child.toLatin1() + ">\"" + longText + "\"</" + child.toLatin1() + ">";
   const QString path = dir + "/long.xgp";
   WriteAll(path, "<dataroot>\r\n<record>" + record + "</record>\r\n<record>\"Short\"</record>\r\n" +
-                     "</dataroot>\r\n");
+                     "</dataroot>\r\n<lists />\r\n<settings />\r\n");
   WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
   Window w(dir);
 
