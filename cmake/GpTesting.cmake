@@ -16,6 +16,22 @@ if(CMAKE_CROSSCOMPILING)
   list(APPEND GP_TEST_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all")
 endif()
 
+# The platform's own image-list reader (tests/imagelist/platform_reader.h): the oracle program
+# from the shared tools, built with the MinGW C compiler and run under Wine in a prefix of this
+# build's own. GP_PLATFORM_READER_FIXTURE names the CTest fixture that makes the prefix; empty
+# where the reader cannot run (a cross build, or no Wine).
+set(GP_PLATFORM_READER_FIXTURE "")
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(GP_WINE_PROGRAM wine)
+  find_program(GP_MINGW_C_COMPILER x86_64-w64-mingw32-gcc)
+  set(GP_PLATFORM_READER_SOURCE "${CMAKE_SOURCE_DIR}/../shared/tools/imagelist-oracle/ilo.c")
+  if(GP_WINE_PROGRAM AND GP_MINGW_C_COMPILER AND EXISTS "${GP_PLATFORM_READER_SOURCE}")
+    set(GP_PLATFORM_READER_EXE "${CMAKE_BINARY_DIR}/imagelist-platform-reader.exe")
+    set(GP_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+    set(GP_PLATFORM_READER_FIXTURE wine_prefix)
+  endif()
+endif()
+
 function(_gp_test_common name)
   set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
   file(MAKE_DIRECTORY "${tmp}")
@@ -33,12 +49,18 @@ function(gp_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   _gp_test_common(${name})
+  set(fixture "")
+  if(GP_PLATFORM_READER_FIXTURE AND "gp_platform_reader" IN_LIST ARG_LIBS)
+    set(fixture FIXTURES_REQUIRED ${GP_PLATFORM_READER_FIXTURE})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # Each start of the emulator costs a second or more: one CTest entry per executable.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" TIMEOUT 300)
   else()
-    gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${GP_TEST_ENV}"
+    # The fixture before ENVIRONMENT: the discovered tests' properties are written out as
+    # name-value pairs, and the list of ENVIRONMENT spreads over the pairs after it.
+    gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ${fixture} ENVIRONMENT "${GP_TEST_ENV}"
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -21,12 +21,8 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_WITH_UI=OFF
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine_run.sh" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEPREFIX="$PWD/$dir/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
+export WINEPREFIX="$PWD/$dir/wine-prefix" WINEDEBUG=-all
+scripts/wine_prefix.sh "$WINEPREFIX"
 status=0
 for locale in C.UTF-8 ru_RU.UTF-8; do
   echo "== Windows tests under Wine, LANG=$locale"

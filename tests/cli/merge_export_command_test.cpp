@@ -8,6 +8,7 @@
 #include "cli_run.h"
 #include "image_list.h"
 #include "pixel_image.h"
+#include "platform_reader.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -52,6 +53,13 @@ class MergeExportCommand : public ::testing::Test {
     return indices;
   }
 
+  // The image-list stream that a saved package holds, as the client's platform will read it.
+  static std::string StoredStrip(const std::string& path) {
+    const TXMLDataBase db(path);
+    const TvelXMLNode* images = db.Lists()->FindChild("images");
+    return images ? ReadBinaryValue(*images) : std::string();
+  }
+
   static int StripCount(const std::string& path) {
     TXMLDataBase db(path);
     TImageList strip;
@@ -72,6 +80,7 @@ TEST_F(MergeExportCommand, MergeAppendsEachSourceAndKeepsTheOldTargetAsBackup) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Indices(target), (std::vector<std::string>{"4", "5", "7", "8", "-1"}));
   EXPECT_EQ(StripCount(target), 9);
+  gp::test::ExpectPlatformReaderAgrees(StoredStrip(target));
   EXPECT_EQ(Indices((dir_ / "target.bak").string()), (std::vector<std::string>{"4"}));
   TXMLDataBase merged(target);
   for (const auto& r : merged.DataRoot()->Children()) EXPECT_NE(r->FindChild("Proto"), nullptr);
@@ -86,6 +95,7 @@ TEST_F(MergeExportCommand, ExportWritesTheChosenRecordsInListOrderWithTheirImage
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Indices(out), (std::vector<std::string>{"0", "1", "0"}));
   EXPECT_EQ(StripCount(out), 2);
+  gp::test::ExpectPlatformReaderAgrees(StoredStrip(out));
   TXMLDataBase exported(out);
   EXPECT_NE(exported.Settings()->FindChild("Exported"), nullptr);
   EXPECT_FALSE(stdfs::exists(dir_ / "out.bak"));

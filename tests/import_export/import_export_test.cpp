@@ -13,6 +13,7 @@
 
 #include "image_list.h"
 #include "pixel_image.h"
+#include "platform_reader.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -85,6 +86,13 @@ class ImportExportTest : public ::testing::Test {
     return strip;
   }
 
+  // The image-list stream that a saved package holds, as the client's platform will read it.
+  static std::string StoredStrip(const std::string& path) {
+    const TXMLDataBase db(path);
+    const TvelXMLNode* images = db.Lists()->FindChild("images");
+    return images ? gp::ReadBinaryValue(*images) : std::string();
+  }
+
   static std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -123,6 +131,7 @@ TEST_P(ExportRenumbering, CopiesEachUsedImageOnceInOrderOfFirstUse) {
   ASSERT_EQ(exportedStrip.Count(), static_cast<int>(c.expectedImages.size()));
   for (size_t i = 0; i < c.expectedImages.size(); ++i)
     EXPECT_EQ(CornerColour(exportedStrip, static_cast<int>(i)), ColourOf(c.expectedImages[i]));
+  if (!c.expectedImages.empty()) gp::test::ExpectPlatformReaderAgrees(StoredStrip(out));
   EXPECT_EQ(scratch.Count(), 0) << "the scratch list is emptied after the export";
 }
 
@@ -238,6 +247,7 @@ TEST_P(ExportColourDepth, ExportFileKeepsTheStripsDepthAndPixels) {
   ASSERT_EQ(exported.Count(), 1);
   EXPECT_EQ(exported.Flags(), c.stripFlags);
   EXPECT_EQ(exported.GetImage(0).Pixels, strip.GetImage(0).Pixels);
+  gp::test::ExpectPlatformReaderAgrees(StoredStrip(PathOf("depth.xgp")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,75 @@
+// Runs the platform's own image-list reader on streams we write and compares what it gets with
+// what we meant: every colour depth, with and without a mask, with and without partial alpha.
+
+#include "platform_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+
+#include "dump_format.h"
+#include "image_list.h"
+
+namespace {
+
+using gp::MakeArgb;
+
+// The fixtures' pattern, with alpha ramps where the list can keep them.
+gp::TPixelImage Pattern(int w, int h, int i, bool partialAlpha) {
+  gp::TPixelImage img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
+      if (partialAlpha && a == 255 && (x + y) % 3 == 0)
+        a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
+      img.SetPixel(x, y,
+                   MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255,
+                            (((x ^ y) * 17) + i * 13) & 255));
+    }
+  return img;
+}
+
+struct TReaderCase {
+  const char* Name;
+  uint16_t Flags;
+  int Width, Height, Count;
+  bool PartialAlpha;
+};
+
+void PrintTo(const TReaderCase& c, std::ostream* os) { *os << c.Name; }
+
+class PlatformRead : public testing::TestWithParam<TReaderCase> {};
+
+TEST_P(PlatformRead, GetsWhatWeWrote) {
+  const TReaderCase& c = GetParam();
+  TImageList list(c.Width, c.Height, c.Flags);
+  for (int i = 0; i < c.Count; ++i)
+    list.AddWithAlpha(Pattern(c.Width, c.Height, i, c.PartialAlpha));
+  const gp::test::PlatformReaderRun run = gp::test::RunPlatformReader(list.WriteData());
+  if (!run.dump) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string_view(ci) == "true") FAIL() << run.why;
+    GTEST_SKIP() << run.why;
+  }
+  // Blending may round one step apart; 16-bit channels widen from 5 bits in either of two ways.
+  const int tolerance = (c.Flags & 0xFE) == 0x10 ? 7 : c.PartialAlpha ? 1 : 0;
+  EXPECT_EQ(CompareDumps(DumpOf(list), ParseDump(*run.dump), tolerance), "") << *run.dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imagelist, PlatformRead,
+    testing::Values(
+        TReaderCase{"c4", 0x04, 16, 16, 2, false}, TReaderCase{"c4m", 0x05, 16, 16, 2, false},
+        TReaderCase{"c8", 0x08, 16, 16, 3, false}, TReaderCase{"c8m", 0x09, 16, 16, 3, false},
+        TReaderCase{"c16", 0x10, 25, 25, 4, false}, TReaderCase{"c16m", 0x11, 25, 25, 6, false},
+        TReaderCase{"c24", 0x18, 8, 32, 2, false}, TReaderCase{"c24m", 0x19, 8, 32, 2, false},
+        TReaderCase{"c32", 0x20, 16, 16, 3, true}, TReaderCase{"c32m", 0x21, 16, 16, 5, false},
+        TReaderCase{"c32m_alpha", 0x21, 16, 16, 3, true},
+        TReaderCase{"ddb", 0xFE, 25, 25, 4, false}, TReaderCase{"ddbm", 0xFF, 25, 25, 9, false},
+        TReaderCase{"c16m_empty", 0x11, 25, 25, 0, false},
+        TReaderCase{"c32_empty", 0x20, 16, 16, 0, false}),
+    [](const testing::TestParamInfo<TReaderCase>& info) { return info.param.Name; });
+
+}  // namespace
