@@ -2,7 +2,6 @@
 // a file only with a complete copy, so the user's existing bitmap keeps its bytes, a new one is not
 // left half written, and the message gives the platform's reason.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -72,7 +71,10 @@ const PictureWriter kWriters[] = {
      }},
     {"SaveAllImages", "000.bmp",
      [](const fs::path& folder) {
-       return Caught([&] { gp::SaveAllImages(OneImageStrip(), folder.string(), '/'); });
+       return Caught([&] {
+         gp::SaveAllImages(OneImageStrip(), folder.string(),
+                           static_cast<char>(fs::path::preferred_separator));
+       });
      }},
     {"Extract", "000.bmp",
      [](const fs::path& folder) {
@@ -84,7 +86,8 @@ const PictureWriter kWriters[] = {
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -107,7 +110,8 @@ TEST_P(PictureFileFaults, AFullDiskKeepsTheExistingFileAndSaysWhy) {
   WriteBytes(first, "the user's picture");
   gp::fs::SetWriteFailureAfter(10);
   const std::string error = writer.write(folder);
-  EXPECT_NE(error.find("Cannot create file \"" + first.string() + "\". No space left on device"),
+  EXPECT_NE(error.find("Cannot create file \"" + first.string() + "\". " +
+                       gp::test::PlatformReason(gp::test::Failure::kDiskFull)),
             std::string::npos)
       << error;
   EXPECT_EQ(ReadBytes(first), "the user's picture");
@@ -120,7 +124,8 @@ TEST_P(PictureFileFaults, AFullDiskLeavesNoPartOfANewFile) {
   writer.prepare(folder);
   gp::fs::SetWriteFailureAfter(10);
   const std::string error = writer.write(folder);
-  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_NE(error.find(gp::test::PlatformReason(gp::test::Failure::kDiskFull)), std::string::npos)
+      << error;
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -130,10 +135,12 @@ TEST_P(PictureFileFaults, AnExistingFileIsReplacedAndKeepsItsPermissions) {
   writer.prepare(folder);
   const fs::path first = folder / writer.first;
   WriteBytes(first, "the user's picture");
-  ::chmod(first.c_str(), 0600);
+  fs::permissions(first, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(writer.write(folder), "");
   EXPECT_EQ(ReadBytes(first).substr(0, 2), "BM");
+#ifndef _WIN32  // Windows keeps no permission bits, only a read-only attribute
   EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
   for (const auto& name : Listing(folder)) EXPECT_NE(name.front(), '.') << name;
 }
 
