@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "  </images>", "</lists>", "<settings />"}),
                     kImageListReadFailed},
         BadFileCase{"deep", TooDeepPackage(),
-                    "Cannot read file \"" +
-                        (fs::path(GP_TEST_TMP) / "failed-open-deep" / "bad.xgp").string() +
+                    "Cannot read file \"" + (fs::path(GP_TEST_TMP) / "failed-open-deep").string() +
+                        "/bad.xgp" +
                         "\". Elements are nested deeper than "
                         "256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
