@@ -63,6 +63,7 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
   }
   document.AnimWidth = w;
   document.AnimHeight = h;
+  document.ReportRecordsChanged(0, document.RowCount());
   return unreadable;
 }
 
@@ -87,6 +88,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
     element->SetValue(TSettingValue(std::string()));
     document.SetModified();
     if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = TPixelImage();
+    document.ReportRecordChanged(*document.CurrentRecord);
     return true;
   }
   WriteBinaryValue(*element, gif);
@@ -96,6 +98,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
   document.AnimWidth = std::max(document.AnimWidth, firstFrameBitmap.Width);
   document.AnimHeight = std::max(document.AnimHeight, firstFrameBitmap.Height);
   if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = MakeThumbnail(firstFrameBitmap);
+  document.ReportRecordChanged(*document.CurrentRecord);
   return true;
 }
 

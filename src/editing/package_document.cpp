@@ -30,12 +30,25 @@ PackageDocument::PackageDocument(DocumentView& view, DocumentPrompts& prompts,
     : view_(view), prompts_(prompts), programDir_(std::move(programDir)) {
   ilEmotions.Recreate(kDefaultImageSize, kDefaultImageSize,
                       TImageList::ilcColorDDB | TImageList::ilcMask);
+  ilEmotions.AddChangeListener([this](TImageList&) { Notify(&DocumentListener::StripChanged); });
 }
 
 PackageDocument::~PackageDocument() {
   // The rows point into the tree; drop them before the tree goes.
   rows_.clear();
   CurrentRecord = nullptr;
+}
+
+void PackageDocument::AddListener(DocumentListener& listener) { listeners_.push_back(&listener); }
+
+void PackageDocument::RemoveListener(DocumentListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
+void PackageDocument::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  Notify(&DocumentListener::ModifiedChanged, modified);
 }
 
 void PackageDocument::SetCaption(const std::string& caption) {
@@ -67,12 +80,13 @@ bool PackageDocument::LoadPackage(const std::string& name) {
     return false;
   }
 
+  Notify(&DocumentListener::RecordsAboutToBeReset);
   rows_.clear();
   focused_ = -1;
   CurrentRecord = nullptr;
   Thumbnails.clear();
   dataBase_ = std::move(dataBase);
-  modified_ = false;
+  SetModified(false);
   PackageFile = name;
   PackageName = settings.Name;
   PackageNotes = settings.Notes;
@@ -83,9 +97,13 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   ilEmotions.SetHeight(strip.Height());
   ReadImageStrip(ilEmotions, *images);
 
+  Notify(&DocumentListener::SettingsChanged);
+
   protocols_.clear();
   view_.ProtocolListChanged();
-  FillRecordList();
+  FillRows();
+  Notify(&DocumentListener::RecordsReset);
+  view_.RecordListChanged();
   if (!name.empty()) SetCaption(name);
   RebuildThumbnails();
   view_.RelayoutRows();
@@ -116,7 +134,7 @@ void PackageDocument::SavePackage(const std::string& name) {
   // Only a save that reached the disk counts: after a failure the changes are still unsaved and
   // the next start must not look for a file that was never written.
   LastOpened = name;
-  modified_ = false;
+  SetModified(false);
   ShowRecord();
 }
 
@@ -208,6 +226,7 @@ void PackageDocument::actnPropertiesExecute() {
     }
     view_.RelayoutRows();
   }
+  Notify(&DocumentListener::SettingsChanged);
   CommitRecord();
   ShowRecord();
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "document_listener.h"
 #include "document_seams.h"
 #include "image_list.h"
 #include "pixel_image.h"
@@ -46,6 +47,12 @@ class PackageDocument {
   PackageDocument(const PackageDocument&) = delete;
   PackageDocument& operator=(const PackageDocument&) = delete;
 
+  // --- who hears of changes ---------------------------------------------------------------------
+  // Listeners are told in the order they were added; the document does not own them, and a
+  // listener must be removed before it goes.
+  void AddListener(DocumentListener& listener);
+  void RemoveListener(DocumentListener& listener);
+
   // --- document state ---------------------------------------------------------------------------
   TXMLDataBase* DataBase() const { return dataBase_.get(); }
   std::string PackageFile;
@@ -54,7 +61,8 @@ class PackageDocument {
   std::string PackageNotes;
   std::string PackageAuthor;
   bool Modified() const { return modified_; }
-  void SetModified() { modified_ = true; }
+  // Listeners hear of a change of the flag only, not of every call.
+  void SetModified(bool modified = true);
   TvelXMLNode* CurrentRecord = nullptr;
   const std::string& Caption() const { return caption_; }
 
@@ -127,6 +135,10 @@ class PackageDocument {
   void actnRemoveExecute();
   void actnMoveUpExecute();
   void actnMoveDownExecute();
+  // Moves the rows (any order; duplicates and rows out of range are ignored) to stand together,
+  // in their present order, before row `destination` (RowCount() for the end), records and
+  // thumbnails alike. Returns false when nothing moved.
+  bool MoveRecords(std::vector<int> rows, int destination);
 
   // --- all-expressions view ---------------------------------------------------------------------
   bool AllExpressions() const { return allExpressions_; }
@@ -150,6 +162,11 @@ class PackageDocument {
   void UpdateAnimColumnSize();
   void LoadAnimImage();
 
+  // The strip's and the animated images' commands edit records in place and say so here, so
+  // that listeners hear of it.
+  void ReportRecordsChanged(int first, int count);
+  void ReportRecordChanged(const TvelXMLNode& record);
+
   // The ImageIndex attribute as an integer; -1 when missing or not an integer.
   static int RecordImageIndex(const TvelXMLNode& record);
 
@@ -163,7 +180,14 @@ class PackageDocument {
   void ShowEditor();
   void AddProtocol(const std::string& proto);
   void SelectOnly(int row);
+  // The rows of the tree's records, without a notice.
+  void FillRows();
   void MoveRecord(int from, int to);
+  // One row to stand before `destination`; the tree, the rows and the thumbnails follow.
+  void MoveRow(int from, int destination);
+  void RemoveRows(int first, int count);
+  template <class... Params, class... Args>
+  void Notify(void (DocumentListener::*event)(Params...), Args... args);
 
   DocumentView& view_;
   DocumentPrompts& prompts_;
@@ -175,6 +199,14 @@ class PackageDocument {
   std::vector<RecordRow> rows_;
   int focused_ = -1;
   std::vector<std::string> protocols_;
+  std::vector<DocumentListener*> listeners_;
 };
+
+template <class... Params, class... Args>
+void PackageDocument::Notify(void (DocumentListener::*event)(Params...), Args... args) {
+  // A copy: a listener may add or remove listeners while it is told.
+  const std::vector<DocumentListener*> listeners = listeners_;
+  for (DocumentListener* listener : listeners) (listener->*event)(args...);
+}
 
 }  // namespace gp

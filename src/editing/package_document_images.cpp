@@ -20,6 +20,7 @@ void PackageDocument::RebuildThumbnails() {
     return;
   }
   Thumbnails.assign(rows_.size(), Thumbnail{});
+  ReportRecordsChanged(0, RowCount());
   UpdateAnimColumnSize();
 }
 

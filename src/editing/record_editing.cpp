@@ -1,7 +1,9 @@
 // The record list, the editing panel's show and commit, the record commands and the
 // all-expressions text.
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "guard_scope.h"
@@ -72,8 +74,7 @@ void PackageDocument::HideEditor() {
   view_.StartHideTimer();
 }
 
-void PackageDocument::FillRecordList() {
-  if (!dataBase_) return;
+void PackageDocument::FillRows() {
   rows_.clear();
   focused_ = -1;
   TvelXMLNode& root = *dataBase_->DataRoot();
@@ -83,6 +84,13 @@ void PackageDocument::FillRecordList() {
     rows_.push_back(RecordRow{record, record->Value(), false});
     AddProtocol(GetOrAddChild(*record, kProtoElement)->Value());
   }
+}
+
+void PackageDocument::FillRecordList() {
+  if (!dataBase_) return;
+  Notify(&DocumentListener::RecordsAboutToBeReset);
+  FillRows();
+  Notify(&DocumentListener::RecordsReset);
   view_.RecordListChanged();
 }
 
@@ -137,6 +145,7 @@ void PackageDocument::CommitRecord() {
     // A row filled again since the name was typed (Move Up, Move Down) still shows the old one.
     if (row.Caption != record.Value()) {
       row.Caption = record.Value();
+      Notify(&DocumentListener::RecordsChanged, static_cast<int>(i), 1);
       view_.RowCaptionChanged(static_cast<int>(i));
     }
   }
@@ -163,6 +172,7 @@ void PackageDocument::eNameChange(const std::string& text) {
   const int row = SelectedRow();
   if (row >= 0) {
     rows_[row].Caption = text;
+    Notify(&DocumentListener::RecordsChanged, row, 1);
     view_.RowCaptionChanged(row);
   }
 }
@@ -193,10 +203,12 @@ void PackageDocument::actnAddExecute() {
   TvelXMLNode* record =
       dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
   GuardScope guard(SuppressListDraw);
+  const int row = RowCount();
+  Notify(&DocumentListener::RecordsAboutToBeInserted, row, 1);
   rows_.push_back(RecordRow{record, kNewRecordName, false});
   Thumbnails.emplace_back();
+  Notify(&DocumentListener::RecordsInserted, row, 1);
   view_.RecordListChanged();
-  const int row = RowCount() - 1;
   view_.ScrollToRow(row);
   SelectOnly(row);
 }
@@ -218,33 +230,115 @@ void PackageDocument::actnRemoveExecute() {
         doc.view_.RecordListChanged();
       }
     } finish{*this};
-    size_t i = 0;
-    while (i < rows_.size()) {
-      if (!rows_[i].Selected) {
-        ++i;
+    // From the end, one run of neighbouring rows at a time, so that the rows still to go keep
+    // their numbers and each notice names rows as they stand.
+    int last = RowCount() - 1;
+    while (last >= 0) {
+      if (!rows_[last].Selected) {
+        --last;
         continue;
       }
-      if (i < Thumbnails.size()) Thumbnails.erase(Thumbnails.begin() + static_cast<long>(i));
-      TvelXMLNode* record = rows_[i].Record;
-      if (record == CurrentRecord) currentRemoved = true;
-      rows_.erase(rows_.begin() + static_cast<long>(i));
-      if (TvelXMLNode* parent = record->Parent()) parent->DeleteChild(record);
+      int first = last;
+      while (first > 0 && rows_[first - 1].Selected) --first;
+      for (int i = first; i <= last; ++i) currentRemoved |= rows_[i].Record == CurrentRecord;
+      RemoveRows(first, last - first + 1);
+      last = first - 1;
     }
   }
   if (currentRemoved) CurrentRecord = nullptr;
 }
 
+void PackageDocument::ReportRecordsChanged(int first, int count) {
+  if (count > 0) Notify(&DocumentListener::RecordsChanged, first, count);
+}
+
+void PackageDocument::ReportRecordChanged(const TvelXMLNode& record) {
+  for (int i = 0; i < RowCount(); ++i)
+    if (rows_[i].Record == &record) ReportRecordsChanged(i, 1);
+}
+
+void PackageDocument::RemoveRows(int first, int count) {
+  Notify(&DocumentListener::RecordsAboutToBeRemoved, first, count);
+  for (int i = first + count - 1; i >= first; --i) {
+    if (i < static_cast<int>(Thumbnails.size())) Thumbnails.erase(Thumbnails.begin() + i);
+    TvelXMLNode* record = rows_[i].Record;
+    rows_.erase(rows_.begin() + i);
+    if (TvelXMLNode* parent = record->Parent()) parent->DeleteChild(record);
+  }
+  Notify(&DocumentListener::RecordsRemoved, first, count);
+}
+
+void PackageDocument::MoveRow(int from, int destination) {
+  Notify(&DocumentListener::RecordsAboutToBeMoved, from, 1, destination);
+  // In the tree, a record moving up goes before the record of the destination row; the records it
+  // passes moving down go before it instead. Elements between the records keep their places
+  // next to the records that do not move, as with neighbours swapped one step at a time.
+  TvelXMLNode* record = rows_[from].Record;
+  TvelXMLNode* parent = record->Parent();
+  auto moveBefore = [parent](TvelXMLNode* node, TvelXMLNode* target) {
+    std::unique_ptr<TvelXMLNode> taken = parent->TakeChild(node);
+    parent->InsertChild(static_cast<size_t>(parent->IndexOf(target)), std::move(taken));
+  };
+  if (destination < from) {
+    moveBefore(record, rows_[destination].Record);
+  } else {
+    for (int i = from + 1; i < destination; ++i) moveBefore(rows_[i].Record, record);
+  }
+
+  const int to = destination > from ? destination - 1 : destination;
+  if (focused_ == from)
+    focused_ = to;
+  else if (focused_ > from && focused_ <= to)
+    --focused_;
+  else if (focused_ >= to && focused_ < from)
+    ++focused_;
+  RecordRow row = std::move(rows_[from]);
+  rows_.erase(rows_.begin() + from);
+  rows_.insert(rows_.begin() + to, std::move(row));
+  if (from < static_cast<int>(Thumbnails.size()) && to < static_cast<int>(Thumbnails.size())) {
+    Thumbnail thumbnail = std::move(Thumbnails[from]);
+    Thumbnails.erase(Thumbnails.begin() + from);
+    Thumbnails.insert(Thumbnails.begin() + to, std::move(thumbnail));
+  }
+  Notify(&DocumentListener::RecordsMoved, from, 1, destination);
+}
+
+bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
+  std::erase_if(rows, [this](int row) { return row < 0 || row >= RowCount(); });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty() || destination < 0 || destination > RowCount()) return false;
+  // The record in the panel stays there: moving keeps every record, so it is still the one shown.
+  bool moved = false;
+  // The rows above the destination, nearest first, each going just above the one moved before
+  // it; then the rows below, nearest first, each just below the one before. Order is kept.
+  int before = destination;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (*it >= destination) continue;
+    if (*it != before - 1) {
+      MoveRow(*it, before);
+      moved = true;
+    }
+    --before;
+  }
+  int after = destination;
+  for (int row : rows) {
+    if (row < destination) continue;
+    if (row != after) {
+      MoveRow(row, after);
+      moved = true;
+    }
+    ++after;
+  }
+  if (moved) SetModified();
+  return moved;
+}
+
 void PackageDocument::MoveRecord(int from, int to) {
-  if (from < static_cast<int>(Thumbnails.size()) && to < static_cast<int>(Thumbnails.size()))
-    std::swap(Thumbnails[from], Thumbnails[to]);
-  // Within one parent, moving a node to its neighbour's position swaps the two.
-  if (to < from)
-    rows_[from].Record->MoveToPositionOf(rows_[to].Record);
-  else
-    rows_[to].Record->MoveToPositionOf(rows_[from].Record);
-  FillRecordList();
+  MoveRow(from, to < from ? to : to + 1);
   {
     GuardScope guard(SuppressListDraw);
+    view_.RecordListChanged();
     view_.ScrollToRow(to);
     SelectOnly(to);
   }

@@ -71,6 +71,7 @@ std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
       indices.push_back(a);
     }
   }
+  document.ReportRecordsChanged(0, document.RowCount());
   document.SetModified();
   return indices;
 }
@@ -81,6 +82,7 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   TvelXMLNode& record = *document.CurrentRecord;
   if (PackageDocument::RecordImageIndex(record) == entry) return false;
   WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));
+  document.ReportRecordChanged(record);
   document.SetModified();
   return true;
 }
