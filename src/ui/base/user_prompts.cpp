@@ -175,7 +175,8 @@ class CheckedFileDialog : public QFileDialog {
                                   PromptIcon::Question,
                                   kButtonYes | kButtonNo,
                                   kButtonYes,
-                                  kButtonNo};
+                                  kButtonNo,
+                                  {}};
     if (prompts_.Ask(question) != kButtonYes) return false;
     if (QDir().mkpath(folder)) return true;
     prompts_.ShowError(
