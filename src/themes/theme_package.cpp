@@ -1,0 +1,56 @@
+#include "themes/theme_package.h"
+
+#include "image_list.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+#include "themes/theme_import.h"
+
+namespace gp {
+
+std::vector<TvelXMLNode*> AppendThemeImport(TXMLDataBase& package, TImageList& strip,
+                                            const ThemeImport& import) {
+  const int firstImage = strip.Count();
+  for (const TPixelImage& picture : import.Pictures) strip.AddWithAlpha(picture);
+  std::vector<TvelXMLNode*> added;
+  for (const ImportedRecord& record : import.Records) {
+    TvelXMLNode* node = package.DataRoot()->AddChild(std::string(kRecordElement), record.Name);
+    node->AddChild(std::string(kExpressionElement), record.Expression);
+    node->AddChild(std::string(kPasteTextElement), record.PasteText);
+    node->AddChild(std::string(kProtoElement), record.Proto);
+    TvelXMLNode* image = node->AddChild(std::string(kImageElement));
+    if (record.Picture >= 0) {
+      WriteAttribute(*node, kImageIndexAttribute, TSettingValue(firstImage + record.Picture));
+      WriteBinaryValue(*image, import.Gifs[record.Picture]);
+    } else {
+      WriteAttribute(*node, kImageIndexAttribute, TSettingValue(-1));
+    }
+    added.push_back(node);
+  }
+  return added;
+}
+
+ThemeRecordFields ReadThemeRecordFields(const TvelXMLNode& record) {
+  ThemeRecordFields fields;
+  fields.Name = record.Value();
+  const auto childValue = [&record](std::string_view name) {
+    const TvelXMLNode* child = record.FindChild(name);
+    return child ? child->Value() : std::string();
+  };
+  fields.Expression = childValue(kExpressionElement);
+  fields.PasteText = childValue(kPasteTextElement);
+  fields.Proto = childValue(kProtoElement);
+  fields.ImageIndex = ReadAttribute(record, kImageIndexAttribute, TSettingValue()).ToIntDef(-1);
+  if (const TvelXMLNode* image = record.FindChild(kImageElement))
+    fields.Gif = ReadBinaryValue(*image);
+  return fields;
+}
+
+std::vector<ThemeRecordFields> PackageThemeRecords(const TXMLDataBase& package) {
+  std::vector<ThemeRecordFields> records;
+  for (const auto& child : package.DataRoot()->Children())
+    if (child->Name() == kRecordElement) records.push_back(ReadThemeRecordFields(*child));
+  return records;
+}
+
+}  // namespace gp
