@@ -1,0 +1,88 @@
+// grinpack import-theme [--pad] THEME OUT: makes records of another program's emoticon theme (a
+// folder, or its list file). A new OUT gets a 32-bit strip of the first picture's size and the
+// theme's name, description and author; an existing OUT gets the records appended, as Import
+// appends a package's, and is saved with its old file as .bak. Pictures of another size are
+// scaled to the strip's (or, with --pad, padded or cropped). The report follows.
+
+#include <ostream>
+
+#include "cli/command.h"
+#include "cli/package_reader.h"
+#include "cli/theme_pictures.h"
+#include "platform/codepage/code_page.h"
+#include "storage/file_system.h"
+#include "storage/package_format.h"
+#include "themes/theme_import.h"
+#include "themes/theme_package.h"
+
+namespace gp {
+namespace {
+
+struct Target {
+  std::unique_ptr<TXMLDataBase> dataBase;
+  TPackageSettings settings;
+  TImageList strip;
+  bool existed = false;
+};
+
+Target OpenTarget(const std::string& fileName) {
+  Target target;
+  if (fs::FileExists(fileName)) {
+    auto package = OpenPackage(fileName, true);
+    target.dataBase = std::move(package->dataBase);
+    target.settings = package->settings;
+    target.strip = package->strip;
+    target.existed = true;
+  } else {
+    // Not on the file's name yet: a failed import must not leave an empty package behind.
+    target.dataBase = std::make_unique<TXMLDataBase>(std::string());
+  }
+  return target;
+}
+
+int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context) {
+  std::vector<std::string> args;
+  PictureFit fit = PictureFit::Scale;
+  for (const std::string& arg : rawArgs) {
+    if (arg == "--pad") {
+      fit = PictureFit::PadOrCrop;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  RequireArgumentCount("import-theme", args, 2);
+  const ThemePictureCodec* codec = CurrentThemePictureCodec();
+  if (!codec) throw std::runtime_error("this build of grinpack cannot read pictures");
+  const ThemeImporter importer(args[0], *codec);
+  Target target = OpenTarget(args[1]);
+  if (!target.existed) {
+    const auto size = importer.FirstPictureSize();
+    const int width = size ? size->first : kDefaultImageSize;
+    const int height = size ? size->second : kDefaultImageSize;
+    target.strip.Recreate(width, height, TImageList::ilcColor32 | TImageList::ilcMask);
+  }
+  const ThemeImport import =
+      importer.Build(context.codePage, target.strip.Width(), target.strip.Height(), fit);
+  if (!target.existed) {
+    target.settings.Name = import.Name.empty() ? std::string(kDefaultPackageName) : import.Name;
+    target.settings.Notes = import.Notes;
+    target.settings.Author = import.Author;
+  }
+  AppendThemeImport(*target.dataBase, target.strip, import);
+  WritePackageSettings(*target.dataBase, target.settings, target.strip);
+  // A new package keeps the pictures' alpha, as the options dialog's 32-bit strip does.
+  if (!target.existed) Write32BitIcons(*target.dataBase, true);
+  WriteImageStrip(target.strip, *GetOrAddChild(*target.dataBase->Lists(), kImagesElement));
+  target.dataBase->Save(args[1], target.existed);
+  context.out << import.Report.Text() << '\n';
+  return 0;
+}
+
+}  // namespace
+
+extern const CliCommand kImportThemeCommand = {
+    "import-theme", "[--pad] THEME OUT",
+    "make records of a Pidgin, KDE, Adium or XMPP theme (folder or list file) in OUT",
+    RunImportTheme, "--pad"};
+
+}  // namespace gp
