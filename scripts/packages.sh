@@ -2,8 +2,9 @@
 GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libmagick++-dev tango-icon-theme fonts-dejavu-core)
-# Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite.
-GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64)
+# Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite;
+# pidgin-data's default smiley theme is imported whole by the theme tests.
+GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64 pidgin-data)
 # The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).
 GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
