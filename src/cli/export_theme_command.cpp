@@ -19,7 +19,7 @@ int RunExportTheme(const std::vector<std::string>& args, CliContext& context) {
     throw CliUsageError("unknown theme format \"" + args[1] + "\" (pidgin, kde, adium or xmpp)");
   const ThemePictureCodec* codec = CurrentThemePictureCodec();
   if (!codec) throw std::runtime_error("this build of grinpack cannot write pictures");
-  const auto package = OpenPackage(args[0], true);
+  const auto package = OpenPackage(args[0], true, context);
   ThemeExportSource source;
   source.Name = package->settings.Name;
   source.Notes = package->settings.Notes;

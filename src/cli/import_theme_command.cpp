@@ -25,10 +25,10 @@ struct Target {
   bool existed = false;
 };
 
-Target OpenTarget(const std::string& fileName) {
+Target OpenTarget(const std::string& fileName, CliContext& context) {
   Target target;
   if (fs::FileExists(fileName)) {
-    auto package = OpenPackage(fileName, true);
+    auto package = OpenPackage(fileName, true, context);
     target.dataBase = std::move(package->dataBase);
     target.settings = package->settings;
     target.strip = package->strip;
@@ -54,7 +54,7 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
   const ThemePictureCodec* codec = CurrentThemePictureCodec();
   if (!codec) throw std::runtime_error("this build of grinpack cannot read pictures");
   const ThemeImporter importer(args[0], *codec);
-  Target target = OpenTarget(args[1]);
+  Target target = OpenTarget(args[1], context);
   if (!target.existed) {
     const auto size = importer.FirstPictureSize();
     const int width = size ? size->first : kDefaultImageSize;
