@@ -104,7 +104,10 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   FillRows();
   Notify(&DocumentListener::RecordsReset);
   view_.RecordListChanged();
-  if (!name.empty()) SetCaption(name);
+  if (!name.empty()) {
+    SetCaption(name);
+    recent_.Note(name);
+  }
   RebuildThumbnails();
   view_.RelayoutRows();
   return true;
@@ -134,6 +137,7 @@ void PackageDocument::SavePackage(const std::string& name) {
   // Only a save that reached the disk counts: after a failure the changes are still unsaved and
   // the next start must not look for a file that was never written.
   LastOpened = name;
+  recent_.Note(target);
   SetModified(false);
   ShowRecord();
 }
@@ -177,6 +181,15 @@ void PackageDocument::actnOpenExecute() {
   if (!chosen) return;
   CloseAllExpressions();
   LoadPackage(*chosen);
+}
+
+bool PackageDocument::OpenPackageFile(const std::string& name) {
+  // Checked before the prompt: a data file made on a missing name would be a new package, and
+  // the user would have answered for nothing.
+  fs::RequireExistingFile(name);
+  if (!PromptSaveChanges()) return false;
+  CloseAllExpressions();
+  return LoadPackage(name);
 }
 
 void PackageDocument::actnSaveExecute() {
@@ -231,8 +244,12 @@ void PackageDocument::actnPropertiesExecute() {
   ShowRecord();
 }
 
-void PackageDocument::FormShow() {
-  if (FileExists(LastOpened)) PackageFile = LastOpened;
+void PackageDocument::FormShow(const std::string& named) {
+  const bool namedExists = FileExists(named);
+  if (namedExists)
+    PackageFile = named;
+  else if (FileExists(LastOpened))
+    PackageFile = LastOpened;
   auto newPackageInstead = [this] {
     if (dataBase_) return;
     PackageFile.clear();
@@ -245,6 +262,7 @@ void PackageDocument::FormShow() {
     newPackageInstead();
     throw;
   }
+  if (!named.empty() && !namedExists) fs::RequireExistingFile(named);
 }
 
 bool PackageDocument::FormClose() {

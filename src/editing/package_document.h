@@ -16,6 +16,7 @@
 #include "document_seams.h"
 #include "image_list.h"
 #include "pixel_image.h"
+#include "recent_files.h"
 
 class TXMLDataBase;
 class TvelXMLNode;
@@ -85,6 +86,9 @@ class PackageDocument {
 
   FileDialogState OpenDialog;
   FileDialogState SaveDialog;
+  // Every package loaded from a file or saved goes first on this list.
+  RecentFiles& Recent() { return recent_; }
+  const RecentFiles& Recent() const { return recent_; }
 
   // --- record list ------------------------------------------------------------------------------
   const std::vector<RecordRow>& Rows() const { return rows_; }
@@ -106,14 +110,19 @@ class PackageDocument {
   // the previous package stays.
   bool LoadPackage(const std::string& name);
   void SavePackage(const std::string& name);
-  // Opens LastOpened when that file exists, else a new package. A file that cannot be read, or
-  // a damaged one the user does not open, leaves a new, empty package open (the error raised).
-  void FormShow();
+  // Opens `named` when given, else LastOpened when that file exists, else a new package. A file
+  // that cannot be read, or a damaged one the user does not open, leaves a new, empty package
+  // open (the error raised); so does a named file that does not exist, after the usual start-up
+  // package has been opened.
+  void FormShow(const std::string& named = {});
   // True when the window may close.
   bool FormClose();
 
   void actnNewExecute();
   void actnOpenExecute();
+  // Open with the file already chosen (a dropped file, a recent file): the save-changes prompt,
+  // then the package. False when the prompt was cancelled or a damaged file was not opened.
+  bool OpenPackageFile(const std::string& name);
   void actnSaveExecute();
   void actnSaveAsExecute();
   void actnPropertiesExecute();
@@ -200,6 +209,7 @@ class PackageDocument {
   int focused_ = -1;
   std::vector<std::string> protocols_;
   std::vector<DocumentListener*> listeners_;
+  RecentFiles recent_;
 };
 
 template <class... Params, class... Args>
