@@ -189,6 +189,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   connect(HideTimer, &QTimer::timeout, this, &TfrmMain::HideTimerTimer);
 
   CreateCodePageMenu();
+  CreateRecentMenu();
   CreateImageParts();
   ConnectFields();
   resize(506, 518);
@@ -506,6 +507,7 @@ void TfrmMain::UpdateActions() {
   actnExport->setEnabled(doc.CanExport());
   actnRegExpTool->setEnabled(!eExpression->text().isEmpty());
   UpdateImageActions();
+  UpdateRecentMenu();
 }
 
 int TfrmMain::RowHeight() const {
@@ -528,7 +530,7 @@ void TfrmMain::FormShow() {
   if (layout()) layout()->activate();
   Splitter1->setSizes({listWidth_, std::max(260, Splitter1->width() - listWidth_ - 5)});
   Splitter2->setSizes({std::max(100, Splitter2->height() - imagesHeight_ - 5), imagesHeight_});
-  Run([this] { document_->FormShow(); });
+  Run([this] { document_->FormShow(PathBytes(startFile_)); });
 }
 
 void TfrmMain::LoadSettings() {
@@ -540,6 +542,7 @@ void TfrmMain::LoadSettings() {
   int page = ReadIntSetting(gp::kCodePageKey, gp::SystemAnsiCodePage());
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
+  LoadRecentSettings();
 }
 
 void TfrmMain::SaveSettings() {
@@ -548,6 +551,7 @@ void TfrmMain::SaveSettings() {
   WriteIntSetting("ImagesListHeight", shown_ ? pnlImages->height() : imagesHeight_);
   AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
+  SaveRecentSettings();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base_main_form.h"
 #include "document_seams.h"
@@ -154,6 +155,12 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   const TGIFImage& AnimatorImage() const;
   void AddImageFile(const QString& fileName);
 
+  // main_window_recent.cpp: the package named on the command line, opened at the first showing
+  // instead of the one saved last; and Open with the file already chosen.
+  void OpenAtStart(const QString& file) { startFile_ = file; }
+  void OpenPackageFile(const QString& file);
+  QMenu* mnuRecent = nullptr;
+
  public slots:
   void actnNewExecute();
   void actnOpenExecute();
@@ -195,6 +202,12 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void CreateEditingPanel();
   void CreateImagesPanel();
   void CreateCodePageMenu();
+  // main_window_recent.cpp
+  void CreateRecentMenu();
+  void UpdateRecentMenu();
+  void OpenRecentFile(const std::string& file);
+  void LoadRecentSettings();
+  void SaveRecentSettings();
   void ConnectFields();
 
   // Runs a document command: its error reaches the user, the actions follow the new state.
@@ -252,6 +265,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   bool syncingList_ = false;          // the window itself is changing the list's items or selection
   bool shown_ = false;
+  QString startFile_;
+  std::vector<std::string> recentShown_;  // what mnuRecent lists now
   int listWidth_ = 200;
   int imagesHeight_ = 139;
 };

@@ -411,7 +411,10 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
   for (const auto& child : settings.Settings()->Children())
     keys << QString::fromStdString(child->Name());
   QCOMPARE(keys, (QStringList{"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth",
-                              "ListWidth", "ImagesListHeight", "LastOpened", "CodePage"}));
+                              "ListWidth", "ImagesListHeight", "LastOpened", "CodePage",
+                              "RecentFile1", "RecentFile2"}));
+  QCOMPARE(settings.ReadSetting("RecentFile1", {}).Text(), QFile::encodeName(b).toStdString());
+  QCOMPARE(settings.ReadSetting("RecentFile2", {}).Text(), QFile::encodeName(a).toStdString());
   QCOMPARE(settings.ReadSetting("ListWidth", {}).Text(), std::string("260"));
   QCOMPARE(settings.ReadSetting("ImagesListHeight", {}).Text(), std::string("170"));
   QCOMPARE(settings.ReadSetting("LastOpened", {}).Text(), QFile::encodeName(a).toStdString());
