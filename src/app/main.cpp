@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <string_view>
 
 #include "app_info.h"
 #include "base_main_form.h"
@@ -7,14 +10,49 @@
 #include "platform/regexpr/reg_expr.h"
 #include "theme_icon.h"
 
+namespace {
+
+// Parses the command line of `app`; --help and --version print their text and end the program.
+void ParseOptions(QCoreApplication& app, QCommandLineParser& options) {
+  const gp::FileVersion v = gp::ProgramVersion();
+  QCoreApplication::setApplicationVersion(
+      QString("%1.%2.%3.%4").arg(v.major).arg(v.minor).arg(v.release).arg(v.build));
+  options.setApplicationDescription("Grinpack Tool: an editor for emoticon packages.");
+  options.addHelpOption();
+  options.addVersionOption();
+  options.addPositionalArgument("package", "The package to open instead of the one saved last.",
+                                "[package.xgp]");
+  options.process(app);
+}
+
+bool AsksForTextOnly(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Help and version are text on the terminal: no display is needed for them.
+  if (AsksForTextOnly(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    ParseOptions(app, options);
+  }
   // Before any window or expression engine exists: the code page's letters count as word
   // characters for \w and \b.
   ExtendWordChars(gp::ActiveCodePage());
   QApplication app(argc, argv);
+  QCommandLineParser options;
+  ParseOptions(app, options);
   gp::SetApplicationTitle("Grinpack Tool");
   gp::SetUpIconTheme();
   auto form = gp::CreateForm<TfrmMain>();
+  if (!options.positionalArguments().isEmpty())
+    form->OpenAtStart(QFileInfo(options.positionalArguments().front()).absoluteFilePath());
   form->show();
   // A bare X server has no window manager to hand the new window the keyboard.
   form->activateWindow();
