@@ -192,6 +192,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   CreateRecentMenu();
   CreateImageParts();
   ConnectFields();
+  SetUpDrops();
   resize(506, 518);
 }
 

@@ -154,6 +154,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   gp::PictureReaders& PictureReaders();
   const TGIFImage& AnimatorImage() const;
   void AddImageFile(const QString& fileName);
+  // Add Image and Add/replace image once the files are chosen (the dialogs, or a drop).
+  void AddImageFiles(const QStringList& files);
+  void AddGifFile(const QString& file);
 
   // main_window_recent.cpp: the package named on the command line, opened at the first showing
   // instead of the one saved last; and Open with the file already chosen.
@@ -208,6 +211,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void OpenRecentFile(const std::string& file);
   void LoadRecentSettings();
   void SaveRecentSettings();
+  // main_window_drops.cpp: packages dropped anywhere, pictures on the strip, a GIF on its frame.
+  void SetUpDrops();
   void ConnectFields();
 
   // Runs a document command: its error reaches the user, the actions follow the new state.

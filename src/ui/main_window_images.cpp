@@ -226,7 +226,10 @@ void TfrmMain::actnAddImageExecute() {
   request.filter =
       QString::fromStdString(gp::PictureReaders::BarFilterText(images_->readers_.OpenFilter()));
   request.mustExist = true;
-  const QStringList files = Prompts().OpenFiles(request);
+  AddImageFiles(Prompts().OpenFiles(request));
+}
+
+void TfrmMain::AddImageFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   const int before = document_->ilEmotions.Count();
   Run([&] {
@@ -286,11 +289,13 @@ void TfrmMain::BtnAddGifClick() {
   request.filter =
       QString::fromStdString(gp::PictureReaders::BarFilterText(gp::PictureReaders::GifFilter()));
   request.mustExist = true;
-  const std::optional<QString> file = Prompts().OpenFile(request);
-  if (!file) return;
+  if (const std::optional<QString> file = Prompts().OpenFile(request)) AddGifFile(*file);
+}
+
+void TfrmMain::AddGifFile(const QString& file) {
   Run([&] {
     TGIFImage gif;
-    gif.LoadFromFile(PathBytes(*file));
+    gif.LoadFromFile(PathBytes(file));
     if (!gp::GifSizeAcceptable(gif.Width(), gif.Height())) {
       Prompts().Ask(gp::WarningRequest(gp::kGifSizeMessage));
       return;

@@ -1,0 +1,108 @@
+// Files dropped on the window: a package anywhere opens as Open does, picture files on the static
+// image panel are added as Add Image adds them, a GIF on the animated-image frame is stored as
+// Add/replace image stores it. The command runs once the drop is over, so that the program the
+// files came from is not held up by a question the command asks.
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+#include <functional>
+
+#include "main_window.h"
+
+namespace {
+
+// The local files of a drag; empty when it carries none.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
+bool IsPackage(const QString& file) {
+  return QFileInfo(file).suffix().compare("xgp", Qt::CaseInsensitive) == 0;
+}
+
+bool IsOnePackage(const QStringList& files) {
+  return files.size() == 1 && IsPackage(files.front());
+}
+
+// Pictures for the strip or the frame: at least `least` files and no package among them.
+bool ArePictures(const QStringList& files, qsizetype least, qsizetype most) {
+  return files.size() >= least && files.size() <= most &&
+         std::none_of(files.begin(), files.end(), IsPackage);
+}
+
+// Takes the drags one widget accepts and hands their files on when they are dropped.
+class FileDropFilter : public QObject {
+ public:
+  using Accepts = std::function<bool(const QStringList&)>;
+  using Drop = std::function<void(const QStringList&)>;
+
+  FileDropFilter(QWidget* target, Accepts accepts, Drop drop)
+      : QObject(target), accepts_(std::move(accepts)), drop_(std::move(drop)) {
+    target->setAcceptDrops(true);
+    target->installEventFilter(this);
+  }
+
+  // Drags this filter does not take go on to the widget itself, which may have its own.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != parent()) return false;
+    const bool dragging = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+    if (!dragging && event->type() != QEvent::Drop) return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QStringList files = LocalFiles(drag->mimeData());
+    if (!(drag->possibleActions() & Qt::CopyAction) || !accepts_(files)) return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (!dragging)
+      QMetaObject::invokeMethod(
+          this, [this, files] { drop_(files); }, Qt::QueuedConnection);
+    return true;
+  }
+
+ private:
+  Accepts accepts_;
+  Drop drop_;
+};
+
+}  // namespace
+
+void TfrmMain::SetUpDrops() {
+  auto openPackage = [this](const QStringList& files) { OpenPackageFile(files.front()); };
+  new FileDropFilter(this, IsOnePackage, openPackage);
+  // The record list's own drags (its rows) pass this filter by.
+  new FileDropFilter(ListView->viewport(), IsOnePackage, openPackage);
+  // A package is still a package when it lands on one of the image drop places.
+  new FileDropFilter(
+      pnlImages,
+      [](const QStringList& files) {
+        return IsOnePackage(files) || ArePictures(files, 1, files.size());
+      },
+      [this, openPackage](const QStringList& files) {
+        if (IsOnePackage(files))
+          openPackage(files);
+        else
+          AddImageFiles(files);
+      });
+  new FileDropFilter(
+      Panel7,
+      [this](const QStringList& files) {
+        // The frame belongs to the record shown in the editing panel.
+        return IsOnePackage(files) || (ArePictures(files, 1, 1) && pnlEditing->isVisible());
+      },
+      [this, openPackage](const QStringList& files) {
+        if (IsOnePackage(files))
+          openPackage(files);
+        else
+          AddGifFile(files.front());
+      });
+}
