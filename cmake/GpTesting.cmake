@@ -32,12 +32,21 @@ if(NOT CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-function(_gp_test_common name)
+# _gp_test_common(NAME SCRATCH): SCRATCH is how GP_TEST_TMP reaches the sources.
+function(_gp_test_common name scratch)
   set(tmp "${CMAKE_BINARY_DIR}/test-tmp/${name}")
   file(MAKE_DIRECTORY "${tmp}")
+  if(scratch STREQUAL "per-test")
+    # GoogleTest executables: their tests run side by side, each gets a folder of its own.
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/scratch_dir.cpp")
+    target_compile_options(${name} PRIVATE -include "${CMAKE_SOURCE_DIR}/tests/support/scratch_dir.h")
+    target_compile_definitions(${name} PRIVATE GP_TEST_TMP_ROOT="${tmp}"
+                                               "GP_TEST_TMP=gp_test_scratch_dir()")
+  else()
+    target_compile_definitions(${name} PRIVATE GP_TEST_TMP="${tmp}")
+  endif()
   target_compile_definitions(${name} PRIVATE
     GP_FIXTURES_DIR="${GP_FIXTURES_DIR}"
-    GP_TEST_TMP="${tmp}"
     GP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Helpers every test area may use.
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support")
@@ -48,7 +57,7 @@ function(gp_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  _gp_test_common(${name})
+  _gp_test_common(${name} per-test)
   set(fixture "")
   if(GP_PLATFORM_READER_FIXTURE AND "gp_platform_reader" IN_LIST ARG_LIBS)
     set(fixture FIXTURES_REQUIRED ${GP_PLATFORM_READER_FIXTURE})
@@ -70,7 +79,7 @@ function(gp_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test Qt6::Widgets)
-  _gp_test_common(${name})
+  _gp_test_common(${name} shared)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" TIMEOUT 300)
 endfunction()

@@ -58,7 +58,7 @@ TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) 
 struct BadFileCase {
   const char* label;
   std::string bytes;
-  std::string message;
+  std::string message;  // %FILE% stands for the bad file's path
 };
 
 // A package whose first record holds 300 levels of nesting.
@@ -87,7 +87,11 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
     f.doc.actnOpenExecute();
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(e.what(), GetParam().message);
+    std::string expected = GetParam().message;
+    if (const auto at = expected.find("%FILE%"); at != std::string::npos) {
+      expected.replace(at, 6, bad);
+    }
+    EXPECT_EQ(e.what(), expected);
   }
   EXPECT_EQ(f.doc.DataBase(), before);
   EXPECT_EQ(f.doc.PackageFile, good);
@@ -113,10 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "  </images>", "</lists>", "<settings />"}),
                     kImageListReadFailed},
         BadFileCase{"deep", TooDeepPackage(),
-                    "Cannot read file \"" + (fs::path(GP_TEST_TMP) / "failed-open-deep").string() +
-                        "/bad.xgp" +
-                        "\". Elements are nested deeper than "
-                        "256 levels"}),
+                    "Cannot read file \"%FILE%\". Elements are nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The save-changes prompt, as New, Open and closing the window meet it.
