@@ -3,6 +3,7 @@
 #include <random>
 
 #include "bmp_codec.h"
+#include "crafted_streams.h"
 #include "dump_format.h"
 #include "image_list.h"
 
@@ -314,6 +315,67 @@ TEST(ImageListStream, ListTooLongForTheFormatFailsToWrite) {
   }
   list.Delete(0);
   EXPECT_NO_THROW((void)list.WriteData());
+}
+
+// Streams that declare more than a package can hold are refused before their pixels are
+// decoded, with a message that says what they declare; the list stays as it was.
+struct TOversizedCase {
+  const char* Name;
+  std::string Stream;
+  const char* Message;
+};
+
+TEST(ImageListStream, StreamsDeclaringMoreThanAPackageHoldsAreRefused) {
+  using gp::test::CurrentLayoutStream;
+  using gp::test::OlderLayoutStream;
+  const std::string prefix = "Failed to read ImageList data from stream: ";
+  const TOversizedCase cases[] = {
+      // Would read, and could never be saved again.
+      {"65535 images", CurrentLayoutStream(65535, 1, 1),
+       "the stream declares 65535 images of 1 by 1 pixels, more than the 65530 images a package "
+       "can store"},
+      {"65531 images", CurrentLayoutStream(65531, 1, 1),
+       "the stream declares 65531 images of 1 by 1 pixels, more than the 65530 images a package "
+       "can store"},
+      // 67 Mi pixels in 8 MB of 1-bit bitmaps: 256 MB once decoded, three times over.
+      {"pixels of the images", CurrentLayoutStream(4, 4096, 4097),
+       "the stream declares 4 images of 4096 by 4097 pixels, more than the 67108864 pixels a "
+       "strip may hold"},
+      {"pixels of the bitmap", CurrentLayoutStream(1, 25, 25, 65536, 4097),
+       "its image bitmap of 65536 by 4097 pixels is larger than the 67108864 pixels a strip may "
+       "hold"},
+      // The older layout counts in 32 bits: a million 1 x 1 images in 256 KB.
+      {"older layout, a million images", OlderLayoutStream(1000000, 1000, 1000, 1, 1),
+       "the stream declares 1000000 images of 1 by 1 pixels, more than the 65530 images a "
+       "package can store"},
+      {"older layout, pixels of the bitmap", OlderLayoutStream(1, 8200, 8200, 1, 1),
+       "its image bitmap of 8200 by 8200 pixels is larger than the 67108864 pixels a strip may "
+       "hold"},
+  };
+  for (const TOversizedCase& c : cases) {
+    TImageList list = Filled(0x21, 1, 1, 2);
+    const TImageList before(list);
+    try {
+      list.ReadData(c.Stream);
+      ADD_FAILURE() << c.Name << ": read did not fail";
+    } catch (const gp::EImageListStreamError& e) {
+      EXPECT_EQ(e.what(), prefix + c.Message) << c.Name;
+    }
+    ExpectSameImages(before, list);
+  }
+}
+
+TEST(ImageListStream, TheLongestListThatCanBeWrittenBackReads) {
+  TImageList list;
+  list.ReadData(gp::test::CurrentLayoutStream(TImageList::kMaxCount, 1, 1));
+  ASSERT_EQ(list.Count(), 65530);
+  TImageList again;
+  again.ReadData(list.WriteData());
+  EXPECT_EQ(again.Count(), 65530);
+  // The same in the older layout, into a list of the cells' size.
+  TImageList older(1, 1, TImageList::ilcColor24);
+  older.ReadData(gp::test::OlderLayoutStream(TImageList::kMaxCount, 256, 256, 1, 1));
+  EXPECT_EQ(older.Count(), 65530);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <limits>
 #include <unordered_map>
 
@@ -56,6 +57,18 @@ void Put32(std::string& s, uint32_t v) {
 }
 
 }  // namespace
+
+TBmpSize PeekBmpSize(std::string_view bytes) {
+  if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
+  const uint32_t infoSize = U32(bytes, 14);
+  if (infoSize < 12 || infoSize > bytes.size() - 14) Fail("Bitmap header is damaged");
+  if (infoSize == 12)
+    return TBmpSize{U16(bytes, 18), std::abs(static_cast<int16_t>(U16(bytes, 20))), U16(bytes, 24)};
+  if (infoSize < 40) Fail("Bitmap header is damaged");
+  const int64_t height = static_cast<int32_t>(U32(bytes, 22));
+  return TBmpSize{static_cast<int32_t>(U32(bytes, 18)), height < 0 ? -height : height,
+                  U16(bytes, 28)};
+}
 
 TBmpImage ReadBmp(std::string_view bytes) {
   if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");

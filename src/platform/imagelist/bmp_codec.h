@@ -31,6 +31,16 @@ struct TBmpImage {
 // often 0 in files that carry no alpha: the caller decides). Throws EBmpError.
 TBmpImage ReadBmp(std::string_view bytes);
 
+// The width, height (without its sign) and bits per pixel a BMP file at the start of `bytes`
+// declares, read from its info header alone, so that a caller can refuse a bitmap before decoding
+// allocates it. Throws EBmpError when there is no readable info header.
+struct TBmpSize {
+  int64_t Width = 0;
+  int64_t Height = 0;
+  int BitsPerPixel = 0;
+};
+TBmpSize PeekBmpSize(std::string_view bytes);
+
 struct TBmpWriteOptions {
   int BitsPerPixel = 24;  // 1, 4, 8, 16 (5-5-5), 24 or 32
   // For 1, 4 and 8 bits: the colour table (0x..RRGGBB). Pixels are mapped to the nearest entry.

@@ -55,6 +55,18 @@ TImageList& TImageList::operator=(const TImageList& other) {
   return *this;
 }
 
+TImageList& TImageList::operator=(TImageList&& other) noexcept {
+  if (this != &other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    flags_ = other.flags_;
+    images_ = std::move(other.images_);
+    other.images_.clear();
+    Changed();
+  }
+  return *this;
+}
+
 TImageList::~TImageList() = default;
 
 void TImageList::Recreate(int width, int height, uint16_t flags) {
@@ -292,10 +304,40 @@ void TImageList::RemoveChangeListener(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
+void TImageList::RequireRoomFor(int64_t more) const {
+  const int64_t count = Count() + std::max<int64_t>(more, 0);
+  if (count <= kMaxCount && count * width_ * height_ <= kMaxPixels) return;
+  throw gp::EImageListError("Too many images: the image strip would hold " +
+                            gp::ImageCountText(count, width_, height_) + ", more than a package " +
+                            "can store (" + std::to_string(kMaxCount) + " images, " +
+                            std::to_string(kMaxPixels) + " pixels)");
+}
+
+void TImageList::BeginUpdate() { ++updateDepth_; }
+
+void TImageList::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedDuringUpdate_) return;
+  changedDuringUpdate_ = false;
+  Changed();
+}
+
 void TImageList::Changed() {
+  if (updateDepth_ > 0) {
+    changedDuringUpdate_ = true;
+    return;
+  }
   if (OnChange) OnChange(*this);
   // A listener may remove itself or others: walk a copy.
   const auto listeners = listeners_;
   for (const auto& entry : listeners)
     if (entry.second) entry.second(*this);
 }
+
+namespace gp {
+
+std::string ImageCountText(int64_t count, int width, int height) {
+  return std::to_string(count) + (count == 1 ? " image of " : " images of ") +
+         std::to_string(width) + " by " + std::to_string(height) + " pixels";
+}
+
+}  // namespace gp

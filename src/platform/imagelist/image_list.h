@@ -33,6 +33,13 @@ class TImageList {
     ilcColorDDB = 0x00FE,  // device colour: kept and written as 32 bits per pixel
   };
   static constexpr int kGrowBy = 4;
+  // The most images a stream can state: its 16-bit capacity field runs up to six ahead of the
+  // count, so a longer list could be read but never written back.
+  static constexpr int kMaxCount = 65530;
+  // Pixels of all images together that a list takes from a stream or lets a command add: 65530
+  // images of 32 by 32 (the largest strip the editor makes) fit, and it bounds what a few bytes
+  // of a crafted stream can make us allocate.
+  static constexpr int64_t kMaxPixels = int64_t{64} << 20;
 
   // An empty 16 by 16 list with device colour and a mask.
   TImageList();
@@ -40,6 +47,9 @@ class TImageList {
   // Copies the images, size and flags; change listeners are not copied.
   TImageList(const TImageList& other);
   TImageList& operator=(const TImageList& other);
+  // Takes other's images, size and flags (other is left empty); change listeners stay as they
+  // were, and they are told once.
+  TImageList& operator=(TImageList&& other) noexcept;
   ~TImageList();
 
   // A new, empty underlying list of that size and those flags replaces the current one.
@@ -102,6 +112,17 @@ class TImageList {
   // "Failed to read ImageList data from stream" and the list is left as it was.
   void ReadData(std::string_view bytes);
 
+  // Raises EImageListError naming the count and size when `more` images of the list's size would
+  // take it past kMaxCount or kMaxPixels. Adding does not check: commands that let a file or a
+  // picture decide how many images come check first, before anything changes.
+  void RequireRoomFor(int64_t more) const;
+
+  // Between BeginUpdate and the matching EndUpdate the listeners are not called; EndUpdate calls
+  // them once if anything changed meanwhile. Commands that add or remove many images at once
+  // use this, so that whoever shows the list rebuilds it once and not once per image.
+  void BeginUpdate();
+  void EndUpdate();
+
   // Called after every change (add, replace, delete, clear, size change, re-creation, read).
   std::function<void(TImageList&)> OnChange;
   // More listeners, for the cases where one is not enough. Returns an id for removal.
@@ -130,6 +151,28 @@ class TImageList {
   int height_ = 16;
   uint16_t flags_ = ilcColorDDB | ilcMask;
   std::vector<TEntry> images_;
+  int updateDepth_ = 0;
+  bool changedDuringUpdate_ = false;
   int nextListenerId_ = 1;
   std::vector<std::pair<int, std::function<void(TImageList&)>>> listeners_;
 };
+
+// BeginUpdate for one scope; EndUpdate on every way out, so that images added before a failure
+// are still shown.
+class TImageListUpdate {
+ public:
+  explicit TImageListUpdate(TImageList& list) : list_(list) { list_.BeginUpdate(); }
+  ~TImageListUpdate() { list_.EndUpdate(); }
+  TImageListUpdate(const TImageListUpdate&) = delete;
+  TImageListUpdate& operator=(const TImageListUpdate&) = delete;
+
+ private:
+  TImageList& list_;
+};
+
+namespace gp {
+
+// "<count> images of <width> by <height> pixels"
+std::string ImageCountText(int64_t count, int width, int height);
+
+}  // namespace gp

@@ -32,8 +32,56 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, v >> 16);
 }
 
-struct TReadFailure {};
-[[noreturn]] void Fail() { throw TReadFailure{}; }
+// Detail: why, when the reason is worth telling the user (what the stream declares).
+struct TReadFailure {
+  std::string Detail;
+};
+[[noreturn]] void Fail(std::string detail = {}) { throw TReadFailure{std::move(detail)}; }
+
+// What a stream says it holds, as soon as the reader knows it: the limits below name it, and so
+// does running out of memory.
+struct TDeclared {
+  int64_t Count = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// A few bytes of header can declare gigabytes of images. Refused before anything is allocated:
+// more images than a list can write back (the file could be opened but never saved again), or
+// more pixels than the budget.
+void CheckDeclared(const TDeclared& d) {
+  const std::string what = "the stream declares " + gp::ImageCountText(d.Count, d.Width, d.Height);
+  if (d.Count > TImageList::kMaxCount)
+    Fail(what + ", more than the " + std::to_string(TImageList::kMaxCount) +
+         " images a package can store");
+  if (d.Count * d.Width * d.Height > TImageList::kMaxPixels)
+    Fail(what + ", more than the " + std::to_string(TImageList::kMaxPixels) +
+         " pixels a strip may hold");
+}
+
+// A bitmap's size from its header alone, refused (as damaged) when its pixel rows cannot be in the
+// bytes that follow: decoding would find it truncated.
+gp::TBmpSize PeekBitmap(std::string_view bytes) {
+  gp::TBmpSize size;
+  try {
+    size = gp::PeekBmpSize(bytes);
+  } catch (const gp::EBmpError&) {
+    Fail();
+  }
+  if (size.Width <= 0 || size.Height <= 0 || size.BitsPerPixel <= 0) Fail();
+  const int64_t stride = (size.Width * size.BitsPerPixel + 31) / 32 * 4;
+  if (size.Height > static_cast<int64_t>(bytes.size()) / stride) Fail();
+  return size;
+}
+
+// A bitmap that is really there but has more pixels than the budget: decoding it would allocate
+// them all, whatever the count says.
+void CheckBitmapSize(const gp::TBmpSize& size, const char* which) {
+  if (size.Width * size.Height <= TImageList::kMaxPixels) return;
+  Fail(std::string("its ") + which + " of " + std::to_string(size.Width) + " by " +
+       std::to_string(size.Height) + " pixels is larger than the " +
+       std::to_string(TImageList::kMaxPixels) + " pixels a strip may hold");
+}
 
 bool KnownColourFlags(uint16_t flags) {
   switch (flags & 0xFE) {
@@ -65,7 +113,10 @@ bool MaskSet(uint32_t argb) {
 
 // Capacity the writer announces: room for the images and at least one more, in steps of five
 // (0 -> 1, 1..5 -> 6, 6..10 -> 11), as the platform's own writer gives it.
-int CapacityFor(int count) { return 1 + 5 * ((count + 4) / 5); }
+constexpr int CapacityFor(int count) { return 1 + 5 * ((count + 4) / 5); }
+static_assert(CapacityFor(TImageList::kMaxCount) <= 0xFFFF &&
+                  CapacityFor(TImageList::kMaxCount + 1) > 0xFFFF,
+              "kMaxCount is the longest list whose capacity the stream can state");
 
 }  // namespace
 
@@ -110,54 +161,72 @@ struct TImageListStream {
     }
   }
 
-  static TImageList ReadCurrent(const TImageList& current, std::string_view bytes) {
+  static TImageList ReadCurrent(const TImageList& current, std::string_view bytes,
+                                TDeclared& declared) {
     if (bytes.size() < kHeaderSize || U16(bytes, 0) != kMagic || U16(bytes, 2) != kVersion) Fail();
     const int count = U16(bytes, 4);
     const int cx = U16(bytes, 10), cy = U16(bytes, 12);
     const uint16_t flags = U16(bytes, 18);
     if (cx == 0 || cy == 0 || !KnownColourFlags(flags)) Fail();
 
+    // Everything the header and the bitmaps' headers say is checked before a pixel is decoded.
     const std::string_view rest = bytes.substr(kHeaderSize);
-    const gp::TBmpImage image = ReadBitmap(rest);
-    gp::TBmpImage mask;
-    const bool masked = (flags & TImageList::ilcMask) != 0;
-    if (masked) mask = ReadBitmap(rest.substr(image.ByteLength));
-
-    const int columns = image.Image.Width / cx;
+    const gp::TBmpSize size = PeekBitmap(rest);
+    const int64_t columns = size.Width / cx;
     // Even an empty list's stream holds a row of cells (the platform writes its capacity). One
     // without is refused: a few bytes must not make the list write a bitmap of gigabytes later.
     if (columns < 1) Fail();
     const int64_t rows = std::max<int64_t>(1, (count + columns - 1) / columns);
-    if (rows * cy > image.Image.Height) Fail();
-    if (masked && (mask.Image.Width < columns * cx || mask.Image.Height < rows * cy)) Fail();
+    if (rows * cy > size.Height) Fail();
+    declared = TDeclared{count, cx, cy};
+    CheckDeclared(declared);
+    CheckBitmapSize(size, "image bitmap");
+
+    const gp::TBmpImage image = ReadBitmap(rest);
+    gp::TBmpImage mask;
+    const bool masked = (flags & TImageList::ilcMask) != 0;
+    if (masked) {
+      const std::string_view maskBytes = rest.substr(image.ByteLength);
+      const gp::TBmpSize maskSize = PeekBitmap(maskBytes);
+      if (maskSize.Width < columns * cx || maskSize.Height < rows * cy) Fail();
+      CheckBitmapSize(maskSize, "mask bitmap");
+      mask = ReadBitmap(maskBytes);
+    }
     (void)current;
     TImageList list(cx, cy, flags);
-    CutCells(list, image, masked ? &mask : nullptr, count, std::max(columns, 1));
+    CutCells(list, image, masked ? &mask : nullptr, count, static_cast<int>(columns));
     return list;
   }
 
-  static TImageList ReadOlder(const TImageList& current, std::string_view bytes) {
+  static TImageList ReadOlder(const TImageList& current, std::string_view bytes,
+                              TDeclared& declared) {
     if (bytes.size() < 8) Fail();
     const uint32_t imageSize = U32(bytes, 0);
     const uint32_t count = U32(bytes, 4);
-    if (imageSize > bytes.size() - 8 || count > 0x7FFFFFFF) Fail();
-    const gp::TBmpImage image = ReadBitmap(bytes.substr(8, imageSize));
-    const gp::TBmpImage mask = ReadBitmap(bytes.substr(8 + imageSize));
+    if (imageSize > bytes.size() - 8) Fail();
+    const std::string_view imageBytes = bytes.substr(8, imageSize);
+    const std::string_view maskBytes = bytes.substr(8 + imageSize);
+    const gp::TBmpSize size = PeekBitmap(imageBytes);
+    const gp::TBmpSize maskSize = PeekBitmap(maskBytes);
     // The layout keeps no image size: cells are as high as the list and as wide as the bitmap
     // divided by the number of list-wide cells that fit in it.
-    const int columns = std::max(image.Image.Width / current.width_, 1);
-    const int cellWidth = image.Image.Width / columns;
-    const uint64_t rows = (static_cast<uint64_t>(count) + columns - 1) / columns;
-    if (image.Image.Width < current.width_ && count > 0) Fail();
-    if (rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(image.Image.Height))
-      Fail();
-    if (mask.Image.Width < columns * cellWidth ||
-        rows * static_cast<uint64_t>(current.height_) > static_cast<uint64_t>(mask.Image.Height))
-      Fail();
+    const int64_t columns = std::max<int64_t>(size.Width / current.width_, 1);
+    const int64_t cellWidth = size.Width / columns;
+    const int64_t rows = (static_cast<int64_t>(count) + columns - 1) / columns;
+    if (size.Width < current.width_ && count > 0) Fail();
+    if (rows * current.height_ > size.Height) Fail();
+    if (maskSize.Width < columns * cellWidth || rows * current.height_ > maskSize.Height) Fail();
     if (cellWidth > 0xFFFF) Fail();
-    TImageList list(cellWidth, current.height_,
+    declared = TDeclared{count, static_cast<int>(cellWidth), current.height_};
+    CheckDeclared(declared);
+    CheckBitmapSize(size, "image bitmap");
+    CheckBitmapSize(maskSize, "mask bitmap");
+
+    const gp::TBmpImage image = ReadBitmap(imageBytes);
+    const gp::TBmpImage mask = ReadBitmap(maskBytes);
+    TImageList list(static_cast<int>(cellWidth), current.height_,
                     static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
-    CutCells(list, image, &mask, static_cast<int>(count), columns);
+    CutCells(list, image, &mask, static_cast<int>(count), static_cast<int>(columns));
     return list;
   }
 
@@ -246,11 +315,12 @@ std::string TImageList::WriteData() const { return TImageListStream::Write(*this
 
 void TImageList::ReadData(std::string_view bytes) {
   // Everything is read into a list of its own first, so that a failure leaves this one as it was.
+  TDeclared declared;
   auto readAll = [&] {
     const bool current =
         bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
-    return current ? TImageListStream::ReadCurrent(*this, bytes)
-                   : TImageListStream::ReadOlder(*this, bytes);
+    return current ? TImageListStream::ReadCurrent(*this, bytes, declared)
+                   : TImageListStream::ReadOlder(*this, bytes, declared);
   };
   try {
     TImageList read = readAll();
@@ -258,12 +328,15 @@ void TImageList::ReadData(std::string_view bytes) {
     height_ = read.height_;
     flags_ = read.flags_;
     images_.swap(read.images_);
-  } catch (const TReadFailure&) {
-    throw gp::EImageListStreamError(gp::kImageListReadFailed);
+  } catch (const TReadFailure& failure) {
+    std::string message = gp::kImageListReadFailed;
+    if (!failure.Detail.empty()) message += ": " + failure.Detail;
+    throw gp::EImageListStreamError(message);
   } catch (const gp::EImageListError&) {
     throw gp::EImageListStreamError(gp::kImageListReadFailed);
   } catch (const std::bad_alloc&) {
-    throw gp::EImageListStreamError(gp::kImageListReadFailed);
+    throw gp::EImageListMemoryError(
+        gp::ImageCountText(declared.Count, declared.Width, declared.Height));
   }
   Changed();
 }
