@@ -22,10 +22,7 @@ std::unique_ptr<OpenedPackage> OpenPackage(const std::string& fileName, bool rea
   ReadPackageSettings(*package->dataBase, package->settings, package->strip);
   package->settingsWidth = package->strip.Width();
   package->settingsHeight = package->strip.Height();
-  if (readStrip) {
-    TvelXMLNode* images = GetOrAddChild(*package->dataBase->Lists(), kImagesElement);
-    ReadImageStrip(package->strip, *images);
-  }
+  if (readStrip) ReadPackageImageStrip(*package->dataBase, package->strip);
   WarnIfDamaged(context, fileName, FindPackageDamage(*package->dataBase));
   for (const auto& child : package->dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;

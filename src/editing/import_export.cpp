@@ -64,7 +64,7 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
   fs::RequireExistingFile(fileName);
   const int firstNewImage = strip.Count();
   TXMLDataBase source(fileName, kStandardSkeleton);
-  ReadImageStrip(scratch, *GetOrAddChild(*source.Lists(), kImagesElement));
+  ReadPackageImageStrip(source, scratch);
   if (askDamaged) {
     const PackageDamage damage = FindPackageDamage(source);
     if (damage.Any() && !askDamaged(damage)) {
@@ -72,8 +72,13 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
       return -1;
     }
   }
-
-  for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
+  // A strip that could not be saved any more is refused while nothing has changed.
+  strip.RequireRoomFor(scratch.Count());
+  {
+    // One change for all of them: whoever shows the strip rebuilds it once, not once per image.
+    TImageListUpdate update(strip);
+    for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
+  }
 
   // The source tree is this function's alone, so its records move over rather than being
   // copied: a large import then holds two sets of records at its peak, not three.

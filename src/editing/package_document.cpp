@@ -13,7 +13,9 @@ namespace gp {
 
 namespace {
 
-bool FileExists(const std::string& name) { return !name.empty() && fs::FileExists(name); }
+// A file that start-up opens without asking, or that a dialog starts at: a pipe or a device named
+// by LastOpened gives a new package, as a missing file does.
+bool FileExists(const std::string& name) { return !name.empty() && fs::IsRegularFile(name); }
 
 // Points a file dialog at an existing file: its name and its folder.
 bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {
@@ -63,13 +65,11 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   // replaced only once the new one has been read completely.
   std::unique_ptr<TXMLDataBase> dataBase;
   TPackageSettings settings;
-  TImageList strip(ilEmotions);
-  TvelXMLNode* images = nullptr;
+  TImageList strip(ilEmotions.Width(), ilEmotions.Height(), ilEmotions.Flags());
   try {
     dataBase = std::make_unique<TXMLDataBase>(name, kStandardSkeleton);
     ReadPackageSettings(*dataBase, settings, strip);
-    images = GetOrAddChild(*dataBase->Lists(), kImagesElement);
-    ReadImageStrip(strip, *images);
+    ReadPackageImageStrip(*dataBase, strip);
   } catch (...) {
     // The previous package goes on as it was, its record back in the panel.
     ShowRecord();
@@ -91,11 +91,8 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   PackageName = settings.Name;
   PackageNotes = settings.Notes;
   PackageAuthor = settings.Author;
-  // Read once more into the window's own strip, so that its change listeners see the new images.
-  // This cannot fail now: the same stream was just read.
-  ilEmotions.SetWidth(strip.Width());
-  ilEmotions.SetHeight(strip.Height());
-  ReadImageStrip(ilEmotions, *images);
+  // Into the window's own strip in one change, which its listeners see once.
+  ilEmotions = std::move(strip);
 
   Notify(&DocumentListener::SettingsChanged);
 

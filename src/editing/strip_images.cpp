@@ -29,6 +29,10 @@ TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> trans
 
 int AddPictureToStrip(TImageList& strip, const StripPicture& picture) {
   const int before = strip.Count();
+  // A wide picture gives an image per strip width; refuse one that would give more than a
+  // package can store before cutting it.
+  const bool cut = picture.Kind != StripPictureKind::Icon;
+  if (cut && strip.Width() > 0) strip.RequireRoomFor(picture.Image.Width / strip.Width());
   switch (picture.Kind) {
     case StripPictureKind::Icon:
       strip.AddIcon(picture.Image);

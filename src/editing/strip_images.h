@@ -37,7 +37,9 @@ TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> trans
 //  - AlphaPicture: its alpha is kept (a mask in a masked strip, alpha in a 32-bit strip);
 //  - Bitmap: AddMasked with the bottom-left pixel's colour;
 //  - Gif: frame 0 with the mask of its transparent colour.
-// Raises "Invalid image size" for a picture narrower or lower than the strip.
+// Raises "Invalid image size" for a picture narrower or lower than the strip, and the image
+// list's room error, before anything is added, for one that would give more images or pixels
+// than a package can store.
 int AddPictureToStrip(TImageList& strip, const StripPicture& picture);
 
 // A record's image index after image `removed` left the strip: the removed one becomes -1,

@@ -102,6 +102,34 @@ std::size_t AllowedChunk(std::size_t done, std::size_t left) {
   return done >= *g_failWriteAfter ? 0 : std::min(left, *g_failWriteAfter - done);
 }
 
+constexpr const char* kNotRegularFile = "Not a regular file";
+
+[[noreturn]] void RefuseTooLarge(const std::string& fileName, std::uint64_t size) {
+  throw FileOpenError(fileName, "File too large (" + std::to_string(size) + " bytes; at most " +
+                                    std::to_string(kMaxReadBytes) + " bytes are read)");
+}
+
+// The file's text, read by read(chunk) until it reports 0; a file that grows past the limit
+// while it is read is refused as well.
+template <class Read>
+std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, Read read) {
+  std::string text;
+  try {
+    if (sizeHint > 0) text.reserve(static_cast<std::size_t>(sizeHint));
+    char buffer[65536];
+    for (;;) {
+      const std::size_t got = read(buffer, sizeof buffer);
+      if (got == 0) break;
+      if (text.size() + got > kMaxReadBytes) RefuseTooLarge(fileName, text.size() + got);
+      text.append(buffer, got);
+    }
+  } catch (const std::bad_alloc&) {
+    throw FileOpenError(fileName,
+                        "Not enough memory to read its " + std::to_string(sizeHint) + " bytes");
+  }
+  return text;
+}
+
 }  // namespace
 
 void SetWriteFailureAfter(std::optional<std::size_t> bytes) { g_failWriteAfter = bytes; }
@@ -141,24 +169,31 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
+bool IsRegularFile(const std::string& fileName) {
+  const DWORD attributes = GetFileAttributesA(fileName.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
 std::string ReadWholeFile(const std::string& fileName) {
   HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(fileName, WinReason(GetLastError()));
-  std::string text;
-  char buffer[65536];
-  for (;;) {
+  struct Closer {
+    HANDLE h;
+    ~Closer() { CloseHandle(h); }
+  } closer{file};
+  if (GetFileType(file) != FILE_TYPE_DISK) throw FileOpenError(fileName, kNotRegularFile);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) throw FileOpenError(fileName, WinReason(GetLastError()));
+  const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
+  if (bytes > kMaxReadBytes) RefuseTooLarge(fileName, bytes);
+  return ReadChunks(fileName, bytes, [&](char* buffer, std::size_t capacity) -> std::size_t {
     DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      const DWORD error = GetLastError();
-      CloseHandle(file);
-      throw FileOpenError(fileName, WinReason(error));
-    }
-    if (got == 0) break;
-    text.append(buffer, got);
-  }
-  CloseHandle(file);
-  return text;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
+      throw FileOpenError(fileName, WinReason(GetLastError()));
+    return got;
+  });
 }
 
 namespace {
@@ -302,30 +337,33 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileOpenError(fileName, Reason(errno));
-  std::string text;
+bool IsRegularFile(const std::string& fileName) {
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw FileOpenError(fileName, Reason(EISDIR));
-  }
-  if (info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      throw FileOpenError(fileName, Reason(error));
+  return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ReadWholeFile(const std::string& fileName) {
+  // Without O_NONBLOCK, opening a pipe waits until someone writes to it: the editor would hang
+  // before its window appears when the last package's name now names one.
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw FileOpenError(fileName, Reason(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info;
+  if (::fstat(fd, &info) != 0) throw FileOpenError(fileName, Reason(errno));
+  if (S_ISDIR(info.st_mode)) throw FileOpenError(fileName, Reason(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw FileOpenError(fileName, kNotRegularFile);
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kMaxReadBytes) RefuseTooLarge(fileName, size);
+  return ReadChunks(fileName, size, [&](char* buffer, std::size_t capacity) -> std::size_t {
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
     }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
+  });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,7 +23,16 @@ bool RenameFile(const std::string& from, const std::string& to);
 // name with the extension of its last path component replaced by ext (appended when it has none).
 std::string ChangeFileExt(const std::string& fileName, std::string_view ext);
 
-// The whole file. Throws gp::FileOpenError naming the file.
+// Files are read whole, and a package or settings file is at most a few megabytes: a bigger one
+// is refused before it is read.
+inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
+
+// True for an existing regular file: not a folder, device, pipe or socket.
+bool IsRegularFile(const std::string& fileName);
+
+// The whole file. Throws gp::FileOpenError naming the file, also for anything but a regular file
+// (opening never waits for a pipe's writer) and for a file over kMaxReadBytes, whose size it
+// gives.
 std::string ReadWholeFile(const std::string& fileName);
 
 // The file that writing fileName changes: symbolic links followed to their end (a link to a name

@@ -2,6 +2,7 @@
 
 #include "image_list.h"
 #include "storage/base64.h"
+#include "storage/storage_errors.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ void ReadImageStrip(TImageList& strip, const TvelXMLNode& images) {
   const std::string bytes = gp::ReadBinaryValue(images);
   if (bytes.empty()) return;
   strip.ReadData(bytes);
+}
+
+void ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip) {
+  const TvelXMLNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
+  try {
+    ReadImageStrip(strip, images);
+  } catch (const gp::EImageListMemoryError& e) {
+    throw gp::OutOfMemoryError(dataBase.FileName(), "its image strip of " + e.Detail());
+  } catch (const std::bad_alloc&) {
+    throw gp::OutOfMemoryError(dataBase.FileName(), "its image strip");
+  }
 }
 
 void WriteImageStrip(const TImageList& strip, TvelXMLNode& images) {

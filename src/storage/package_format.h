@@ -61,6 +61,9 @@ void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settin
 // Empties strip, then reads the image-list stream stored in images (if any) into it. Throws the
 // image list's read error when the stored stream cannot be read.
 void ReadImageStrip(TImageList& strip, const TvelXMLNode& images);
+// ReadImageStrip from the package's lists/images, which is added empty when missing. Running out
+// of memory raises gp::OutOfMemoryError naming the package's file and how large its strip is.
+void ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip);
 // Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
 void WriteImageStrip(const TImageList& strip, TvelXMLNode& images);
 

@@ -8,6 +8,10 @@ FileOpenError::FileOpenError(const std::string& fileName, const std::string& rea
 FileCreateError::FileCreateError(const std::string& fileName, const std::string& reason)
     : FileError("Cannot create file \"" + fileName + "\". " + reason, fileName) {}
 
+OutOfMemoryError::OutOfMemoryError(const std::string& fileName, const std::string& what)
+    : FileError("Not enough memory to read \"" + fileName + "\": " + what + " is too large",
+                fileName) {}
+
 ListIndexError::ListIndexError(long index)
     : StorageError("List index out of bounds (" + std::to_string(index) + ")") {}
 

@@ -34,6 +34,13 @@ class FileCreateError : public FileError {
   FileCreateError(const std::string& fileName, const std::string& reason);
 };
 
+// "Not enough memory to read \"<name>\": <what> is too large", where what says which part of the
+// file (its text, its image strip of so many images) asked for more memory than there was.
+class OutOfMemoryError : public FileError {
+ public:
+  OutOfMemoryError(const std::string& fileName, const std::string& what);
+};
+
 // "List index out of bounds (<index>)": a text without any token.
 class ListIndexError : public StorageError {
  public:

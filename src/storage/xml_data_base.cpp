@@ -32,7 +32,12 @@ TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
     : fileName_(std::move(fileName)),
       tree_(std::make_unique<TvelXMLTree>("XMLDataBase", nullptr, std::string())) {
   if (!fileName_.empty() && gp::fs::FileExists(fileName_)) {
-    tree_->LoadFromFile(fileName_);
+    try {
+      tree_->LoadFromFile(fileName_);
+    } catch (const std::bad_alloc&) {
+      // The file's text is bounded in size, its tree is not: say whose tree did not fit.
+      throw gp::OutOfMemoryError(fileName_, "its text");
+    }
     auto topLevel = [this](std::string_view name) {
       if (TvelXMLNode* found = tree_->FindChild(name)) return found;
       addedTopLevel_.emplace_back(name);

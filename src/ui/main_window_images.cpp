@@ -241,6 +241,8 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
         if (w.document_->ilEmotions.Count() != before) w.document_->SetModified();
       }
     } mark{*this, before};
+    // The strip view and the selector are rebuilt once for the command, also when a file fails.
+    TImageListUpdate update(document_->ilEmotions);
     for (const QString& file : files) AddImageFile(file);
     document_->SetModified();
   });

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "crafted_files.h"
 #include "fake_window.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -119,6 +121,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"deep", TooDeepPackage(),
                     "Cannot read file \"%FILE%\". Elements are nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Files that are small on disk but must not be read: a pipe would block, a device or a huge file
+// would be read whole, and a strip that declares too much would be allocated. Each open fails at
+// once with a message that names the cause, and the previous package stays open.
+struct CraftedFileCase {
+  const char* label;
+  std::function<std::string(const std::string& dir)> make;  // gives the file's path
+  std::function<std::string(const std::string& path)> message;
+};
+
+std::string NotRegular(const std::string& path) {
+  return "Cannot open file \"" + path + "\". Not a regular file";
+}
+
+const CraftedFileCase kCraftedFiles[] = {
+    {"pipe", [](const std::string& dir) { return test::MakeFifo(dir + "/pipe.xgp"); }, NotRegular},
+    {"device", [](const std::string&) { return std::string("/dev/zero"); }, NotRegular},
+    {"huge",
+     [](const std::string& dir) {
+       return test::MakeSparseFile(dir + "/huge.xgp", test::kHugeFileBytes);
+     },
+     [](const std::string& path) {
+       return "Cannot open file \"" + path +
+              "\". File too large (314572800 bytes; at most 268435456 bytes are read)";
+     }},
+    {"overlong-strip",
+     [](const std::string& dir) { return test::WriteOverlongStripPackage(dir + "/long.xgp"); },
+     [](const std::string&) { return std::string(test::kOverlongStripMessage); }},
+};
+
+class CraftedOpenTest : public ::testing::TestWithParam<CraftedFileCase> {};
+
+TEST_P(CraftedOpenTest, FailsWithItsCauseAndKeepsThePreviousPackage) {
+  const std::string dir = ScratchDir(std::string("crafted-open-") + GetParam().label);
+  const std::string good = CopyExample(dir);
+  const std::string bad = GetParam().make(dir);
+  DocumentFixture f;
+  f.doc.LoadPackage(good);
+  TXMLDataBase* before = f.doc.DataBase();
+  try {
+    f.doc.LoadPackage(bad);
+    FAIL() << "opened";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(e.what(), GetParam().message(bad));
+  }
+  EXPECT_EQ(f.doc.DataBase(), before);
+  EXPECT_EQ(f.doc.PackageFile, good);
+  EXPECT_EQ(f.doc.RowCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CraftedOpenTest, ::testing::ValuesIn(kCraftedFiles),
+                         [](const auto& info) {
+                           std::string name = info.param.label;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // The save-changes prompt, as New, Open and closing the window meet it.
 struct PromptCase {
@@ -293,9 +351,12 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
   WriteBytes(broken, "  \r\n");
   DocumentFixture f;
   std::string last;
+  const std::string pipe = test::MakeFifo(dir + "/pipe.xgp");
   if (c.lastOpenedFile)
     last = std::string(c.lastOpenedFile) == "good"     ? good
            : std::string(c.lastOpenedFile) == "broken" ? broken
+           : std::string(c.lastOpenedFile) == "pipe"   ? pipe
+           : std::string(c.lastOpenedFile) == "device" ? "/dev/zero"
                                                        : dir + "/gone.xgp";
   f.doc.LastOpened = last;
   if (c.raises)
@@ -315,7 +376,11 @@ INSTANTIATE_TEST_SUITE_P(LastOpened, StartupTest,
                          ::testing::Values(StartupCase{"none", nullptr, false, false},
                                            StartupCase{"existing", "good", true, false},
                                            StartupCase{"gone", "gone", false, false},
-                                           StartupCase{"broken", "broken", false, true}),
+                                           StartupCase{"broken", "broken", false, true},
+                                           // Never blocks nor reads: a new package, as for a
+                                           // file that is gone.
+                                           StartupCase{"pipe", "pipe", false, false},
+                                           StartupCase{"device", "device", false, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefaultPackage) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "crafted_files.h"
 #include "image_list.h"
 #include "pixel_image.h"
 #include "platform_reader.h"
@@ -403,10 +404,20 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
     std::string file;
     std::string error;
   };
-  for (const Case& c :
-       {Case{empty, "List index out of bounds (0)"},
-        Case{damaged, "Failed to read ImageList data from stream"},
-        Case{PathOf("missing.xgp"), "missing.xgp"}, Case{dir_.string(), std::strerror(EISDIR)}}) {
+  std::vector<Case> cases = {
+      Case{empty, "List index out of bounds (0)"},
+      Case{damaged, "Failed to read ImageList data from stream"},
+      Case{PathOf("missing.xgp"), "missing.xgp"},
+      Case{dir_.string(), std::strerror(EISDIR)},
+      Case{gp::test::MakeSparseFile(PathOf("huge.xgp"), gp::test::kHugeFileBytes),
+           "File too large (314572800 bytes"},
+      Case{gp::test::WriteOverlongStripPackage(PathOf("long.xgp")),
+           gp::test::kOverlongStripMessage}};
+#ifndef _WIN32
+  cases.push_back(Case{gp::test::MakeFifo(PathOf("pipe.xgp")), "Not a regular file"});
+  cases.push_back(Case{"/dev/zero", "Not a regular file"});
+#endif
+  for (const Case& c : cases) {
     TXMLDataBase package("");
     AddRecord(package, "mine", 0);
     TImageList strip = MakeStrip(2);
@@ -438,6 +449,44 @@ TEST_F(ImportExportTest, ExportTargetThatCannotBeWrittenFailsAndTouchesNothing) 
   }
   EXPECT_EQ(package.Tree().GetText(), before);
   EXPECT_EQ(ReadBytes(emptyTarget), "") << "an unreadable target is not written";
+}
+
+// Whoever shows the strip hears of an import once, however many images it brings.
+TEST_F(ImportExportTest, ImportChangesTheStripOnceForAllItsImages) {
+  const std::string source = WritePackage("many.xgp", MakeStrip(40), {0, 39});
+  TXMLDataBase package("");
+  TImageList strip = MakeStrip(2);
+  int changes = 0;
+  strip.AddChangeListener([&](TImageList&) { ++changes; });
+  TImageList scratch;
+  gp::ImportPackage(package, strip, scratch, source);
+  EXPECT_EQ(strip.Count(), 42);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(CornerColour(strip, 41), ColourOf(39));
+}
+
+// An import that would give the strip more images than a package can store is refused before
+// anything changes, with the counts in the message.
+TEST_F(ImportExportTest, ImportThatWouldOutgrowAPackageIsRefused) {
+  const std::string source = gp::test::WriteText(
+      PathOf("more.xgp"),
+      gp::test::StripPackageText(gp::test::CurrentLayoutStream(600, 1, 1), 1, 1));
+  TXMLDataBase package("");
+  AddRecord(package, "mine", 0);
+  TImageList strip(1, 1, kMaskedDeviceColour);
+  strip.ReadData(gp::test::CurrentLayoutStream(65000, 1, 1));
+  const std::string before = package.Tree().GetText();
+  TImageList scratch;
+  try {
+    gp::ImportPackage(package, strip, scratch, source);
+    ADD_FAILURE() << "imported";
+  } catch (const gp::EImageListError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Too many images: the image strip would hold 65600 images of 1 by 1 pixels, "
+                 "more than a package can store (65530 images, 67108864 pixels)");
+  }
+  EXPECT_EQ(strip.Count(), 65000);
+  EXPECT_EQ(package.Tree().GetText(), before);
 }
 
 }  // namespace
