@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "cli/command.h"
@@ -144,6 +145,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       err << "Try '" << kProgram << " --help'.\n";
     }
     return 2;
+  } catch (const std::bad_alloc&) {
+    // Reading a file names the file when it runs out of memory; this is for everything else.
+    err << kProgram << ": Not enough memory\n";
+    return 1;
   } catch (const std::exception& e) {
     err << kProgram << ": " << e.what() << '\n';
     return 1;

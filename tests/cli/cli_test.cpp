@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
 #include "bmp_codec.h"
 #include "cli/command.h"
 #include "cli_run.h"
+#include "crafted_files.h"
 #include "image_list.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
@@ -502,6 +508,68 @@ TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
   const CliRun run = Grinpack({"list", (dir / "broken.xgp").string()});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("0\tOnly\t\t\t\t-1\t0\n"), std::string::npos);
+}
+
+// Files that must not be read whole, as a package to read and as a source to merge: each fails at
+// once with exit code 1 and a message that says why, and the merge target stays as it was.
+TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
+  const stdfs::path dir = ScratchDir();
+  const std::string pipe = test::MakeFifo((dir / "pipe.xgp").string());
+  const std::string huge = test::MakeSparseFile((dir / "huge.xgp").string(), test::kHugeFileBytes);
+  const std::string overlong = test::WriteOverlongStripPackage((dir / "long.xgp").string());
+  const std::string target = (dir / "target.xgp").string();
+  WriteFile(target, ReadFile(kSmallSet));
+  const std::string notRegular = "\". Not a regular file\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"info", pipe}, "grinpack: Cannot open file \"" + pipe + notRegular},
+      {{"list", "/dev/zero"}, "grinpack: Cannot open file \"/dev/zero" + notRegular},
+      {{"info", huge},
+       "grinpack: Cannot open file \"" + huge +
+           "\". File too large (314572800 bytes; at most 268435456 bytes are read)\n"},
+      {{"info", overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
+      {{"merge", target, pipe}, "grinpack: Cannot open file \"" + pipe + notRegular},
+      {{"merge", target, overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Grinpack(c.args);
+    EXPECT_EQ(run.code, 1) << c.args[1];
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(ReadFile(target), ReadFile(kSmallSet));
+}
+
+// grinpack info with 40 MB of address space to spare, for a child process: its error goes to
+// stderr and its exit code is grinpack's.
+[[noreturn]] void InfoWithLittleMemory(const std::string& package) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (rlim_t{40} << 20);
+  const rlimit rl{limit, limit};
+  ::setrlimit(RLIMIT_AS, &rl);
+  const CliRun run = Grinpack({"info", package});
+  std::cerr << run.err;
+  std::_Exit(run.code);
+}
+
+// A strip within the limits that still does not fit in memory: the message names the file and the
+// strip's size, not "std::bad_alloc". The address space is limited in a child process only.
+TEST(CliErrors, RunningOutOfMemoryNamesTheFileAndWhatWasTooLarge) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+#else
+  const stdfs::path dir = ScratchDir();
+  // 16 Mi pixels in 4 MB of bitmaps: 64 MB for each bitmap once decoded, and as much for the cells.
+  const std::string package = test::WriteText(
+      (dir / "big.xgp").string(),
+      test::StripPackageText(test::CurrentLayoutStream(4, 2048, 2048), 2048, 2048));
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(InfoWithLittleMemory(package), ::testing::ExitedWithCode(1),
+              "grinpack: Not enough memory to read \".*big.xgp\": its image strip of 4 images of "
+              "2048 by 2048 pixels is too large");
+#endif
 }
 
 }  // namespace
