@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "crafted_files.h"
 #include "options_form.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
@@ -40,6 +41,8 @@ class MainWindowDocumentTest : public QObject {
   void failedOpenKeepsThePreviousPackage();
   void damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data();
   void damagedFileIsOpenedOrImportedOnlyWhenConfirmed();
+  void openingAFileThatIsNoPackageKeepsThePreviousOne_data();
+  void openingAFileThatIsNoPackageKeepsThePreviousOne();
   void optionsDialogValidatesSizesAndRecreatesTheStrip();
   void recreatingTheStripTakesTheShownRecordsImage();
   void quitWithCancelKeepsRunningAndSavesNothing();
@@ -56,6 +59,9 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast_data() {
   QTest::newRow("no key") << "" << false;
   QTest::newRow("existing file") << "good" << true;
   QTest::newRow("file no longer there") << "gone" << false;
+  // Neither blocks nor is read: a new package, without a message.
+  QTest::newRow("a pipe") << "pipe" << false;
+  QTest::newRow("a device") << "device" << false;
 }
 
 void MainWindowDocumentTest::startsWithThePackageSavedLast() {
@@ -66,6 +72,12 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
   if (lastOpened == "good") WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
   if (lastOpened == "gone")
     WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/gone.xgp"}});
+  if (lastOpened == "pipe") {
+    const std::string pipe = gp::test::MakeFifo(QFile::encodeName(dir + "/pipe.xgp").toStdString());
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", QString::fromStdString(pipe)}});
+  }
+  if (lastOpened == "device")
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", "/dev/zero"}});
   Window w(dir);
   QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
   QCOMPARE(w.RowTexts(), opens ? QStringList({"Smile", "Heart"}) : QStringList());
@@ -290,6 +302,46 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
   const bool opened = command == "actnOpen" && answer == gp::kButtonOpen;
   QCOMPARE(w->windowTitle(), opened ? cut : good);
   QCOMPARE(w.Action("actnSave")->isEnabled(), command == "actnImport" && answer == gp::kButtonOpen);
+}
+
+void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("error");  // the message's start; the file's name follows it or not
+  QTest::newRow("pipe") << "pipe" << "Cannot open file";
+  QTest::newRow("device") << "device" << "Cannot open file \"/dev/zero\". Not a regular file";
+  QTest::newRow("huge") << "huge" << "Cannot open file";
+  QTest::newRow("strip of 65535 images") << "strip" << gp::test::kOverlongStripMessage;
+}
+
+void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
+  QFETCH(QString, kind);
+  QFETCH(QString, error);
+  const QString dir = Scratch("crafted-open-" + kind);
+  const QString good = CopyExample(dir);
+  const std::string base = QFile::encodeName(dir).toStdString();
+  std::string bad = "/dev/zero";
+  if (kind == "pipe") bad = gp::test::MakeFifo(base + "/pipe.xgp");
+  if (kind == "huge") bad = gp::test::MakeSparseFile(base + "/huge.xgp", gp::test::kHugeFileBytes);
+  if (kind == "strip") bad = gp::test::WriteOverlongStripPackage(base + "/long.xgp");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  Window w(dir);
+  w.ClickRow(1);
+  Window::Type(w->eName, "Heart 2");
+
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.prompts.AnswerOpenFile(QString::fromStdString(bad));
+  w.Trigger("actnOpen");
+  QCOMPARE(w.prompts.Errors().size(), 1);
+  const QString shown = w.prompts.Errors().front();
+  QVERIFY2(shown.startsWith(error), qPrintable(shown));
+  if (kind == "pipe")
+    QVERIFY2(shown.endsWith("pipe.xgp\". Not a regular file."), qPrintable(shown));
+  if (kind == "huge")
+    QVERIFY2(shown.endsWith("File too large (314572800 bytes; at most 268435456 bytes are read)"),
+             qPrintable(shown));
+  QCOMPARE(w->windowTitle(), good);
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart 2"}));
+  QVERIFY2(w.Action("actnSave")->isEnabled(), "the edit is still unsaved");
 }
 
 void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {

@@ -1,4 +1,5 @@
 // Import Items and Export Items driven through the main window's actions and the prompts seam.
+#include <QComboBox>
 #include <QtTest>
 
 #include "image_list.h"
@@ -59,6 +60,23 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(int(w.Doc().Thumbnails.size()), 3);
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[2].Record), 7);
     QVERIFY(w.prompts.Errors().isEmpty());
+  }
+
+  // The strip view and the selector are rebuilt once for the whole import, not once per image.
+  void importRefreshesTheStripOnce() {
+    const QString dir = Scratch("import-once");
+    WritePackage(dir + "/open.xgp", 5, {4});
+    WritePackage(dir + "/many.xgp", 60, {0, 59});
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/open.xgp"}});
+    Window w(dir);
+    int refreshes = 0;
+    w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
+    w.prompts.AnswerOpenFile(dir + "/many.xgp");
+    w.Trigger("actnImport");
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(w->Images->count(), 65);
+    QCOMPARE(w->ImageSelector->count(), 65);
+    QCOMPARE(w->Images->item(64)->text(), QString("64"));
   }
 
   void cancelledImportChangesNothing() {

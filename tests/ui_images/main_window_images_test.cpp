@@ -69,6 +69,7 @@ class MainWindowImagesTest : public QObject {
 
  private slots:
   void addImageStopsAtTheFirstFailingFile();
+  void addAndRemoveImageRefreshTheStripOnce();
   void eachKindOfPicture_data();
   void eachKindOfPicture();
   void aFailingReaderReachesTheUser();
@@ -111,6 +112,36 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   w->Images->setCurrentRow(1);
   QVERIFY(w.Action("actnRemoveImage")->isEnabled());
   QVERIFY(w.Action("actnSaveImage")->isEnabled());
+}
+
+// One rebuild of the strip view and the selector per command: for several files, for a wide
+// picture that gives many images, and when a file fails after others went in.
+void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
+  const QString dir = Scratch("refresh-once");
+  Window w(dir);
+  int refreshes = 0;
+  w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
+  w.prompts.AnswerOpenFiles({WriteBitmap(dir, "forty.bmp", 40 * 25, 25),
+                             WriteBitmap(dir, "two.bmp", 50, 25),
+                             WriteBitmap(dir, "one.png", 25, 25, "png")});
+  w.Trigger("actnAddImage");
+  QCOMPARE(refreshes, 1);
+  QCOMPARE(w->Images->count(), 43);
+  QCOMPARE(w->ImageSelector->count(), 43);
+
+  refreshes = 0;
+  w.prompts.AnswerOpenFiles({WriteBitmap(dir, "three.bmp", 75, 25),
+                             WriteBitmap(dir, "narrow.bmp", 24, 25)});
+  w.Trigger("actnAddImage");
+  QCOMPARE(w.prompts.Errors(), QStringList{"Invalid image size."});
+  QCOMPARE(refreshes, 1);
+  QCOMPARE(w->Images->count(), 46);
+
+  refreshes = 0;
+  w->Images->setCurrentRow(3);
+  w.Trigger("actnRemoveImage");
+  QCOMPARE(refreshes, 1);
+  QCOMPARE(w->Images->count(), 45);
 }
 
 void MainWindowImagesTest::eachKindOfPicture_data() {
