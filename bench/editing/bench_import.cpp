@@ -1,0 +1,134 @@
+// Import Items in the main window against what it cannot do without: grinpack merge of the same
+// package (read, copy the records and images, save) plus one rebuild of the strip view and the
+// image selector. The window rebuilds them once per command, so the import should take no more
+// than about the sum of the two; it used to rebuild them once per imported image.
+//
+//   ImportInWindow/N   Import Items of a package with N 25 x 25 images and N records
+//   MergeCommand/N     grinpack merge EMPTY SOURCE of the same package
+//   StripRefresh/N     one rebuild of the strip view and the selector for N images
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "image_list.h"
+#include "main_window.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "testing/scripted_prompts.h"
+
+namespace {
+
+QString Folder() {
+  const QString dir = QDir::tempPath() + "/bench-import";
+  QDir().mkpath(dir);
+  return dir;
+}
+
+std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A package of `images` distinct 25 x 25 images, record i showing image i.
+std::string SourcePackage(int images) {
+  const QString path = Folder() + QString("/source-%1.xgp").arg(images);
+  if (QFile::exists(path)) return Bytes(path);
+  TXMLDataBase db(Bytes(path));
+  TImageList strip(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
+  for (int i = 0; i < images; ++i) {
+    gp::TPixelImage picture(25, 25, gp::MakeArgb(255, i & 255, (i >> 8) & 255, 90));
+    picture.SetPixel(0, 24, 0xFF000000u);
+    strip.AddMasked(picture, 0);
+    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("r" + std::to_string(i)));
+    WriteAttribute(*record, "ImageIndex", TSettingValue(i));
+    record->AddChild("Expression", TSettingValue(":" + std::to_string(i)));
+  }
+  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+  db.Save();
+  return Bytes(path);
+}
+
+std::string EmptyPackage() {
+  const QString path = Folder() + "/empty.xgp";
+  QFile::remove(path);
+  TXMLDataBase db(Bytes(path));
+  return Bytes(path);
+}
+
+struct Window {
+  gp::testing::ScriptedPrompts prompts;
+  gp::FormPtr<TfrmMain> form;
+  Window() {
+    form = gp::CreateForm<TfrmMain>(gp::FormEnvironment{&prompts, Folder() + "/bench.xdb"}, nullptr,
+                                    Bytes(Folder()));
+    form->resize(600, 800);
+    form->show();
+    QApplication::processEvents();
+  }
+};
+
+Window& TheWindow() {
+  static Window window;
+  return window;
+}
+
+void ImportInWindow(benchmark::State& state) {
+  const int images = int(state.range(0));
+  const std::string source = SourcePackage(images);
+  const std::string empty = EmptyPackage();
+  Window& w = TheWindow();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.form->Document().LoadPackage(empty);
+    w.prompts.AnswerOpenFile(QString::fromStdString(source));
+    state.ResumeTiming();
+    w.form->actnImport->trigger();
+  }
+  if (w.form->Images->count() != images) state.SkipWithError("the strip view was not filled");
+  if (!w.prompts.Errors().isEmpty()) state.SkipWithError(qPrintable(w.prompts.Errors().front()));
+  state.SetComplexityN(images);
+}
+
+void MergeCommand(benchmark::State& state) {
+  const int images = int(state.range(0));
+  const std::string source = SourcePackage(images);
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string target = EmptyPackage();
+    state.ResumeTiming();
+    if (gp::RunCli({"merge", target, source}, out, err) != 0)
+      state.SkipWithError(err.str().c_str());
+  }
+  state.SetComplexityN(images);
+}
+
+void StripRefresh(benchmark::State& state) {
+  const int images = int(state.range(0));
+  Window& w = TheWindow();
+  TImageList& strip = w.form->Document().ilEmotions;
+  w.form->Document().LoadPackage(SourcePackage(images));
+  for (auto _ : state) strip.OnChange(strip);
+  if (w.form->Images->count() != images) state.SkipWithError("the strip view was not filled");
+  state.SetComplexityN(images);
+}
+
+}  // namespace
+
+BENCHMARK(ImportInWindow)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeCommand)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StripRefresh)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  TheWindow().form.reset();
+  return 0;
+}
