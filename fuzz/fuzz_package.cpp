@@ -75,7 +75,7 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   } catch (const gp::ListIndexError&) {
   } catch (const gp::NestingTooDeepError&) {
   } catch (const gp::EImageListError& e) {
-    GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
+    GP_FUZZ_CHECK(std::string_view(e.what()).starts_with(gp::kImageListReadFailed));
   }
   GP_FUZZ_CHECK(doc.RowCount() == 0 && doc.ilEmotions.Count() == 0);
   GP_FUZZ_CHECK(doc.DataBase()->Tree().GetText() == before);
@@ -142,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportUnreadable(file, prompts, host);
     return 0;
   } catch (const gp::EImageListError& e) {
-    GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListReadFailed);
+    // A stream that declares more than a package holds says what after the common text.
+    GP_FUZZ_CHECK(std::string_view(e.what()).starts_with(gp::kImageListReadFailed));
     ImportUnreadable(file, prompts, host);
     return 0;
   }

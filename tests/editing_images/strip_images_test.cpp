@@ -77,6 +77,24 @@ TEST(StripAdd, TheBottomLeftColourIsTransparentWhereverItIs) {
   EXPECT_EQ(std::count(t.begin(), t.end(), 1), 3);
 }
 
+// A picture that would cut into more images than a package can store is refused before any of
+// them goes in; one that fits exactly is taken.
+TEST(StripAdd, APictureThatWouldOutgrowAPackageIsRefusedWhole) {
+  TImageList strip(1, 1, TImageList::ilcColor16 | TImageList::ilcMask);
+  AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(30, 1, kRed), {}});
+  try {
+    AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(65501, 1, kRed), {}});
+    ADD_FAILURE() << "added";
+  } catch (const EImageListError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Too many images: the image strip would hold 65531 images of 1 by 1 pixels, "
+                 "more than a package can store (65530 images, 67108864 pixels)");
+  }
+  EXPECT_EQ(strip.Count(), 30);
+  EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(65500, 1, kRed), {}}),
+            65500);
+}
+
 TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
   TPixelImage frame = Solid(25, 25, kRed);
   frame.SetPixel(5, 5, kGreen);
