@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -514,7 +516,6 @@ TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
 // once with exit code 1 and a message that says why, and the merge target stays as it was.
 TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   const stdfs::path dir = ScratchDir();
-  const std::string pipe = test::MakeFifo((dir / "pipe.xgp").string());
   const std::string huge = test::MakeSparseFile((dir / "huge.xgp").string(), test::kHugeFileBytes);
   const std::string overlong = test::WriteOverlongStripPackage((dir / "long.xgp").string());
   const std::string target = (dir / "target.xgp").string();
@@ -523,16 +524,20 @@ TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   struct Case {
     std::vector<std::string> args;
     std::string err;
-  } cases[] = {
-      {{"info", pipe}, "grinpack: Cannot open file \"" + pipe + notRegular},
-      {{"list", "/dev/zero"}, "grinpack: Cannot open file \"/dev/zero" + notRegular},
+  };
+  std::vector<Case> cases = {
       {{"info", huge},
        "grinpack: Cannot open file \"" + huge +
            "\". File too large (314572800 bytes; at most 268435456 bytes are read)\n"},
       {{"info", overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
-      {{"merge", target, pipe}, "grinpack: Cannot open file \"" + pipe + notRegular},
       {{"merge", target, overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
   };
+#ifndef _WIN32
+  const std::string pipe = test::MakeFifo((dir / "pipe.xgp").string());
+  cases.push_back({{"info", pipe}, "grinpack: Cannot open file \"" + pipe + notRegular});
+  cases.push_back({{"list", "/dev/zero"}, "grinpack: Cannot open file \"/dev/zero" + notRegular});
+  cases.push_back({{"merge", target, pipe}, "grinpack: Cannot open file \"" + pipe + notRegular});
+#endif
   for (const Case& c : cases) {
     const CliRun run = Grinpack(c.args);
     EXPECT_EQ(run.code, 1) << c.args[1];
@@ -541,6 +546,7 @@ TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   EXPECT_EQ(ReadFile(target), ReadFile(kSmallSet));
 }
 
+#ifndef _WIN32
 // grinpack info with 40 MB of address space to spare, for a child process: its error goes to
 // stderr and its exit code is grinpack's.
 [[noreturn]] void InfoWithLittleMemory(const std::string& package) {
@@ -553,12 +559,15 @@ TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   std::cerr << run.err;
   std::_Exit(run.code);
 }
+#endif
 
 // A strip within the limits that still does not fit in memory: the message names the file and the
 // strip's size, not "std::bad_alloc". The address space is limited in a child process only.
 TEST(CliErrors, RunningOutOfMemoryNamesTheFileAndWhatWasTooLarge) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "limits the address space the POSIX way";
 #else
   const stdfs::path dir = ScratchDir();
   // 16 Mi pixels in 4 MB of bitmaps: 64 MB for each bitmap once decoded, and as much for the cells.

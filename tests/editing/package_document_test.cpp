@@ -136,8 +136,10 @@ std::string NotRegular(const std::string& path) {
 }
 
 const CraftedFileCase kCraftedFiles[] = {
+#ifndef _WIN32
     {"pipe", [](const std::string& dir) { return test::MakeFifo(dir + "/pipe.xgp"); }, NotRegular},
     {"device", [](const std::string&) { return std::string("/dev/zero"); }, NotRegular},
+#endif
     {"huge",
      [](const std::string& dir) {
        return test::MakeSparseFile(dir + "/huge.xgp", test::kHugeFileBytes);
@@ -351,7 +353,11 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
   WriteBytes(broken, "  \r\n");
   DocumentFixture f;
   std::string last;
+#ifndef _WIN32
   const std::string pipe = test::MakeFifo(dir + "/pipe.xgp");
+#else
+  const std::string pipe = "";
+#endif
   if (c.lastOpenedFile)
     last = std::string(c.lastOpenedFile) == "good"     ? good
            : std::string(c.lastOpenedFile) == "broken" ? broken
@@ -376,11 +382,15 @@ INSTANTIATE_TEST_SUITE_P(LastOpened, StartupTest,
                          ::testing::Values(StartupCase{"none", nullptr, false, false},
                                            StartupCase{"existing", "good", true, false},
                                            StartupCase{"gone", "gone", false, false},
-                                           StartupCase{"broken", "broken", false, true},
+                                           StartupCase{"broken", "broken", false, true}
+#ifndef _WIN32
                                            // Never blocks nor reads: a new package, as for a
                                            // file that is gone.
+                                           ,
                                            StartupCase{"pipe", "pipe", false, false},
-                                           StartupCase{"device", "device", false, false}),
+                                           StartupCase{"device", "device", false, false}
+#endif
+                                           ),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefaultPackage) {

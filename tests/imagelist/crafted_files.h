@@ -1,10 +1,11 @@
 #pragma once
 // Files that are small on disk and would cost a reader dearly: a pipe (opening it for reading
-// waits for a writer), a sparse file of hundreds of megabytes that takes no space, and packages
-// whose strip declares more than a package holds. POSIX only, like the tests that use them.
+// waits for a writer; POSIX only), a sparse file of hundreds of megabytes that takes no space,
+// and packages whose strip declares more than a package holds.
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -17,17 +18,18 @@
 
 namespace gp::test {
 
+#ifndef _WIN32
 inline std::string MakeFifo(const std::string& path) {
   std::filesystem::remove(path);
   if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path);
   return path;
 }
+#endif
 
-// A file of `size` bytes of zeros that holds no blocks.
+// A file of `size` bytes of zeros, which holds no blocks where the file system allows.
 inline std::string MakeSparseFile(const std::string& path, std::uint64_t size) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).close();
-  if (::truncate(path.c_str(), static_cast<off_t>(size)) != 0)
-    throw std::runtime_error("truncate " + path);
+  std::filesystem::resize_file(path, size);
   return path;
 }
 
