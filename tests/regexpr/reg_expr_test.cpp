@@ -269,6 +269,43 @@ TEST_F(EngineTest, ExecNextFindsLaterMatchesAndStepsOverEmptyOnes) {
   EXPECT_FALSE(fresh.ExecNext());
 }
 
+// A search from a later position still sees the characters before it, and searching backwards
+// after a search further on finds what lies there.
+TEST_F(EngineTest, ExecPosSearchesTheSameTextFromAPosition) {
+  struct PosCase {
+    const char* expression;
+    const char* text;
+    int pos;
+    int found;  // MatchPos(0), 0 for no match
+  };
+  const std::vector<PosCase> cases = {
+      {":\\)", ":):)", 2, 3},     {":\\)", ":):)", 1, 1},
+      {":\\)", ":):)", 4, 0},     {"^:\\)", ":):)", 3, 0},  // not the text's start
+      {"(?m)^b", "a\r\nb", 2, 4},                           // but a line's
+      {"\\bxd", "boxd xd", 3, 6},                           // "o" before "xd": no boundary there
+      {"x*", "ab", 3, 3},                                   // the empty match at the end
+      {"a", "ab", 0, 0},          {"a", "ab", 4, 0},        // outside the text
+  };
+  for (const PosCase& c : cases) {
+    SCOPED_TRACE(std::string(c.expression) + " in " + c.text + " from " + std::to_string(c.pos));
+    TRegExpr re;
+    re.SetExpression(c.expression);
+    re.Exec(c.text);
+    EXPECT_EQ(re.ExecPos(c.pos), c.found > 0);
+    EXPECT_EQ(re.MatchPos(0), c.found > 0 ? c.found : -1);
+  }
+  TRegExpr re;
+  re.SetExpression(":\\)");
+  ASSERT_TRUE(re.Exec("a:) b:)"));
+  ASSERT_TRUE(re.ExecPos(4));
+  EXPECT_EQ(re.MatchPos(0), 6);
+  ASSERT_TRUE(re.ExecPos(1));
+  EXPECT_EQ(re.MatchPos(0), 2);
+  TRegExpr fresh;  // no text yet: an empty one
+  fresh.SetExpression("a");
+  EXPECT_FALSE(fresh.ExecPos(1));
+}
+
 // Searching on from the previous match passes over each part of the text a few times at most,
 // whatever way of finding a start the expression gets: a first byte that occurs far ahead or
 // nowhere is not looked for again after every match.

@@ -138,23 +138,32 @@ bool TRegExpr::ExecNext() {
   size_t from = static_cast<size_t>(endPos_[0]);
   if (endPos_[0] == startPos_[0]) ++from;
   if (from > input_.size()) {
-    matched_ = false;
-    subExprMatchCount_ = 0;
-    std::fill(std::begin(startPos_), std::end(startPos_), -1);
-    std::fill(std::begin(endPos_), std::end(endPos_), -1);
+    ClearMatch();
     return false;
   }
   return Search(from);
 }
 
-bool TRegExpr::Search(size_t from) {
-  // A compile error is no search: a fresh engine still reports that it has not searched yet.
-  const int countBefore = subExprMatchCount_;
+bool TRegExpr::ExecPos(int pos) {
+  if (pos < 1 || static_cast<size_t>(pos - 1) > input_.size()) {
+    ClearMatch();
+    return false;
+  }
+  return Search(static_cast<size_t>(pos - 1));
+}
+
+void TRegExpr::ClearMatch() {
   matched_ = false;
   subExprMatchCount_ = 0;
   stepsTaken_ = 0;
   std::fill(std::begin(startPos_), std::end(startPos_), -1);
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
+}
+
+bool TRegExpr::Search(size_t from) {
+  // A compile error is no search: a fresh engine still reports that it has not searched yet.
+  const int countBefore = subExprMatchCount_;
+  ClearMatch();
   if (!program_ || compiledWordChars_ != WordChars ||
       compiledCodePage_ != gp::ActiveCodePage().Number()) {
     try {

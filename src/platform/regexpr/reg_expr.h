@@ -91,6 +91,11 @@ class TRegExpr {
   // The next match after the previous one (an empty match moves on by one character).
   // False when there is none, or when no successful Exec came before.
   bool ExecNext();
+  // Searches the text of the last Exec again for the first match at or after position pos
+  // (counted from 1, as MatchPos). The match sees the whole text, so ^ and \b judge pos by the
+  // characters before it, which searching a copy of the text's rest would not. False when nothing
+  // matches there, or when pos lies outside the text (1 to its length + 1).
+  bool ExecPos(int pos);
 
   // The highest sub-expression that took part in the last match; 0 when only the whole match
   // exists or nothing matched; -1 before any search.
@@ -131,6 +136,7 @@ class TRegExpr {
 
  private:
   bool Search(size_t from);
+  void ClearMatch();
   void Invalidate();
 
   std::string expression_;
