@@ -53,6 +53,8 @@ const char* const kToolImages[] = {
     "edit-find",            // 13 expression tool
     "edit-clear",           // 14
     "format-justify-fill",  // 15 all expressions
+    "face-smile",           // 16 try a message
+    "dialog-warning",       // 17 check the package
 };
 
 QString PathText(const std::string& path) {
@@ -245,6 +247,7 @@ void TfrmMain::CreateActions() {
   connect(actnAddImage, &QAction::triggered, this, &TfrmMain::actnAddImageExecute);
   connect(actnRemoveImage, &QAction::triggered, this, &TfrmMain::actnRemoveImageExecute);
   connect(actnSaveImage, &QAction::triggered, this, &TfrmMain::actnSaveImageExecute);
+  CreateInspectActions();
 
   MainMenu->addAction(actnNew);
   MainMenu->addAction(actnOpen);
@@ -252,6 +255,7 @@ void TfrmMain::CreateActions() {
   MainMenu->addAction(actnSaveAs);
   MainMenu->addSeparator();
   MainMenu->addAction(actnExit);
+  AddInspectMenuEntries();
 }
 
 void TfrmMain::CreateToolBar() {
@@ -317,6 +321,7 @@ void TfrmMain::CreateRecordPane() {
   ListView->setPalette(p);
   ListView->setItemDelegate(new gp::RecordListDelegate(*this, ListView));
   layout->addWidget(ListView, 1);
+  CreateTryPanel(layout);
 }
 
 void TfrmMain::CreateEditingPanel() {
@@ -509,6 +514,7 @@ void TfrmMain::UpdateActions() {
   actnRegExpTool->setEnabled(!eExpression->text().isEmpty());
   UpdateImageActions();
   UpdateRecentMenu();
+  RefreshInspection();
 }
 
 int TfrmMain::RowHeight() const {
@@ -544,6 +550,7 @@ void TfrmMain::LoadSettings() {
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
   LoadRecentSettings();
+  LoadInspectSettings();
 }
 
 void TfrmMain::SaveSettings() {
@@ -553,6 +560,7 @@ void TfrmMain::SaveSettings() {
   AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
+  SaveInspectSettings();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -33,11 +33,14 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QBoxLayout;
 class TfrmOptions;
 class TGIFImage;
 namespace gp {
 class PictureReaders;
-}
+class TfrmCheck;
+class TryMessagePanel;
+}  // namespace gp
 
 namespace gp {
 // The money green behind the lists.
@@ -145,6 +148,15 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QAction* actnAddImage = nullptr;
   QAction* actnRemoveImage = nullptr;
   QAction* actnSaveImage = nullptr;
+  // main_window_inspect.cpp: the try panel under the record list and the check list.
+  QAction* actnTryMessage = nullptr;
+  QAction* actnCheckPackage = nullptr;
+  QToolButton* btnTryMessage = nullptr;
+  gp::TryMessagePanel* pnlTryMessage = nullptr;
+  // The check list once Check Package has opened it, else null.
+  gp::TfrmCheck* CheckList() const;
+  // Makes the row the one selected record, as a click on it does.
+  void SelectRecordRow(int row);
 
   // The record list's row height: the taller of the animated and static images, at least a line.
   int RowHeight() const;
@@ -191,6 +203,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // main_window_tools.cpp
   void actnAboutExecute();
   void actnRegExpToolExecute();
+  // main_window_inspect.cpp
+  void actnTryMessageExecute();
+  void actnCheckPackageExecute();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -238,6 +253,15 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   bool ImageSelected() const;
   void UpdateImageActions();
 
+  // main_window_inspect.cpp
+  void CreateInspectActions();
+  void AddInspectMenuEntries();
+  void CreateTryPanel(QBoxLayout* recordPane);
+  // The try panel follows the package after every command and edit.
+  void RefreshInspection();
+  void LoadInspectSettings();
+  void SaveInspectSettings();
+
   // gp::DocumentView
   gp::PanelValues ReadPanel() const override;
   void WritePanel(const gp::PanelValues& values) override;
@@ -267,6 +291,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   std::unique_ptr<gp::PackageDocument> document_;
   struct ImageParts;  // main_window_images.cpp
   std::shared_ptr<ImageParts> images_;
+  struct InspectionParts;  // main_window_inspect.cpp
+  std::shared_ptr<InspectionParts> inspect_;
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   bool syncingList_ = false;          // the window itself is changing the list's items or selection
   bool shown_ = false;

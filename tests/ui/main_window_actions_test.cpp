@@ -74,7 +74,8 @@ void MainWindowActionsTest::menuEntriesShowCaptionsShortcutsAndPictures() {
   }
   QCOMPARE(entries,
            (QStringList{"New DataBase | Ctrl+N", "Open DataBase | Ctrl+O", "Save DataBase | Ctrl+S",
-                        "Save DataBase As... | ", "Quit Application | Ctrl+Q"}));
+                        "Save DataBase As... | ", "Check Package | Ctrl+Shift+C",
+                        "Try a Message | Ctrl+T", "Quit Application | Ctrl+Q"}));
 }
 
 void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
@@ -187,7 +188,8 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
   for (QAction* a : w->MainMenu->actions())
     menu << (a->isSeparator() ? "-" : a->menu() ? "submenu" : a->objectName());
   menu.removeAll("submenu");
-  QCOMPARE(menu, (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnExit"}));
+  QCOMPARE(menu, (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-",
+                              "actnCheckPackage", "actnTryMessage", "-", "actnExit"}));
 
   QStringList bar;
   for (QAction* a : w->ToolBar->actions()) {

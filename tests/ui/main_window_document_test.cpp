@@ -464,7 +464,7 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
     keys << QString::fromStdString(child->Name());
   QCOMPARE(keys, (QStringList{"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth",
                               "ListWidth", "ImagesListHeight", "LastOpened", "CodePage",
-                              "RecentFile1", "RecentFile2"}));
+                              "RecentFile1", "RecentFile2", "TryMessagePanel"}));
   QCOMPARE(settings.ReadSetting("RecentFile1", {}).Text(), QFile::encodeName(b).toStdString());
   QCOMPARE(settings.ReadSetting("RecentFile2", {}).Text(), QFile::encodeName(a).toStdString());
   QCOMPARE(settings.ReadSetting("ListWidth", {}).Text(), std::string("260"));

@@ -1,0 +1,111 @@
+#include "check_list_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gif_image.h"
+#include "inspection_source.h"
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+
+namespace gp {
+namespace {
+
+// The window reads a GIF as Add GIF does, pixels included, so what it calls unreadable is what
+// the animator could not show.
+class DecodingGifReader : public inspect::GifReader {
+ public:
+  Size Read(std::string_view gif) const override {
+    TGIFImage image;
+    image.LoadFromBytes(gif);
+    if (image.Empty()) throw EGifError("The GIF holds no frames");
+    return {image.Width(), image.Height()};
+  }
+};
+
+constexpr int kRowRole = Qt::UserRole;
+
+}  // namespace
+
+TfrmCheck::TfrmCheck(InspectionSource& source, QWidget* parent)
+    : QDialog(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
+  setObjectName("frmCheck");
+  setWindowTitle(kCheckCaption);
+  resize(560, 420);
+  auto* layout = new QVBoxLayout(this);
+  auto* switches = new QGridLayout;
+  int n = 0;
+  for (inspect::ProblemKind kind : inspect::AllProblemKinds()) {
+    auto* box =
+        new QCheckBox(QString::fromUtf8(inspect::KindCaption(kind).data(),
+                                        static_cast<int>(inspect::KindCaption(kind).size())),
+                      this);
+    box->setObjectName("chk" + QString::fromUtf8(inspect::KindId(kind).data(),
+                                                 static_cast<int>(inspect::KindId(kind).size())));
+    box->setChecked(true);
+    connect(box, &QCheckBox::toggled, this, &TfrmCheck::ShowProblems);
+    KindSwitches[kind] = box;
+    switches->addWidget(box, n / 2, n % 2);
+    ++n;
+  }
+  layout->addLayout(switches);
+  lblSummary = new QLabel(this);
+  lblSummary->setObjectName("lblSummary");
+  layout->addWidget(lblSummary);
+  lstProblems = new QListWidget(this);
+  lstProblems->setObjectName("lstProblems");
+  lstProblems->setToolTip("Click a problem to go to its record");
+  connect(lstProblems, &QListWidget::itemClicked, this, &TfrmCheck::ProblemActivated);
+  connect(lstProblems, &QListWidget::itemActivated, this, &TfrmCheck::ProblemActivated);
+  layout->addWidget(lstProblems, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  btnCheckAgain = buttons->addButton("Check Again", QDialogButtonBox::ActionRole);
+  btnCheckAgain->setObjectName("btnCheckAgain");
+  connect(btnCheckAgain, &QPushButton::clicked, this, &TfrmCheck::RunCheck);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void TfrmCheck::RunCheck() {
+  const DecodingGifReader gifs;
+  inspect::CheckOptions options;
+  options.gifs = &gifs;
+  expressions_.SetWordChars(TRegExpr::DefaultWordChars());
+  problems_ = inspect::CheckPackage(source_.InspectedRecords(true), expressions_, source_.Facts(),
+                                    ActiveCodePage(), options);
+  ShowProblems();
+}
+
+void TfrmCheck::ShowProblems() {
+  lstProblems->clear();
+  int shown = 0;
+  for (const inspect::Problem& problem : problems_) {
+    if (!KindSwitches[problem.kind]->isChecked()) continue;
+    const QString number =
+        problem.record < 0 ? QString("  -") : QString("%1").arg(problem.record, 3);
+    auto* item = new QListWidgetItem(number + "  " + PackageText(problem.text), lstProblems);
+    const std::string_view caption = inspect::KindCaption(problem.kind);
+    item->setToolTip(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+    item->setData(kRowRole, problem.record);
+    ++shown;
+  }
+  const int hidden = static_cast<int>(problems_.size()) - shown;
+  const int count = static_cast<int>(problems_.size());
+  QString summary = count == 0   ? QString("No problems found")
+                    : count == 1 ? QString("1 problem")
+                                 : QString("%1 problems").arg(count);
+  if (hidden > 0) summary += QString(", %1 of them switched off").arg(hidden);
+  lblSummary->setText(summary);
+}
+
+void TfrmCheck::ProblemActivated(QListWidgetItem* item) {
+  const int row = item->data(kRowRole).toInt();
+  if (row >= 0) source_.SelectRecord(row);
+}
+
+}  // namespace gp

@@ -1,0 +1,148 @@
+// Trying a message, checking the package: the try panel under the record list, the check list,
+// and the window as the source of what they read.
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "anim_images.h"
+#include "check_list_dialog.h"
+#include "image_list_drawing.h"
+#include "inspection_source.h"
+#include "main_window.h"
+#include "storage/setting_value.h"
+#include "storage/xml_data_base.h"
+#include "try_message_panel.h"
+
+namespace {
+constexpr char kTryPanelKey[] = "TryMessagePanel";
+constexpr int kTryImage = 16;
+constexpr int kCheckImage = 17;
+}  // namespace
+
+struct TfrmMain::InspectionParts : gp::InspectionSource {
+  explicit InspectionParts(TfrmMain& window) : w(window) {}
+
+  // The record being edited counts with the panel's values: they are what the user sees, and
+  // they reach the record only when the user leaves it.
+  std::vector<gp::inspect::Record> InspectedRecords(bool withGifs) const override {
+    std::vector<const TvelXMLNode*> nodes;
+    for (const gp::RecordRow& row : w.document_->Rows()) nodes.push_back(row.Record);
+    std::vector<gp::inspect::Record> records = gp::inspect::ReadRecords(nodes, withGifs);
+    const TvelXMLNode* current = w.document_->CurrentRecord;
+    for (gp::inspect::Record& record : records) {
+      if (current == nullptr || record.key != current) continue;
+      const gp::PanelValues panel = w.ReadPanel();
+      record.name = panel.Name;
+      record.expression = panel.Expression;
+      record.pasteText = panel.PasteText;
+      record.proto = panel.Proto;
+      record.imageIndex = panel.ImageIndex;
+    }
+    return records;
+  }
+  const TvelXMLNode* Node(int row) const {
+    const auto& rows = w.document_->Rows();
+    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].Record
+                                                           : nullptr;
+  }
+  QImage RecordStaticImage(int row) const override {
+    const TvelXMLNode* node = Node(row);
+    if (node == nullptr) return {};
+    const int index = node == w.document_->CurrentRecord
+                          ? w.ImageSelector->currentIndex()
+                          : gp::PackageDocument::RecordImageIndex(*node);
+    return gp::ImageListImage(w.document_->ilEmotions, index);
+  }
+  std::string RecordGif(int row) const override {
+    const TvelXMLNode* node = Node(row);
+    return node != nullptr ? gp::RecordGifBytes(*node) : std::string();
+  }
+  std::vector<std::string> Protocols() const override { return w.document_->ProtocolList(); }
+  gp::inspect::PackageFacts Facts() const override {
+    gp::inspect::PackageFacts facts;
+    facts.stripCount = w.document_->ilEmotions.Count();
+    return facts;
+  }
+  void SelectRecord(int row) override { w.SelectRecordRow(row); }
+
+  TfrmMain& w;
+  gp::TfrmCheck* check = nullptr;
+};
+
+void TfrmMain::CreateInspectActions() {
+  inspect_ = std::make_shared<InspectionParts>(*this);
+  actnTryMessage = NewAction("actnTryMessage", "Try a Message", "Try a Message", kTryImage,
+                             QKeySequence(Qt::CTRL | Qt::Key_T));
+  actnTryMessage->setCheckable(true);
+  connect(actnTryMessage, &QAction::toggled, this, &TfrmMain::actnTryMessageExecute);
+  actnCheckPackage = NewAction("actnCheckPackage", gp::kCheckCaption, gp::kCheckCaption,
+                               kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(actnCheckPackage, &QAction::triggered, this, &TfrmMain::actnCheckPackageExecute);
+}
+
+void TfrmMain::AddInspectMenuEntries() {
+  const QList<QAction*> entries = MainMenu->actions();
+  // A group of their own before the separator that precedes Quit.
+  QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
+  MainMenu->insertSeparator(before);
+  MainMenu->insertAction(before, actnCheckPackage);
+  MainMenu->insertAction(before, actnTryMessage);
+}
+
+void TfrmMain::CreateTryPanel(QBoxLayout* recordPane) {
+  ToolBar1->addSeparator();
+  ToolBar1->addAction(actnTryMessage);
+  btnTryMessage = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(actnTryMessage));
+  if (btnTryMessage) btnTryMessage->setObjectName("btnTryMessage");
+  pnlTryMessage = new gp::TryMessagePanel(*inspect_, Panel3);
+  pnlTryMessage->hide();
+  recordPane->addWidget(pnlTryMessage);
+}
+
+void TfrmMain::actnTryMessageExecute() {
+  pnlTryMessage->setVisible(actnTryMessage->isChecked());
+  if (pnlTryMessage->isVisible()) {
+    pnlTryMessage->Refresh();
+    pnlTryMessage->eTryMessage->setFocus();
+  }
+}
+
+void TfrmMain::actnCheckPackageExecute() {
+  if (inspect_->check == nullptr) inspect_->check = new gp::TfrmCheck(*inspect_, this);
+  Run([this] { inspect_->check->RunCheck(); });
+  inspect_->check->show();
+  inspect_->check->raise();
+  inspect_->check->activateWindow();
+}
+
+gp::TfrmCheck* TfrmMain::CheckList() const { return inspect_->check; }
+
+void TfrmMain::RefreshInspection() {
+  if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
+}
+
+void TfrmMain::SelectRecordRow(int row) {
+  if (row < 0 || row >= document_->RowCount()) return;
+  QAbstractItemModel* model = ListView->model();
+  const QModelIndex index = model->index(row, 0);
+  ListView->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ListView->scrollTo(index);
+}
+
+void TfrmMain::LoadInspectSettings() {
+  const bool shown =
+      gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, TSettingValue(false)).Text(), false);
+  actnTryMessage->setChecked(shown);
+}
+
+void TfrmMain::SaveInspectSettings() {
+  AppSettings->WriteSetting(kTryPanelKey, TSettingValue(actnTryMessage->isChecked()));
+}

@@ -1,0 +1,216 @@
+#include "try_message_panel.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "code_page_input.h"
+#include "inspection_source.h"
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+
+namespace gp {
+
+namespace {
+constexpr char kRowProperty[] = "tryRow";
+// Room for the largest animated image (64 pixels) and a scroll bar.
+constexpr int kLineHeight = 64 + 24;
+}  // namespace
+
+QString PackageText(const std::string& bytes) {
+  return QString::fromStdString(ActiveCodePage().ToUtf8(bytes));
+}
+
+// A GIF played from the record's bytes; shared by every place the record fires in the line.
+struct TryMessagePanel::Movie {
+  std::string gif;
+  QByteArray data;
+  QBuffer buffer;
+  QMovie movie;
+  explicit Movie(const std::string& bytes)
+      : gif(bytes), data(QByteArray::fromStdString(bytes)), buffer(&data) {
+    buffer.open(QIODevice::ReadOnly);
+    movie.setDevice(&buffer);
+    movie.setCacheMode(QMovie::CacheAll);
+  }
+};
+
+TryMessagePanel::TryMessagePanel(InspectionSource& source, QWidget* parent)
+    : QWidget(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
+  setObjectName("pnlTryMessage");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  auto* row = new QHBoxLayout;
+  eTryMessage = new QLineEdit(this);
+  eTryMessage->setObjectName("eTryMessage");
+  eTryMessage->setPlaceholderText("Try a message");
+  eTryMessage->setToolTip("Type a message to see it as the chat program shows it");
+  MakePackageTextField(eTryMessage);
+  row->addWidget(eTryMessage, 1);
+  cbTryProto = new QComboBox(this);
+  cbTryProto->setObjectName("cbTryProto");
+  cbTryProto->setToolTip("The records of this protocol and those without one");
+  cbTryProto->addItem(kAllProtocols);
+  row->addWidget(cbTryProto);
+  layout->addLayout(row);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("TryLineArea");
+  scroll_->setFixedHeight(kLineHeight);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TryLine = new QWidget(scroll_);
+  TryLine->setObjectName("TryLine");
+  lineLayout_ = new QHBoxLayout(TryLine);
+  lineLayout_->setContentsMargins(2, 0, 2, 0);
+  lineLayout_->setSpacing(0);
+  lineLayout_->addStretch(1);
+  scroll_->setWidget(TryLine);
+  layout->addWidget(scroll_);
+
+  connect(eTryMessage, &QLineEdit::textChanged, this, &TryMessagePanel::Render);
+  connect(cbTryProto, &QComboBox::currentIndexChanged, this, &TryMessagePanel::Render);
+}
+
+TryMessagePanel::~TryMessagePanel() {
+  // The labels let go of the players before the players go.
+  for (QLabel* label : TryLine->findChildren<QLabel*>()) label->clear();
+}
+
+void TryMessagePanel::Refresh() {
+  FillProtocols();
+  Render();
+}
+
+void TryMessagePanel::FillProtocols() {
+  QStringList items{kAllProtocols};
+  for (const std::string& proto : source_.Protocols()) items << PackageText(proto);
+  QStringList shown;
+  for (int i = 0; i < cbTryProto->count(); ++i) shown << cbTryProto->itemText(i);
+  if (items == shown) return;
+  const QString current = cbTryProto->currentText();
+  const QSignalBlocker blocker(cbTryProto);
+  cbTryProto->clear();
+  cbTryProto->addItems(items);
+  cbTryProto->setCurrentIndex(std::max(0, static_cast<int>(items.indexOf(current))));
+}
+
+void TryMessagePanel::Render() {
+  const CodePage& page = ActiveCodePage();
+  const std::vector<inspect::Record> records = source_.InspectedRecords(false);
+  expressions_.SetWordChars(TRegExpr::DefaultWordChars());
+  expressions_.Update(records);
+  const std::string line = page.FromUtf8(eTryMessage->text().toStdString());
+  const std::string proto = cbTryProto->currentIndex() <= 0
+                                ? std::string()
+                                : page.FromUtf8(cbTryProto->currentText().toStdString());
+  spans_ = inspect::FindReplacements(line, expressions_,
+                                     inspect::RecordsForProtocol(expressions_, proto, page));
+  // Typing that changes nothing shown (and every refresh after an unrelated command) keeps the
+  // labels, and the GIFs play on undisturbed.
+  std::string signature = line + '\0' + std::to_string(page.Number());
+  for (const inspect::Replacement& span : spans_) {
+    const inspect::Record& r = records[static_cast<size_t>(span.record)];
+    signature += '\0' + std::to_string(span.start) + ',' + std::to_string(span.length) + ',' +
+                 std::to_string(span.record) + ',' + r.name + ',' + std::to_string(r.imageIndex) +
+                 ',' + std::to_string(std::hash<std::string>()(source_.RecordGif(span.record)));
+  }
+  if (signature == shownSignature_) return;
+  shownSignature_ = std::move(signature);
+  ShowLine(line, spans_);
+}
+
+void TryMessagePanel::ShowLine(const std::string& line,
+                               const std::vector<inspect::Replacement>& spans) {
+  for (QLabel* old : TryLine->findChildren<QLabel*>()) {
+    old->clear();
+    old->hide();
+    old->deleteLater();  // a click on it may be what brought us here
+  }
+  while (lineLayout_->count() > 0) delete lineLayout_->takeAt(0);
+  std::map<const void*, bool> used;
+
+  auto addText = [&](size_t from, size_t to) {
+    if (to <= from) return;
+    auto* label = new QLabel(TryLine);
+    label->setObjectName("TryText");
+    label->setTextFormat(Qt::PlainText);
+    label->setText(PackageText(line.substr(from, to - from)));
+    lineLayout_->addWidget(label);
+  };
+  size_t at = 0;
+  for (const inspect::Replacement& span : spans) {
+    addText(at, static_cast<size_t>(span.start));
+    QLabel* picture = PictureLabel(span.record);
+    lineLayout_->addWidget(picture);
+    used[expressions_.At(span.record).key] = true;
+    at = static_cast<size_t>(span.start + span.length);
+  }
+  addText(at, line.size());
+  lineLayout_->addStretch(1);
+  // Players of records no longer in the line go; their labels were cleared above.
+  for (auto it = movies_.begin(); it != movies_.end();)
+    it = used.count(it->first) ? std::next(it) : movies_.erase(it);
+}
+
+QLabel* TryMessagePanel::PictureLabel(int row) {
+  const inspect::ExpressionSet::Entry& entry = expressions_.At(row);
+  auto* label = new QLabel(TryLine);
+  label->setObjectName("TryPicture");
+  label->setToolTip(PackageText(entry.name));
+  label->setProperty(kRowProperty, row);
+  label->setCursor(Qt::PointingHandCursor);
+  label->installEventFilter(this);
+  const std::string gif = source_.RecordGif(row);
+  QMovie* movie = gif.empty() ? nullptr : MovieFor(entry.key, gif);
+  if (movie != nullptr && movie->isValid()) {
+    label->setMovie(movie);
+    movie->start();
+    return label;
+  }
+  const QImage image = source_.RecordStaticImage(row);
+  if (!image.isNull()) {
+    label->setPixmap(QPixmap::fromImage(image));
+  } else {
+    // Nothing to show: the client would show an empty place; the name says whose it is.
+    label->setText("[" + PackageText(entry.name) + "]");
+  }
+  return label;
+}
+
+QMovie* TryMessagePanel::MovieFor(const void* key, const std::string& gif) {
+  auto& slot = movies_[key];
+  if (!slot || slot->gif != gif) {
+    if (slot) {
+      for (QLabel* label : TryLine->findChildren<QLabel*>())
+        if (label->movie() == &slot->movie) label->clear();
+    }
+    slot = std::make_unique<Movie>(gif);
+  }
+  return &slot->movie;
+}
+
+bool TryMessagePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const QVariant row = watched->property(kRowProperty);
+    if (row.isValid()) {
+      // After the click has been handled: selecting may change the line and replace this label.
+      QTimer::singleShot(0, this, [this, r = row.toInt()] { source_.SelectRecord(r); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace gp

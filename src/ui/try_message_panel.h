@@ -1,0 +1,67 @@
+#pragma once
+// "Try a message": a one-line box under the record list whose text is shown as the client would
+// show it with the open package, each replaced span as its record's picture (the animated GIF
+// playing, else the static image) with the record's name as tooltip. Clicking a picture selects
+// its record. A protocol drop-down limits the records to those without a protocol and the chosen
+// one's.
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "inspect/expression_set.h"
+#include "inspect/replacement.h"
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMovie;
+class QScrollArea;
+
+namespace gp {
+
+class InspectionSource;
+
+inline constexpr char kAllProtocols[] = "All protocols";
+
+class TryMessagePanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  TryMessagePanel(InspectionSource& source, QWidget* parent = nullptr);
+  ~TryMessagePanel() override;
+
+  QLineEdit* eTryMessage = nullptr;
+  QComboBox* cbTryProto = nullptr;
+  QWidget* TryLine = nullptr;  // the rendered line: text and picture labels, left to right
+
+  // The package, its records or its protocols changed: shown again when anything differs.
+  void Refresh();
+  // The spans of the shown line, and how often the expressions were compiled (for tests).
+  const std::vector<inspect::Replacement>& Spans() const { return spans_; }
+  const inspect::ExpressionSet& Expressions() const { return expressions_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Render();
+  void FillProtocols();
+  void ShowLine(const std::string& line, const std::vector<inspect::Replacement>& spans);
+  QLabel* PictureLabel(int row);
+  QMovie* MovieFor(const void* key, const std::string& gif);
+
+  InspectionSource& source_;
+  QScrollArea* scroll_ = nullptr;
+  QHBoxLayout* lineLayout_ = nullptr;
+  inspect::ExpressionSet expressions_;
+  std::vector<inspect::Replacement> spans_;
+  std::string shownSignature_;
+  struct Movie;
+  std::map<const void*, std::unique_ptr<Movie>> movies_;  // one player per record's GIF
+};
+
+}  // namespace gp
