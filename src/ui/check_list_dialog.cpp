@@ -90,7 +90,9 @@ void TfrmCheck::ShowProblems() {
         problem.record < 0 ? QString("  -") : QString("%1").arg(problem.record, 3);
     auto* item = new QListWidgetItem(number + "  " + PackageText(problem.text), lstProblems);
     const std::string_view caption = inspect::KindCaption(problem.kind);
-    item->setToolTip(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+    // The whole line, however long, and what kind of problem it is.
+    item->setToolTip(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())) + ": " +
+                     PackageText(problem.text));
     item->setData(kRowRole, problem.record);
     ++shown;
   }
