@@ -16,9 +16,8 @@ InspectedPackage OpenForInspection(const std::string& fileName, CliContext& cont
   InspectedPackage inspected;
   inspected.opened = OpenPackage(fileName, false, context);
   if (forCheck) {
-    const PackageDamage damage = FindPackageDamage(*inspected.opened->dataBase);
-    for (const std::string& detail : damage.details)
-      inspected.facts.fileWarnings.push_back(std::string(damage.Question()) + ": " + detail);
+    inspected.facts.fileWarnings =
+        inspect::FileWarnings(FindPackageDamage(*inspected.opened->dataBase));
     TvelXMLNode* images = GetOrAddChild(*inspected.opened->dataBase->Lists(), kImagesElement);
     try {
       ReadImageStrip(inspected.opened->strip, *images);

@@ -10,6 +10,7 @@
 #include "inspect/ordinary_lines.h"
 #include "inspect/replacement.h"
 #include "platform/codepage/code_page.h"
+#include "storage/package_damage.h"
 
 namespace gp::inspect {
 namespace {
@@ -231,6 +232,13 @@ std::optional<ProblemKind> KindFromId(std::string_view id) {
   for (const KindInfo& info : kKinds)
     if (info.id == id) return info.kind;
   return std::nullopt;
+}
+
+std::vector<std::string> FileWarnings(const PackageDamage& damage) {
+  std::vector<std::string> warnings;
+  for (const std::string& detail : damage.details)
+    warnings.push_back(std::string(damage.Question()) + ": " + detail);
+  return warnings;
 }
 
 std::vector<Problem> CheckPackage(const std::vector<Record>& records, ExpressionSet& set,

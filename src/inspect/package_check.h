@@ -14,7 +14,8 @@
 
 namespace gp {
 class CodePage;
-}
+struct PackageDamage;
+}  // namespace gp
 
 namespace gp::inspect {
 
@@ -65,6 +66,9 @@ struct PackageFacts {
   int stripCount = -1;                    // images in the strip; -1: unknown, not checked
   std::vector<std::string> fileWarnings;  // what the reader found damaged, one text each
 };
+
+// The reader's findings as file warnings: the question the user was asked, then the finding.
+std::vector<std::string> FileWarnings(const PackageDamage& damage);
 
 struct CheckOptions {
   std::set<ProblemKind> off;  // kinds not looked for

@@ -16,6 +16,7 @@
 #include "image_list_drawing.h"
 #include "inspection_source.h"
 #include "main_window.h"
+#include "storage/package_damage.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
 #include "try_message_panel.h"
@@ -68,6 +69,9 @@ struct TfrmMain::InspectionParts : gp::InspectionSource {
   gp::inspect::PackageFacts Facts() const override {
     gp::inspect::PackageFacts facts;
     facts.stripCount = w.document_->ilEmotions.Count();
+    // What the file was found to hold when it was opened, as far as the tree still shows it.
+    if (const TXMLDataBase* db = w.document_->DataBase())
+      facts.fileWarnings = gp::inspect::FileWarnings(gp::FindPackageDamage(*db));
     return facts;
   }
   void SelectRecord(int row) override { w.SelectRecordRow(row); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cli_run.h"
 #include "gif_maker.h"
@@ -139,6 +140,22 @@ TEST_F(InspectCommands, CheckReportsAStripThatCannotBeReadAndGoesOn) {
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out.rfind("- damaged-file: The image strip cannot be read: ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n0 expression: "), std::string::npos) << run.out;
+}
+
+TEST_F(InspectCommands, CheckListsWhatTheReaderFoundDamagedFirst) {
+  const std::string pack = (dir_ / "cut.xgp").string();
+  {
+    std::ofstream out(pack, std::ios::binary);
+    out << "<dataroot>\r\n  <record>\r\n    \"Cut\"\r\n    <Expression>\r\n      \":-)\"";
+  }
+  const CliRun run = Grinpack({"check", "--skip", "no-image,paste-text", pack});
+  EXPECT_EQ(run.code, 1);  // problems found: that is the answer, not the warning's 3
+  EXPECT_NE(run.err.find("warning: "), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.rfind("- damaged-file: This package looks damaged: ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n0 expression: Expression does not compile"), std::string::npos)
+      << run.out;
+  // A command that finds nothing wrong of its own still says the file looked damaged.
+  EXPECT_EQ(Grinpack({"try", pack, "x"}).code, 3);
 }
 
 TEST_F(InspectCommands, FindListsTheMatchingRecords) {

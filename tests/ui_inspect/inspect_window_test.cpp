@@ -103,6 +103,7 @@ class InspectWindowTest : public QObject {
   void theRecordBeingEditedCountsWithItsFields();
   void theShownStateIsKeptInTheSettings();
   void theCheckListTakesTheUserToEachProblemsRecord();
+  void theCheckListNamesWhatTheFileWasFoundToLack();
 };
 
 void InspectWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
@@ -243,6 +244,27 @@ void InspectWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
   Window::Type(w->eExpression, "\\(");
   check->btnCheckAgain->click();
   QVERIFY(check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith).isEmpty());
+}
+
+void InspectWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
+  const QString dir = Scratch("check-damaged");
+  const QString cut = dir + "/cut.xgp";
+  WriteAll(cut, "<dataroot>\r\n  <record>\r\n    \"Cut\"\r\n  </record>\r\n  <record");
+  Window w(dir);
+  w.prompts.AnswerOpenFile(cut);
+  w.prompts.AnswerAsk(gp::kButtonOpen);
+  w.Trigger("actnOpen");
+  QVERIFY(w.prompts.AllAnswered());
+  w.Trigger("actnCheckPackage");
+  QListWidget* list = w->CheckList()->lstProblems;
+  QVERIFY(list->count() > 0);
+  QCOMPARE(list->item(0)->text(),
+           QString("  -  This package looks damaged: No lists or settings element at the top "
+                   "level."));
+  // A package-wide line has no record to go to.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+  QCOMPARE(w.Doc().SelectedCount(), 0);
 }
 
 QTEST_MAIN(InspectWindowTest)
