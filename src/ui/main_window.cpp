@@ -321,6 +321,7 @@ void TfrmMain::CreateRecordPane() {
   ListView->setPalette(p);
   ListView->setItemDelegate(new gp::RecordListDelegate(*this, ListView));
   layout->addWidget(ListView, 1);
+  CreateFindBar(layout);
   CreateTryPanel(layout);
 }
 

@@ -38,6 +38,7 @@ class TfrmOptions;
 class TGIFImage;
 namespace gp {
 class PictureReaders;
+class RecordFindBar;
 class TfrmCheck;
 class TryMessagePanel;
 }  // namespace gp
@@ -151,6 +152,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // main_window_inspect.cpp: the try panel under the record list and the check list.
   QAction* actnTryMessage = nullptr;
   QAction* actnCheckPackage = nullptr;
+  QAction* actnFind = nullptr;
+  gp::RecordFindBar* pnlFind = nullptr;  // above the record list
   QToolButton* btnTryMessage = nullptr;
   gp::TryMessagePanel* pnlTryMessage = nullptr;
   // The check list once Check Package has opened it, else null.
@@ -257,6 +260,11 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void CreateInspectActions();
   void AddInspectMenuEntries();
   void CreateTryPanel(QBoxLayout* recordPane);
+  void CreateFindBar(QBoxLayout* recordPane);
+  // Hides the rows the find bar leaves out and shows the others; hidden rows leave the selection.
+  // `keepCurrent`: the record being edited stays shown whatever the filter says.
+  void ApplyFind(bool keepCurrent);
+  void DropHiddenSelection();
   // The try panel follows the package after every command and edit.
   void RefreshInspection();
   void LoadInspectSettings();

@@ -14,8 +14,12 @@
 #include "anim_images.h"
 #include "check_list_dialog.h"
 #include "image_list_drawing.h"
+#include "inspect/record_find.h"
 #include "inspection_source.h"
 #include "main_window.h"
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+#include "record_find_bar.h"
 #include "storage/package_damage.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
@@ -25,6 +29,7 @@ namespace {
 constexpr char kTryPanelKey[] = "TryMessagePanel";
 constexpr int kTryImage = 16;
 constexpr int kCheckImage = 17;
+constexpr int kFindImage = 13;
 }  // namespace
 
 struct TfrmMain::InspectionParts : gp::InspectionSource {
@@ -78,6 +83,9 @@ struct TfrmMain::InspectionParts : gp::InspectionSource {
 
   TfrmMain& w;
   gp::TfrmCheck* check = nullptr;
+  // Find's own compiled expressions, for "Expression matches".
+  gp::inspect::ExpressionSet findExpressions{TRegExpr::DefaultWordChars()};
+  bool applyingFind = false;
 };
 
 void TfrmMain::CreateInspectActions() {
@@ -86,6 +94,9 @@ void TfrmMain::CreateInspectActions() {
                              QKeySequence(Qt::CTRL | Qt::Key_T));
   actnTryMessage->setCheckable(true);
   connect(actnTryMessage, &QAction::toggled, this, &TfrmMain::actnTryMessageExecute);
+  actnFind = NewAction("actnFind", "Find Records", "Find Records", kFindImage,
+                       QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(actnFind, &QAction::triggered, this, [this] { pnlFind->Start(); });
   actnCheckPackage = NewAction("actnCheckPackage", gp::kCheckCaption, gp::kCheckCaption,
                                kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   connect(actnCheckPackage, &QAction::triggered, this, &TfrmMain::actnCheckPackageExecute);
@@ -110,6 +121,51 @@ void TfrmMain::CreateTryPanel(QBoxLayout* recordPane) {
   recordPane->addWidget(pnlTryMessage);
 }
 
+void TfrmMain::CreateFindBar(QBoxLayout* recordPane) {
+  pnlFind = new gp::RecordFindBar(Panel3);
+  recordPane->insertWidget(recordPane->indexOf(ListView), pnlFind);
+  connect(pnlFind, &gp::RecordFindBar::Changed, this, [this] { ApplyFind(false); });
+  // Ctrl+A, a Shift-click: rows the filter hides do not join the selection.
+  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TfrmMain::DropHiddenSelection);
+}
+
+void TfrmMain::ApplyFind(bool keepCurrent) {
+  if (inspect_->applyingFind) return;
+  inspect_->applyingFind = true;
+  const int rows = document_->RowCount();
+  std::vector<bool> shown(static_cast<size_t>(rows), !pnlFind->Active());
+  if (pnlFind->Active()) {
+    inspect_->findExpressions.SetWordChars(TRegExpr::DefaultWordChars());
+    const auto kept = gp::inspect::FindRecords(
+        inspect_->InspectedRecords(false), inspect_->findExpressions, FromScreen(pnlFind->Text()),
+        pnlFind->Fires() ? gp::inspect::FindMode::kFires : gp::inspect::FindMode::kContains,
+        gp::ActiveCodePage());
+    for (int row : kept) shown[static_cast<size_t>(row)] = true;
+    // After a command the record being edited stays: an added record, or one edited so that it
+    // no longer matches, does not vanish under the user's hands. A new filter text is strict.
+    for (int row = 0; keepCurrent && row < rows; ++row)
+      if (document_->Rows()[static_cast<size_t>(row)].Record == document_->CurrentRecord)
+        shown[static_cast<size_t>(row)] = true;
+  }
+  QListView* view = ListView;
+  for (int row = 0; row < rows; ++row)
+    if (view->isRowHidden(row) == shown[static_cast<size_t>(row)])
+      view->setRowHidden(row, !shown[static_cast<size_t>(row)]);
+  DropHiddenSelection();
+  UpdateActions();
+  inspect_->applyingFind = false;
+}
+
+void TfrmMain::DropHiddenSelection() {
+  QListView* view = ListView;
+  QItemSelectionModel* selection = view->selectionModel();
+  QItemSelection hidden;
+  for (const QModelIndex& index : selection->selectedIndexes())
+    if (view->isRowHidden(index.row())) hidden.select(index, index);
+  if (!hidden.isEmpty()) selection->select(hidden, QItemSelectionModel::Deselect);
+}
+
 void TfrmMain::actnTryMessageExecute() {
   pnlTryMessage->setVisible(actnTryMessage->isChecked());
   if (pnlTryMessage->isVisible()) {
@@ -130,6 +186,9 @@ gp::TfrmCheck* TfrmMain::CheckList() const { return inspect_->check; }
 
 void TfrmMain::RefreshInspection() {
   if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
+  // Rows added, edited or moved while a filter is on are judged by it again; that is cheap
+  // enough to do after every command.
+  if (pnlFind != nullptr && pnlFind->Active()) ApplyFind(true);
 }
 
 void TfrmMain::SelectRecordRow(int row) {

@@ -17,6 +17,7 @@
 #include "gif_maker.h"
 #include "image_list.h"
 #include "pixel_image.h"
+#include "record_find_bar.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "try_message_panel.h"
@@ -104,6 +105,8 @@ class InspectWindowTest : public QObject {
   void theShownStateIsKeptInTheSettings();
   void theCheckListTakesTheUserToEachProblemsRecord();
   void theCheckListNamesWhatTheFileWasFoundToLack();
+  void findKeepsTheRowsThatHoldOrFireOnTheText();
+  void commandsActOnTheRowsShown();
 };
 
 void InspectWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
@@ -265,6 +268,75 @@ void InspectWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(0)).center());
   QCOMPARE(w.Doc().SelectedCount(), 0);
+}
+
+namespace {
+
+QList<int> ShownRows(const TfrmMain& w) {
+  QList<int> rows;
+  for (int row = 0; row < w.Document().RowCount(); ++row)
+    if (!w.ListView->isRowHidden(row)) rows << row;
+  return rows;
+}
+
+}  // namespace
+
+void InspectWindowTest::findKeepsTheRowsThatHoldOrFireOnTheText() {
+  const QString dir = Scratch("find");
+  WritePackage(dir);
+  Window w(dir);
+  QTest::keyClick(w.form.get(), Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(QApplication::focusWidget(), w->pnlFind->eFind);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile, Kiss: names, letter case aside
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  // The rows keep their own numbers: the second row shown is record 3.
+  const QRect first = w->ListView->visualRect(w->ListView->model()->index(0, 0));
+  QCOMPARE(w->ListView->indexAt(first.center() + QPoint(0, first.height())).row(), 3);
+  Window::Type(w->pnlFind->eFind, "IRC");  // a protocol
+  QCOMPARE(ShownRows(*w.form), (QList<int>{2}));
+  Window::Type(w->pnlFind->eFind, "-?\\*");  // an expression
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+
+  w->pnlFind->btnFindFires->click();  // which record fires on the text
+  Window::Type(w->pnlFind->eFind, "oh ;)");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{1}));
+  Window::Type(w->pnlFind->eFind, ":-*");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+  Window::Type(w->pnlFind->eFind, "-?");
+  QCOMPARE(ShownRows(*w.form), QList<int>{});
+
+  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);  // clearing brings all back
+  QCOMPARE(w->pnlFind->eFind->text(), QString());
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
+}
+
+void InspectWindowTest::commandsActOnTheRowsShown() {
+  const QString dir = Scratch("find-commands");
+  WritePackage(dir);
+  Window w(dir);
+  w.ClickRow(1);  // Wink, which the filter leaves out: it leaves the selection too
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  Window::Type(w->pnlFind->eFind, "s");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  QCOMPARE(w.Doc().SelectedCount(), 0);
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
+
+  // Selecting everything selects the rows shown, and Remove takes only those.
+  w->ListView->setFocus();
+  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(w.Doc().SelectedCount(), 2);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.Trigger("actnRemove");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
+  QCOMPARE(ShownRows(*w.form), QList<int>{});
+
+  // A record added under the filter stays in view while it is edited.
+  w.Trigger("actnAdd");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w->pnlFind->eFind->setFocus();
+  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3}));
 }
 
 QTEST_MAIN(InspectWindowTest)

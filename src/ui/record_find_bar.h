@@ -1,0 +1,34 @@
+#pragma once
+// "Find": a filter box above the record list. It keeps the rows whose name, expression, paste
+// text or protocol holds the typed text, or, with "Expression matches" down, those whose
+// expression fires on it ("which record turns :-P into a picture?"). The bar only says what the
+// user asks for; the window hides the other rows.
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace gp {
+
+class RecordFindBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RecordFindBar(QWidget* parent = nullptr);
+
+  QLineEdit* eFind = nullptr;
+  QToolButton* btnFindFires = nullptr;  // two-state: "Expression matches"
+
+  // Screen text; empty when nothing is asked for.
+  QString Text() const;
+  bool Fires() const;
+  bool Active() const { return !Text().isEmpty(); }
+  // Focuses the box with its text selected, as Ctrl+F does.
+  void Start();
+
+ signals:
+  void Changed();
+};
+
+}  // namespace gp
