@@ -19,9 +19,9 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
-#include "ui/base/code_page_input.h"
-#include "ui/base/gray_image.h"
-#include "ui/base/theme_icon.h"
+#include "widgets/code_page_input.h"
+#include "widgets/gray_image.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

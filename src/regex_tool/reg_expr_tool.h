@@ -15,7 +15,7 @@
 
 #include "editing/expression_search.h"
 #include "regex_tool/sample_text.h"
-#include "ui/base/yes_no_form.h"
+#include "widgets/yes_no_form.h"
 
 class QAction;
 class QLabel;

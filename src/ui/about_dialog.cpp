@@ -20,8 +20,8 @@
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_base.h"
-#include "ui/base/app_info.h"
-#include "ui/base/settings_location.h"
+#include "widgets/app_info.h"
+#include "widgets/settings_location.h"
 
 namespace gp {
 

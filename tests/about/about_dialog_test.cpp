@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "storage/xml_data_base.h"
-#include "ui/base/app_info.h"
-#include "ui/base/settings_location.h"
+#include "widgets/app_info.h"
+#include "widgets/settings_location.h"
 #include "ui/page_window.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
 #include "tool_fixture.h"
-#include "ui/base/gray_image.h"
+#include "widgets/gray_image.h"
 
 using gp::testing::WhenShown;
 
