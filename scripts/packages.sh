@@ -6,7 +6,8 @@ GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
 # pidgin-data's default smiley theme is imported whole by the theme tests.
 GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64 pidgin-data)
 # The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).
-GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest)
+GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest
+  locales)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
 GP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

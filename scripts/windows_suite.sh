@@ -21,6 +21,11 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_WITH_UI=OFF
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine_run.sh" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
+# Wine takes the Unix side's character set from the locale: without ru_RU.UTF-8 on this machine
+# it would read every non-ASCII name and argument as Latin-1.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi
 export WINEPREFIX="$PWD/$dir/wine-prefix" WINEDEBUG=-all
 scripts/wine_prefix.sh "$WINEPREFIX"
 status=0

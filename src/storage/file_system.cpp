@@ -12,8 +12,9 @@
 #include "storage/storage_errors.h"
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
+
+#include "platform/system/wide_text.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -156,17 +157,35 @@ void RequireExistingFile(const std::string& fileName) {
 
 #ifdef _WIN32
 
+// Every name goes to the wide API: UTF-8 inside the program holds names no ANSI page can, and the
+// long form takes names past the old 260-character limit.
+namespace {
+std::wstring W(const std::string& fileName) { return sys::WideFileName(fileName); }
+
+// What DeleteFile refuses (a read-only file) POSIX removes: the folder decides, not the file.
+bool DeleteAnyFile(const std::wstring& name) {
+  if (DeleteFileW(name.c_str())) return true;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+    return false;
+  SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (DeleteFileW(name.c_str())) return true;
+  SetFileAttributesW(name.c_str(), attributes);
+  return false;
+}
+}  // namespace
+
 bool FileExists(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesA(fileName.c_str());
+  const DWORD attributes = GetFileAttributesW(W(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool RemoveFile(const std::string& fileName) {
-  return DeleteFileA(fileName.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+  return DeleteAnyFile(W(fileName)) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  return MoveFileA(from.c_str(), to.c_str()) != 0;
+  return MoveFileW(W(from).c_str(), W(to).c_str()) != 0;
 }
 
 bool IsRegularFile(const std::string& fileName) {
@@ -176,8 +195,8 @@ bool IsRegularFile(const std::string& fileName) {
 }
 
 std::string ReadWholeFile(const std::string& fileName) {
-  HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(W(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(fileName, WinReason(GetLastError()));
   struct Closer {
     HANDLE h;
@@ -211,24 +230,25 @@ bool ProcessIsGone(unsigned long pid) {
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &entry);
+  WIN32_FIND_DATAW entry;
+  HANDLE find =
+      FindFirstFileW(W((folder.empty() ? std::string(".\\") : folder) + "*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    names.emplace_back(entry.cFileName);
-  } while (FindNextFileA(find, &entry));
+    names.push_back(sys::Utf8FromWide(entry.cFileName));
+  } while (FindNextFileW(find, &entry));
   FindClose(find);
   return names;
 }
 
 std::string WriteRefusal(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesA(fileName.c_str());
+  const DWORD attributes = GetFileAttributesW(W(fileName).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
   return (attributes & FILE_ATTRIBUTE_READONLY) ? WinReason(ERROR_ACCESS_DENIED) : std::string();
 }
 
 std::string TryRename(const std::string& from, const std::string& to) {
-  return MoveFileA(from.c_str(), to.c_str()) ? std::string() : WinReason(GetLastError());
+  return MoveFileW(W(from).c_str(), W(to).c_str()) ? std::string() : WinReason(GetLastError());
 }
 
 DWORD WriteAll(HANDLE file, std::string_view bytes) {
@@ -251,14 +271,27 @@ DWORD FinishFile(HANDLE file, bool sync, DWORD error) {
   return error;
 }
 
+// The attributes the file that is replaced shows, so that its copy shows them from the start (as
+// the POSIX side gives the copy the file's permissions); read-only files are never replaced.
+DWORD KeptAttributes(const std::string& target) {
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  const DWORD attributes = GetFileAttributesW(W(target).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      !(attributes & kKept))
+    return FILE_ATTRIBUTE_NORMAL;
+  return attributes & kKept;
+}
+
 Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync) {
   const std::string prefix = TempPrefix(target);
+  const DWORD attributes = KeptAttributes(target);
   Written result;
   DWORD error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = TempName(prefix, attempt);
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(W(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -270,7 +303,7 @@ Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bo
       result.temp = temp;
       return result;
     }
-    DeleteFileA(temp.c_str());
+    DeleteAnyFile(W(temp));
     break;
   }
   result.reason = WinReason(error);
@@ -280,7 +313,7 @@ Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bo
 
 Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync) {
   Written result;
-  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+  HANDLE file = CreateFileW(W(target).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD error =
       file == INVALID_HANDLE_VALUE ? GetLastError() : FinishFile(file, sync, WriteAll(file, bytes));
@@ -290,7 +323,7 @@ Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool 
 
 Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
   Written result;
-  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = CreateFileW(W(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -300,7 +333,7 @@ Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
   }
   const DWORD error = FinishFile(file, false, WriteAll(file, bytes));
   if (error != 0) {
-    DeleteFileA(target.c_str());
+    DeleteAnyFile(W(target));
     result.reason = WinReason(error);
   }
   return result;
@@ -309,11 +342,11 @@ Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
 // MoveFileEx with REPLACE_EXISTING replaces the target by the complete temporary file.
 void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
   DWORD error = g_failReplace ? ERROR_ACCESS_DENIED : 0;
-  if (error == 0 && !MoveFileExA(temp.c_str(), target.c_str(),
+  if (error == 0 && !MoveFileExW(W(temp).c_str(), W(target).c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     error = GetLastError();
   if (error != 0) {
-    DeleteFileA(temp.c_str());
+    DeleteAnyFile(W(temp));
     throw FileCreateError(target, WinReason(error));
   }
 }
@@ -578,7 +611,7 @@ void RemoveLeftOvers(const std::string& target) {
     const auto pid = LeftOverPid(name, prefix, movedAside);
     if (!pid || *pid == CurrentProcessId() || !ProcessIsGone(*pid)) continue;
     const std::string path = folder + name;
-    if (movedAside && backupName != target && !FileExists(backupName) &&
+    if (movedAside && !sys::SameFileName(backupName, target) && !FileExists(backupName) &&
         RenameFile(path, backupName))
       continue;
     RemoveFile(path);
@@ -591,7 +624,7 @@ void RemoveLeftOvers(const std::string& target) {
 void MakeBackup(const std::string& target, const std::string& temp) {
   const std::string backupName = ChangeFileExt(target, ".bak");
   // A file named like its own backup keeps no backup rather than deleting itself.
-  if (backupName == target) return;
+  if (sys::SameFileName(backupName, target)) return;
   const std::string aside = temp + ".bak";
   const bool movedAside = FileExists(backupName) && RenameFile(backupName, aside);
   const std::string reason = TryRename(target, backupName);

@@ -241,9 +241,6 @@ TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInThe
 }
 
 TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBackup) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the Windows file layer does not take long names yet";
-#endif
   const fs::path dir = ScratchDir();
   const std::string name = std::string(251, 'p');  // 255 with the extension
   const fs::path file = dir / (name + ".xgp");

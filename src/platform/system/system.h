@@ -40,7 +40,8 @@ std::string FormatShortDate(int year, int month, int day, const std::string& loc
 // Today's date in the user's short date format, in UTF-8.
 std::string TodayShortDate();
 
-// True when file names on this system compare without regard to letter case.
-bool FileNamesIgnoreCase();
+// True when the two names are the same name to the file system: on Windows regardless of letter
+// case ("T.BAK" is "t.bak"), on POSIX byte for byte.
+bool SameFileName(const std::string& a, const std::string& b);
 
 }  // namespace gp::sys

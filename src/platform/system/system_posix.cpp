@@ -61,6 +61,6 @@ std::string TodayShortDate() {
   return FormatShortDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-bool FileNamesIgnoreCase() { return false; }
+bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
 
 }  // namespace gp::sys

@@ -71,6 +71,10 @@ std::string TodayShortDate() {
   return FormatShortDate(now.wYear, now.wMonth, now.wDay);
 }
 
-bool FileNamesIgnoreCase() { return true; }
+bool SameFileName(const std::string& a, const std::string& b) {
+  const std::wstring wa = WideFromUtf8(a), wb = WideFromUtf8(b);
+  return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(),
+                              static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
+}
 
 }  // namespace gp::sys
