@@ -7,6 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "strip_images.h"
 
@@ -23,23 +24,24 @@ std::string Numbered(std::string_view prefix, std::size_t index, std::string_vie
 int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("extract", args, 2);
   const auto package = OpenPackage(args[0], true, context);
-  const std::filesystem::path folder(args[1]);
+  const std::filesystem::path folder = sys::ToPath(args[1]);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!std::filesystem::is_directory(folder)) {
-    throw std::runtime_error("Cannot create folder \"" + args[1] + "\"." +
-                             (ec ? " " + ec.message() : std::string()));
+    throw std::runtime_error(
+        "Cannot create folder \"" + args[1] + "\"." +
+        (ec ? " " + sys::ErrorText(static_cast<unsigned long>(ec.value())) : std::string()));
   }
 
   // The same files, names and colours as the editor's "Save all images".
   const TImageList& strip = package->strip;
-  SaveAllImages(strip, folder.string(),
+  SaveAllImages(strip, sys::FromPath(folder),
                 static_cast<char>(std::filesystem::path::preferred_separator));
   std::size_t gifs = 0;
   for (std::size_t i = 0; i < package->records.size(); ++i) {
     const RecordFields fields = ReadRecordFields(*package->records[i]);
     if (fields.gif.empty()) continue;
-    fs::WritePictureFile((folder / Numbered("anim-", i, ".gif")).string(), fields.gif);
+    fs::WritePictureFile(sys::FromPath(folder / Numbered("anim-", i, ".gif")), fields.gif);
     ++gifs;
   }
   context.out << "Wrote " << strip.Count() << " bitmap(s) and " << gifs << " GIF file(s) to "

@@ -1,9 +1,9 @@
 #include "package_document.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "guard_scope.h"
+#include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "storage/package_damage.h"
 #include "storage/package_format.h"
@@ -21,7 +21,7 @@ bool FileExists(const std::string& name) { return !name.empty() && fs::IsRegular
 bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {
   if (!FileExists(file)) return false;
   dialog.FileName = file;
-  dialog.InitialDir = std::filesystem::path(file).parent_path().string();
+  dialog.InitialDir = sys::FromPath(sys::ToPath(file).parent_path());
   return true;
 }
 
@@ -120,8 +120,8 @@ void PackageDocument::SavePackage(const std::string& name) {
   WritePackageSettings(*dataBase_, TPackageSettings{PackageName, PackageNotes, PackageAuthor},
                        ilEmotions);
   std::string target = name;
-  if (!std::filesystem::path(name).has_parent_path())
-    target = (std::filesystem::path(programDir_) / name).string();
+  if (!sys::ToPath(name).has_parent_path())
+    target = sys::FromPath(sys::ToPath(programDir_) / sys::ToPath(name));
   try {
     WriteImageStrip(ilEmotions, *GetOrAddChild(*dataBase_->Lists(), kImagesElement));
     dataBase_->Save(target, true);

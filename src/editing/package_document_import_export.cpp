@@ -1,9 +1,9 @@
 // Import Items and Export Items: the file dialogs and what the open package sees of them; the
 // copying itself is import_export.cpp's.
-#include <filesystem>
 
 #include "import_export.h"
 #include "package_document.h"
+#include "platform/system/system.h"
 #include "storage/xml_data_base.h"
 
 namespace gp {
@@ -14,7 +14,7 @@ namespace {
 void PointAtLastOpened(FileDialogState& dialog, const std::string& lastOpened) {
   if (lastOpened.empty()) return;
   dialog.FileName.clear();
-  dialog.InitialDir = std::filesystem::path(lastOpened).parent_path().string();
+  dialog.InitialDir = sys::FromPath(sys::ToPath(lastOpened).parent_path());
 }
 
 }  // namespace
