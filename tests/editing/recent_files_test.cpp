@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fake_window.h"
 #include "package_document.h"
 #include "test_files.h"
@@ -64,12 +66,14 @@ TEST(RecentFilesTest, OpeningAndSavingPutThePackageOnTheListButANewPackageDoesNo
   f.prompts.openAnswers.push_back(b);
   f.doc.actnOpenExecute();
   EXPECT_EQ(f.doc.Recent().Files(), (Files{b, a}));
-  // A bare name is saved beside the program; the list holds where the file went.
+  // A bare name is saved beside the program, joined with the platform's separator; the list holds
+  // where the file went.
   f.doc.SavePackage("c.xgp");
-  EXPECT_EQ(f.doc.Recent().Files(), (Files{dir + "/c.xgp", b, a}));
+  const std::string c = (std::filesystem::path(dir) / "c.xgp").string();
+  EXPECT_EQ(f.doc.Recent().Files(), (Files{c, b, a}));
   f.prompts.saveFileAnswers.push_back(a);
   f.doc.actnSaveAsExecute();
-  EXPECT_EQ(f.doc.Recent().Files(), (Files{a, dir + "/c.xgp", b}));
+  EXPECT_EQ(f.doc.Recent().Files(), (Files{a, c, b}));
   EXPECT_TRUE(f.prompts.AllAnswered());
 }
 
