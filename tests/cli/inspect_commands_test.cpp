@@ -101,7 +101,8 @@ TEST_F(InspectCommands, CheckListsEveryProblemAndFailsWhenThereIsOne) {
       {"Cat", ":3", ":3", "", -1,
        gp::testing::MakeGif(80, 8, {0, 0xFFFFFF}, {gp::testing::SolidFrame(80, 8, 1)})},
   });
-  CliRun run = Grinpack({"check", pack});
+  // The ordinary texts depend on the code page: the Western one, whatever this machine's locale.
+  CliRun run = Grinpack({"--code-page", "1252", "check", pack});
   EXPECT_EQ(run.code, 1) << run.err;
   EXPECT_EQ(run.out,
             "1 expression: Expression does not compile: Unmatched ( (pos 3)\n"
