@@ -216,6 +216,7 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
       grid->addItem(new QSpacerItem(440, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                     grid->rowCount(), 0, 1, grid->columnCount());
   }
+  if (!r.detailedText.isEmpty()) box.setDetailedText(r.detailedText);
   const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonOpen, kButtonCancel};
   for (PromptButton b : order) {
     if (!(r.buttons & b)) continue;
@@ -228,6 +229,22 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
   for (PromptButton b : order)
     if ((r.buttons & b) && clicked == box.button(ToQt(b))) return b;
   return r.escapeButton;
+}
+
+int QtUserPrompts::Choose(const ChoiceRequest& r) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(r.title);
+  box.setText(r.text);
+  box.setIcon(QMessageBox::Question);
+  if (!r.details.isEmpty()) box.setInformativeText(r.details);
+  QList<QPushButton*> buttons;
+  for (int i = 0; i < r.choices.size(); ++i) {
+    buttons << box.addButton(r.choices[i], QMessageBox::AcceptRole);
+    if (i == r.defaultChoice) box.setDefaultButton(buttons.back());
+  }
+  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
 std::optional<QString> QtUserPrompts::OpenFile(const FileRequest& r) {

@@ -34,6 +34,16 @@ struct MessageRequest {
   PromptButton enterButton = kButtonOk;   // what Enter chooses
   PromptButton escapeButton = kButtonOk;  // what Esc and the close box choose
   QString details;                        // shown below the text; empty for none
+  QString detailedText;  // long lists, behind the box's "Show Details..." button; empty for none
+};
+
+// A question whose answers are named choices ("Scale to the strip's size", ...) besides Cancel.
+struct ChoiceRequest {
+  QString title;
+  QString text;
+  QString details;  // shown below the text, as in MessageRequest
+  QStringList choices;
+  int defaultChoice = 0;  // what Enter chooses
 };
 
 // The standard message dialogs of the program.
@@ -83,6 +93,8 @@ class UserPrompts {
 
   // The chosen button: one of request.buttons.
   virtual PromptButton Ask(const MessageRequest& request) = 0;
+  // The index of the chosen entry of request.choices; -1 for Cancel, Esc or the close box.
+  virtual int Choose(const ChoiceRequest& request) = 0;
   // Empty when the user cancels.
   virtual std::optional<QString> OpenFile(const FileRequest& request) = 0;
   // Several files at once; empty when the user cancels.
@@ -102,6 +114,7 @@ class UserPrompts {
 class QtUserPrompts : public UserPrompts {
  public:
   PromptButton Ask(const MessageRequest& request) override;
+  int Choose(const ChoiceRequest& request) override;
   std::optional<QString> OpenFile(const FileRequest& request) override;
   QStringList OpenFiles(const FileRequest& request) override;
   std::optional<QString> SaveFile(const FileRequest& request) override;

@@ -22,6 +22,8 @@ class ScriptedPrompts : public UserPrompts {
   void AnswerOpenFiles(QStringList files) { openFileLists_.push_back(std::move(files)); }
   void AnswerSaveFile(std::optional<QString> file) { saveFiles_.push_back(std::move(file)); }
   void AnswerChooseFolder(std::optional<QString> folder) { folders_.push_back(std::move(folder)); }
+  // The index of the choice, -1 for Cancel.
+  void AnswerChoose(int choice) { choices_.push_back(choice); }
   // Error reports and OK-only messages need no answer unless this is off.
   void SetAutoAcknowledge(bool on) { autoAcknowledge_ = on; }
 
@@ -29,6 +31,7 @@ class ScriptedPrompts : public UserPrompts {
   std::vector<MessageRequest> messages;
   std::vector<FileRequest> fileRequests;
   std::vector<QString> folderRequests;
+  std::vector<ChoiceRequest> choiceRequests;
 
   // The texts of the error reports shown so far.
   QStringList Errors() const {
@@ -40,7 +43,7 @@ class ScriptedPrompts : public UserPrompts {
   // True when every queued answer was used.
   bool AllAnswered() const {
     return asks_.empty() && openFiles_.empty() && openFileLists_.empty() && saveFiles_.empty() &&
-           folders_.empty();
+           folders_.empty() && choices_.empty();
   }
 
   PromptButton Ask(const MessageRequest& request) override {
@@ -50,6 +53,13 @@ class ScriptedPrompts : public UserPrompts {
     if (!(request.buttons & b))
       throw std::logic_error("scripted answer is not a button of the box");
     return b;
+  }
+  int Choose(const ChoiceRequest& request) override {
+    choiceRequests.push_back(request);
+    const int choice = Take(choices_, "question \"" + request.text.toStdString() + "\"");
+    if (choice < -1 || choice >= request.choices.size())
+      throw std::logic_error("scripted choice is not one of the question's");
+    return choice;
   }
   std::optional<QString> OpenFile(const FileRequest& request) override {
     fileRequests.push_back(request);
@@ -78,6 +88,7 @@ class ScriptedPrompts : public UserPrompts {
   }
 
   std::deque<PromptButton> asks_;
+  std::deque<int> choices_;
   std::deque<std::optional<QString>> openFiles_;
   std::deque<QStringList> openFileLists_;
   std::deque<std::optional<QString>> saveFiles_;
