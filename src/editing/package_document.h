@@ -8,7 +8,9 @@
 // window can forward each signal to one call. Failures are exceptions whose what() is the message
 // for the user; the window shows them.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,18 @@ class PackageDocument {
   // package_document_import_export.cpp. `today`: the export date in the user's short format.
   void actnImportExecute();
   void actnExportExecute(const std::string& today);
+
+  // Records and strip pictures made elsewhere (a theme, a batch of picture files), appended as
+  // Import appends a package's: `append` adds them to the tree and the strip, the list and the
+  // thumbnails follow, and the package counts as changed. With `emptyStrip`, a strip that holds
+  // no image yet first becomes a 32-bit strip of that size, so that the pictures keep their
+  // alpha. One user action, one step of the history. (package_document_append.cpp)
+  struct StripSize {
+    int Width = 0;
+    int Height = 0;
+  };
+  void AppendRecords(const std::function<void(TXMLDataBase&, TImageList&)>& append,
+                     std::optional<StripSize> emptyStrip = std::nullopt);
 
   // --- records ----------------------------------------------------------------------------------
   void FillRecordList();
