@@ -11,7 +11,10 @@ namespace gp {
 std::vector<TvelXMLNode*> AppendThemeImport(TXMLDataBase& package, TImageList& strip,
                                             const ThemeImport& import) {
   const int firstImage = strip.Count();
-  for (const TPixelImage& picture : import.Pictures) strip.AddWithAlpha(picture);
+  // Into the strip in one step: one change for whoever shows it, not one per picture.
+  TImageList pictures(strip.Width(), strip.Height(), TImageList::ilcColor32 | TImageList::ilcMask);
+  for (const TPixelImage& picture : import.Pictures) pictures.AddWithAlpha(picture);
+  strip.AddImages(pictures);
   std::vector<TvelXMLNode*> added;
   for (const ImportedRecord& record : import.Records) {
     TvelXMLNode* node = package.DataRoot()->AddChild(std::string(kRecordElement), record.Name);

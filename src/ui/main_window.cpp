@@ -192,6 +192,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
 
   CreateCodePageMenu();
   CreateRecentMenu();
+  CreateThemeActions();
   CreateImageParts();
   ConnectFields();
   SetUpDrops();

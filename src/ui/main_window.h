@@ -41,6 +41,7 @@ class PictureReaders;
 class RecordFindBar;
 class TfrmCheck;
 class TryMessagePanel;
+class ThemeImporter;
 }  // namespace gp
 
 namespace gp {
@@ -160,6 +161,10 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   gp::TfrmCheck* CheckList() const;
   // Makes the row the one selected record, as a click on it does.
   void SelectRecordRow(int row);
+  // main_window_themes.cpp
+  QAction* actnImportTheme = nullptr;
+  QAction* actnExportTheme = nullptr;
+  QAction* actnAddRecordsFromPictures = nullptr;
 
   // The record list's row height: the taller of the animated and static images, at least a line.
   int RowHeight() const;
@@ -209,6 +214,15 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // main_window_inspect.cpp
   void actnTryMessageExecute();
   void actnCheckPackageExecute();
+  // main_window_themes.cpp: other programs' emoticon themes, and records from picture files.
+  void actnImportThemeExecute();
+  void actnExportThemeExecute();
+  void actnAddRecordsFromPicturesExecute();
+  // A theme folder or list file, as Import Theme... takes it (also what a drop of one does).
+  void ImportTheme(const QString& folderOrFile);
+  static bool IsThemeSource(const QString& folderOrFile);
+  // Add Records from Pictures... once the files are chosen (the dialog, or a drop on the list).
+  void AddRecordsFromPictures(const QStringList& files);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -231,6 +245,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void SaveRecentSettings();
   // main_window_drops.cpp: packages dropped anywhere, pictures on the strip, a GIF on its frame.
   void SetUpDrops();
+  void CreateThemeActions();
+  // The records a theme or a batch of pictures makes, after the size question; one step.
+  void AppendThemeRecords(const gp::ThemeImporter& importer, const QString& title);
   void ConnectFields();
 
   // Runs a document command: its error reaches the user, the actions follow the new state.

@@ -1,6 +1,7 @@
 // Files dropped on the window: a package anywhere opens as Open does, picture files on the static
 // image panel are added as Add Image adds them, a GIF on the animated-image frame is stored as
-// Add/replace image stores it. The command runs once the drop is over, so that the program the
+// Add/replace image stores it; another program's theme anywhere is imported, and pictures on the
+// record list become records. The command runs once the drop is over, so that the program the
 // files came from is not held up by a question the command asks.
 
 #include <QDragEnterEvent>
@@ -35,10 +36,19 @@ bool IsOnePackage(const QStringList& files) {
   return files.size() == 1 && IsPackage(files.front());
 }
 
-// Pictures for the strip or the frame: at least `least` files and no package among them.
+// Other programs' emoticon themes: folders holding a theme's list, or the list files.
+bool AreThemes(const QStringList& files) {
+  return !files.isEmpty() && std::all_of(files.begin(), files.end(), TfrmMain::IsThemeSource);
+}
+
+// Pictures for the strip, the frame or new records: at least `least` files, all of them files,
+// and no package or theme among them.
 bool ArePictures(const QStringList& files, qsizetype least, qsizetype most) {
+  const auto picture = [](const QString& file) {
+    return QFileInfo(file).isFile() && !IsPackage(file) && !TfrmMain::IsThemeSource(file);
+  };
   return files.size() >= least && files.size() <= most &&
-         std::none_of(files.begin(), files.end(), IsPackage);
+         std::all_of(files.begin(), files.end(), picture);
 }
 
 // Takes the drags one widget accepts and hands their files on when they are dropped.
@@ -79,6 +89,22 @@ class FileDropFilter : public QObject {
 void TfrmMain::SetUpDrops() {
   auto openPackage = [this](const QStringList& files) { OpenPackageFile(files.front()); };
   new FileDropFilter(this, IsOnePackage, openPackage);
+  auto importThemes = [this](const QStringList& files) {
+    for (const QString& theme : files) ImportTheme(theme);
+  };
+  new FileDropFilter(this, AreThemes, importThemes);
+  // Themes on the record list too, and pictures there become records, one each.
+  new FileDropFilter(
+      ListView->viewport(),
+      [](const QStringList& files) {
+        return AreThemes(files) || ArePictures(files, 1, files.size());
+      },
+      [this, importThemes](const QStringList& files) {
+        if (AreThemes(files))
+          importThemes(files);
+        else
+          AddRecordsFromPictures(files);
+      });
   // The record list's own drags (its rows) pass this filter by.
   new FileDropFilter(ListView->viewport(), IsOnePackage, openPackage);
   // A package is still a package when it lands on one of the image drop places.

@@ -75,7 +75,8 @@ void MainWindowActionsTest::menuEntriesShowCaptionsShortcutsAndPictures() {
   QCOMPARE(entries,
            (QStringList{"New DataBase | Ctrl+N", "Open DataBase | Ctrl+O", "Save DataBase | Ctrl+S",
                         "Save DataBase As... | ", "Check Package | Ctrl+Shift+C",
-                        "Try a Message | Ctrl+T", "Quit Application | Ctrl+Q"}));
+                        "Try a Message | Ctrl+T", "Import Theme... | ", "Export Theme... | ",
+                        "Add Records from Pictures... | ", "Quit Application | Ctrl+Q"}));
 }
 
 void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
@@ -188,8 +189,11 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
   for (QAction* a : w->MainMenu->actions())
     menu << (a->isSeparator() ? "-" : a->menu() ? "submenu" : a->objectName());
   menu.removeAll("submenu");
-  QCOMPARE(menu, (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-",
-                              "actnCheckPackage", "actnTryMessage", "-", "actnExit"}));
+  // The code pages' submenu stands between the last two separators.
+  QCOMPARE(menu,
+           (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnCheckPackage",
+                        "actnTryMessage", "-", "actnImportTheme", "actnExportTheme",
+                        "actnAddRecordsFromPictures", "-", "-", "actnExit"}));
 
   QStringList bar;
   for (QAction* a : w->ToolBar->actions()) {

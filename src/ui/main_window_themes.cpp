@@ -1,0 +1,152 @@
+// Other chat programs' emoticon themes in the window: Import Theme..., Export Theme..., Add
+// Records from Pictures... (main_window_drops.cpp hands them dropped themes and pictures). What
+// they do to the package is src/themes'; the questions and the report are theme_prompts.h's.
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "main_window.h"
+#include "picture_readers.h"
+#include "platform/codepage/code_page.h"
+#include "theme_picture_codec_qt.h"
+#include "theme_prompts.h"
+#include "themes/theme_export.h"
+#include "themes/theme_import.h"
+#include "themes/theme_package.h"
+#include "themes/theme_source.h"
+
+namespace {
+
+const gp::ThemePictureCodec& Codec() {
+  static const gp::QtThemePictureCodec codec;
+  return codec;
+}
+
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void TfrmMain::CreateThemeActions() {
+  // The pictures of Import Items, Export Items and Add Image, whose kin these are.
+  actnImportTheme = NewAction("actnImportTheme", "Import Theme...",
+                              "Import another program's emoticon theme", 11);
+  actnExportTheme = NewAction("actnExportTheme", "Export Theme...",
+                              "Write the records as another program's emoticon theme", 10);
+  actnAddRecordsFromPictures =
+      NewAction("actnAddRecordsFromPictures", "Add Records from Pictures...",
+                "One new record for each picture file", 5);
+  connect(actnImportTheme, &QAction::triggered, this, &TfrmMain::actnImportThemeExecute);
+  connect(actnExportTheme, &QAction::triggered, this, &TfrmMain::actnExportThemeExecute);
+  connect(actnAddRecordsFromPictures, &QAction::triggered, this,
+          &TfrmMain::actnAddRecordsFromPicturesExecute);
+  // After the file commands, before the code pages and the quit command.
+  QAction* before = mnuCodePage ? mnuCodePage->menuAction() : nullptr;
+  MainMenu->insertSeparator(before);
+  MainMenu->insertAction(before, actnImportTheme);
+  MainMenu->insertAction(before, actnExportTheme);
+  MainMenu->insertAction(before, actnAddRecordsFromPictures);
+  MainMenu->insertSeparator(before);
+}
+
+bool TfrmMain::IsThemeSource(const QString& folderOrFile) {
+  return gp::IsThemeSource(PathBytes(folderOrFile));
+}
+
+void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QString& title) {
+  gp::PackageDocument& doc = *document_;
+  int width = doc.ilEmotions.Width();
+  int height = doc.ilEmotions.Height();
+  const bool emptyStrip = doc.ilEmotions.Count() == 0;
+  gp::PictureFit fit = gp::PictureFit::Scale;
+  const std::vector<gp::SizeMismatch> mismatches = importer.Mismatches(width, height);
+  if (!mismatches.empty()) {
+    const auto firstSize =
+        emptyStrip ? importer.FirstPictureSize() : std::optional<std::pair<int, int>>();
+    const int choice =
+        Prompts().Choose(gp::PictureSizeRequest(title, mismatches, width, height, firstSize));
+    if (choice < 0) return;
+    if (choice == gp::kSizePadOrCrop) fit = gp::PictureFit::PadOrCrop;
+    if (choice == gp::kSizeFirstPicture) std::tie(width, height) = *firstSize;
+  }
+  const gp::ThemeImport import = importer.Build(gp::ActiveCodePage(), width, height, fit);
+  if (!import.Records.empty()) {
+    // An empty strip takes the pictures at 32 bits, so that they keep their alpha.
+    std::optional<gp::PackageDocument::StripSize> newStrip;
+    if (emptyStrip) newStrip = gp::PackageDocument::StripSize{width, height};
+    doc.AppendRecords(
+        [&import](TXMLDataBase& package, TImageList& strip) {
+          gp::AppendThemeImport(package, strip, import);
+        },
+        newStrip);
+  }
+  Prompts().Ask(gp::ThemeReportRequest(title, import.Report));
+}
+
+void TfrmMain::ImportTheme(const QString& folderOrFile) {
+  Run([&] {
+    std::optional<gp::ThemeImporter> importer;
+    {
+      WaitCursor wait;
+      importer.emplace(PathBytes(folderOrFile), Codec());
+    }
+    AppendThemeRecords(*importer, gp::kImportThemeTitle);
+  });
+}
+
+void TfrmMain::actnImportThemeExecute() {
+  const std::optional<QString> file = Prompts().OpenFile(gp::ImportThemeRequest());
+  if (file) ImportTheme(*file);
+}
+
+void TfrmMain::actnAddRecordsFromPicturesExecute() {
+  gp::FileRequest request;
+  request.title = gp::kRecordsFromPicturesTitle;
+  request.filter =
+      QString::fromStdString(gp::PictureReaders::BarFilterText(PictureReaders().OpenFilter()));
+  request.mustExist = true;
+  AddRecordsFromPictures(Prompts().OpenFiles(request));
+}
+
+void TfrmMain::AddRecordsFromPictures(const QStringList& files) {
+  if (files.isEmpty()) return;
+  Run([&] {
+    std::vector<std::string> paths;
+    for (const QString& file : files) paths.push_back(PathBytes(file));
+    std::optional<gp::ThemeImporter> importer;
+    {
+      WaitCursor wait;
+      importer.emplace(gp::ThemeImporter::FromPictureFiles(paths, Codec()));
+    }
+    AppendThemeRecords(*importer, gp::kRecordsFromPicturesTitle);
+  });
+}
+
+void TfrmMain::actnExportThemeExecute() {
+  const int choice = Prompts().Choose(gp::ThemeFormatRequest());
+  if (choice < 0) return;
+  const std::optional<QString> folder = Prompts().ChooseFolder(gp::kExportThemeTitle);
+  if (!folder) return;
+  Run([&] {
+    const gp::PackageDocument& doc = *document_;
+    gp::ThemeExportSource source;
+    source.Name = doc.PackageName;
+    source.Notes = doc.PackageNotes;
+    source.Author = doc.PackageAuthor;
+    if (doc.DataBase()) source.Records = gp::PackageThemeRecords(*doc.DataBase());
+    source.Strip = &doc.ilEmotions;
+    gp::ThemeReport report;
+    {
+      WaitCursor wait;
+      report = gp::ExportTheme(source, gp::kThemeFormats[choice], PathBytes(*folder),
+                               gp::ActiveCodePage(), Codec());
+    }
+    Prompts().Ask(gp::ThemeReportRequest(gp::kExportThemeTitle, report));
+  });
+}

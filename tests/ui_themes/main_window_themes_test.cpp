@@ -1,0 +1,258 @@
+// Import Theme..., Export Theme..., Add Records from Pictures... and theme drops, driven through
+// the main window's actions and the prompts seam, on small themes the tests write.
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+
+#include "document_listener.h"
+#include "image_list.h"
+#include "pictures/gif_maker.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "theme_prompts.h"
+#include "themes/theme_package.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+// A 16 x 16 face: transparent corners, a half-transparent pixel at (1, 1), opaque elsewhere.
+void WriteFace(const QString& path, QRgb colour) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(colour);
+  for (int corner : {0, 15}) {
+    image.setPixel(corner, 0, 0);
+    image.setPixel(corner, 15, 0);
+  }
+  image.setPixel(1, 1, qRgba(qRed(colour), qGreen(colour), qBlue(colour), 128));
+  QVERIFY(image.save(path, "PNG"));
+}
+
+QByteArray Gif(int size = 16) {
+  GifFrameSpec frame;
+  frame.Width = frame.Height = size;
+  frame.Indices.assign(static_cast<std::size_t>(size) * size, 1);
+  frame.TransparentIndex = 0;
+  const std::string gif = MakeGif(size, size, {0x000000, 0x00CC00}, {frame, frame}, true);
+  return QByteArray(gif.data(), static_cast<qsizetype>(gif.size()));
+}
+
+// A Pidgin theme: two PNG faces and a GIF, one of the faces in two sections.
+QString WriteTheme(const QString& dir) {
+  const QString folder = dir + "/tiny-theme";
+  QDir().mkpath(folder);
+  WriteFace(folder + "/happy.png", qRgba(255, 204, 0, 255));
+  WriteFace(folder + "/sad.png", qRgba(0, 102, 255, 255));
+  WriteAll(folder + "/dance.gif", Gif());
+  WriteAll(folder + "/theme",
+           "Name=Tiny\nAuthor=Me\n[default]\nhappy.png :-) (y)\nsad.png :(\ndance.gif \\\\o/\n"
+           "[XMPP]\nhappy.png 8-|\n");
+  return folder;
+}
+
+QStringList Names(const gp::PackageDocument& doc) {
+  QStringList names;
+  for (const gp::RecordRow& row : doc.Rows()) names << QString::fromStdString(row.Record->Value());
+  return names;
+}
+
+// Drags the local files over `target` and drops them there; false when the drag was refused.
+bool Drop(QWidget* target, const QStringList& files, bool drop = true) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+  mime.setUrls(urls);
+  const QPoint centre = target->rect().center();
+  QDragEnterEvent enter(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QCoreApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  if (!drop) return true;
+  QDropEvent event(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  event.ignore();
+  QCoreApplication::sendEvent(target, &event);
+  return event.isAccepted();
+}
+
+struct ResetCounter : gp::DocumentListener {
+  int resets = 0;
+  void RecordsReset() override { ++resets; }
+};
+
+}  // namespace
+
+class MainWindowThemesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void menuHoldsTheThemeCommandsBeforeTheCodePages() {
+    Window w(Scratch("menu"));
+    QStringList texts;
+    for (QAction* a : w->MainMenu->actions())
+      if (!a->isSeparator()) texts << a->text();
+    const qsizetype import = texts.indexOf("Import Theme...");
+    QVERIFY(import > 0);
+    QCOMPARE(texts.mid(import, 4), QStringList({"Import Theme...", "Export Theme...",
+                                                "Add Records from Pictures...", "Code Page"}));
+  }
+
+  void importThemeIntoANewPackageTakesTheFirstPicturesSizeAtThirtyTwoBits() {
+    const QString dir = Scratch("import-new");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    ResetCounter counter;
+    w.Doc().AddListener(counter);
+    w.prompts.AnswerOpenFile(theme + "/theme");
+    w.prompts.AnswerChoose(gp::kSizeFirstPicture);
+    w.Trigger("actnImportTheme");
+    w.Doc().RemoveListener(counter);
+
+    QVERIFY(w.prompts.AllAnswered());
+    const gp::ChoiceRequest& question = w.prompts.choiceRequests.back();
+    QCOMPARE(question.text, QString("3 pictures are not 25x25, the size of the strip's images:"));
+    QCOMPARE(question.details, QString("happy.png is 16x16\nsad.png is 16x16\ndance.gif is 16x16"));
+    QCOMPARE(question.choices.size(), 3);
+    QCOMPARE(Names(w.Doc()), QStringList({"happy", "sad", "dance", "happy"}));
+    QCOMPARE(counter.resets, 1);
+    QVERIFY(w.Doc().Modified());
+    const TImageList& strip = w.Doc().ilEmotions;
+    QCOMPARE(strip.Count(), 3);
+    QCOMPARE(strip.Width(), 16);
+    QCOMPARE(strip.BitsPerPixel(), 32);
+    QCOMPARE(gp::AlphaOf(strip.GetImage(0).Pixel(1, 1)), 128u);
+    QCOMPARE(w->Images->count(), 3);
+    // The GIF is the third record's animated image, as stored.
+    const gp::ThemeRecordFields dance = gp::ReadThemeRecordFields(*w.Doc().Rows()[2].Record);
+    QCOMPARE(QByteArray::fromStdString(dance.Gif), Gif());
+    QVERIFY(!w.Doc().Thumbnails[2].Empty());
+    const gp::MessageRequest& report = w.prompts.messages.back();
+    QCOMPARE(report.title, QString("Import Theme"));
+    QCOMPARE(report.text, QString("4 records made, 3 pictures added to the strip."));
+
+    // Saved, the package keeps its 32-bit strip.
+    w.Doc().SavePackage(QFile::encodeName(dir + "/saved.xgp").toStdString());
+    TXMLDataBase saved(QFile::encodeName(dir + "/saved.xgp").toStdString());
+    QVERIFY(gp::Read32BitIcons(saved));
+  }
+
+  void cancellingTheSizeQuestionChangesNothing() {
+    const QString dir = Scratch("import-cancel");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    w.prompts.AnswerOpenFile(theme + "/theme");
+    w.prompts.AnswerChoose(-1);
+    w.Trigger("actnImportTheme");
+    QVERIFY(w.prompts.AllAnswered());
+    QCOMPARE(w.Doc().RowCount(), 0);
+    QCOMPARE(w.Doc().ilEmotions.Count(), 0);
+    QVERIFY(!w.Doc().Modified());
+    QVERIFY(w.prompts.messages.empty());
+  }
+
+  void picturesPaddedIntoAStripThatHoldsImagesAlready() {
+    const QString dir = Scratch("import-pad");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    w.Doc().ilEmotions.Add(gp::TPixelImage(25, 25, gp::Opaque(0x123456)));
+    w.prompts.AnswerOpenFile(theme);
+    w.prompts.AnswerChoose(gp::kSizePadOrCrop);
+    w.Trigger("actnImportTheme");
+    // No first picture's size for a strip that holds images.
+    QCOMPARE(w.prompts.choiceRequests.back().choices.size(), 2);
+    const TImageList& strip = w.Doc().ilEmotions;
+    QCOMPARE(strip.Count(), 4);
+    QCOMPARE(strip.Width(), 25);
+    // The 16 x 16 face sits in the middle, transparent around it.
+    const gp::TPixelImage padded = strip.GetImage(1);
+    QCOMPARE(gp::AlphaOf(padded.Pixel(2, 2)), 0u);
+    QCOMPARE(gp::AlphaOf(padded.Pixel(12, 12)), 255u);
+    QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[3].Record), 1);
+  }
+
+  void exportThemeWritesTheChosenFormatAndReportsWhatItLeftOut() {
+    const QString dir = Scratch("export");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    w.prompts.AnswerOpenFile(theme + "/theme");
+    w.prompts.AnswerChoose(gp::kSizeFirstPicture);
+    w.Trigger("actnImportTheme");
+    w.Trigger("actnAdd");       // a record whose empty expression has no codes
+    w.prompts.AnswerChoose(1);  // KDE
+    w.prompts.AnswerChooseFolder(dir + "/kde");
+    w.Trigger("actnExportTheme");
+    QVERIFY(w.prompts.AllAnswered());
+    QCOMPARE(w.prompts.choiceRequests.back().choices,
+             QStringList({"Pidgin", "KDE", "Adium", "XMPP"}));
+    QVERIFY(QFile::exists(dir + "/kde/emoticons.xml"));
+    QCOMPARE(ReadAll(dir + "/kde/dance.gif"), Gif());
+    QVERIFY(!QImage(dir + "/kde/happy.png").isNull());
+    const gp::MessageRequest& report = w.prompts.messages.back();
+    QCOMPARE(report.title, QString("Export Theme"));
+    QVERIFY(report.text.startsWith("4 entries and 4 picture files written to "));
+    QVERIFY(
+        report.detailedText.contains("record 4 \"New Vovezod\": its expression is not a plain "
+                                     "list of codes"));
+  }
+
+  void recordsFromPicturesOnePerFileWithItsGif() {
+    const QString dir = Scratch("pictures");
+    WriteFace(dir + "/grin.png", qRgba(255, 0, 0, 255));
+    WriteAll(dir + "/wave.gif", Gif());
+    Window w(dir);
+    w.Doc().ilEmotions.SetWidth(16);
+    w.Doc().ilEmotions.SetHeight(16);
+    w.prompts.AnswerOpenFiles({dir + "/grin.png", dir + "/wave.gif"});
+    w.Trigger("actnAddRecordsFromPictures");
+    QVERIFY(w.prompts.AllAnswered());
+    QVERIFY(w.prompts.choiceRequests.empty());
+    QCOMPARE(Names(w.Doc()), QStringList({"grin", "wave"}));
+    QCOMPARE(w.Doc().ilEmotions.Count(), 2);
+    QCOMPARE(QByteArray::fromStdString(gp::ReadThemeRecordFields(*w.Doc().Rows()[1].Record).Gif),
+             Gif());
+    QCOMPARE(w.prompts.messages.back().text,
+             QString("2 records made, 2 pictures added to the strip."));
+  }
+
+  void aThemeFolderDroppedOnTheWindowIsImported() {
+    const QString dir = Scratch("drop");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    w.prompts.AnswerChoose(gp::kSizeScale);
+    QVERIFY(Drop(w.form.get(), {theme}));
+    QTRY_COMPARE(w.Doc().RowCount(), 4);
+    QCOMPARE(w.Doc().ilEmotions.Width(), 25);
+    QVERIFY(w.prompts.AllAnswered());
+    // The list file itself, on the record list.
+    w.prompts.AnswerChoose(gp::kSizeScale);
+    QVERIFY(Drop(w->ListView->viewport(), {theme + "/theme"}));
+    QTRY_COMPARE(w.Doc().RowCount(), 8);
+  }
+
+  void picturesDroppedOnTheRecordListBecomeRecords() {
+    const QString dir = Scratch("drop-pictures");
+    const QString theme = WriteTheme(dir);
+    Window w(dir);
+    w.prompts.AnswerChoose(gp::kSizeFirstPicture);
+    QVERIFY(Drop(w->ListView->viewport(), {theme + "/happy.png", theme + "/dance.gif"}));
+    QTRY_COMPARE(Names(w.Doc()), QStringList({"happy", "dance"}));
+    QCOMPARE(w.prompts.messages.back().title, QString("Add Records from Pictures"));
+    // A theme folder is no picture for the strip's own drop place.
+    QVERIFY(!Drop(w->pnlImages, {theme}, false));
+  }
+
+  void aBrokenThemeIsReportedAsAnError() {
+    const QString dir = Scratch("broken");
+    WriteAll(dir + "/emoticons.xml", "<messaging-emoticon-map><emoticon>");
+    Window w(dir);
+    w.prompts.AnswerOpenFile(dir + "/emoticons.xml");
+    w.Trigger("actnImportTheme");
+    QCOMPARE(w.prompts.Errors().size(), 1);
+    QVERIFY(w.prompts.Errors().front().startsWith("Not a well-formed list"));
+    QVERIFY(!w.Doc().Modified());
+  }
+};
+
+QTEST_MAIN(MainWindowThemesTest)
+#include "main_window_themes_test.moc"
