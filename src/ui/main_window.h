@@ -221,7 +221,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // A theme folder or list file, as Import Theme... takes it (also what a drop of one does).
   void ImportTheme(const QString& folderOrFile);
   static bool IsThemeSource(const QString& folderOrFile);
-  // Add Records from Pictures... once the files are chosen (the dialog, or a drop on the list).
+  // Add Records from Pictures... once the files are chosen.
   void AddRecordsFromPictures(const QStringList& files);
 
  protected:

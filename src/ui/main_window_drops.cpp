@@ -1,8 +1,8 @@
 // Files dropped on the window: a package anywhere opens as Open does, picture files on the static
 // image panel are added as Add Image adds them, a GIF on the animated-image frame is stored as
-// Add/replace image stores it; another program's theme anywhere is imported, and pictures on the
-// record list become records. The command runs once the drop is over, so that the program the
-// files came from is not held up by a question the command asks.
+// Add/replace image stores it; another program's theme anywhere is imported. The command runs once
+// the drop is over, so that the program the files came from is not held up by a question the
+// command asks.
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -41,8 +41,8 @@ bool AreThemes(const QStringList& files) {
   return !files.isEmpty() && std::all_of(files.begin(), files.end(), TfrmMain::IsThemeSource);
 }
 
-// Pictures for the strip, the frame or new records: at least `least` files, all of them files,
-// and no package or theme among them.
+// Pictures for the strip or the frame: at least `least` files, all of them files, and no package
+// or theme among them.
 bool ArePictures(const QStringList& files, qsizetype least, qsizetype most) {
   const auto picture = [](const QString& file) {
     return QFileInfo(file).isFile() && !IsPackage(file) && !TfrmMain::IsThemeSource(file);
@@ -93,18 +93,7 @@ void TfrmMain::SetUpDrops() {
     for (const QString& theme : files) ImportTheme(theme);
   };
   new FileDropFilter(this, AreThemes, importThemes);
-  // Themes on the record list too, and pictures there become records, one each.
-  new FileDropFilter(
-      ListView->viewport(),
-      [](const QStringList& files) {
-        return AreThemes(files) || ArePictures(files, 1, files.size());
-      },
-      [this, importThemes](const QStringList& files) {
-        if (AreThemes(files))
-          importThemes(files);
-        else
-          AddRecordsFromPictures(files);
-      });
+  new FileDropFilter(ListView->viewport(), AreThemes, importThemes);
   // The record list's own drags (its rows) pass this filter by.
   new FileDropFilter(ListView->viewport(), IsOnePackage, openPackage);
   // A package is still a package when it lands on one of the image drop places.

@@ -58,8 +58,8 @@ QStringList Names(const gp::PackageDocument& doc) {
   return names;
 }
 
-// Drags the local files over `target` and drops them there; false when the drag was refused.
-bool Drop(QWidget* target, const QStringList& files, bool drop = true) {
+// Drags the local files over `target` and drops them there; false when it was refused.
+bool Drop(QWidget* target, const QStringList& files) {
   QMimeData mime;
   QList<QUrl> urls;
   for (const QString& file : files) urls << QUrl::fromLocalFile(file);
@@ -69,7 +69,6 @@ bool Drop(QWidget* target, const QStringList& files, bool drop = true) {
   enter.ignore();
   QCoreApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) return false;
-  if (!drop) return true;
   QDropEvent event(centre, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   event.ignore();
   QCoreApplication::sendEvent(target, &event);
@@ -230,16 +229,14 @@ class MainWindowThemesTest : public QObject {
     QTRY_COMPARE(w.Doc().RowCount(), 8);
   }
 
-  void picturesDroppedOnTheRecordListBecomeRecords() {
-    const QString dir = Scratch("drop-pictures");
+  void aThemeDroppedOnTheStripsDropPlaceIsImportedNotAdded() {
+    const QString dir = Scratch("drop-on-strip");
     const QString theme = WriteTheme(dir);
     Window w(dir);
-    w.prompts.AnswerChoose(gp::kSizeFirstPicture);
-    QVERIFY(Drop(w->ListView->viewport(), {theme + "/happy.png", theme + "/dance.gif"}));
-    QTRY_COMPARE(Names(w.Doc()), QStringList({"happy", "dance"}));
-    QCOMPARE(w.prompts.messages.back().title, QString("Add Records from Pictures"));
-    // A theme folder is no picture for the strip's own drop place.
-    QVERIFY(!Drop(w->pnlImages, {theme}, false));
+    w.prompts.AnswerChoose(gp::kSizeScale);
+    QVERIFY(Drop(w->pnlImages, {theme}));
+    QTRY_COMPARE(w.Doc().RowCount(), 4);
+    QVERIFY(w.prompts.Errors().isEmpty());
   }
 
   void aBrokenThemeIsReportedAsAnError() {
