@@ -50,6 +50,24 @@ int AddPictureToStrip(TImageList& strip, const StripPicture& picture) {
   return strip.Count() - before;
 }
 
+bool FitsStrip(const StripPicture& picture, int width, int height) {
+  const TPixelImage& image = picture.Image;
+  if (picture.Kind == StripPictureKind::Icon) return image.Width >= width && image.Height >= height;
+  return image.Height == height && image.Width >= width && image.Width % width == 0;
+}
+
+TPixelImage StripPictureArgb(const StripPicture& picture) {
+  TPixelImage image = picture.Image;
+  std::optional<uint32_t> key;
+  if (picture.Kind == StripPictureKind::Bitmap) key = BottomLeftColor(image);
+  if (picture.Kind == StripPictureKind::Gif) key = picture.TransparentColor;
+  if (picture.Kind == StripPictureKind::Bitmap || picture.Kind == StripPictureKind::Gif) {
+    for (uint32_t& pixel : image.Pixels)
+      pixel = key && RgbOf(pixel) == RgbOf(*key) ? RgbOf(pixel) : Opaque(pixel);
+  }
+  return image;
+}
+
 int RenumberedImageIndex(int index, int removed) {
   if (index == removed) return -1;
   if (index != -1 && index > removed) return index - 1;

@@ -42,6 +42,15 @@ TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> trans
 // than a package can store.
 int AddPictureToStrip(TImageList& strip, const StripPicture& picture);
 
+// True when the picture goes into a strip of width x height by its own rule: an icon at least
+// that large (AddIcon scales it down), any other picture exactly that high and as wide as a whole
+// number of images (a wide one is cut into several). Other sizes are the user's choice to make
+// (picture_fit.h).
+bool FitsStrip(const StripPicture& picture, int width, int height);
+// The picture with its transparency in the alpha, as AddPictureToStrip's rule of its kind would
+// let the background show: for bringing it to another size before it goes in.
+TPixelImage StripPictureArgb(const StripPicture& picture);
+
 // A record's image index after image `removed` left the strip: the removed one becomes -1,
 // higher ones move down by one, -1 stays.
 int RenumberedImageIndex(int index, int removed);

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -18,8 +19,10 @@
 #include "gif_image.h"
 #include "image_list_drawing.h"
 #include "main_window.h"
+#include "picture_fit.h"
 #include "picture_readers.h"
 #include "strip_images.h"
+#include "theme_prompts.h"
 #include "user_prompts.h"
 
 namespace {
@@ -241,10 +244,59 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
         if (w.document_->ilEmotions.Count() != before) w.document_->SetModified();
       }
     } mark{*this, before};
+    // Every file is read before any goes in, so that one question covers all the pictures of
+    // another size; the files read before one that fails still go in.
+    std::vector<std::pair<QString, gp::StripPicture>> pictures;
+    std::exception_ptr failure;
+    {
+      WaitCursor wait;
+      for (const QString& file : files) {
+        try {
+          const gp::Picture picture = images_->readers_.LoadFile(PathBytes(file));
+          pictures.emplace_back(file, ToStripPicture(picture, document_->ilEmotions));
+        } catch (...) {
+          failure = std::current_exception();
+          break;
+        }
+      }
+    }
+    TImageList& strip = document_->ilEmotions;
     // The strip view and the selector are rebuilt once for the command, also when a file fails.
-    TImageListUpdate update(document_->ilEmotions);
-    for (const QString& file : files) AddImageFile(file);
-    document_->SetModified();
+    TImageListUpdate update(strip);
+    // Pictures of another size: one question for all of them.
+    gp::PictureFit fit = gp::PictureFit::Scale;
+    std::vector<gp::SizeMismatch> mismatches;
+    for (const auto& [file, picture] : pictures)
+      if (!gp::FitsStrip(picture, strip.Width(), strip.Height()))
+        mismatches.push_back(
+            {PathBytes(QFileInfo(file).fileName()), picture.Image.Width, picture.Image.Height});
+    bool add = true;
+    if (!mismatches.empty()) {
+      std::optional<std::pair<int, int>> firstSize;
+      if (strip.Count() == 0)
+        firstSize = std::make_pair(gp::ClampStripSide(pictures.front().second.Image.Width),
+                                   gp::ClampStripSide(pictures.front().second.Image.Height));
+      const int choice = Prompts().Choose(gp::PictureSizeRequest(
+          "Add Image", mismatches, strip.Width(), strip.Height(), firstSize));
+      add = choice >= 0;
+      if (choice == gp::kSizePadOrCrop) fit = gp::PictureFit::PadOrCrop;
+      if (choice == gp::kSizeFirstPicture) {
+        strip.SetWidth(firstSize->first);
+        strip.SetHeight(firstSize->second);
+        RelayoutRows();
+      }
+    }
+    for (const auto& [file, picture] : pictures) {
+      if (!add) break;
+      if (gp::FitsStrip(picture, strip.Width(), strip.Height())) {
+        gp::AddPictureToStrip(strip, picture);
+      } else {
+        strip.AddWithAlpha(
+            gp::FitPicture(gp::StripPictureArgb(picture), strip.Width(), strip.Height(), fit));
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (document_->ilEmotions.Count() != before) document_->SetModified();
   });
 }
 

@@ -32,6 +32,40 @@ std::string AddError(TImageList& strip, const StripPicture& picture) {
 
 TImageList Strip25() { return TImageList(25, 25, TImageList::ilcColor32 | TImageList::ilcMask); }
 
+TEST(StripAdd, OnlyPicturesOfTheStripsHeightAndWholeWidthsFitAsTheyAre) {
+  struct Case {
+    StripPictureKind kind;
+    int w, h;
+    bool fits;
+  } cases[] = {
+      {StripPictureKind::Bitmap, 25, 25, true},  {StripPictureKind::Bitmap, 75, 25, true},
+      {StripPictureKind::Bitmap, 60, 25, false}, {StripPictureKind::Bitmap, 50, 30, false},
+      {StripPictureKind::Gif, 24, 25, false},    {StripPictureKind::AlphaPicture, 25, 26, false},
+      {StripPictureKind::Icon, 48, 48, true},    {StripPictureKind::Icon, 16, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(FitsStrip({c.kind, Solid(c.w, c.h, kRed), {}}, 25, 25), c.fits);
+  }
+}
+
+TEST(StripAdd, PicturesTakeTheirKindsTransparencyAsAlpha) {
+  TPixelImage bitmap = Solid(4, 4, kRed);
+  bitmap.SetPixel(0, 3, kBlue);  // the bottom-left colour, wherever it is
+  bitmap.SetPixel(2, 0, kBlue);
+  const TPixelImage fromBitmap = StripPictureArgb({StripPictureKind::Bitmap, bitmap, {}});
+  EXPECT_EQ(AlphaOf(fromBitmap.Pixel(2, 0)), 0u);
+  EXPECT_EQ(fromBitmap.Pixel(1, 1), kRed);
+
+  const TPixelImage fromGif = StripPictureArgb({StripPictureKind::Gif, bitmap, 0x00FF0000u});
+  EXPECT_EQ(AlphaOf(fromGif.Pixel(1, 1)), 0u);
+  EXPECT_EQ(fromGif.Pixel(0, 3), kBlue);
+  EXPECT_EQ(StripPictureArgb({StripPictureKind::Gif, bitmap, std::nullopt}), bitmap);
+
+  TPixelImage alpha = Solid(4, 4, 0x80102030u);
+  EXPECT_EQ(StripPictureArgb({StripPictureKind::AlphaPicture, alpha, {}}), alpha);
+}
+
 TEST(StripAdd, WideBitmapsAreCutAndSmallOnesRefused) {
   struct Case {
     int w, h;

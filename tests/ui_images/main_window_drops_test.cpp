@@ -96,8 +96,8 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel_data() {
   QTest::newRow("on the panel's tool bar")
       << "ToolBar2" << QStringList{"one.png"} << 1 << QStringList();
   QTest::newRow("a file that fails stops the rest")
-      << "GroupBox1" << QStringList{"one.png", "narrow.bmp", "wide.bmp"} << 1
-      << QStringList{"Invalid image size."};
+      << "GroupBox1" << QStringList{"one.png", "notes.txt", "wide.bmp"} << 1
+      << QStringList{"Unknown picture file extension (.txt)"};
   QTest::newRow("a file no reader takes") << "Images" << QStringList{"notes.txt"} << 0
                                           << QStringList{"Unknown picture file extension (.txt)"};
 }

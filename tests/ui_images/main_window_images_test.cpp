@@ -91,17 +91,18 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   const QString dir = Scratch("add-image");
   Window w(dir);
   const QString wide = WriteBitmap(dir, "wide.bmp", 50, 25);
-  const QString narrow = WriteBitmap(dir, "narrow.bmp", 24, 25);
+  const QString notes = dir + "/notes.txt";
+  WriteAll(notes, "not a picture");
   const QString png = WriteBitmap(dir, "one.png", 25, 25, "png");
   QVERIFY(!w->BtnSaveAllImgs->isEnabled());
-  w.prompts.AnswerOpenFiles({wide, narrow, png});
+  w.prompts.AnswerOpenFiles({wide, notes, png});
   w.Trigger("actnAddImage");
   QVERIFY(w.prompts.AllAnswered());
   const gp::FileRequest& asked = w.prompts.fileRequests.back();
   QCOMPARE(asked.title, QString("Open Image"));
   QVERIFY(asked.filter.startsWith("All|*.bmp;"));
   QVERIFY(asked.filter.contains("*.pcx"));
-  QCOMPARE(w.prompts.Errors(), QStringList{"Invalid image size."});
+  QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(w.Doc().ilEmotions.Count(), 2);
   QCOMPARE(w->Images->count(), 2);
   QCOMPARE(w->ImageSelector->count(), 2);
@@ -130,10 +131,10 @@ void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
   QCOMPARE(w->ImageSelector->count(), 43);
 
   refreshes = 0;
-  w.prompts.AnswerOpenFiles({WriteBitmap(dir, "three.bmp", 75, 25),
-                             WriteBitmap(dir, "narrow.bmp", 24, 25)});
+  WriteAll(dir + "/notes.txt", "not a picture");
+  w.prompts.AnswerOpenFiles({WriteBitmap(dir, "three.bmp", 75, 25), dir + "/notes.txt"});
   w.Trigger("actnAddImage");
-  QCOMPARE(w.prompts.Errors(), QStringList{"Invalid image size."});
+  QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(refreshes, 1);
   QCOMPARE(w->Images->count(), 46);
 

@@ -239,6 +239,46 @@ class MainWindowThemesTest : public QObject {
     QVERIFY(w.prompts.Errors().isEmpty());
   }
 
+  void addImageAsksOnceAboutPicturesOfAnotherSize_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<int>("width");
+    // At 25 x 25 the wide picture is cut in two, as ever; at 24 x 25 it is one more to fit.
+    QTest::newRow("scale") << int(gp::kSizeScale) << 5 << 25;
+    QTest::newRow("pad or crop") << int(gp::kSizePadOrCrop) << 5 << 25;
+    QTest::newRow("the first picture's size") << int(gp::kSizeFirstPicture) << 4 << 24;
+    QTest::newRow("cancel") << -1 << 0 << 25;
+  }
+
+  void addImageAsksOnceAboutPicturesOfAnotherSize() {
+    QFETCH(int, choice);
+    QFETCH(int, images);
+    QFETCH(int, width);
+    const QString dir = Scratch("add-image-sizes");
+    const auto write = [&](const QString& name, int w, int h) {
+      QImage image(w, h, QImage::Format_ARGB32);
+      image.fill(qRgba(200, 30, 30, 255));
+      if (!image.save(dir + "/" + name)) qFatal("cannot write %s", qPrintable(name));
+      return dir + "/" + name;
+    };
+    const QStringList files = {write("narrow.png", 24, 25), write("big.png", 32, 32),
+                               write("fits.png", 25, 25), write("wide.png", 50, 25)};
+    Window w(dir);
+    w.prompts.AnswerOpenFiles(files);
+    w.prompts.AnswerChoose(choice);
+    w.Trigger("actnAddImage");
+    QVERIFY(w.prompts.AllAnswered());
+    QCOMPARE(w.prompts.choiceRequests.size(), std::size_t{1});
+    const gp::ChoiceRequest& question = w.prompts.choiceRequests.back();
+    QCOMPARE(question.title, QString("Add Image"));
+    QCOMPARE(question.details, QString("narrow.png is 24x25\nbig.png is 32x32"));
+    QCOMPARE(question.choices.last(), QString("Use the First Picture's Size, 24x25"));
+    QVERIFY(w.prompts.Errors().isEmpty());
+    QCOMPARE(w.Doc().ilEmotions.Count(), images);
+    QCOMPARE(w.Doc().ilEmotions.Width(), width);
+    QCOMPARE(w.Doc().Modified(), images > 0);
+  }
+
   void aBrokenThemeIsReportedAsAnError() {
     const QString dir = Scratch("broken");
     WriteAll(dir + "/emoticons.xml", "<messaging-emoticon-map><emoticon>");
