@@ -22,15 +22,15 @@ int RunExport(const std::vector<std::string>& args, CliContext& context) {
   std::set<std::size_t> chosen;
   for (std::size_t i = 2; i < args.size(); ++i) {
     const auto index = TryTextToInt(args[i]);
-    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= package->records.size())
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= package.records.size())
       throw CliUsageError("no record with index " + args[i]);
     chosen.insert(static_cast<std::size_t>(*index));
   }
   std::vector<const TvelXMLNode*> records;
-  for (std::size_t index : chosen) records.push_back(package->records[index]);
+  for (std::size_t index : chosen) records.push_back(package.records[index]);
   TImageList scratch;
   // The date goes into the package's text, in its code page, as the editor writes it.
-  ExportRecords(records, package->strip, scratch, args[1],
+  ExportRecords(records, package.strip, scratch, args[1],
                 context.codePage.FromUtf8(sys::TodayShortDate()));
   context.out << "Exported " << records.size() << " records to " << args[1] << '\n';
   return 0;

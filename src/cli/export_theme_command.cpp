@@ -21,11 +21,11 @@ int RunExportTheme(const std::vector<std::string>& args, CliContext& context) {
   if (!codec) throw std::runtime_error("this build of grinpack cannot write pictures");
   const auto package = OpenPackage(args[0], true, context);
   ThemeExportSource source;
-  source.Name = package->settings.Name;
-  source.Notes = package->settings.Notes;
-  source.Author = package->settings.Author;
-  source.Records = PackageThemeRecords(*package->dataBase);
-  source.Strip = &package->strip;
+  source.Name = package.settings.Name;
+  source.Notes = package.settings.Notes;
+  source.Author = package.settings.Author;
+  source.Records = PackageThemeRecords(*package.dataBase);
+  source.Strip = &package.strip;
   const ThemeReport report = ExportTheme(source, *format, args[2], context.codePage, *codec);
   context.out << report.Text() << '\n';
   return 0;

@@ -34,12 +34,12 @@ int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   }
 
   // The same files, names and colours as the editor's "Save all images".
-  const TImageList& strip = package->strip;
+  const TImageList& strip = package.strip;
   SaveAllImages(strip, sys::FromPath(folder),
                 static_cast<char>(std::filesystem::path::preferred_separator));
   std::size_t gifs = 0;
-  for (std::size_t i = 0; i < package->records.size(); ++i) {
-    const RecordFields fields = ReadRecordFields(*package->records[i]);
+  for (std::size_t i = 0; i < package.records.size(); ++i) {
+    const RecordFields fields = ReadRecordFields(*package.records[i]);
     if (fields.gif.empty()) continue;
     fs::WritePictureFile(sys::FromPath(folder / Numbered("anim-", i, ".gif")), fields.gif);
     ++gifs;

@@ -28,10 +28,10 @@ struct Target {
 Target OpenTarget(const std::string& fileName, CliContext& context) {
   Target target;
   if (fs::FileExists(fileName)) {
-    auto package = OpenPackage(fileName, true, context);
-    target.dataBase = std::move(package->dataBase);
-    target.settings = package->settings;
-    target.strip = package->strip;
+    PackageContent package = OpenPackage(fileName, true, context);
+    target.dataBase = std::move(package.dataBase);
+    target.settings = std::move(package.settings);
+    target.strip = std::move(package.strip);
     target.existed = true;
   } else {
     // Not on the file's name yet: a failed import must not leave an empty package behind.
@@ -69,11 +69,12 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
     target.settings.Author = import.Author;
   }
   AppendThemeImport(*target.dataBase, target.strip, import);
-  WritePackageSettings(*target.dataBase, target.settings, target.strip);
+  PackageWriteOptions write;
+  write.settings = &target.settings;
+  write.backup = target.existed;
   // A new package keeps the pictures' alpha, as the options dialog's 32-bit strip does.
-  if (!target.existed) Write32BitIcons(*target.dataBase, true);
-  WriteImageStrip(target.strip, *GetOrAddChild(*target.dataBase->Lists(), kImagesElement));
-  target.dataBase->Save(args[1], target.existed);
+  if (!target.existed) write.icons32 = true;
+  WritePackageFile(*target.dataBase, target.strip, args[1], write);
   context.out << import.Report.Text() << '\n';
   return 0;
 }

@@ -41,7 +41,7 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
   const auto package = OpenPackage(args[0], true, context);
   const CodePage& page = context.codePage;
   std::size_t animated = 0;
-  for (const TvelXMLNode* record : package->records) {
+  for (const TvelXMLNode* record : package.records) {
     if (!ReadRecordFields(*record).gif.empty()) ++animated;
   }
   constexpr std::size_t kColumn = 17;
@@ -50,23 +50,23 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
     head.resize(kColumn, ' ');
     context.out << head << Indented(value, kColumn) << '\n';
   };
-  const TImageList& strip = package->strip;
+  const TImageList& strip = package.strip;
   line("File", args[0]);
-  line("Name", EscapedText(page, package->settings.Name));
-  line("Author", EscapedText(page, package->settings.Author));
-  line("Notes", MultiLineText(page, package->settings.Notes));
+  line("Name", EscapedText(page, package.settings.Name));
+  line("Author", EscapedText(page, package.settings.Author));
+  line("Notes", MultiLineText(page, package.settings.Notes));
   line("Image size",
-       std::to_string(package->settingsWidth) + " x " + std::to_string(package->settingsHeight));
-  line("32-bit icons", Read32BitIcons(*package->dataBase) ? "True" : "False");
+       std::to_string(package.settingsWidth) + " x " + std::to_string(package.settingsHeight));
+  line("32-bit icons", Read32BitIcons(*package.dataBase) ? "True" : "False");
   line("Strip images", std::to_string(strip.Count()));
   line("Strip size", std::to_string(strip.Width()) + " x " + std::to_string(strip.Height()));
   line("Strip colour", ColourText(strip));
   // Only export files carry the date they were made.
   TSettingValue exported;
-  if (package->dataBase->FindSetting(kExportedKey, exported)) {
+  if (package.dataBase->FindSetting(kExportedKey, exported)) {
     line("Exported", EscapedText(page, exported.Text()));
   }
-  line("Records", std::to_string(package->records.size()));
+  line("Records", std::to_string(package.records.size()));
   line("Animated images", std::to_string(animated));
   line("Code page", page.Name());
   return 0;

@@ -5,7 +5,6 @@
 #include "cli/command.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "storage/package_damage.h"
 #include "storage/package_format.h"
 
 namespace gp {
@@ -16,19 +15,18 @@ InspectedPackage OpenForInspection(const std::string& fileName, CliContext& cont
   InspectedPackage inspected;
   inspected.opened = OpenPackage(fileName, false, context);
   if (forCheck) {
-    inspected.facts.fileWarnings =
-        inspect::FileWarnings(FindPackageDamage(*inspected.opened->dataBase));
-    TvelXMLNode* images = GetOrAddChild(*inspected.opened->dataBase->Lists(), kImagesElement);
+    inspected.facts.fileWarnings = inspect::FileWarnings(inspected.opened.damage);
+    TvelXMLNode* images = GetOrAddChild(*inspected.opened.dataBase->Lists(), kImagesElement);
     try {
-      ReadImageStrip(inspected.opened->strip, *images);
-      inspected.facts.stripCount = inspected.opened->strip.Count();
+      ReadImageStrip(inspected.opened.strip, *images);
+      inspected.facts.stripCount = inspected.opened.strip.Count();
     } catch (const std::exception& e) {
       inspected.facts.fileWarnings.push_back(std::string("The image strip cannot be read: ") +
                                              e.what());
     }
   }
-  const std::vector<const TvelXMLNode*> nodes(inspected.opened->records.begin(),
-                                              inspected.opened->records.end());
+  const std::vector<const TvelXMLNode*> nodes(inspected.opened.records.begin(),
+                                              inspected.opened.records.end());
   inspected.records = inspect::ReadRecords(nodes, forCheck);
   // As on a system whose ANSI page is this one: its letters are word characters.
   inspected.expressions = std::make_unique<inspect::ExpressionSet>(

@@ -17,7 +17,7 @@ namespace gp {
 struct CliContext;
 
 struct InspectedPackage {
-  std::unique_ptr<OpenedPackage> opened;
+  PackageContent opened;
   std::vector<inspect::Record> records;
   inspect::PackageFacts facts;
   std::unique_ptr<inspect::ExpressionSet> expressions;

@@ -13,8 +13,8 @@ int RunList(const std::vector<std::string>& args, CliContext& context) {
   // The strip plays no part in the listing: a package whose strip is damaged still lists.
   const auto package = OpenPackage(args[0], false, context);
   context.out << "#\tName\tExpression\tPasteText\tProto\tImageIndex\tGIF bytes\n";
-  for (std::size_t i = 0; i < package->records.size(); ++i) {
-    const RecordFields f = ReadRecordFields(*package->records[i]);
+  for (std::size_t i = 0; i < package.records.size(); ++i) {
+    const RecordFields f = ReadRecordFields(*package.records[i]);
     context.out << i << '\t' << EscapedText(context.codePage, f.name) << '\t'
                 << EscapedText(context.codePage, f.expression) << '\t'
                 << EscapedText(context.codePage, f.pasteText) << '\t'

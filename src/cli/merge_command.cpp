@@ -12,25 +12,25 @@ namespace {
 
 int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
-  const auto package = OpenPackage(args[0], true, context);
-  TXMLDataBase& dataBase = *package->dataBase;
+  PackageContent package = OpenPackage(args[0], true, context);
+  TXMLDataBase& dataBase = *package.dataBase;
   TImageList scratch;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    const int images = package->strip.Count();
+    const int images = package.strip.Count();
     const int records =
-        ImportPackage(dataBase, package->strip, scratch, args[i], [&](const PackageDamage& damage) {
+        ImportPackage(dataBase, package.strip, scratch, args[i], [&](const PackageDamage& damage) {
           WarnIfDamaged(context, args[i], damage);
           return true;
         });
-    context.out << "Merged " << records << " records and " << package->strip.Count() - images
+    context.out << "Merged " << records << " records and " << package.strip.Count() - images
                 << " images from " << args[i] << '\n';
   }
   // The editor lists the imported records at once, which gives each of them a Proto child.
   for (const auto& child : dataBase.DataRoot()->Children())
     if (child->Name() == kRecordElement) GetOrAddChild(*child, kProtoElement);
-  WritePackageSettings(dataBase, package->settings, package->strip);
-  WriteImageStrip(package->strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
-  dataBase.Save(args[0], true);
+  PackageWriteOptions write;
+  write.settings = &package.settings;
+  WritePackageFile(dataBase, package.strip, args[0], write);
   return 0;
 }
 

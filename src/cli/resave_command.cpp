@@ -10,12 +10,11 @@ namespace {
 
 int RunResave(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("resave", args, 2);
-  const auto package = OpenPackage(args[0], true, context);
-  TXMLDataBase& dataBase = *package->dataBase;
-  WritePackageSettings(dataBase, package->settings, package->strip);
-  WriteImageStrip(package->strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
+  PackageContent package = OpenPackage(args[0], true, context);
   // The editor's save rule: an existing OUT is kept as OUT's name with ".bak".
-  dataBase.Save(args[1], true);
+  PackageWriteOptions write;
+  write.settings = &package.settings;
+  WritePackageFile(*package.dataBase, package.strip, args[1], write);
   context.out << "Saved " << args[1] << '\n';
   return 0;
 }

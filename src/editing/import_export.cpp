@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "image_list.h"
-#include "package_document.h"
 #include "pixel_image.h"
-#include "storage/file_system.h"
 #include "storage/package_damage.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -60,17 +59,16 @@ void AppendImageInCell(TImageList& target, const TImageList& source, int index) 
 
 int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
                   const std::string& fileName, const DamageQuestion& askDamaged) {
-  // A data file made on a missing name would create that file; importing must only ever read.
-  fs::RequireExistingFile(fileName);
   const int firstNewImage = strip.Count();
-  TXMLDataBase source(fileName, kStandardSkeleton);
-  ReadPackageImageStrip(source, scratch);
-  if (askDamaged) {
-    const PackageDamage damage = FindPackageDamage(source);
-    if (damage.Any() && !askDamaged(damage)) {
-      scratch.Clear();
-      return -1;
-    }
+  // The file must exist: importing only ever reads. The records come as their file has them;
+  // the document gives them their Proto child when it lists them.
+  PackageReadOptions read;
+  read.addProto = false;
+  PackageContent source = ReadPackageFile(fileName, read);
+  scratch = std::move(source.strip);
+  if (askDamaged && source.damage.Any() && !askDamaged(source.damage)) {
+    scratch.Clear();
+    return -1;
   }
   // A strip that could not be saved any more is refused while nothing has changed.
   strip.RequireRoomFor(scratch.Count());
@@ -85,10 +83,11 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
   int imported = 0;
   TvelXMLNode& dataRoot = *package.DataRoot();
   std::vector<TvelXMLNode*> pending;
-  for (std::unique_ptr<TvelXMLNode>& record : source.DataRoot()->TakeChildren()) {
+  source.records.clear();
+  for (std::unique_ptr<TvelXMLNode>& record : source.dataBase->DataRoot()->TakeChildren()) {
     if (record->Name() != kRecordElement) continue;
     WriteWithoutCData(*record, pending);
-    const int index = PackageDocument::RecordImageIndex(*record);
+    const int index = RecordImageIndex(*record);
     if (index >= 0)
       WriteAttribute(*record, kImageIndexAttribute, TSettingValue(firstNewImage + index));
     dataRoot.AppendChild(std::move(record));
@@ -100,6 +99,8 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
 void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
                    TImageList& scratch, const std::string& fileName,
                    const std::string& exportedDate) {
+  // Not a read: the file's records go, a missing file is made, and only its settings and lists
+  // are kept.
   TXMLDataBase target(fileName, kStandardSkeleton);
   target.DataRoot()->DeleteChildren();
 
@@ -112,7 +113,7 @@ void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
   std::vector<int> usedImages;
   for (const TvelXMLNode* record : records) {
     TvelXMLNode* copy = target.DataRoot()->AppendChild(CloneNode(*record));
-    const int index = PackageDocument::RecordImageIndex(*record);
+    const int index = RecordImageIndex(*record);
     if (index < 0 || index >= strip.Count()) {
       WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(-1));
       continue;
@@ -129,10 +130,10 @@ void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
 
   if (target.DataRoot()->ChildCount() == 0) return;
   target.WriteSetting(kExportedKey, TSettingValue(exportedDate));
-  WriteImageStrip(scratch, *GetOrAddChild(*target.Lists(), kImagesElement));
-  target.WriteSetting(kImageWidthKey, TSettingValue(strip.Width()));
-  target.WriteSetting(kImageHeightKey, TSettingValue(strip.Height()));
-  target.Save({}, false);
+  // The file's own name, settings and 32bit_Icons stay as they were.
+  PackageWriteOptions write;
+  write.backup = false;
+  WritePackageFile(target, scratch, {}, write);
 }
 
 }  // namespace gp

@@ -6,6 +6,7 @@
 #include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "storage/package_damage.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -63,19 +64,18 @@ bool PackageDocument::LoadPackage(const std::string& name) {
 
   // Everything that can fail happens on a data file and a strip of our own; the open package is
   // replaced only once the new one has been read completely.
-  std::unique_ptr<TXMLDataBase> dataBase;
-  TPackageSettings settings;
-  TImageList strip(ilEmotions.Width(), ilEmotions.Height(), ilEmotions.Flags());
+  PackageContent package;
   try {
-    dataBase = std::make_unique<TXMLDataBase>(name, kStandardSkeleton);
-    ReadPackageSettings(*dataBase, settings, strip);
-    ReadPackageImageStrip(*dataBase, strip);
+    PackageReadOptions options;
+    options.mustExist = false;
+    options.stripFlags = ilEmotions.Flags();
+    package = ReadPackageFile(name, options);
   } catch (...) {
     // The previous package goes on as it was, its record back in the panel.
     ShowRecord();
     throw;
   }
-  if (!AcceptDamage(FindPackageDamage(*dataBase))) {
+  if (!AcceptDamage(package.damage)) {
     ShowRecord();
     return false;
   }
@@ -85,14 +85,14 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   focused_ = -1;
   CurrentRecord = nullptr;
   Thumbnails.clear();
-  dataBase_ = std::move(dataBase);
+  dataBase_ = std::move(package.dataBase);
   SetModified(false);
   PackageFile = name;
-  PackageName = settings.Name;
-  PackageNotes = settings.Notes;
-  PackageAuthor = settings.Author;
+  PackageName = package.settings.Name;
+  PackageNotes = package.settings.Notes;
+  PackageAuthor = package.settings.Author;
   // Into the window's own strip in one change, which its listeners see once.
-  ilEmotions = std::move(strip);
+  ilEmotions = std::move(package.strip);
 
   Notify(&DocumentListener::SettingsChanged);
 
@@ -117,14 +117,14 @@ bool PackageDocument::AcceptDamage(const PackageDamage& damage) {
 void PackageDocument::SavePackage(const std::string& name) {
   CommitRecord();
   if (!dataBase_) return;
-  WritePackageSettings(*dataBase_, TPackageSettings{PackageName, PackageNotes, PackageAuthor},
-                       ilEmotions);
   std::string target = name;
   if (!sys::ToPath(name).has_parent_path())
     target = sys::FromPath(sys::ToPath(programDir_) / sys::ToPath(name));
+  const TPackageSettings settings{PackageName, PackageNotes, PackageAuthor};
+  PackageWriteOptions write;
+  write.settings = &settings;
   try {
-    WriteImageStrip(ilEmotions, *GetOrAddChild(*dataBase_->Lists(), kImagesElement));
-    dataBase_->Save(target, true);
+    WritePackageFile(*dataBase_, ilEmotions, target, write);
   } catch (...) {
     // The commit hid the panel; the selected record goes back into it, so that it can be edited
     // and saved again without selecting it anew.

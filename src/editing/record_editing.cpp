@@ -9,6 +9,7 @@
 #include "guard_scope.h"
 #include "package_document.h"
 #include "platform/codepage/code_page.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -30,7 +31,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 int PackageDocument::RecordImageIndex(const TvelXMLNode& record) {
-  return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
+  return gp::RecordImageIndex(record);
 }
 
 int PackageDocument::SelectedCount() const {

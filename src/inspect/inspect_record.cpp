@@ -1,7 +1,7 @@
 #include "inspect/inspect_record.h"
 
 #include "anim_images.h"
-#include "package_document.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"
 
@@ -25,7 +25,7 @@ std::vector<Record> ReadRecords(const std::vector<const TvelXMLNode*>& records, 
     record.expression = ChildValue(*node, kExpressionElement);
     record.pasteText = ChildValue(*node, kPasteTextElement);
     record.proto = ChildValue(*node, kProtoElement);
-    record.imageIndex = PackageDocument::RecordImageIndex(*node);
+    record.imageIndex = RecordImageIndex(*node);
     if (withGifs) record.gif = RecordGifBytes(*node);
     out.push_back(std::move(record));
   }

@@ -1,0 +1,61 @@
+#include "storage/package_file.h"
+
+#include "storage/file_system.h"
+
+namespace gp {
+
+PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOptions& options) {
+  // A data file made on a missing name writes the skeleton there; a reader that must find a
+  // package neither does that nor reports an empty package for a typing error.
+  if (options.mustExist) fs::RequireExistingFile(fileName);
+  PackageContent content;
+  if (options.stripFlags)
+    content.strip.Recreate(kDefaultImageSize, kDefaultImageSize, *options.stripFlags);
+  content.dataBase = std::make_unique<TXMLDataBase>(fileName, kStandardSkeleton);
+  ReadPackageSettings(*content.dataBase, content.settings, content.strip);
+  content.settingsWidth = content.strip.Width();
+  content.settingsHeight = content.strip.Height();
+  if (options.readStrip) ReadPackageImageStrip(*content.dataBase, content.strip);
+  content.damage = FindPackageDamage(*content.dataBase);
+  for (const auto& child : content.dataBase->DataRoot()->Children()) {
+    if (child->Name() != kRecordElement) continue;
+    if (options.addProto) GetOrAddChild(*child, kProtoElement);
+    content.records.push_back(child.get());
+  }
+  return content;
+}
+
+void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std::string& fileName,
+                      const PackageWriteOptions& options) {
+  if (options.settings != nullptr) {
+    WritePackageSettings(dataBase, *options.settings, strip);
+  } else {
+    dataBase.WriteSetting(kImageWidthKey, TSettingValue(strip.Width()));
+    dataBase.WriteSetting(kImageHeightKey, TSettingValue(strip.Height()));
+  }
+  if (options.icons32) Write32BitIcons(dataBase, *options.icons32);
+  WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
+  dataBase.Save(fileName, options.backup);
+}
+
+int RecordImageIndex(const TvelXMLNode& record) {
+  return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
+}
+
+RecordFields ReadRecordFields(const TvelXMLNode& record) {
+  RecordFields fields;
+  fields.name = record.Value();
+  auto childValue = [&record](std::string_view name) {
+    const TvelXMLNode* child = record.FindChild(name);
+    return child != nullptr ? child->Value() : std::string();
+  };
+  fields.expression = childValue(kExpressionElement);
+  fields.pasteText = childValue(kPasteTextElement);
+  fields.proto = childValue(kProtoElement);
+  fields.imageIndex = RecordImageIndex(record);
+  if (const TvelXMLNode* image = record.FindChild(kImageElement))
+    fields.gif = ReadBinaryValue(*image);
+  return fields;
+}
+
+}  // namespace gp

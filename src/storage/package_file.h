@@ -1,0 +1,85 @@
+// A package file read whole or not at all, and written back: the one way in and out of a package
+// for the editor, its Import and Export, and every command of the command-line tool.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_list.h"
+#include "storage/package_damage.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+
+namespace gp {
+
+// What a package file holds, ready for use. The records point into dataBase's tree.
+struct PackageContent {
+  std::unique_ptr<TXMLDataBase> dataBase;
+  TPackageSettings settings;
+  // The image size the settings give (25 when missing or not a number), whatever the strip says.
+  int settingsWidth = kDefaultImageSize;
+  int settingsHeight = kDefaultImageSize;
+  // Sized from the settings until a stored image-list stream replaces it.
+  TImageList strip;
+  // The record elements under dataroot, in document order; each has its Proto child (unless not
+  // asked for), as the editor's record list gives every record one.
+  std::vector<TvelXMLNode*> records;
+  // What the file holds that no package holds: the caller asks or warns, the reader does not.
+  PackageDamage damage;
+};
+
+struct PackageReadOptions {
+  // A missing file is an error (gp::FileOpenError). Without it, a missing name is made into a new
+  // package saved there at once, and an empty name gives a new package on no file, as the editor
+  // opens them.
+  bool mustExist = true;
+  // Without it the strip stays empty at the settings' size: a damaged strip does not stop a
+  // reader that has no use for the images.
+  bool readStrip = true;
+  // Each record gets its Proto child (see PackageContent::records). Without it the records stay
+  // exactly as the file has them.
+  bool addProto = true;
+  // The strip's colour depth while no stored stream gives one (the image list's default when not
+  // given).
+  std::optional<std::uint16_t> stripFlags;
+};
+
+// Reads the package file: data file, settings, strip (when asked for) and records, and looks for
+// damage. Throws the message for the user (the file's open error, also for anything but a regular
+// file or one over the size limit; the image list's read error; running out of memory) and then
+// gives nothing back.
+PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOptions& options = {});
+
+struct PackageWriteOptions {
+  // Name, notes and author; when null the tree keeps the ones it has.
+  const TPackageSettings* settings = nullptr;
+  // The 32bit_Icons setting, written after the others; left as the tree has it when not given.
+  std::optional<bool> icons32;
+  // The previous file is kept under the name with extension ".bak".
+  bool backup = true;
+};
+
+// Writes the settings, the strip's size and the strip itself into dataBase's tree, then saves it
+// as fileName (dataBase's own file when empty) as gp::fs::SaveFile does. Throws
+// gp::FileCreateError or gp::NoFileAssignedError; the file on disk is then as it was.
+void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std::string& fileName,
+                      const PackageWriteOptions& options);
+
+// The ImageIndex attribute as an integer; -1 when missing or not an integer.
+int RecordImageIndex(const TvelXMLNode& record);
+
+// One record's fields as stored (code-page bytes).
+struct RecordFields {
+  std::string name;
+  std::string expression;
+  std::string pasteText;
+  std::string proto;
+  int imageIndex = -1;  // -1 when missing or not an integer
+  std::string gif;      // the decoded bytes of the animated image; empty when none
+};
+RecordFields ReadRecordFields(const TvelXMLNode& record);
+
+}  // namespace gp
