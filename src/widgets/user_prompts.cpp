@@ -21,6 +21,7 @@ MessageRequest SaveChangesRequest() {
           kButtonYes | kButtonNo | kButtonCancel,
           kButtonYes,
           kButtonCancel,
+          {},
           {}};
 }
 
@@ -31,16 +32,23 @@ MessageRequest DeleteItemsRequest() {
           kButtonYes | kButtonNo,
           kButtonYes,
           kButtonNo,
+          {},
           {}};
 }
 
 MessageRequest DamagedFileRequest(const QString& question, const QString& details) {
-  return {"Warning",     question, PromptIcon::Warning, kButtonOpen | kButtonCancel, kButtonCancel,
-          kButtonCancel, details};
+  return {"Warning",
+          question,
+          PromptIcon::Warning,
+          kButtonOpen | kButtonCancel,
+          kButtonCancel,
+          kButtonCancel,
+          details,
+          {}};
 }
 
 MessageRequest WarningRequest(const QString& text) {
-  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk, {}};
+  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk, {}, {}};
 }
 
 MessageRequest ErrorReportRequest(const QString& message) {
@@ -50,6 +58,7 @@ MessageRequest ErrorReportRequest(const QString& message) {
           kButtonOk,
           kButtonOk,
           kButtonOk,
+          {},
           {}};
 }
 
@@ -176,6 +185,7 @@ class CheckedFileDialog : public QFileDialog {
                                   kButtonYes | kButtonNo,
                                   kButtonYes,
                                   kButtonNo,
+                                  {},
                                   {}};
     if (prompts_.Ask(question) != kButtonYes) return false;
     if (QDir().mkpath(folder)) return true;
