@@ -80,6 +80,7 @@ void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QStri
     // An empty strip takes the pictures at 32 bits, so that they keep their alpha.
     std::optional<gp::PackageDocument::StripSize> newStrip;
     if (emptyStrip) newStrip = gp::PackageDocument::StripSize{width, height};
+    // One document operation for the whole import: the step the history records.
     doc.AppendRecords(
         [&import](TXMLDataBase& package, TImageList& strip) {
           gp::AppendThemeImport(package, strip, import);
