@@ -9,6 +9,8 @@ GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-
 GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest
   locales)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
+# scripts/render_icons.sh: the PNG icons from the SVG.
+GP_ICON_PACKAGES=(librsvg2-bin)
 GP_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # gp_ensure_packages NAME...: installs the named packages that dpkg does not know as installed.

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "program_icon.h"
 #include "theme_icon.h"
 
 namespace {
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
   QCommandLineParser options;
   ParseOptions(app, options);
   gp::SetApplicationTitle("Grinpack Tool");
+  // Dialogs take the program's icon too, and the desktop ties the windows to the menu entry.
+  QApplication::setWindowIcon(gp::ProgramIcon());
+  QGuiApplication::setDesktopFileName("org.grinpack.GrinpackTool");
   gp::SetUpIconTheme();
   auto form = gp::CreateForm<TfrmMain>();
   if (!options.positionalArguments().isEmpty())

@@ -29,6 +29,7 @@
 #include "code_page_input.h"
 #include "options_form.h"
 #include "platform/codepage/code_page.h"
+#include "program_icon.h"
 #include "record_list_delegate.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
@@ -107,6 +108,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   RunOptionsDialog = [](TfrmOptions& dialog) { return dialog.exec(); };
 
   setWindowTitle(gp::kNewDataBaseCaption);
+  setWindowIcon(gp::ProgramIcon());
   for (const char* name : kToolImages) ImageList.Add(gp::ThemeIcon(name));
 
   CreateActions();
