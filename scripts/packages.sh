@@ -5,6 +5,9 @@ GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
 # Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite;
 # pidgin-data's default smiley theme is imported whole by the theme tests.
 GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64 pidgin-data)
+# The menu entry, the software-centre data, the MIME database and the Debian package are checked
+# with the tools the desktop and Debian use on them.
+GP_TEST_PACKAGES+=(desktop-file-utils appstream shared-mime-info dpkg-dev)
 # The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).
 GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest
   locales)
