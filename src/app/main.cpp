@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
 #include <string_view>
 
 #include "app_info.h"
@@ -60,5 +62,12 @@ int main(int argc, char** argv) {
   form->show();
   // A bare X server has no window manager to hand the new window the keyboard.
   form->activateWindow();
+  // For start-up timing and the package test: "shown" and the caption on standard output once
+  // the window is up.
+  if (qEnvironmentVariableIsSet("GRINPACK_TOOL_REPORT_SHOWN"))
+    QTimer::singleShot(0, form.get(), [window = form.get()] {
+      std::printf("shown %s\n", window->windowTitle().toLocal8Bit().constData());
+      std::fflush(stdout);
+    });
   return app.exec();
 }
