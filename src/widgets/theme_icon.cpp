@@ -1,7 +1,10 @@
 #include "theme_icon.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
@@ -9,6 +12,11 @@
 namespace gp {
 
 void SetUpIconTheme() {
+  // Setting the search paths or the theme empties Qt's cache of theme folders and pictures, so
+  // that every later picture reads the theme's index again: this runs once per program.
+  static bool done = false;
+  if (done) return;
+  done = true;
   QStringList paths = QIcon::themeSearchPaths();
   QStringList wanted;
   for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
@@ -28,15 +36,56 @@ void SetUpIconTheme() {
     QIcon::setFallbackThemeName(kIconTheme);
 }
 
-QImage ThemeIcon(const QString& name) {
-  SetUpIconTheme();
+namespace {
+
+// The picture file of `name` in our theme's folders of that size (Tango keeps one folder per size
+// and context: 16x16/actions, 32x32/apps, ...), or the empty text.
+QString OwnThemeFile(const QString& name, int size) {
+  static QHash<int, QStringList> folders;  // size -> its context folders, in search-path order
+  auto it = folders.find(size);
+  if (it == folders.end()) {
+    QStringList found;
+    const QString sizeFolder = QString("%1/%2x%2").arg(kIconTheme).arg(size);
+    for (const QString& base : QIcon::themeSearchPaths()) {
+      const QDir dir(QDir(base).filePath(sizeFolder));
+      for (const QString& context : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        found << dir.filePath(context);
+    }
+    it = folders.insert(size, found);
+  }
+  for (const QString& folder : *it) {
+    const QString file = folder + '/' + name + ".png";
+    if (QFileInfo::exists(file)) return file;
+  }
+  return {};
+}
+
+QImage ThemePicture(const QString& name, int size) {
+  // While our theme is the one in use, its file is read directly with Qt's own PNG reader: the
+  // theme engine's reader asks every image plug-in first, loading them all at start-up.
+  if (QIcon::themeName() == kIconTheme) {
+    const QString file = OwnThemeFile(name, size);
+    if (!file.isEmpty()) {
+      QImageReader reader(file, "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage image = reader.read();
+      if (!image.isNull()) return image;
+    }
+  }
   const QIcon icon = QIcon::fromTheme(name);
   if (icon.isNull()) return {};
-  const QSize size(16, 16);
-  QImage image = icon.pixmap(size, 1.0).toImage();
+  return icon.pixmap(QSize(size, size), 1.0).toImage();
+}
+
+}  // namespace
+
+QImage ThemeIcon(const QString& name, int size) {
+  SetUpIconTheme();
+  const QSize extent(size, size);
+  QImage image = ThemePicture(name, size);
   if (image.isNull()) return {};
-  if (image.size() != size)
-    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (image.size() != extent)
+    image = image.scaled(extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   image = image.convertToFormat(QImage::Format_ARGB32);
   // The grey rule takes the bottom-left pixel as the background colour. Theme pictures are drawn
   // with soft edges, and a half-covered corner pixel would make the rule keep the picture's own

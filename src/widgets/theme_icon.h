@@ -15,9 +15,10 @@ inline constexpr char kIconTheme[] = "Tango";
 // no theme and searches only ":/icons" until this has run. Safe to call more than once.
 void SetUpIconTheme();
 
-// The theme picture of that name at 16 x 16 (ARGB32), or a null image when the theme has none.
+// The theme picture of that name at size x size pixels (ARGB32; 16 for tool bars, 32 for their
+// pictures on a screen of twice the density), or a null image when the theme has none.
 // A bottom-left pixel that is not fully opaque is made fully transparent, so the grey rule sees
 // the background there. Calls SetUpIconTheme first.
-QImage ThemeIcon(const QString& name);
+QImage ThemeIcon(const QString& name, int size = 16);
 
 }  // namespace gp

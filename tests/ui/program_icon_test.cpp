@@ -1,5 +1,5 @@
-// The main window shows the program's own icon, at every size the desktop asks for, with the
-// pictures that are installed for the menu entry.
+// The main window shows the program's own icon, at the sizes a window shows, with the pictures
+// that are installed for the menu entry.
 
 #include "program_icon.h"
 

@@ -166,6 +166,28 @@ class GrayImageTest : public QObject {
     QVERIFY(background > 0 && grey > 0);
   }
 
+  // Our theme's files are read directly at start-up; they must be the pictures Qt's theme engine
+  // gives for the name (apart from the bottom-left pixel, made transparent on purpose).
+  void themeFilesAreTheThemeEnginesPictures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    for (const char* name : {"document-save", "go-up", "help-browser", "format-justify-fill"})
+      for (int size : {16, 32}) QTest::addRow("%s %d", name, size) << QString(name) << size;
+  }
+  void themeFilesAreTheThemeEnginesPictures() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    constexpr QImage::Format kPremultiplied = QImage::Format_ARGB32_Premultiplied;
+    QImage read = gp::ThemeIcon(name, size).convertToFormat(kPremultiplied);
+    QImage engine = QIcon::fromTheme(name).pixmap(QSize(size, size), 1.0).toImage();
+    engine = engine.convertToFormat(kPremultiplied);
+    QCOMPARE(read.size(), QSize(size, size));
+    QCOMPARE(engine.size(), QSize(size, size));
+    read.setPixel(0, size - 1, 0);
+    engine.setPixel(0, size - 1, 0);
+    QCOMPARE(read, engine);
+  }
+
   void disabledListFollowsImageListAndRebuildsCompletely() {
     gp::ToolImageList images;
     images.Add(Filled(QSize(16, 16), qRgb(255, 255, 255)));
