@@ -11,6 +11,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "program_icon.h"
+#include "start_up_style.h"
 #include "theme_icon.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   // characters for \w and \b.
   ExtendWordChars(gp::ActiveCodePage());
   QApplication app(argc, argv);
+  QApplication::setStyle(new gp::StartUpStyle);
   QCommandLineParser options;
   ParseOptions(app, options);
   gp::SetApplicationTitle("Grinpack Tool");

@@ -1,0 +1,63 @@
+#include "start_up_style.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace gp {
+namespace {
+
+// A double chevron pointing right (or down) in the palette's text colour, at 16 and 32 pixels.
+QIcon ExtensionArrow(bool down, const QColor& colour) {
+  QIcon icon;
+  for (int size : {16, 32}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, size / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (down) p.translate(size, 0), p.rotate(90);
+    const qreal s = size / 16.0;
+    for (qreal x : {4.0, 8.5})
+      p.drawPolyline(QPolygonF{{x * s, 4 * s}, {(x + 3.5) * s, 8 * s}, {x * s, 12 * s}});
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace
+
+QIcon StartUpStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+    const QPalette palette = option   ? option->palette
+                             : widget ? widget->palette()
+                                      : standardPalette();
+    return ExtensionArrow(icon == SP_ToolBarVerticalExtensionButton,
+                          palette.color(QPalette::ButtonText));
+  }
+  return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void StartUpStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+  // Fusion's frame, a light line inside a darker one with rounded corners, without its picture.
+  if (element == PE_FrameGroupBox &&
+      baseStyle()->name().compare("fusion", Qt::CaseInsensitive) == 0) {
+    const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(option->palette.color(QPalette::Window).darker(140));
+    painter->drawRoundedRect(r, 2, 2);
+    painter->setPen(option->palette.color(QPalette::Window).lighter(108));
+    painter->drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
+    painter->restore();
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+}  // namespace gp
