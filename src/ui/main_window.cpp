@@ -109,7 +109,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
 
   setWindowTitle(gp::kNewDataBaseCaption);
   setWindowIcon(gp::ProgramIcon());
-  for (const char* name : kToolImages) ImageList.Add(gp::ThemeIcon(name));
+  for (const char* name : kToolImages) ImageList.Add(gp::ThemeIcon(name), gp::DenseThemeIcon(name));
 
   CreateActions();
   CreateToolBar();

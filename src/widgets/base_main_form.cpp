@@ -79,7 +79,7 @@ TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
                        QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(actnExit, &QAction::triggered, this, &TBaseMainForm::actnExitExecute);
 
-  ImageList.Add(gp::ThemeIcon("system-log-out"));
+  ImageList.Add(gp::ThemeIcon("system-log-out"), gp::DenseThemeIcon("system-log-out"));
 
   resize(502, 392);
 
@@ -200,10 +200,14 @@ void TBaseMainForm::ApplyActionImages() {
   auto iconFor = [this](int image) {
     if (image < 0 || image >= ImageList.Count()) return QIcon();
     const QImage& normal = ImageList.Image(image);
-    const QImage disabled = image < DisabledImageList.Count()
-                                ? DisabledImageList.Image(image)
-                                : gp::DisabledToolImage(normal, ImageList.Size());
-    return gp::IconWithDisabled(normal, disabled);
+    const QImage& large = ImageList.Large(image);
+    const bool built = image < DisabledImageList.Count();
+    const QImage disabled =
+        built ? DisabledImageList.Image(image) : gp::DisabledToolImage(normal, ImageList.Size());
+    const QImage largeDisabled = large.isNull() ? QImage()
+                                 : built        ? DisabledImageList.Large(image)
+                                         : gp::DisabledToolImage(large, ImageList.Size() * 2);
+    return gp::IconWithDisabled(normal, disabled, large, largeDisabled);
   };
   for (QAction* action : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
     action->setIcon(iconFor(ActionImage(action)));

@@ -111,35 +111,52 @@ QImage DisabledToolImage(const QImage& image, QSize size) {
   return gray;
 }
 
-int ToolImageList::Add(const QImage& image) {
+namespace {
+
+QImage ToolPicture(const QImage& image, QSize size) {
   QImage img = AsArgb(image);
   if (img.isNull()) {
-    img = QImage(size_, QImage::Format_ARGB32);
+    img = QImage(size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
-  } else if (img.size() != size_) {
-    img = img.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  } else if (img.size() != size) {
+    img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
               .convertToFormat(QImage::Format_ARGB32);
   }
-  images_.push_back(img);
+  return img;
+}
+
+}  // namespace
+
+int ToolImageList::Add(const QImage& image, const QImage& large) {
+  images_.push_back(ToolPicture(image, size_));
+  large_.push_back(large.isNull() ? QImage() : ToolPicture(large, size_ * 2));
   return Count() - 1;
 }
 
 void BuildDisabledImageList(const ToolImageList& source, ToolImageList& disabled) {
   disabled.Reset(source.Size());
-  for (int i = 0; i < source.Count(); ++i)
-    disabled.Add(DisabledToolImage(source.Image(i), source.Size()));
+  for (int i = 0; i < source.Count(); ++i) {
+    const QImage& large = source.Large(i);
+    disabled.Add(DisabledToolImage(source.Image(i), source.Size()),
+                 large.isNull() ? QImage() : DisabledToolImage(large, source.Size() * 2));
+  }
 }
 
-QIcon IconWithDisabled(const QImage& normal, const QImage& disabled) {
+QIcon IconWithDisabled(const QImage& normal, const QImage& disabled, const QImage& largeNormal,
+                       const QImage& largeDisabled) {
   QIcon icon;
-  const QPixmap n = QPixmap::fromImage(normal);
-  const QPixmap d = QPixmap::fromImage(disabled);
-  for (QIcon::State state : {QIcon::Off, QIcon::On}) {
-    icon.addPixmap(n, QIcon::Normal, state);
-    icon.addPixmap(n, QIcon::Active, state);
-    icon.addPixmap(n, QIcon::Selected, state);
-    icon.addPixmap(d, QIcon::Disabled, state);
-  }
+  auto add = [&icon](const QImage& shown, const QImage& grey) {
+    const QPixmap n = QPixmap::fromImage(shown);
+    const QPixmap d = QPixmap::fromImage(grey);
+    for (QIcon::State state : {QIcon::Off, QIcon::On}) {
+      icon.addPixmap(n, QIcon::Normal, state);
+      icon.addPixmap(n, QIcon::Active, state);
+      icon.addPixmap(n, QIcon::Selected, state);
+      icon.addPixmap(d, QIcon::Disabled, state);
+    }
+  };
+  add(normal, disabled);
+  if (!largeNormal.isNull() && !largeDisabled.isNull()) add(largeNormal, largeDisabled);
   return icon;
 }
 

@@ -42,34 +42,44 @@ void AddGrayGlyph(QImage& glyph);
 // bottom-left colour is the key and keeps its colour wherever it is.
 QImage DisabledToolImage(const QImage& image, QSize size);
 
-// A list of tool images, all of one size (16 x 16 for tool bars).
+// A list of tool images, all of one size (16 x 16 for tool bars). Each may carry a large
+// picture of twice the size, for screens of twice the density; it follows the same rules.
 class ToolImageList {
  public:
   explicit ToolImageList(QSize size = QSize(16, 16)) : size_(size) {}
 
   QSize Size() const { return size_; }
   int Count() const { return int(images_.size()); }
-  // Converted to ARGB32 and scaled to the list's size when it differs.
-  int Add(const QImage& image);
+  // Converted to ARGB32 and scaled to the list's size (large: twice it) when it differs. A null
+  // large picture means none.
+  int Add(const QImage& image, const QImage& large = {});
   const QImage& Image(int index) const { return images_.at(size_t(index)); }
-  void Clear() { images_.clear(); }
+  // The large picture of that image; a null image when it has none.
+  const QImage& Large(int index) const { return large_.at(size_t(index)); }
+  void Clear() {
+    images_.clear();
+    large_.clear();
+  }
   // Empties the list and gives it another size.
   void Reset(QSize size) {
-    images_.clear();
+    Clear();
     size_ = size;
   }
 
  private:
   QSize size_;
   std::vector<QImage> images_;
+  std::vector<QImage> large_;
 };
 
 // Empties disabled, gives it source's size and fills it with DisabledToolImage of every image
-// of source, in order.
+// of source, in order, large pictures included.
 void BuildDisabledImageList(const ToolImageList& source, ToolImageList& disabled);
 
 // An icon that shows normal, and disabled when its owner is disabled (not Qt's own disabled look).
-QIcon IconWithDisabled(const QImage& normal, const QImage& disabled);
+// With large pictures too, a screen of twice the density shows those instead of enlarging.
+QIcon IconWithDisabled(const QImage& normal, const QImage& disabled, const QImage& largeNormal = {},
+                       const QImage& largeDisabled = {});
 
 // Gives a button whose icon has no disabled picture of ours yet a grey disabled picture made by
 // AddGrayGlyph's rule. A button already prepared, or without an icon, is left alone.

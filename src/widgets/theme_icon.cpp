@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QImageReader>
@@ -93,6 +94,10 @@ QImage ThemeIcon(const QString& name, int size) {
   const int bottom = image.height() - 1;
   if (qAlpha(image.pixel(0, bottom)) < 255) image.setPixel(0, bottom, 0);
   return image;
+}
+
+QImage DenseThemeIcon(const QString& name) {
+  return qApp && qApp->devicePixelRatio() > 1.0 ? ThemeIcon(name, 32) : QImage();
 }
 
 }  // namespace gp

@@ -21,4 +21,8 @@ void SetUpIconTheme();
 // the background there. Calls SetUpIconTheme first.
 QImage ThemeIcon(const QString& name, int size = 16);
 
+// ThemeIcon(name, 32) while a screen shows more than one pixel per point (the tool bars'
+// large pictures), otherwise a null image: other screens never show it.
+QImage DenseThemeIcon(const QString& name);
+
 }  // namespace gp

@@ -208,6 +208,43 @@ class GrayImageTest : public QObject {
     QCOMPARE(disabled.Size(), QSize(16, 16));
   }
 
+  // A screen of twice the density shows the large pictures, greyed by the same rule, rather than
+  // the small ones enlarged; a list without large pictures keeps showing the small ones.
+  void largePicturesForDenseScreens_data() {
+    QTest::addColumn<bool>("withLarge");
+    QTest::newRow("with large pictures") << true;
+    QTest::newRow("small only") << false;
+  }
+  void largePicturesForDenseScreens() {
+    QFETCH(bool, withLarge);
+    constexpr QImage::Format kPremultiplied = QImage::Format_ARGB32_Premultiplied;
+    const QImage small = gp::ThemeIcon("document-save");
+    const QImage large = gp::ThemeIcon("document-save", 32);
+    QCOMPARE(large.size(), QSize(32, 32));
+    gp::ToolImageList images;
+    images.Add(small, withLarge ? large : QImage());
+    gp::ToolImageList disabled;
+    gp::BuildDisabledImageList(images, disabled);
+    QCOMPARE(disabled.Large(0).isNull(), !withLarge);
+    if (withLarge) QCOMPARE(disabled.Large(0), gp::DisabledToolImage(large, QSize(32, 32)));
+    const QIcon icon = gp::IconWithDisabled(images.Image(0), disabled.Image(0), images.Large(0),
+                                            disabled.Large(0));
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      QImage shown =
+          icon.pixmap(QSize(16, 16), 2.0, mode).toImage().convertToFormat(kPremultiplied);
+      shown.setDevicePixelRatio(1.0);  // compared pixel by pixel, as the screen gets them
+      const QImage& expected = mode == QIcon::Normal
+                                   ? (withLarge ? large : small)
+                                   : (withLarge ? disabled.Large(0) : disabled.Image(0));
+      if (withLarge) {
+        QCOMPARE(shown.size(), QSize(32, 32));
+        QCOMPARE(shown, expected.convertToFormat(kPremultiplied));
+      } else {
+        QCOMPARE(shown.size(), QSize(16, 16));
+      }
+    }
+  }
+
   void buttonGlyphIsGreyedOnce() {
     QImage normal = Filled(QSize(16, 16), kClear);
     normal.setPixel(4, 4, qRgb(255, 0, 0));
