@@ -14,6 +14,7 @@
 #include "document_seams.h"
 #include "fuzz_check.h"
 #include "gif_image.h"
+#include "list_selection.h"
 #include "package_document.h"
 #include "picture.h"
 #include "qt_offscreen.h"
@@ -36,9 +37,11 @@ class QuietView : public DocumentView {
   void StartHideTimer() override {}
   void ClearRecordDisplay() override {}
   void SetInfoLabel(const std::string&) override {}
-  void RecordListChanged() override {}
-  void RowCaptionChanged(int) override {}
-  void SelectionChanged() override {}
+  // Told of the document's rows by the harness (AddListener), as the list would be.
+  gp::testing::ListSelection selection;
+  std::vector<int> SelectedRows() const override { return selection.Selected(); }
+  int CurrentRow() const override { return selection.Current(); }
+  void SelectOnly(int row) override { selection.SelectOnly(row); }
   void ScrollToRow(int) override {}
   void ProtocolListChanged() override {}
   void CaptionChanged(const std::string&) override {}
@@ -66,6 +69,7 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   QuietView view;
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
+  doc.AddListener(view.selection);
   doc.AnimImages = &host;
   doc.LoadPackage("");
   const std::string before = doc.DataBase()->Tree().GetText();
@@ -101,10 +105,9 @@ class GifHost : public AnimImageHost {
 
 // Every record in turn, as clicking down the list does. Showing a record never fails: a stored
 // GIF that cannot be read is reported through the host and the record is still shown.
-void ShowEveryRecord(PackageDocument& doc) {
+void ShowEveryRecord(PackageDocument& doc, QuietView& view) {
   for (int row = 0; row < doc.RowCount(); ++row) {
-    for (int other = 0; other < doc.RowCount(); ++other) doc.SetRowSelected(other, other == row);
-    doc.SetFocusedRow(row);
+    view.selection.SelectOnly(row);
     doc.ListViewChange(row);
     GP_FUZZ_CHECK(doc.CurrentRecord == doc.Rows()[row].Record);
   }
@@ -129,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GifHost host;
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
+  doc.AddListener(view.selection);
   doc.AnimImages = &host;
   // A file that cannot be read fails with the tree's or the image list's read error; any other
   // exception escapes and counts as a crash.
@@ -148,12 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
-  ShowEveryRecord(doc);
+  ShowEveryRecord(doc, view);
 
   // Export every record; the exported package opens like any other.
   const std::string exported = (fuzz::ScratchDir() / "exported.xgp").string();
   std::filesystem::remove(exported);
-  for (int row = 0; row < doc.RowCount(); ++row) doc.SetRowSelected(row, true);
+  for (int row = 0; row < doc.RowCount(); ++row) view.selection.Select(row, true);
   prompts.saveFile = exported;
   bool didExport = true;
   try {
@@ -166,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuietView otherView;
     PackageDocument other(otherView, prompts, fuzz::ScratchDir().string());
     otherView.document = &other;
+    other.AddListener(otherView.selection);
     other.AnimImages = &host;
     other.LoadPackage(exported);
     GP_FUZZ_CHECK(other.RowCount() == doc.RowCount());
@@ -192,6 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GP_FUZZ_CHECK(doc.LoadPackage(saved));
   GP_FUZZ_CHECK(doc.ilEmotions.Count() == count);
   GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
-  ShowEveryRecord(doc);
+  ShowEveryRecord(doc, view);
   return 0;
 }

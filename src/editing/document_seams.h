@@ -1,11 +1,12 @@
 #pragma once
 // What the package document needs from the window that shows it, and from the person in front of
-// it. The document never touches a widget: the window implements DocumentView as a thin adapter
-// (widgets <-> plain values, code-page bytes <-> screen text), and tests implement both interfaces
-// with scripted doubles.
+// it. (What the document changed, the window hears as a DocumentListener.) The document never
+// touches a widget: the window implements DocumentView as a thin adapter (widgets <-> plain values,
+// code-page bytes <-> screen text), and tests implement both interfaces with scripted doubles.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "storage/package_damage.h"
 
@@ -76,11 +77,12 @@ class DocumentView {
   virtual void ClearRecordDisplay() = 0;
   virtual void SetInfoLabel(const std::string& text) = 0;
 
-  // The rows were rebuilt, or one row's caption changed.
-  virtual void RecordListChanged() = 0;
-  virtual void RowCaptionChanged(int row) = 0;
-  // The document moved the selection or the focus; the list shows the document's flags again.
-  virtual void SelectionChanged() = 0;
+  // The record list's selection and current row belong to the list the user clicks in; the
+  // document reads them there. Selected rows in ascending order; -1 for no current row.
+  virtual std::vector<int> SelectedRows() const = 0;
+  virtual int CurrentRow() const = 0;
+  // Makes `row` the only selected row and the current one; -1 leaves no row selected or current.
+  virtual void SelectOnly(int row) = 0;
   virtual void ScrollToRow(int row) = 0;
   virtual void ProtocolListChanged() = 0;
   virtual void CaptionChanged(const std::string& caption) = 0;

@@ -82,7 +82,6 @@ bool PackageDocument::LoadPackage(const std::string& name) {
 
   Notify(&DocumentListener::RecordsAboutToBeReset);
   rows_.clear();
-  focused_ = -1;
   CurrentRecord = nullptr;
   Thumbnails.clear();
   dataBase_ = std::move(package.dataBase);
@@ -100,7 +99,6 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   view_.ProtocolListChanged();
   FillRows();
   Notify(&DocumentListener::RecordsReset);
-  view_.RecordListChanged();
   if (!name.empty()) {
     SetCaption(name);
     recent_.Note(name);

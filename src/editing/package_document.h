@@ -29,11 +29,11 @@ inline constexpr const char* kNewDataBaseCaption = "Grinpack Tool: New DataBase"
 inline constexpr const char* kNewRecordName = "New Vovezod";
 
 // One row of the record list. The record element belongs to the tree; the row only points at it,
-// and what the record holds (its ImageIndex included) is read from the record itself.
+// and what the record holds (its ImageIndex included) is read from the record itself. Which rows
+// are selected is the list's to know (DocumentView::SelectedRows).
 struct RecordRow {
   TvelXMLNode* Record = nullptr;
   std::string Caption;
-  bool Selected = false;
 };
 
 // A record's first-frame thumbnail, parallel to the rows; an empty picture when the record has no
@@ -95,13 +95,12 @@ class PackageDocument {
   // --- record list ------------------------------------------------------------------------------
   const std::vector<RecordRow>& Rows() const { return rows_; }
   int RowCount() const { return static_cast<int>(rows_.size()); }
-  int FocusedRow() const { return focused_; }
-  int SelectedCount() const;
+  // The list's current row, -1 when none.
+  int FocusedRow() const;
+  std::vector<int> SelectedRows() const { return view_.SelectedRows(); }
+  int SelectedCount() const { return static_cast<int>(SelectedRows().size()); }
   // The first selected row, -1 when none.
   int SelectedRow() const;
-  // The list control reports the user's selection and focus here before calling ListViewChange.
-  void SetRowSelected(int row, bool selected);
-  void SetFocusedRow(int row);
 
   const std::vector<std::string>& ProtocolList() const { return protocols_; }
 
@@ -220,7 +219,6 @@ class PackageDocument {
   bool allExpressions_ = false;
   std::string caption_ = kNewDataBaseCaption;
   std::vector<RecordRow> rows_;
-  int focused_ = -1;
   std::vector<std::string> protocols_;
   std::vector<DocumentListener*> listeners_;
   RecentFiles recent_;

@@ -43,8 +43,7 @@ void PackageDocument::actnExportExecute(const std::string& today) {
   const std::optional<std::string> file = prompts_.ChooseSaveFile(SaveDialog);
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
-  for (const RecordRow& row : rows_)
-    if (row.Selected) records.push_back(row.Record);
+  for (int row : SelectedRows()) records.push_back(rows_[row].Record);
   ExportRecords(records, ilEmotions, ilTMP, *file, today);
 }
 

@@ -34,24 +34,14 @@ int PackageDocument::RecordImageIndex(const TvelXMLNode& record) {
   return gp::RecordImageIndex(record);
 }
 
-int PackageDocument::SelectedCount() const {
-  int n = 0;
-  for (const RecordRow& row : rows_) n += row.Selected ? 1 : 0;
-  return n;
-}
-
 int PackageDocument::SelectedRow() const {
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].Selected) return static_cast<int>(i);
-  return -1;
+  const std::vector<int> rows = SelectedRows();
+  return rows.empty() ? -1 : rows.front();
 }
 
-void PackageDocument::SetRowSelected(int row, bool selected) {
-  if (row >= 0 && row < RowCount()) rows_[row].Selected = selected;
-}
-
-void PackageDocument::SetFocusedRow(int row) {
-  focused_ = (row >= 0 && row < RowCount()) ? row : -1;
+int PackageDocument::FocusedRow() const {
+  const int row = view_.CurrentRow();
+  return row >= 0 && row < RowCount() ? row : -1;
 }
 
 bool PackageDocument::CanMoveUp() const { return SelectedCount() == 1 && SelectedRow() > 0; }
@@ -77,12 +67,11 @@ void PackageDocument::HideEditor() {
 
 void PackageDocument::FillRows() {
   rows_.clear();
-  focused_ = -1;
   TvelXMLNode& root = *dataBase_->DataRoot();
   for (size_t i = 0; i < root.ChildCount(); ++i) {
     TvelXMLNode* record = root.Child(i);
     if (record->Name() != kRecordElement) continue;
-    rows_.push_back(RecordRow{record, record->Value(), false});
+    rows_.push_back(RecordRow{record, record->Value()});
     AddProtocol(GetOrAddChild(*record, kProtoElement)->Value());
   }
 }
@@ -92,13 +81,13 @@ void PackageDocument::FillRecordList() {
   Notify(&DocumentListener::RecordsAboutToBeReset);
   FillRows();
   Notify(&DocumentListener::RecordsReset);
-  view_.RecordListChanged();
 }
 
 void PackageDocument::ShowRecord() {
-  if (focused_ < 0 || focused_ >= RowCount() || SelectedCount() > 1) return;
+  const int focused = FocusedRow();
+  if (focused < 0 || SelectedCount() > 1) return;
   GuardScope guard(SuppressChanges);
-  TvelXMLNode& record = *rows_[focused_].Record;
+  TvelXMLNode& record = *rows_[focused].Record;
   CurrentRecord = &record;
   view_.SetInfoLabel(record.Value());
 
@@ -147,7 +136,6 @@ void PackageDocument::CommitRecord() {
     if (row.Caption != record.Value()) {
       row.Caption = record.Value();
       Notify(&DocumentListener::RecordsChanged, static_cast<int>(i), 1);
-      view_.RowCaptionChanged(static_cast<int>(i));
     }
   }
   if (changed) SetModified();
@@ -157,7 +145,8 @@ void PackageDocument::CommitRecord() {
 
 void PackageDocument::ListViewChange(int row) {
   if (SuppressChanges) return;
-  if (row >= 0 && row < RowCount() && rows_[row].Selected && SelectedCount() == 1) {
+  const std::vector<int> selected = SelectedRows();
+  if (selected.size() == 1 && selected.front() == row) {
     CommitRecord();
     ShowRecord();
   } else {
@@ -174,7 +163,6 @@ void PackageDocument::eNameChange(const std::string& text) {
   if (row >= 0) {
     rows_[row].Caption = text;
     Notify(&DocumentListener::RecordsChanged, row, 1);
-    view_.RowCaptionChanged(row);
   }
 }
 
@@ -191,10 +179,11 @@ void PackageDocument::eExpressionChange(const std::string& text) {
 }
 
 void PackageDocument::SelectOnly(int row) {
-  for (RecordRow& r : rows_) r.Selected = false;
-  rows_[row].Selected = true;
-  focused_ = row;
-  view_.SelectionChanged();
+  {
+    // The list reports the new selection to ListViewChange as the user's; this one is ours.
+    GuardScope guard(SuppressChanges);
+    view_.SelectOnly(row);
+  }
   ListViewChange(row);
 }
 
@@ -206,10 +195,9 @@ void PackageDocument::actnAddExecute() {
   GuardScope guard(SuppressListDraw);
   const int row = RowCount();
   Notify(&DocumentListener::RecordsAboutToBeInserted, row, 1);
-  rows_.push_back(RecordRow{record, kNewRecordName, false});
+  rows_.push_back(RecordRow{record, kNewRecordName});
   Thumbnails.emplace_back();
   Notify(&DocumentListener::RecordsInserted, row, 1);
-  view_.RecordListChanged();
   view_.ScrollToRow(row);
   SelectOnly(row);
 }
@@ -226,24 +214,23 @@ void PackageDocument::actnRemoveExecute() {
     struct Finish {
       PackageDocument& doc;
       ~Finish() {
-        doc.focused_ = -1;
+        doc.view_.SelectOnly(-1);
         doc.UpdateAnimColumnSize();
-        doc.view_.RecordListChanged();
       }
     } finish{*this};
     // From the end, one run of neighbouring rows at a time, so that the rows still to go keep
     // their numbers and each notice names rows as they stand.
-    int last = RowCount() - 1;
-    while (last >= 0) {
-      if (!rows_[last].Selected) {
-        --last;
-        continue;
-      }
-      int first = last;
-      while (first > 0 && rows_[first - 1].Selected) --first;
-      for (int i = first; i <= last; ++i) currentRemoved |= rows_[i].Record == CurrentRecord;
-      RemoveRows(first, last - first + 1);
-      last = first - 1;
+    const std::vector<int> selected = SelectedRows();
+    size_t end = selected.size();
+    while (end > 0) {
+      size_t begin = end - 1;
+      while (begin > 0 && selected[begin - 1] == selected[begin] - 1) --begin;
+      const int first = selected[begin];
+      const int count = static_cast<int>(end - begin);
+      for (int i = first; i < first + count; ++i)
+        currentRemoved |= rows_[i].Record == CurrentRecord;
+      RemoveRows(first, count);
+      end = begin;
     }
   }
   if (currentRemoved) CurrentRecord = nullptr;
@@ -287,12 +274,6 @@ void PackageDocument::MoveRow(int from, int destination) {
   }
 
   const int to = destination > from ? destination - 1 : destination;
-  if (focused_ == from)
-    focused_ = to;
-  else if (focused_ > from && focused_ <= to)
-    --focused_;
-  else if (focused_ >= to && focused_ < from)
-    ++focused_;
   RecordRow row = std::move(rows_[from]);
   rows_.erase(rows_.begin() + from);
   rows_.insert(rows_.begin() + to, std::move(row));
@@ -339,7 +320,6 @@ void PackageDocument::MoveRecord(int from, int to) {
   MoveRow(from, to < from ? to : to + 1);
   {
     GuardScope guard(SuppressListDraw);
-    view_.RecordListChanged();
     view_.ScrollToRow(to);
     SelectOnly(to);
   }

@@ -31,6 +31,8 @@
 #include "platform/codepage/code_page.h"
 #include "program_icon.h"
 #include "record_list_delegate.h"
+#include "record_list_model.h"
+#include "record_list_view.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
 #include "theme_icon.h"
@@ -205,7 +207,10 @@ TfrmMain::~TfrmMain() {
   // Widgets that outlive the document must not call into it while Qt tears them down.
   ShowTimer->stop();
   HideTimer->stop();
-  syncingList_ = true;
+  // The list's model listens to the document, which goes before the window's children do.
+  ListView->selectionModel()->disconnect(this);
+  delete recordModel_;
+  recordModel_ = nullptr;
   document_->ilEmotions.OnChange = nullptr;
 }
 
@@ -309,8 +314,15 @@ void TfrmMain::CreateRecordPane() {
   labelRow->addWidget(ListLbl);
   layout->addWidget(Panel8);
 
-  ListView = new QListWidget(Panel3);
+  recordModel_ = new gp::RecordListModel(*document_, this);
+  recordModel_->setObjectName("RecordListModel");
+  // A drop of dragged rows is one command, like Move Up.
+  recordModel_->MoveRows = [this](const std::vector<int>& rows, int destination) {
+    Run([&] { document_->MoveRecords(rows, destination); });
+  };
+  ListView = new gp::RecordListView(Panel3);
   ListView->setObjectName("ListView");
+  ListView->setModel(recordModel_);
   ListView->setMinimumWidth(200);
   ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -26,6 +26,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QItemSelection;
+class QListView;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -39,6 +41,7 @@ class TGIFImage;
 namespace gp {
 class PictureReaders;
 class RecordFindBar;
+class RecordListModel;
 class TfrmCheck;
 class TryMessagePanel;
 class ThemeImporter;
@@ -103,7 +106,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QToolBar* ToolBar1 = nullptr;
   QWidget* Panel8 = nullptr;
   QLabel* ListLbl = nullptr;
-  QListWidget* ListView = nullptr;
+  // Over the document's rows (record_list_model.h); its selection model holds the selection.
+  QListView* ListView = nullptr;
   QWidget* Panel2 = nullptr;
   QWidget* Panel5 = nullptr;
   QLabel* InfoLabel = nullptr;
@@ -254,16 +258,13 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void Run(const std::function<void()>& command);
 
   // main_window_records.cpp
-  void ListSelectionChanged();
-  void ListCurrentChanged();
+  void ListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
   void eNameChange();
   void RecordChange();
   void cbProtoChange();
   void eExpressionChange();
   void ShowTimerTimer();
   void HideTimerTimer();
-  void RebuildListItems();
-  void ApplyListSelection();
   void SetCodePage(int number);
 
   // main_window_images.cpp
@@ -295,9 +296,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void StartHideTimer() override;
   void ClearRecordDisplay() override;
   void SetInfoLabel(const std::string& text) override;
-  void RecordListChanged() override;
-  void RowCaptionChanged(int row) override;
-  void SelectionChanged() override;
+  std::vector<int> SelectedRows() const override;
+  int CurrentRow() const override;
+  void SelectOnly(int row) override;
   void ScrollToRow(int row) override;
   void ProtocolListChanged() override;
   void CaptionChanged(const std::string& caption) override;
@@ -319,7 +320,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   struct InspectionParts;  // main_window_inspect.cpp
   std::shared_ptr<InspectionParts> inspect_;
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
-  bool syncingList_ = false;          // the window itself is changing the list's items or selection
+  gp::RecordListModel* recordModel_ = nullptr;
   bool shown_ = false;
   QString startFile_;
   std::vector<std::string> recentShown_;  // what mnuRecent lists now

@@ -134,6 +134,8 @@ struct TfrmMain::ImageParts : gp::AnimImageHost {
   }
   void AnimColumnChanged() override {
     window_.ListLbl->setText(gp::ListLabelText(window_.document_->AnimWidth));
+    // The rows are as high as the column's images.
+    window_.RelayoutRows();
   }
 };
 
@@ -209,10 +211,7 @@ void TfrmMain::UpdateImageActions() {
 }
 
 void TfrmMain::ImageSelectorChange() {
-  Run([this] {
-    if (gp::AssignRecordImage(*document_, ImageSelector->currentIndex()))
-      ListView->viewport()->update();
-  });
+  Run([this] { gp::AssignRecordImage(*document_, ImageSelector->currentIndex()); });
 }
 
 // --- static images -------------------------------------------------------------------------------
@@ -303,10 +302,7 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
 void TfrmMain::actnRemoveImageExecute() {
   if (!ImageSelected()) return;
   const int k = Images->row(Images->selectedItems().front());
-  Run([&] {
-    gp::RemoveStripImage(*document_, k);
-    ListView->viewport()->update();
-  });
+  Run([&] { gp::RemoveStripImage(*document_, k); });
 }
 
 void TfrmMain::actnSaveImageExecute() {
@@ -381,7 +377,7 @@ void TfrmMain::BtnSaveGifClick() {
   request.filter =
       QString::fromStdString(gp::PictureReaders::BarFilterText(gp::PictureReaders::GifFilter()));
   request.defaultExtension = "gif";
-  request.fileName = QString::number(ListView->currentRow());
+  request.fileName = QString::number(CurrentRow());
   request.overwritePrompt = true;
   const std::optional<QString> file = Prompts().SaveFile(request);
   if (!file) return;

@@ -4,20 +4,23 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "record_list_model.h"
 
 namespace {
 
@@ -34,8 +37,6 @@ void SetFieldValid(QLineEdit* field, bool valid) {
 void TfrmMain::ConnectFields() {
   connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TfrmMain::ListSelectionChanged);
-  connect(ListView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TfrmMain::ListCurrentChanged);
   connect(eName, &QLineEdit::textChanged, this, &TfrmMain::eNameChange);
   connect(eExpression, &QLineEdit::textChanged, this, &TfrmMain::eExpressionChange);
   connect(ePasteText, &QLineEdit::textChanged, this, &TfrmMain::RecordChange);
@@ -60,34 +61,37 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the user's changes -------------------------------------------------------------------------
 
-void TfrmMain::ListSelectionChanged() {
-  if (syncingList_) return;
-  QItemSelectionModel* model = ListView->selectionModel();
+namespace {
+
+std::vector<int> RowsOf(const QItemSelection& selection) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selection.indexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+void TfrmMain::ListSelectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
   gp::PackageDocument& doc = *document_;
-  std::vector<int> deselected, selected;
-  for (int row = 0; row < doc.RowCount(); ++row) {
-    const bool now = model->isRowSelected(row, QModelIndex());
-    if (now == doc.Rows()[row].Selected) continue;
-    doc.SetRowSelected(row, now);
-    (now ? selected : deselected).push_back(row);
-  }
-  doc.SetFocusedRow(ListView->currentRow());
+  // The document moving the selection itself (Add, Move, Remove) is no user's choice, and the
+  // command that does it is not over yet.
+  if (doc.SuppressChanges) return;
+  const std::vector<int> lost = RowsOf(deselected);
+  std::vector<int> gained = RowsOf(selected);
   // A click on one of several selected rows leaves it the only one without selecting it anew;
   // the click still changed that row (it took the focus and the selection), so it is reported
   // like a newly selected row and shown.
-  if (selected.empty() && doc.SelectedCount() == 1 && doc.FocusedRow() >= 0 &&
+  if (gained.empty() && doc.SelectedCount() == 1 && doc.FocusedRow() >= 0 &&
       doc.SelectedRow() == doc.FocusedRow())
-    selected.push_back(doc.FocusedRow());
+    gained.push_back(doc.FocusedRow());
   // As the list reports them: the rows that lost the selection first.
   Run([&] {
-    for (int row : deselected) doc.ListViewChange(row);
-    for (int row : selected) doc.ListViewChange(row);
+    for (int row : lost) doc.ListViewChange(row);
+    for (int row : gained) doc.ListViewChange(row);
   });
-}
-
-void TfrmMain::ListCurrentChanged() {
-  if (syncingList_) return;
-  document_->SetFocusedRow(ListView->currentRow());
 }
 
 void TfrmMain::eNameChange() {
@@ -207,44 +211,24 @@ void TfrmMain::ProtocolListChanged() {
 
 // --- the record list ----------------------------------------------------------------------------
 
-void TfrmMain::RebuildListItems() {
-  const bool saved = std::exchange(syncingList_, true);
-  ListView->clear();
-  for (const gp::RecordRow& row : document_->Rows()) ListView->addItem(ToScreen(row.Caption));
-  syncingList_ = saved;
-  ApplyListSelection();
+std::vector<int> TfrmMain::SelectedRows() const {
+  return RowsOf(ListView->selectionModel()->selection());
 }
 
-void TfrmMain::ApplyListSelection() {
-  const bool saved = std::exchange(syncingList_, true);
-  const gp::PackageDocument& doc = *document_;
-  QItemSelectionModel* model = ListView->selectionModel();
-  const int focused = doc.FocusedRow();
-  if (focused >= 0)
-    model->setCurrentIndex(ListView->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-  else
-    model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-  QItemSelection selection;
-  for (int row = 0; row < doc.RowCount(); ++row) {
-    if (!doc.Rows()[row].Selected) continue;
-    const QModelIndex index = ListView->model()->index(row, 0);
-    selection.select(index, index);
+int TfrmMain::CurrentRow() const { return ListView->selectionModel()->currentIndex().row(); }
+
+void TfrmMain::SelectOnly(int row) {
+  QItemSelectionModel* selection = ListView->selectionModel();
+  if (row < 0) {
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selection->clearSelection();
+    return;
   }
-  model->select(selection, QItemSelectionModel::ClearAndSelect);
-  syncingList_ = saved;
+  selection->setCurrentIndex(recordModel_->index(row), QItemSelectionModel::ClearAndSelect);
 }
-
-void TfrmMain::RecordListChanged() { RebuildListItems(); }
-
-void TfrmMain::RowCaptionChanged(int row) {
-  if (QListWidgetItem* item = ListView->item(row))
-    item->setText(ToScreen(document_->Rows()[row].Caption));
-}
-
-void TfrmMain::SelectionChanged() { ApplyListSelection(); }
 
 void TfrmMain::ScrollToRow(int row) {
-  if (QListWidgetItem* item = ListView->item(row)) ListView->scrollToItem(item);
+  if (row >= 0 && row < recordModel_->rowCount()) ListView->scrollTo(recordModel_->index(row));
 }
 
 void TfrmMain::RelayoutRows() {
@@ -270,7 +254,7 @@ void TfrmMain::SetCodePage(int number) {
   if (hadRecord) WritePanel(panel);
   document_->SuppressChanges = saved;
   SetInfoLabel(info);
-  RebuildListItems();
+  recordModel_->TextsChanged();
   ProtocolListChanged();
   // The memo is a snapshot: the same bytes, shown in the new page.
   Memo1->setPlainText(ToScreen(memo));

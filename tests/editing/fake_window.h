@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document_seams.h"
+#include "list_selection.h"
 #include "package_document.h"
 
 namespace gp::testing {
@@ -43,9 +44,11 @@ class FakeView : public DocumentView {
   void StartHideTimer() override { ++hideTimerStarts; }
   void ClearRecordDisplay() override { infoLabel.clear(); }
   void SetInfoLabel(const std::string& text) override { infoLabel = text; }
-  void RecordListChanged() override {}
-  void RowCaptionChanged(int) override {}
-  void SelectionChanged() override {}
+  // The list's selection, following the document's rows as a list control's does.
+  ListSelection selection;
+  std::vector<int> SelectedRows() const override { return selection.Selected(); }
+  int CurrentRow() const override { return selection.Current(); }
+  void SelectOnly(int row) override { selection.SelectOnly(row); }
   void ScrollToRow(int) override {}
   void ProtocolListChanged() override {}
   void CaptionChanged(const std::string& text) override { caption = text; }
@@ -117,25 +120,27 @@ struct DocumentFixture {
   explicit DocumentFixture(std::string programDir = GP_TEST_TMP)
       : doc(view, prompts, std::move(programDir)) {
     view.document = &doc;
+    doc.AddListener(view.selection);
   }
+  ~DocumentFixture() { doc.RemoveListener(view.selection); }
 
   // The user clicks one row: the old one is deselected, the new one selected and focused.
   void Click(int row) {
     for (int i = 0; i < doc.RowCount(); ++i) {
-      if (i != row && doc.Rows()[i].Selected) {
-        doc.SetRowSelected(i, false);
-        doc.SetFocusedRow(row);
+      if (i != row && view.selection.IsSelected(i)) {
+        view.selection.Select(i, false);
+        view.selection.SetCurrent(row);
         doc.ListViewChange(i);
       }
     }
-    doc.SetRowSelected(row, true);
-    doc.SetFocusedRow(row);
+    view.selection.Select(row, true);
+    view.selection.SetCurrent(row);
     doc.ListViewChange(row);
   }
   // Ctrl+click: one more row selected.
   void CtrlClick(int row) {
-    doc.SetRowSelected(row, true);
-    doc.SetFocusedRow(row);
+    view.selection.Select(row, true);
+    view.selection.SetCurrent(row);
     doc.ListViewChange(row);
   }
   // Typing into fields runs their change handlers as the widgets would.

@@ -189,7 +189,7 @@ TEST(RecordEditingTest, CtrlClickHidesWithoutCommittingAndTheNextSingleClickComm
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "x");
   EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
   // Deselect both, select c alone.
-  f.doc.SetRowSelected(1, false);
+  f.view.selection.Select(1, false);
   f.doc.ListViewChange(1);
   f.Click(2);
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "edited");
@@ -345,7 +345,7 @@ TEST_P(EnablingRulesTest, FollowTheSelection) {
   DocumentFixture f;
   std::vector<RecordSpec> records(c.rows, RecordSpec{"r", "x", ""});
   Fill(f, records);
-  for (int row : c.selected) f.doc.SetRowSelected(row, true);
+  for (int row : c.selected) f.view.selection.Select(row, true);
   EXPECT_EQ(f.doc.CanRemove(), c.remove);
   EXPECT_EQ(f.doc.CanExport(), c.remove);
   EXPECT_EQ(f.doc.CanMoveUp(), c.up);

@@ -127,7 +127,7 @@ void MainWindowActionsTest::shortcutsReachTheirCommands() {
   WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
   Window w(dir);
   w.Trigger("actnAdd");
-  QVERIFY(w->ListView->count() >= 3);
+  QVERIFY(w->ListView->model()->rowCount() >= 3);
   w.ClickRow(1);
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));

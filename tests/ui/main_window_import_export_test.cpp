@@ -1,5 +1,6 @@
 // Import Items and Export Items driven through the main window's actions and the prompts seam.
 #include <QComboBox>
+#include <QListWidget>
 #include <QtTest>
 
 #include "image_list.h"

@@ -160,7 +160,7 @@ void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt() {
   // A plain click on one of the two selected rows leaves it the only one: it is shown, and the
   // record edited before is committed.  (Ctrl+click leaves the other one, unfocused.)
   w.ClickRow(clicked, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-  QCOMPARE(w->ListView->selectedItems().size(), 1);
+  QCOMPARE(w.SelectedRowCount(), 1);
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string(shown ? "A" : "a"));
   if (shown) {
     QCOMPARE(w->eName->text(), clicked ? QString("b") : QString("A"));
@@ -218,8 +218,8 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   w->eName->setFocus();
   QTest::keyClick(w->eName, Qt::Key_Insert, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r1", "r2", "r3", "r4", "New Vovezod", "New Vovezod"}));
-  QCOMPARE(w->ListView->currentRow(), 6);
-  QCOMPARE(w->ListView->selectedItems().size(), 1);
+  QCOMPARE(w.CurrentRow(), 6);
+  QCOMPARE(w.SelectedRowCount(), 1);
   QTRY_VERIFY(w->pnlEditing->isVisible());
   QCOMPARE(w->eName->text(), QString("New Vovezod"));
 
@@ -233,7 +233,7 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   QCOMPARE(w.prompts.messages.back().text, QString("Delete selected items ?"));
   QCOMPARE(w.prompts.messages.back().title, QString("Confirm"));
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r2", "r4", "New Vovezod"}));
-  QCOMPARE(w->ListView->selectedItems().size(), 0);
+  QCOMPARE(w.SelectedRowCount(), 0);
   QVERIFY(!w.Action("actnRemove")->isEnabled());
   QTRY_VERIFY(!w->pnlEditing->isVisible());
 
@@ -252,16 +252,16 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   QCOMPARE(w.RowTexts(), (QStringList{"r2 renamed", "r0", "r4", "New Vovezod"}));
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("r2 renamed"));
   QCOMPARE(w->InfoLabel->text(), QString("r2 renamed"));
-  QCOMPARE(w->ListView->currentRow(), 0);
-  QCOMPARE(w->ListView->selectedItems().size(), 1);
-  QVERIFY(w->ListView->item(0)->isSelected());
+  QCOMPARE(w.CurrentRow(), 0);
+  QCOMPARE(w.SelectedRowCount(), 1);
+  QVERIFY(w.RowSelected(0));
   QVERIFY(!w.Action("actnMoveUp")->isEnabled());
   w.Trigger("actnMoveDown");
   // With the keyboard in the list, Ctrl+Down is the command, not a move of the list's focus.
   w->ListView->setFocus();
   QTest::keyClick(w->ListView, Qt::Key_Down, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2 renamed", "New Vovezod"}));
-  QCOMPARE(w->ListView->currentRow(), 2);
+  QCOMPARE(w.CurrentRow(), 2);
   QCOMPARE(w->eExpression->text(), QString("moved"));
 
   w.Trigger("actnSave");
@@ -403,8 +403,8 @@ void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
   Window w(dir);
   QTest::qWait(20);
   // Row height: the static images' height at least (25), and every row as high.
-  const QRect r0 = w->ListView->visualItemRect(w->ListView->item(0));
-  const QRect r1 = w->ListView->visualItemRect(w->ListView->item(1));
+  const QRect r0 = w.RowRect(0);
+  const QRect r1 = w.RowRect(1);
   QVERIFY(r0.height() >= 25);
   QCOMPARE(r1.top(), r0.bottom() + 1);
   // Something is drawn in the number's place and in the name's place of row 1; nothing far
@@ -503,11 +503,11 @@ void MainWindowRecordsTest::aLongNameIsCutShortWithItsWholeTextAsTooltip() {
   WritePackage(dir, {{"short", "x"}, {longName, "y"}});
   Window w(dir);
   QTest::qWait(20);
-  QListWidget* list = w->ListView;
-  const QRect row = list->visualItemRect(list->item(1));
+  QListView* list = w->ListView;
+  const QRect row = w.RowRect(1);
   QVERIFY(row.width() <= list->viewport()->width());
   auto tooltipOf = [&](int index) {
-    const QPoint at = list->visualItemRect(list->item(index)).center();
+    const QPoint at = w.RowRect(index).center();
     QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <memory>
 
@@ -85,11 +86,21 @@ struct Window {
     a->trigger();
   }
 
+  // The record list's row, in its viewport's coordinates.
+  QRect RowRect(int row) const {
+    QListView* list = form->ListView;
+    return list->visualRect(list->model()->index(row, 0));
+  }
   // A click on a row of the record list, with modifiers.
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-    QListWidget* list = form->ListView;
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
+    QTest::mouseClick(form->ListView->viewport(), Qt::LeftButton, modifiers, RowRect(row).center());
+  }
+  int CurrentRow() const { return form->ListView->currentIndex().row(); }
+  int SelectedRowCount() const {
+    return static_cast<int>(form->ListView->selectionModel()->selectedRows().size());
+  }
+  bool RowSelected(int row) const {
+    return form->ListView->selectionModel()->isRowSelected(row, QModelIndex());
   }
   // Replaces the field's text as a user would: select all, type.
   static void Type(QLineEdit* field, const QString& text) {
@@ -110,7 +121,8 @@ struct Window {
   }
   QStringList RowTexts() const {
     QStringList out;
-    for (int i = 0; i < form->ListView->count(); ++i) out << form->ListView->item(i)->text();
+    const QAbstractItemModel* model = form->ListView->model();
+    for (int i = 0; i < model->rowCount(); ++i) out << model->index(i, 0).data().toString();
     return out;
   }
 };

@@ -345,7 +345,7 @@ void MainWindowImagesTest::addGifSizeRule() {
     // Every row grows with the column at once.
     const int rowHeight = std::max({height, 25, w->ListView->fontMetrics().height()});
     QCOMPARE(w->RowHeight(), rowHeight);
-    QCOMPARE(w->ListView->visualItemRect(w->ListView->item(0)).height(), rowHeight);
+    QCOMPARE(w.RowRect(0).height(), rowHeight);
     QVERIFY(w.Action("actnSave")->isEnabled());
     QVERIFY(w.Doc().Rows()[1].Record->FindChild(gp::kImageElement)->CData());
     // Save proposes the row's index.
@@ -393,7 +393,7 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
   const int textHeight = w->ListView->fontMetrics().height();
   QCOMPARE(w.Doc().AnimWidth, 40);
   QCOMPARE(w->RowHeight(), std::max(40, textHeight));
-  QCOMPARE(w->ListView->visualItemRect(w->ListView->item(0)).height(), w->RowHeight());
+  QCOMPARE(w.RowRect(0).height(), w->RowHeight());
   struct Step {
     int animSize;
     const char* label;
@@ -410,7 +410,7 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
     QCOMPARE(w->ListLbl->text(), QString(s.label));
     QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
     // The list lays its rows out again: they shrink with the column.
-    const int drawn = w->ListView->visualItemRect(w->ListView->item(0)).height();
+    const int drawn = w.RowRect(0).height();
     QVERIFY(drawn >= w->RowHeight());
     QVERIFY(drawn < 40);
   }
@@ -420,8 +420,8 @@ void MainWindowImagesTest::aSelectedRowIsHighlightedOnlyBehindItsTexts() {
   const QString dir = Scratch("row-highlight");
   ImageWindow w(dir, {{"first", {}, Gif(32, 32)}, {"second", {}, {}}});
   w.ClickRow(0);
-  QListWidget* list = w->ListView;
-  const QRect row = list->visualItemRect(list->item(0));
+  QListView* list = w->ListView;
+  const QRect row = w.RowRect(0);
   const QImage shot = list->viewport()->grab().toImage();
   const QRgb green = qRgb(192, 220, 192);
   const QRgb highlight = list->palette().color(QPalette::Active, QPalette::Highlight).rgb();
@@ -435,7 +435,7 @@ void MainWindowImagesTest::aSelectedRowIsHighlightedOnlyBehindItsTexts() {
   QCOMPARE(shot.pixel(row.right() - 2, textTop), green);
   QCOMPARE(shot.pixel(row.right() - 2, row.top() + 1), green);
   // An unselected row has no highlight anywhere.
-  const QRect other = list->visualItemRect(list->item(1));
+  const QRect other = w.RowRect(1);
   for (int x = other.left(); x < other.right(); x += 3)
     QVERIFY2(shot.pixel(x, other.top() + other.height() / 2) != highlight,
              qPrintable(QString::number(x)));

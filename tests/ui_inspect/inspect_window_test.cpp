@@ -171,7 +171,7 @@ void InspectWindowTest::clickingAPictureSelectsItsRecord() {
   QTest::mouseClick(wink, Qt::LeftButton);
   QTRY_COMPARE(w.Doc().SelectedRow(), 1);
   QCOMPARE(w.Doc().SelectedCount(), 1);
-  QCOMPARE(w->ListView->currentRow(), 1);
+  QCOMPARE(w.CurrentRow(), 1);
   QTRY_VERIFY(w->pnlEditing->isVisible());
   QCOMPARE(w->eName->text(), QString("Wink"));
 }
