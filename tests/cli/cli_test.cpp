@@ -546,7 +546,7 @@ TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   EXPECT_EQ(ReadFile(target), ReadFile(kSmallSet));
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
 // grinpack info with 40 MB of address space to spare, for a child process: its error goes to
 // stderr and its exit code is grinpack's.
 [[noreturn]] void InfoWithLittleMemory(const std::string& package) {
