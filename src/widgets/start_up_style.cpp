@@ -27,6 +27,27 @@ QIcon ExtensionArrow(bool down, const QColor& colour) {
   return icon;
 }
 
+// The clear button of a search field: a white cross on a grey disc, at 16 and 32 pixels.
+QIcon ClearButton(const QColor& disc) {
+  QIcon icon;
+  for (int size : {16, 32}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size / 16.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(2 * s, 2 * s, 12 * s, 12 * s));
+    p.setPen(QPen(Qt::white, 1.6 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5.5 * s, 5.5 * s), QPointF(10.5 * s, 10.5 * s));
+    p.drawLine(QPointF(10.5 * s, 5.5 * s), QPointF(5.5 * s, 10.5 * s));
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 }  // namespace
 
 QIcon StartUpStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
@@ -37,6 +58,12 @@ QIcon StartUpStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
                                       : standardPalette();
     return ExtensionArrow(icon == SP_ToolBarVerticalExtensionButton,
                           palette.color(QPalette::ButtonText));
+  }
+  if (icon == SP_LineEditClearButton) {
+    const QPalette palette = option   ? option->palette
+                             : widget ? widget->palette()
+                                      : standardPalette();
+    return ClearButton(palette.color(QPalette::Mid));
   }
   return QProxyStyle::standardIcon(icon, option, widget);
 }

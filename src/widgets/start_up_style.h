@@ -1,11 +1,11 @@
 #pragma once
 
 // The desktop's own widget style, with the pieces that Qt draws from picture files and that every
-// start meets (the tool bars' extension arrow, Fusion's group-box frame) drawn by us instead. The
-// first picture file a Qt program reads makes Qt load every image plug-in to ask it about the
-// file; the tool bars and the strip's group box are there before the window is shown, so that
-// cost would fall on every start. With this style the plug-ins load when the user's first
-// picture needs them.
+// start meets (the tool bars' extension arrow, the search field's clear button, Fusion's
+// group-box frame) drawn by us instead. The first picture file a Qt program reads makes Qt load
+// every image plug-in to ask it about the file; these pieces are there before the window is
+// shown, so that cost would fall on every start. With this style the plug-ins load when the
+// user's first picture needs them.
 
 #include <QProxyStyle>
 
