@@ -225,7 +225,7 @@ void PackageDocument::actnPropertiesExecute() {
   const int height = TextToIntDef(options.Height, ilEmotions.Height());
   if (options.XPIcons != rgba32 || width != ilEmotions.Width() || height != ilEmotions.Height()) {
     {
-      GuardScope guard(SuppressChanges);
+      GuardScope guard(suppressChanges_);
       Write32BitIcons(*dataBase_, options.XPIcons);
       RecreateImageList(options.XPIcons);
       ilEmotions.SetWidth(width);
@@ -261,16 +261,16 @@ void PackageDocument::FormShow(const std::string& named) {
 }
 
 bool PackageDocument::FormClose() {
-  Closing = true;
+  closing_ = true;
   if (!modified_) return true;
   try {
     if (PromptSaveChanges()) return true;
   } catch (...) {
     // A failed save keeps the window open with the changes still in it.
-    Closing = false;
+    closing_ = false;
     throw;
   }
-  Closing = false;
+  closing_ = false;
   return false;
 }
 

@@ -16,6 +16,7 @@
 
 #include "document_listener.h"
 #include "document_seams.h"
+#include "guard_scope.h"
 #include "image_list.h"
 #include "pixel_image.h"
 #include "recent_files.h"
@@ -69,10 +70,16 @@ class PackageDocument {
   TvelXMLNode* CurrentRecord = nullptr;
   const std::string& Caption() const { return caption_; }
 
-  // Guards: the program's own changes to controls must not count as user edits.
-  bool SuppressChanges = false;
-  bool Closing = false;
-  bool SuppressListDraw = false;
+  // Guards: the program's own changes to controls must not count as user edits. Each is set for
+  // the life of the guard its method returns, and is back to what it was on every way out.
+  bool ChangesSuppressed() const { return suppressChanges_; }
+  [[nodiscard]] GuardScope SuppressChanges() { return GuardScope(suppressChanges_); }
+  // The window is closing (FormClose asks about unsaved changes): the strip's views stay as they
+  // are.
+  bool IsClosing() const { return closing_; }
+  // The record list draws its rows plainly while the rows are being changed.
+  bool ListDrawSuppressed() const { return suppressListDraw_; }
+  [[nodiscard]] GuardScope SuppressListDraw() { return GuardScope(suppressListDraw_); }
 
   // The static image strip (ilEmotions) and the animated-image column's size (AnimImageList).
   TImageList ilEmotions;
@@ -81,7 +88,7 @@ class PackageDocument {
   std::vector<Thumbnail> Thumbnails;
   // Import's and export's working list (ilTMP): import leaves the imported strip's colour depth
   // in it, export re-creates it at the strip's size and depth.
-  TImageList ilTMP;
+  const TImageList& WorkingList() const { return ilTMP_; }
   // The window's GIF decoding and animator (anim_images.h); without one, records show no
   // animated images and get empty thumbnails.
   AnimImageHost* AnimImages = nullptr;
@@ -221,6 +228,10 @@ class PackageDocument {
   std::vector<RecordRow> rows_;
   std::vector<std::string> protocols_;
   std::vector<DocumentListener*> listeners_;
+  bool suppressChanges_ = false;
+  bool closing_ = false;
+  bool suppressListDraw_ = false;
+  TImageList ilTMP_;
   RecentFiles recent_;
 };
 

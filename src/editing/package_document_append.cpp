@@ -12,7 +12,7 @@ void PackageDocument::AppendRecords(const std::function<void(TXMLDataBase&, TIma
   if (!dataBase_) return;
   SetModified();
   if (emptyStrip && ilEmotions.Count() == 0) {
-    GuardScope guard(SuppressChanges);
+    GuardScope guard(suppressChanges_);
     Write32BitIcons(*dataBase_, true);
     RecreateImageList(true);
     ilEmotions.SetWidth(emptyStrip->Width);

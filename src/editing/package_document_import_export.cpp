@@ -28,7 +28,7 @@ void PackageDocument::actnImportExecute() {
   // import when asked about a damaged file: then nothing happened.
   const bool wasModified = modified_;
   SetModified();
-  if (ImportPackage(*dataBase_, ilEmotions, ilTMP, *file,
+  if (ImportPackage(*dataBase_, ilEmotions, ilTMP_, *file,
                     [this](const PackageDamage& damage) { return AcceptDamage(damage); }) < 0) {
     modified_ = wasModified;
     return;
@@ -44,7 +44,7 @@ void PackageDocument::actnExportExecute(const std::string& today) {
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);
-  ExportRecords(records, ilEmotions, ilTMP, *file, today);
+  ExportRecords(records, ilEmotions, ilTMP_, *file, today);
 }
 
 }  // namespace gp

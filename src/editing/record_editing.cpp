@@ -86,7 +86,7 @@ void PackageDocument::FillRecordList() {
 void PackageDocument::ShowRecord() {
   const int focused = FocusedRow();
   if (focused < 0 || SelectedCount() > 1) return;
-  GuardScope guard(SuppressChanges);
+  GuardScope guard(suppressChanges_);
   TvelXMLNode& record = *rows_[focused].Record;
   CurrentRecord = &record;
   view_.SetInfoLabel(record.Value());
@@ -144,7 +144,7 @@ void PackageDocument::CommitRecord() {
 }
 
 void PackageDocument::ListViewChange(int row) {
-  if (SuppressChanges) return;
+  if (suppressChanges_) return;
   const std::vector<int> selected = SelectedRows();
   if (selected.size() == 1 && selected.front() == row) {
     CommitRecord();
@@ -156,7 +156,7 @@ void PackageDocument::ListViewChange(int row) {
 }
 
 void PackageDocument::eNameChange(const std::string& text) {
-  if (SuppressChanges || !CurrentRecord) return;
+  if (suppressChanges_ || !CurrentRecord) return;
   SetModified();
   view_.SetInfoLabel(text);
   const int row = SelectedRow();
@@ -167,7 +167,7 @@ void PackageDocument::eNameChange(const std::string& text) {
 }
 
 void PackageDocument::RecordChange() {
-  if (SuppressChanges || !CurrentRecord) return;
+  if (suppressChanges_ || !CurrentRecord) return;
   SetModified();
 }
 
@@ -181,7 +181,7 @@ void PackageDocument::eExpressionChange(const std::string& text) {
 void PackageDocument::SelectOnly(int row) {
   {
     // The list reports the new selection to ListViewChange as the user's; this one is ours.
-    GuardScope guard(SuppressChanges);
+    GuardScope guard(suppressChanges_);
     view_.SelectOnly(row);
   }
   ListViewChange(row);
@@ -192,7 +192,7 @@ void PackageDocument::actnAddExecute() {
   SetModified();
   TvelXMLNode* record =
       dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
-  GuardScope guard(SuppressListDraw);
+  GuardScope guard(suppressListDraw_);
   const int row = RowCount();
   Notify(&DocumentListener::RecordsAboutToBeInserted, row, 1);
   rows_.push_back(RecordRow{record, kNewRecordName});
@@ -209,8 +209,8 @@ void PackageDocument::actnRemoveExecute() {
   SetModified();
   bool currentRemoved = false;
   {
-    GuardScope suppress(SuppressChanges);
-    GuardScope noDraw(SuppressListDraw);
+    GuardScope suppress(suppressChanges_);
+    GuardScope noDraw(suppressListDraw_);
     struct Finish {
       PackageDocument& doc;
       ~Finish() {
@@ -319,7 +319,7 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
 void PackageDocument::MoveRecord(int from, int to) {
   MoveRow(from, to < from ? to : to + 1);
   {
-    GuardScope guard(SuppressListDraw);
+    GuardScope guard(suppressListDraw_);
     view_.ScrollToRow(to);
     SelectOnly(to);
   }

@@ -86,7 +86,7 @@ std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
   document.ilEmotions.Delete(k);
   std::vector<int> indices;
   {
-    GuardScope guard(document.SuppressListDraw);
+    auto guard = document.SuppressListDraw();
     for (const RecordRow& row : document.Rows()) {
       const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
       WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
@@ -99,7 +99,7 @@ std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
 }
 
 bool AssignRecordImage(PackageDocument& document, int entry) {
-  if (document.SuppressChanges || document.Closing || entry < 0 || !document.CurrentRecord)
+  if (document.ChangesSuppressed() || document.IsClosing() || entry < 0 || !document.CurrentRecord)
     return false;
   TvelXMLNode& record = *document.CurrentRecord;
   if (PackageDocument::RecordImageIndex(record) == entry) return false;

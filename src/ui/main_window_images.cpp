@@ -156,7 +156,7 @@ void TfrmMain::CreateImageParts() {
 
 void TfrmMain::ilEmotionsChange() {
   gp::PackageDocument& doc = *document_;
-  if (doc.SuppressChanges || doc.Closing) return;
+  if (doc.ChangesSuppressed() || doc.IsClosing()) return;
   const TImageList& strip = doc.ilEmotions;
   const QList<QListWidgetItem*> viewSelection = Images->selectedItems();
   const int viewSelected = viewSelection.size() == 1 ? Images->row(viewSelection.front()) : -1;

@@ -78,7 +78,7 @@ void TfrmMain::ListSelectionChanged(const QItemSelection& selected,
   gp::PackageDocument& doc = *document_;
   // The document moving the selection itself (Add, Move, Remove) is no user's choice, and the
   // command that does it is not over yet.
-  if (doc.SuppressChanges) return;
+  if (doc.ChangesSuppressed()) return;
   const std::vector<int> lost = RowsOf(deselected);
   std::vector<int> gained = RowsOf(selected);
   // A click on one of several selected rows leaves it the only one without selecting it anew;
@@ -250,9 +250,10 @@ void TfrmMain::SetCodePage(int number) {
   TRegExpr::SetDefaultWordChars(std::string(TRegExpr::kBaseWordChars));
   ExtendWordChars(gp::ActiveCodePage());
   for (QAction* a : mnuCodePage->actions()) a->setChecked(a->data().toInt() == number);
-  const bool saved = std::exchange(document_->SuppressChanges, true);
-  if (hadRecord) WritePanel(panel);
-  document_->SuppressChanges = saved;
+  if (hadRecord) {
+    auto guard = document_->SuppressChanges();
+    WritePanel(panel);
+  }
   SetInfoLabel(info);
   recordModel_->TextsChanged();
   ProtocolListChanged();

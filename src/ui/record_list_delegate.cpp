@@ -26,7 +26,7 @@ QSize RecordListDelegate::sizeHint(const QStyleOptionViewItem& option,
 void RecordListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
   const PackageDocument& doc = window_.Document();
-  if (doc.SuppressListDraw || index.row() >= doc.RowCount()) {
+  if (doc.ListDrawSuppressed() || index.row() >= doc.RowCount()) {
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }

@@ -32,7 +32,7 @@ class FakeView : public DocumentView {
 
   PanelValues ReadPanel() const override { return panel; }
   void WritePanel(const PanelValues& values) override {
-    if (!document || !document->SuppressChanges)
+    if (!document || !document->ChangesSuppressed())
       throw std::logic_error("the panel was filled without SuppressChanges");
     panel = values;
   }

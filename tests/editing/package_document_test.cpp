@@ -242,7 +242,7 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
       break;
     case Command::Close:
       wentOn = f.doc.FormClose();
-      EXPECT_EQ(f.doc.Closing, wentOn);
+      EXPECT_EQ(f.doc.IsClosing(), wentOn);
       break;
   }
   EXPECT_TRUE(f.prompts.AllAnswered());
@@ -518,7 +518,7 @@ TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {
   f.prompts.saveFileAnswers.push_back(dir + "/no/such/folder/x.xgp");
   f.doc.LastOpened = "previous.xgp";
   EXPECT_THROW(f.doc.FormClose(), std::exception);
-  EXPECT_FALSE(f.doc.Closing);
+  EXPECT_FALSE(f.doc.IsClosing());
   EXPECT_TRUE(f.doc.Modified()) << "nothing was saved, so the changes are still unsaved";
   EXPECT_EQ(f.doc.LastOpened, "previous.xgp");
 }

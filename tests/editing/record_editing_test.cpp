@@ -170,11 +170,12 @@ TEST(RecordEditingTest, FieldChangesWithoutACurrentRecordOrUnderTheGuardAreNotEd
   f.doc.RecordChange();
   EXPECT_FALSE(f.doc.Modified());
   f.Click(0);
-  f.doc.SuppressChanges = true;
-  f.TypeName("guarded");
-  f.TypeExpression("guarded");
-  f.doc.cbProtoChange();
-  f.doc.SuppressChanges = false;
+  {
+    auto guard = f.doc.SuppressChanges();
+    f.TypeName("guarded");
+    f.TypeExpression("guarded");
+    f.doc.cbProtoChange();
+  }
   EXPECT_FALSE(f.doc.Modified());
 }
 
@@ -268,7 +269,7 @@ TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
   EXPECT_EQ(ChildNames(*f.doc.Rows()[2].Record),
             (std::vector<std::string>{"Expression", "PasteText", "Proto", "Image"}));
   EXPECT_TRUE(f.doc.Modified());
-  EXPECT_FALSE(f.doc.SuppressListDraw);
+  EXPECT_FALSE(f.doc.ListDrawSuppressed());
 }
 
 TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
@@ -302,8 +303,8 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
   EXPECT_EQ(f.doc.SelectedCount(), 0);
   EXPECT_EQ(f.doc.CurrentRecord, nullptr);
   EXPECT_TRUE(f.doc.Modified());
-  EXPECT_FALSE(f.doc.SuppressChanges);
-  EXPECT_FALSE(f.doc.SuppressListDraw);
+  EXPECT_FALSE(f.doc.ChangesSuppressed());
+  EXPECT_FALSE(f.doc.ListDrawSuppressed());
 }
 
 TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowSelected) {

@@ -125,8 +125,7 @@ TEST(StripAdd, APictureThatWouldOutgrowAPackageIsRefusedWhole) {
                  "more than a package can store (65530 images, 67108864 pixels)");
   }
   EXPECT_EQ(strip.Count(), 30);
-  EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(65500, 1, kRed), {}}),
-            65500);
+  EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(65500, 1, kRed), {}}), 65500);
 }
 
 TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
@@ -210,7 +209,7 @@ TEST(StripRemove, RemovingImageTwoOfFiveRewritesEveryRecord) {
   int changes = 0;
   f.doc.ilEmotions.OnChange = [&](TImageList&) {
     ++changes;
-    EXPECT_FALSE(f.doc.SuppressListDraw) << "the strip's change event runs before the rows";
+    EXPECT_FALSE(f.doc.ListDrawSuppressed()) << "the strip's change event runs before the rows";
   };
   ASSERT_FALSE(f.doc.Modified());
 
@@ -222,7 +221,7 @@ TEST(StripRemove, RemovingImageTwoOfFiveRewritesEveryRecord) {
     stored.push_back(ReadAttribute(*row.Record, kImageIndexAttribute, TSettingValue()).Text());
   EXPECT_EQ(stored, (std::vector<std::string>{"1", "-1", "2", "-1"}));
   EXPECT_TRUE(f.doc.Modified());
-  EXPECT_FALSE(f.doc.SuppressListDraw);
+  EXPECT_FALSE(f.doc.ListDrawSuppressed());
   EXPECT_EQ(f.doc.ilEmotions.GetImage(2).Pixel(0, 0), kRed) << "later images moved down";
 }
 
@@ -249,9 +248,10 @@ TEST(StripSelector, ChoosingTheRecordsOwnImageChangesNothing) {
   f.doc.CurrentRecord = f.doc.Rows()[0].Record;
   EXPECT_FALSE(AssignRecordImage(f.doc, 1));
   EXPECT_FALSE(f.doc.Modified());
-  f.doc.SuppressChanges = true;
-  EXPECT_FALSE(AssignRecordImage(f.doc, 0));
-  f.doc.SuppressChanges = false;
+  {
+    auto guard = f.doc.SuppressChanges();
+    EXPECT_FALSE(AssignRecordImage(f.doc, 0));
+  }
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_TRUE(AssignRecordImage(f.doc, 0));
   EXPECT_TRUE(f.doc.Modified());

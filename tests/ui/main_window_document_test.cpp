@@ -186,7 +186,7 @@ void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand() {
   QCOMPARE(w.prompts.fileRequests[0].title, QString("Save Snipvault"));
   QVERIFY(!optionsShown);
   QVERIFY(w->isVisible());
-  QVERIFY(!w.Doc().Closing);
+  QVERIFY(!w.Doc().IsClosing());
   QCOMPARE(w.RowTexts(), QStringList{"Keep me"});
   QVERIFY2(w.Action("actnSave")->isEnabled(), "the changes are still unsaved");
   QCOMPARE(QDir(dir).entryList({"*.xgp"}, QDir::Files), QStringList());
@@ -428,7 +428,7 @@ void MainWindowDocumentTest::quitWithCancelKeepsRunningAndSavesNothing() {
   QTest::keyClick(w.form.get(), Qt::Key_Q, Qt::ControlModifier);
   QVERIFY(w.prompts.AllAnswered());
   QVERIFY(w->isVisible());
-  QVERIFY(!w.Doc().Closing);
+  QVERIFY(!w.Doc().IsClosing());
   QCOMPARE(ReadAll(w.settingsFile), settingsBefore);
 
   // No: the window closes and the changes are dropped.

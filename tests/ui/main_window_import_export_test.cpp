@@ -124,7 +124,7 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", TSettingValue()).Text()),
              expectedDate);
     QVERIFY(!w.Doc().Modified());
-    QCOMPARE(w.Doc().ilTMP.Count(), 0);
+    QCOMPARE(w.Doc().WorkingList().Count(), 0);
     QCOMPARE(w.Doc().ilEmotions.Count(), 8);
   }
 
