@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 #ifdef GP_THEME_PICTURES
   gp::SetThemePictureCodecSource(&QtCodec);
 #endif
+  gp::sys::PrepareConsoleOutput();
   const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), std::cout, std::cerr);
   std::cout.flush();
   return std::cout.fail() && code == 0 ? 1 : code;

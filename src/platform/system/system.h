@@ -21,6 +21,11 @@ std::string FromPath(const std::filesystem::path& path);
 // (argv holds them in the ANSI page, with '?' for what it cannot show).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// The program writes UTF-8 to its standard output and error. A Windows console shows bytes in its
+// own code page, so there the console is switched to UTF-8 for this program's output; files and
+// pipes get the bytes as they are. Nothing to do on POSIX.
+void PrepareConsoleOutput();
+
 // The system's text for an error code (errno on POSIX, GetLastError() on Windows), in UTF-8 on
 // Windows, without a final full stop or line break.
 std::string ErrorText(unsigned long code);

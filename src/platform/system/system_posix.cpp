@@ -18,6 +18,8 @@ std::filesystem::path ToPath(const std::string& fileName) {
 
 std::string FromPath(const std::filesystem::path& path) { return path.native(); }
 
+void PrepareConsoleOutput() {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   if (argc <= 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);

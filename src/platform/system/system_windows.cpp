@@ -28,6 +28,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return words;
 }
 
+void PrepareConsoleOutput() {
+  const auto isConsole = [](DWORD which) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+  };
+  if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) SetConsoleOutputCP(CP_UTF8);
+}
+
 std::string ErrorText(unsigned long code) {
   wchar_t* buffer = nullptr;
   const DWORD n = FormatMessageW(
