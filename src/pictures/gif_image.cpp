@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <fstream>
-#include <stdexcept>
 
 #include "storage/file_system.h"
 
@@ -35,16 +33,8 @@ void TGIFImage::LoadFromBytes(std::string_view bytes) {
 }
 
 void TGIFImage::LoadFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
-  const auto size = static_cast<long long>(in.tellg());
-  // No animated emoticon comes near this; a bigger file is not read into memory at all.
-  if (size < 0 || size > kMaxGifFileBytes) throw gp::EGifError("GIF file is too large");
-  in.seekg(0);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  if (!in) throw std::runtime_error("Cannot read file \"" + path + "\"");
-  LoadFromBytes(bytes);
+  // No animated emoticon comes near the limit; a bigger file is not read into memory at all.
+  LoadFromBytes(gp::fs::ReadWholeFile(path, kMaxGifFileBytes));
 }
 
 const std::string& TGIFImage::SaveToBytes() const {

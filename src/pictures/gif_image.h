@@ -20,8 +20,8 @@ class TGIFImage {
   // Replaces the content by the GIF in `bytes`. Throws gp::EGifError ("Unknown GIF version",
   // "GIF encoded data is corrupt"); on failure the image keeps what it held.
   void LoadFromBytes(std::string_view bytes);
-  // As LoadFromBytes; a file that cannot be opened raises "Cannot open file "<name>"", one over
-  // kMaxGifFileBytes "GIF file is too large".
+  // As LoadFromBytes; a file that cannot be opened, is not a regular file or is over
+  // kMaxGifFileBytes raises gp::FileOpenError ("Cannot open file "<name>". <reason>").
   void LoadFromFile(const std::string& path);
   // The whole GIF stream, no length prefix. Raises "No GIF Data to write" when empty.
   const std::string& SaveToBytes() const;

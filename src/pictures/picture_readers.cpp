@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
 
 #include "picture_reader_kinds.h"
+#include "storage/file_system.h"
 
 namespace gp {
 
@@ -50,17 +50,8 @@ void PictureReaders::Insert(size_t position, std::unique_ptr<PictureReader> read
 }
 
 Picture PictureReaders::LoadFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EPictureError("Cannot open file \"" + path + "\"");
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<long long>(in.tellg());
-  if (size < 0) throw EPictureError("Cannot open file \"" + path + "\"");
-  if (static_cast<unsigned long long>(size) > kMaxPictureFileBytes)
-    throw EPictureError("Picture file is too large");
-  in.seekg(0);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), size);
-  if (!in) throw EPictureError("Cannot read file \"" + path + "\"");
+  // A pipe or device chosen in the dialog is refused rather than waited on or read forever.
+  const std::string bytes = fs::ReadWholeFile(path, kMaxPictureFileBytes);
 
   // The extension is what follows the last dot of the file name, not of a folder.
   std::string_view name(path);

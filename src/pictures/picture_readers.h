@@ -52,7 +52,9 @@ class PictureReaders {
   const std::vector<std::unique_ptr<PictureReader>>& Readers() const { return readers_; }
 
   // Reads and decodes a file. Errors: "Unknown picture file extension (.%s)" when no reader
-  // knows the content and none is registered for the extension; the reader's own otherwise.
+  // knows the content and none is registered for the extension; the reader's own otherwise;
+  // gp::FileOpenError for a file that cannot be opened, is not a regular file or is over
+  // kMaxPictureFileBytes.
   Picture LoadFile(const std::string& path) const;
   // The same choice for bytes already read; `extension` without the dot, any case.
   Picture Load(std::string_view bytes, std::string_view extension) const;

@@ -105,15 +105,17 @@ std::size_t AllowedChunk(std::size_t done, std::size_t left) {
 
 constexpr const char* kNotRegularFile = "Not a regular file";
 
-[[noreturn]] void RefuseTooLarge(const std::string& fileName, std::uint64_t size) {
+[[noreturn]] void RefuseTooLarge(const std::string& fileName, std::uint64_t size,
+                                 std::uint64_t maxBytes) {
   throw FileOpenError(fileName, "File too large (" + std::to_string(size) + " bytes; at most " +
-                                    std::to_string(kMaxReadBytes) + " bytes are read)");
+                                    std::to_string(maxBytes) + " bytes are read)");
 }
 
 // The file's text, read by read(chunk) until it reports 0; a file that grows past the limit
 // while it is read is refused as well.
 template <class Read>
-std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, Read read) {
+std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std::uint64_t maxBytes,
+                       Read read) {
   std::string text;
   try {
     if (sizeHint > 0) text.reserve(static_cast<std::size_t>(sizeHint));
@@ -121,7 +123,7 @@ std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, Read
     for (;;) {
       const std::size_t got = read(buffer, sizeof buffer);
       if (got == 0) break;
-      if (text.size() + got > kMaxReadBytes) RefuseTooLarge(fileName, text.size() + got);
+      if (text.size() + got > maxBytes) RefuseTooLarge(fileName, text.size() + got, maxBytes);
       text.append(buffer, got);
     }
   } catch (const std::bad_alloc&) {
@@ -194,7 +196,7 @@ bool IsRegularFile(const std::string& fileName) {
          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
   HANDLE file = CreateFileW(W(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(fileName, WinReason(GetLastError()));
@@ -206,13 +208,14 @@ std::string ReadWholeFile(const std::string& fileName) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) throw FileOpenError(fileName, WinReason(GetLastError()));
   const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
-  if (bytes > kMaxReadBytes) RefuseTooLarge(fileName, bytes);
-  return ReadChunks(fileName, bytes, [&](char* buffer, std::size_t capacity) -> std::size_t {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
-      throw FileOpenError(fileName, WinReason(GetLastError()));
-    return got;
-  });
+  if (bytes > maxBytes) RefuseTooLarge(fileName, bytes, maxBytes);
+  return ReadChunks(fileName, bytes, maxBytes,
+                    [&](char* buffer, std::size_t capacity) -> std::size_t {
+                      DWORD got = 0;
+                      if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
+                        throw FileOpenError(fileName, WinReason(GetLastError()));
+                      return got;
+                    });
 }
 
 namespace {
@@ -375,7 +378,7 @@ bool IsRegularFile(const std::string& fileName) {
   return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
   // Without O_NONBLOCK, opening a pipe waits until someone writes to it: the editor would hang
   // before its window appears when the last package's name now names one.
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -389,14 +392,15 @@ std::string ReadWholeFile(const std::string& fileName) {
   if (S_ISDIR(info.st_mode)) throw FileOpenError(fileName, Reason(EISDIR));
   if (!S_ISREG(info.st_mode)) throw FileOpenError(fileName, kNotRegularFile);
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size > kMaxReadBytes) RefuseTooLarge(fileName, size);
-  return ReadChunks(fileName, size, [&](char* buffer, std::size_t capacity) -> std::size_t {
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, capacity);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
-    }
-  });
+  if (size > maxBytes) RefuseTooLarge(fileName, size, maxBytes);
+  return ReadChunks(fileName, size, maxBytes,
+                    [&](char* buffer, std::size_t capacity) -> std::size_t {
+                      for (;;) {
+                        const ssize_t got = ::read(fd, buffer, capacity);
+                        if (got >= 0) return static_cast<std::size_t>(got);
+                        if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
+                      }
+                    });
 }
 
 namespace {

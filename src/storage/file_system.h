@@ -31,9 +31,8 @@ inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
 bool IsRegularFile(const std::string& fileName);
 
 // The whole file. Throws gp::FileOpenError naming the file, also for anything but a regular file
-// (opening never waits for a pipe's writer) and for a file over kMaxReadBytes, whose size it
-// gives.
-std::string ReadWholeFile(const std::string& fileName);
+// (opening never waits for a pipe's writer) and for a file over maxBytes, whose size it gives.
+std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes = kMaxReadBytes);
 
 // The file that writing fileName changes: symbolic links followed to their end (a link to a name
 // that does not exist yet gives that name), so that a save keeps the link a link.
