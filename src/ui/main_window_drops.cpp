@@ -1,5 +1,6 @@
 // Files dropped on the window: a package anywhere opens as Open does, picture files on the static
-// image panel are added as Add Image adds them, a GIF on the animated-image frame is stored as
+// image panel are added as Add Image adds them, picture files on the record list become records
+// as Add Records from Pictures... makes them, a GIF on the animated-image frame is stored as
 // Add/replace image stores it; another program's theme anywhere is imported. The command runs once
 // the drop is over, so that the program the files came from is not held up by a question the
 // command asks.
@@ -96,6 +97,10 @@ void TfrmMain::SetUpDrops() {
   new FileDropFilter(ListView->viewport(), AreThemes, importThemes);
   // The record list's own drags (its rows) pass this filter by.
   new FileDropFilter(ListView->viewport(), IsOnePackage, openPackage);
+  new FileDropFilter(
+      ListView->viewport(),
+      [](const QStringList& files) { return ArePictures(files, 1, files.size()); },
+      [this](const QStringList& files) { AddRecordsFromPictures(files); });
   // A package is still a package when it lands on one of the image drop places.
   new FileDropFilter(
       pnlImages,

@@ -1,7 +1,8 @@
 // Files dragged from another program onto the main window, delivered through the window as the
 // window system delivers them (enter, move, drop): a package anywhere opens as Open does, picture
-// files on the static-image panel go in as Add Image puts them in, a GIF on the animated-image
-// frame is stored as Add/replace image stores it.
+// files on the static-image panel go in as Add Image puts them in, picture files on the record list
+// become records as Add Records from Pictures... makes them, a GIF on the animated-image frame is
+// stored as Add/replace image stores it.
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -18,6 +19,8 @@
 #include "anim_images.h"
 #include "gif_maker.h"
 #include "image_package.h"
+#include "package_document.h"
+#include "theme_prompts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -79,6 +82,8 @@ class MainWindowDropsTest : public QObject {
  private slots:
   void picturesDroppedOnTheStripPanel_data();
   void picturesDroppedOnTheStripPanel();
+  void picturesDroppedOnTheRecordList_data();
+  void picturesDroppedOnTheRecordList();
   void picturesElsewhereAreRefused();
   void gifDroppedOnTheFrame_data();
   void gifDroppedOnTheFrame();
@@ -129,12 +134,58 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel() {
   QVERIFY2(w.prompts.fileRequests.empty(), "no dialog: the files are chosen");
 }
 
+void MainWindowDropsTest::picturesDroppedOnTheRecordList_data() {
+  QTest::addColumn<QStringList>("files");
+  QTest::addColumn<int>("sizeQuestions");
+  QTest::addColumn<QStringList>("rows");
+  QTest::addColumn<int>("images");
+  QTest::newRow("one picture") << QStringList{"one.png"} << 0 << QStringList{"a", "b", "one"} << 1;
+  QTest::newRow("a picture and a GIF")
+      << QStringList{"one.png", "wave.gif"} << 0 << QStringList{"a", "b", "one", "wave"} << 2;
+  // One question for the batch, for the picture of another size only.
+  QTest::newRow("another size asks once") << QStringList{"narrow.bmp", "one.png", "small.png"} << 1
+                                          << QStringList{"a", "b", "narrow", "one", "small"} << 3;
+}
+
+void MainWindowDropsTest::picturesDroppedOnTheRecordList() {
+  QFETCH(QStringList, files);
+  QFETCH(int, sizeQuestions);
+  QFETCH(QStringList, rows);
+  QFETCH(int, images);
+  const QString dir = Scratch(QString("drop-records-") + QTest::currentDataTag());
+  WriteBitmap(dir, "narrow.bmp", 24, 25, "bmp");
+  WriteBitmap(dir, "one.png", 25, 25, "png");
+  WriteBitmap(dir, "small.png", 25, 25, "png");
+  const std::string gif = Gif(25, 25);
+  WriteFile(dir, "wave.gif", gif);
+  PreparePackage(dir);
+  Window w(dir);
+  QStringList paths;
+  for (const QString& file : files) paths << dir + "/" + file;
+  if (sizeQuestions) w.prompts.AnswerChoose(gp::kSizeScale);
+
+  QVERIFY(DropFiles(w.form.get(), w->ListView->viewport(), paths));
+  QVERIFY(w.prompts.AllAnswered());
+  QCOMPARE(int(w.prompts.choiceRequests.size()), sizeQuestions);
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.RowTexts(), rows);
+  QCOMPARE(w.Doc().ilEmotions.Count(), images);
+  QCOMPARE(w.Doc().ilEmotions.Width(), 25);
+  for (int row = 2; row < w.Doc().RowCount(); ++row)
+    QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[row].Record), row - 2);
+  const int waveRow = int(rows.indexOf("wave"));
+  if (waveRow >= 0) QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[waveRow].Record) == gif);
+  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY2(w.prompts.fileRequests.empty(), "no dialog: the files are chosen");
+}
+
+// Pictures on the record list used to be refused; they now make records (above). The header bar
+// still takes none.
 void MainWindowDropsTest::picturesElsewhereAreRefused() {
   const QString dir = Scratch("drop-pictures-elsewhere");
   const QString png = WriteBitmap(dir, "one.png", 25, 25, "png");
   PreparePackage(dir);
   Window w(dir);
-  QVERIFY(!DropFiles(w.form.get(), w->ListView->viewport(), {png}));
   QVERIFY(!DropFiles(w.form.get(), w->Panel5, {png}));
   QCOMPARE(w.Doc().ilEmotions.Count(), 0);
   QVERIFY(!w.Action("actnSave")->isEnabled());
