@@ -124,9 +124,13 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel() {
   QWidget* where = w->findChild<QWidget*>(target);
   QVERIFY(where);
   if (auto* view = qobject_cast<QAbstractItemView*>(where)) where = view->viewport();
+  int refreshes = 0;
+  w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
 
   QVERIFY(DropFiles(w.form.get(), where, paths));
   QCOMPARE(w.prompts.Errors(), errors);
+  // The strip view and the selector are rebuilt once for the drop, however many images it adds.
+  QCOMPARE(refreshes, images > 0 ? 1 : 0);
   QCOMPARE(w.Doc().ilEmotions.Count(), images);
   QCOMPARE(w->Images->count(), images);
   QCOMPARE(w->ImageSelector->count(), images);
