@@ -283,6 +283,11 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // `keepCurrent`: the record being edited stays shown whatever the filter says.
   void ApplyFind(bool keepCurrent);
   void DropHiddenSelection();
+  // Under a filter, Move Up and Move Down pass over the hidden rows: the row shown before (step
+  // -1) or after (step 1) the one selected row; -1 when there is none.
+  int ShownNeighbour(int step) const;
+  // Moves the selected record past that row; false when no filter is on.
+  bool MoveAmongShownRows(int step);
   // The try panel follows the package after every command and edit.
   void RefreshInspection();
   void LoadInspectSettings();

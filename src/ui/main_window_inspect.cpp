@@ -166,6 +166,24 @@ void TfrmMain::DropHiddenSelection() {
   if (!hidden.isEmpty()) selection->select(hidden, QItemSelectionModel::Deselect);
 }
 
+int TfrmMain::ShownNeighbour(int step) const {
+  if (document_->SelectedCount() != 1) return -1;
+  for (int row = document_->SelectedRow() + step; row >= 0 && row < document_->RowCount();
+       row += step)
+    if (!ListView->isRowHidden(row)) return row;
+  return -1;
+}
+
+bool TfrmMain::MoveAmongShownRows(int step) {
+  if (!pnlFind->Active()) return false;
+  const int neighbour = ShownNeighbour(step);
+  if (neighbour < 0) return true;
+  const int row = document_->SelectedRow();
+  // Just above the shown row before it, or just below the shown row after it.
+  Run([&] { document_->MoveRecords({row}, step < 0 ? neighbour : neighbour + 1); });
+  return true;
+}
+
 void TfrmMain::actnTryMessageExecute() {
   pnlTryMessage->setVisible(actnTryMessage->isChecked());
   if (pnlTryMessage->isVisible()) {
@@ -188,7 +206,12 @@ void TfrmMain::RefreshInspection() {
   if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
   // Rows added, edited or moved while a filter is on are judged by it again; that is cheap
   // enough to do after every command.
-  if (pnlFind != nullptr && pnlFind->Active()) ApplyFind(true);
+  if (pnlFind != nullptr && pnlFind->Active()) {
+    ApplyFind(true);
+    // Moving steps over the rows the filter hides.
+    actnMoveUp->setEnabled(ShownNeighbour(-1) >= 0);
+    actnMoveDown->setEnabled(ShownNeighbour(1) >= 0);
+  }
 }
 
 void TfrmMain::SelectRecordRow(int row) {

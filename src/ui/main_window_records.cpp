@@ -132,9 +132,11 @@ void TfrmMain::actnRemoveExecute() {
   Run([this] { document_->actnRemoveExecute(); });
 }
 void TfrmMain::actnMoveUpExecute() {
+  if (MoveAmongShownRows(-1)) return;
   Run([this] { document_->actnMoveUpExecute(); });
 }
 void TfrmMain::actnMoveDownExecute() {
+  if (MoveAmongShownRows(1)) return;
   Run([this] { document_->actnMoveDownExecute(); });
 }
 

@@ -107,6 +107,7 @@ class InspectWindowTest : public QObject {
   void theCheckListNamesWhatTheFileWasFoundToLack();
   void findKeepsTheRowsThatHoldOrFireOnTheText();
   void commandsActOnTheRowsShown();
+  void moveStepsOverTheRowsTheFilterHides();
 };
 
 void InspectWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
@@ -337,6 +338,34 @@ void InspectWindowTest::commandsActOnTheRowsShown() {
   w->pnlFind->eFind->setFocus();
   QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3}));
+}
+
+void InspectWindowTest::moveStepsOverTheRowsTheFilterHides() {
+  const QString dir = Scratch("find-move");
+  WritePackage(dir);
+  Window w(dir);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+  w.ClickRow(3);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QVERIFY(w.Action("actnMoveUp")->isEnabled());
+  QVERIFY(!w.Action("actnMoveDown")->isEnabled());  // no shown row below
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1}));
+  QCOMPARE(w.Doc().SelectedRow(), 0);
+  QVERIFY(!w.Action("actnMoveUp")->isEnabled());
+  QVERIFY(w.Action("actnMoveDown")->isEnabled());
+  w.Trigger("actnMoveDown");
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Heart", "Broken"}));
+  QCOMPARE(w.Doc().SelectedRow(), 1);
+  QVERIFY(w.Doc().Modified());
+
+  // Without the filter, Move Up takes one step again.
+  w->pnlFind->eFind->clear();
+  w.ClickRow(4);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Broken", "Heart"}));
 }
 
 QTEST_MAIN(InspectWindowTest)
