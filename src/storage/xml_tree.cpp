@@ -372,6 +372,15 @@ void TvelXMLNode::DeleteChildren() {
 
 void TvelXMLNode::DeleteAttributes() { attributes_.clear(); }
 
+bool TvelXMLNode::DeleteAttribute(std::string_view name) {
+  for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
+    if ((*it)->Name() != name) continue;
+    attributes_.erase(it);
+    return true;
+  }
+  return false;
+}
+
 int TvelXMLNode::IndexOf(const TvelXMLNode* child) const {
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i].get() == child) return static_cast<int>(i);

@@ -97,6 +97,8 @@ class TvelXMLNode {
   TvelXMLAttribute* AddAttribute(std::string name, TSettingValue value);
   void DeleteChildren();
   void DeleteAttributes();
+  // Removes the first attribute of that name; false when there is none.
+  bool DeleteAttribute(std::string_view name);
 
   // Position of child in Children, or -1.
   int IndexOf(const TvelXMLNode* child) const;

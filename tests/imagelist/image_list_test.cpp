@@ -156,6 +156,53 @@ TEST(ImageList, DeleteMovesLaterImagesDownAndChecksTheIndex) {
   EXPECT_EQ(list.Count(), 4);
 }
 
+// What Undo relies on: images taken out and put back, or a whole list swapped out and in, give
+// the very stream the list wrote before.
+TEST(ImageList, TakenImagesPutBackGiveTheSameStream) {
+  TImageList list(2, 2, TImageList::ilcColor32 | TImageList::ilcMask);
+  for (uint32_t i = 0; i < 5; ++i) list.AddWithAlpha(Numbered(2, 2, 0x40000000u + i * 10));
+  const std::string stream = list.WriteData();
+  int changes = 0;
+  list.OnChange = [&](TImageList&) { ++changes; };
+
+  std::vector<TImageList::TEntry> taken = list.TakeImages(1, 3);
+  ASSERT_EQ(taken.size(), 3u);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetImage(1), Numbered(2, 2, 0x40000000u + 40));
+  list.InsertImages(1, std::move(taken));
+  EXPECT_EQ(list.WriteData(), stream);
+  std::vector<TImageList::TEntry> last = list.TakeImages(4, 1);
+  list.InsertImages(list.Count(), std::move(last));
+  EXPECT_EQ(list.WriteData(), stream);
+  EXPECT_EQ(changes, 4);
+
+  for (auto [first, count] : {std::pair{4, 2}, {-1, 1}, {5, 1}})
+    ExpectError([&, first = first, count = count] { list.TakeImages(first, count); },
+                "Invalid ImageList Index");
+  ExpectError([&] { list.InsertImages(6, list.TakeImages(0, 1)); }, "Invalid ImageList Index");
+}
+
+TEST(ImageList, SwapContentsExchangesImagesSizeAndFlagsButNotListeners) {
+  TImageList list(2, 2, TImageList::ilcColor32 | TImageList::ilcMask);
+  list.AddWithAlpha(Numbered(2, 2, 7));
+  const std::string stream = list.WriteData();
+  TImageList other(4, 3, TImageList::ilcColor16 | TImageList::ilcMask);
+  int listChanges = 0, otherChanges = 0;
+  list.OnChange = [&](TImageList&) { ++listChanges; };
+  other.AddChangeListener([&](TImageList&) { ++otherChanges; });
+
+  list.SwapContents(other);
+  EXPECT_EQ(list.Width(), 4);
+  EXPECT_EQ(list.Height(), 3);
+  EXPECT_EQ(list.Flags(), TImageList::ilcColor16 | TImageList::ilcMask);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(other.WriteData(), stream);
+  list.SwapContents(other);
+  EXPECT_EQ(list.WriteData(), stream);
+  EXPECT_EQ(listChanges, 2);
+  EXPECT_EQ(otherChanges, 2);
+}
+
 TEST(ImageList, SizeChangeEmptiesTheListAndKeepsItsFlags) {
   TImageList list(4, 4, TImageList::ilcColor32 | TImageList::ilcMask);
   list.Add(Numbered(8, 4));

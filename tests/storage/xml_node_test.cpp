@@ -57,6 +57,19 @@ TEST(XmlNode, DeleteAndSettersChangeOnlyWhatTheySay) {
   EXPECT_EQ(other.ChildCount(), 0u);
 }
 
+TEST(XmlNode, DeleteAttributeRemovesTheFirstOfThatNameOnly) {
+  TvelXMLNode node("n");
+  node.AddAttribute("a", "1");
+  node.AddAttribute("b", "2");
+  node.AddAttribute("a", "3");
+  EXPECT_TRUE(node.DeleteAttribute("a"));
+  EXPECT_EQ(node.NodeText(), "<n b=\"2\" a=\"3\" />\r\n");
+  EXPECT_FALSE(node.DeleteAttribute("A"));
+  EXPECT_TRUE(node.DeleteAttribute("a"));
+  EXPECT_FALSE(node.DeleteAttribute("a"));
+  EXPECT_EQ(node.Attributes().size(), 1u);
+}
+
 TEST(XmlNode, TakeInsertAndDeleteKeepParentsRight) {
   TvelXMLNode a("a"), b("b");
   TvelXMLNode* x = a.AddChild("x");

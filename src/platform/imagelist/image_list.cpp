@@ -1,6 +1,7 @@
 #include "image_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "bmp_codec.h"
@@ -262,6 +263,34 @@ void TImageList::Delete(int index) {
 void TImageList::Clear() {
   images_.clear();
   Changed();
+}
+
+std::vector<TImageList::TEntry> TImageList::TakeImages(int first, int count) {
+  if (count <= 0) return {};
+  CheckIndex(first);
+  CheckIndex(first + count - 1);
+  const auto begin = images_.begin() + first;
+  std::vector<TEntry> taken(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+  images_.erase(begin, begin + count);
+  Changed();
+  return taken;
+}
+
+void TImageList::InsertImages(int index, std::vector<TEntry> images) {
+  if (images.empty()) return;
+  if (index != Count()) CheckIndex(index);
+  images_.insert(images_.begin() + index, std::make_move_iterator(images.begin()),
+                 std::make_move_iterator(images.end()));
+  Changed();
+}
+
+void TImageList::SwapContents(TImageList& other) {
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(flags_, other.flags_);
+  images_.swap(other.images_);
+  Changed();
+  other.Changed();
 }
 
 TPixelImage TImageList::GetImage(int index) const {

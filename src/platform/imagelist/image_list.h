@@ -94,6 +94,16 @@ class TImageList {
   void Delete(int index);
   void Clear();
 
+  struct TEntry;
+  // Images first .. first + count - 1 leave the list exactly as held and are handed over; a range
+  // outside the list raises "Invalid ImageList Index". InsertImages puts such images back before
+  // image `index` (Count() for the end); they must come from a list of this size and depth.
+  std::vector<TEntry> TakeImages(int first, int count);
+  void InsertImages(int index, std::vector<TEntry> images);
+  // Exchanges images, size and flags with `other`; each list keeps its own change listeners, and
+  // both report a change.
+  void SwapContents(TImageList& other);
+
   // Sizes `bitmap` to the list (the overlapping old pixels are kept, new ones are white) and
   // draws the image through its transparency over the bitmap's pixels.
   void GetBitmap(int index, gp::TPixelImage& bitmap) const;
