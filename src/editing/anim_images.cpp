@@ -81,7 +81,13 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
 bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
                     const TPixelImage& firstFrameBitmap) {
   if (!document.CurrentRecord) return false;
-  TvelXMLNode* element = GetOrAddChild(*document.CurrentRecord, kImageElement);
+  TvelXMLNode& record = *document.CurrentRecord;
+  const StoredAnimImage before = document.StoredAnim(record);
+  auto report = [&] {
+    if (EditRecorder* recorder = document.Recorder())
+      recorder->AnimImageChanged(record, before, document.StoredAnim(record));
+  };
+  TvelXMLNode* element = GetOrAddChild(record, kImageElement);
   const bool hasThumbnail = row >= 0 && row < static_cast<int>(document.Thumbnails.size());
   if (gif.empty()) {
     if (element->Value().empty()) return false;
@@ -89,6 +95,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
     document.SetModified();
     if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = TPixelImage();
     document.ReportRecordChanged(*document.CurrentRecord);
+    report();
     return true;
   }
   WriteBinaryValue(*element, gif);
@@ -99,6 +106,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
   document.AnimHeight = std::max(document.AnimHeight, firstFrameBitmap.Height);
   if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = MakeThumbnail(firstFrameBitmap);
   document.ReportRecordChanged(*document.CurrentRecord);
+  report();
   return true;
 }
 

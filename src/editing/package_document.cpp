@@ -105,6 +105,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   }
   RebuildThumbnails();
   view_.RelayoutRows();
+  if (recorder_) recorder_->HistoryCleared();
   return true;
 }
 
@@ -204,6 +205,10 @@ void PackageDocument::actnSaveAsExecute() {
 
 void PackageDocument::actnPropertiesExecute() {
   if (!dataBase_) return;
+  // What the panel holds is an edit of its own, made before this one: committed first, it is
+  // taken back on its own, and the settings change below holds only what the dialog changed.
+  CommitRecord();
+  ShowRecord();
   PackageOptions options;
   options.Name = PackageName;
   options.Notes = PackageNotes;
@@ -216,6 +221,8 @@ void PackageDocument::actnPropertiesExecute() {
   options.XPIconsEnabled = true;
   if (!prompts_.EditOptions(options)) return;
 
+  SettingsEdit edit;
+  edit.Before = CurrentSettings();
   SetModified();
   PackageName = options.Name;
   PackageNotes = options.Notes;
@@ -224,9 +231,13 @@ void PackageDocument::actnPropertiesExecute() {
   const int width = TextToIntDef(options.Width, ilEmotions.Width());
   const int height = TextToIntDef(options.Height, ilEmotions.Height());
   if (options.XPIcons != rgba32 || width != ilEmotions.Width() || height != ilEmotions.Height()) {
+    edit.IndexesBefore = StoredIndexes();
     {
       GuardScope guard(suppressChanges_);
       Write32BitIcons(*dataBase_, options.XPIcons);
+      // The old strip leaves whole, for Undo; the document gets a new, empty one.
+      edit.OtherStrip = std::make_unique<TImageList>();
+      ilEmotions.SwapContents(*edit.OtherStrip);
       RecreateImageList(options.XPIcons);
       ilEmotions.SetWidth(width);
       ilEmotions.SetHeight(height);
@@ -235,8 +246,29 @@ void PackageDocument::actnPropertiesExecute() {
     view_.RelayoutRows();
   }
   Notify(&DocumentListener::SettingsChanged);
-  CommitRecord();
-  ShowRecord();
+  {
+    // The only change this commit can find is the image index the emptied strip took away,
+    // which belongs to the settings change.
+    EditRecorder* const recorder = std::exchange(recorder_, nullptr);
+    struct Restore {
+      EditRecorder*& field;
+      EditRecorder* value;
+      ~Restore() { field = value; }
+    } restore{recorder_, recorder};
+    CommitRecord();
+    ShowRecord();
+  }
+  if (!recorder_) return;
+  edit.After = CurrentSettings();
+  // After the change only the records it reset differ; the others come back from IndexesBefore.
+  if (edit.OtherStrip) {
+    StoredImageIndexes after = StoredIndexes();
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (i >= edit.IndexesBefore.size() || after[i].Record != edit.IndexesBefore[i].Record ||
+          after[i].Value != edit.IndexesBefore[i].Value)
+        edit.IndexesAfter.push_back(std::move(after[i]));
+  }
+  recorder_->SettingsChanged(std::move(edit));
 }
 
 void PackageDocument::FormShow(const std::string& named) {

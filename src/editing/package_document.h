@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document_edits.h"
 #include "document_listener.h"
 #include "document_seams.h"
 #include "guard_scope.h"
@@ -199,6 +200,34 @@ class PackageDocument {
   // The ImageIndex attribute as an integer; -1 when missing or not an integer.
   static int RecordImageIndex(const TvelXMLNode& record);
 
+  // --- the history (package_document_undo.cpp) -------------------------------------------------
+  // Told of every completed change (document_edits.h); none by default.
+  void SetEditRecorder(EditRecorder* recorder) { recorder_ = recorder; }
+  EditRecorder* Recorder() const { return recorder_; }
+  // True while the current record's values in the panel differ from the record's own.
+  bool PanelDiffers() const;
+
+  // The inverse operations: each takes back or makes again exactly what an edit holds and leaves
+  // the first record it touched selected, without telling the recorder. None of them commits the panel
+  // or shows a record: the caller commits before and shows the selected record after.
+  static RecordValues StoredValues(const TvelXMLNode& record);
+  void RestoreValues(TvelXMLNode& record, const RecordValues& values);
+  // `rows` in any order; the records go out of the tree with their thumbnails.
+  TakenRecords TakeRecords(std::vector<int> rows);
+  // Puts taken records back where they were, the first selected; `records` is left empty.
+  void PutBackRecords(TakenRecords& records);
+  TakenImages TakeStripImages(int first, int count);
+  void PutBackStripImages(TakenImages& images);
+  StoredImageIndexes StoredIndexes() const;
+  void RestoreIndexes(const StoredImageIndexes& indexes);
+  std::vector<TvelXMLNode*> RecordOrder() const;
+  void RestoreOrder(const OrderChange& change, bool before);
+  StoredAnimImage StoredAnim(const TvelXMLNode& record) const;
+  void RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image);
+  StoredSettings CurrentSettings() const;
+  void RestoreSettings(SettingsEdit& edit, bool before);
+  void SelectRecords(const std::vector<const TvelXMLNode*>& records);
+
  private:
   // The save-changes prompt; false when the user cancelled it, or the save dialog it opened.
   bool PromptSaveChanges();
@@ -211,10 +240,11 @@ class PackageDocument {
   void SelectOnly(int row);
   // The rows of the tree's records, without a notice.
   void FillRows();
+  // One row's record out of the tree, into `taken`, without a notice.
+  void TakeRow(int row, TakenRecord& taken);
   void MoveRecord(int from, int to);
   // One row to stand before `destination`; the tree, the rows and the thumbnails follow.
   void MoveRow(int from, int destination);
-  void RemoveRows(int first, int count);
   template <class... Params, class... Args>
   void Notify(void (DocumentListener::*event)(Params...), Args... args);
 
@@ -233,6 +263,7 @@ class PackageDocument {
   bool suppressListDraw_ = false;
   TImageList ilTMP_;
   RecentFiles recent_;
+  EditRecorder* recorder_ = nullptr;
 };
 
 template <class... Params, class... Args>

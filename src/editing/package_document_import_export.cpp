@@ -27,6 +27,8 @@ void PackageDocument::actnImportExecute() {
   // The package counts as changed from here on, whatever follows, unless the user cancels the
   // import when asked about a damaged file: then nothing happened.
   const bool wasModified = modified_;
+  const int firstRow = RowCount();
+  const int firstImage = ilEmotions.Count();
   SetModified();
   if (ImportPackage(*dataBase_, ilEmotions, ilTMP_, *file,
                     [this](const PackageDamage& damage) { return AcceptDamage(damage); }) < 0) {
@@ -35,6 +37,9 @@ void PackageDocument::actnImportExecute() {
   }
   FillRecordList();
   RebuildThumbnails();
+  if (recorder_)
+    recorder_->RecordsImported(firstRow, RowCount() - firstRow, firstImage,
+                               ilEmotions.Count() - firstImage);
 }
 
 void PackageDocument::actnExportExecute(const std::string& today) {

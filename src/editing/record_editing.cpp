@@ -120,6 +120,7 @@ void PackageDocument::CommitRecord() {
   AddProtocol(panel.Proto);
 
   TvelXMLNode& record = *CurrentRecord;
+  const RecordValues before = StoredValues(record);
   bool changed = false;
   changed |= UpdateValue(record, panel.Name);
   changed |= UpdateValue(*GetOrAddChild(record, kExpressionElement), panel.Expression);
@@ -138,7 +139,10 @@ void PackageDocument::CommitRecord() {
       Notify(&DocumentListener::RecordsChanged, static_cast<int>(i), 1);
     }
   }
-  if (changed) SetModified();
+  if (changed) {
+    SetModified();
+    if (recorder_) recorder_->RecordEdited(record, before, StoredValues(record));
+  }
   if (!allExpressions_) CurrentRecord = nullptr;
   HideEditor();
 }
@@ -200,6 +204,7 @@ void PackageDocument::actnAddExecute() {
   Notify(&DocumentListener::RecordsInserted, row, 1);
   view_.ScrollToRow(row);
   SelectOnly(row);
+  if (recorder_) recorder_->RecordAdded(row);
 }
 
 void PackageDocument::actnRemoveExecute() {
@@ -207,33 +212,15 @@ void PackageDocument::actnRemoveExecute() {
   if (!prompts_.ConfirmRemove()) return;
   CommitRecord();
   SetModified();
-  bool currentRemoved = false;
+  std::vector<int> selected = SelectedRows();
+  TakenRecords taken;
   {
     GuardScope suppress(suppressChanges_);
     GuardScope noDraw(suppressListDraw_);
-    struct Finish {
-      PackageDocument& doc;
-      ~Finish() {
-        doc.view_.SelectOnly(-1);
-        doc.UpdateAnimColumnSize();
-      }
-    } finish{*this};
-    // From the end, one run of neighbouring rows at a time, so that the rows still to go keep
-    // their numbers and each notice names rows as they stand.
-    const std::vector<int> selected = SelectedRows();
-    size_t end = selected.size();
-    while (end > 0) {
-      size_t begin = end - 1;
-      while (begin > 0 && selected[begin - 1] == selected[begin] - 1) --begin;
-      const int first = selected[begin];
-      const int count = static_cast<int>(end - begin);
-      for (int i = first; i < first + count; ++i)
-        currentRemoved |= rows_[i].Record == CurrentRecord;
-      RemoveRows(first, count);
-      end = begin;
-    }
+    taken = TakeRecords(std::move(selected));
   }
-  if (currentRemoved) CurrentRecord = nullptr;
+  // Kept by the history for Undo; without one, released here.
+  if (recorder_) recorder_->RecordsRemoved(std::move(taken));
 }
 
 void PackageDocument::ReportRecordsChanged(int first, int count) {
@@ -243,17 +230,6 @@ void PackageDocument::ReportRecordsChanged(int first, int count) {
 void PackageDocument::ReportRecordChanged(const TvelXMLNode& record) {
   for (int i = 0; i < RowCount(); ++i)
     if (rows_[i].Record == &record) ReportRecordsChanged(i, 1);
-}
-
-void PackageDocument::RemoveRows(int first, int count) {
-  Notify(&DocumentListener::RecordsAboutToBeRemoved, first, count);
-  for (int i = first + count - 1; i >= first; --i) {
-    if (i < static_cast<int>(Thumbnails.size())) Thumbnails.erase(Thumbnails.begin() + i);
-    TvelXMLNode* record = rows_[i].Record;
-    rows_.erase(rows_.begin() + i);
-    if (TvelXMLNode* parent = record->Parent()) parent->DeleteChild(record);
-  }
-  Notify(&DocumentListener::RecordsRemoved, first, count);
 }
 
 void PackageDocument::MoveRow(int from, int destination) {
@@ -290,6 +266,9 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty() || destination < 0 || destination > RowCount()) return false;
+  const std::vector<TvelXMLNode*> order = RecordOrder();
+  std::vector<TvelXMLNode*> records;
+  for (int row : rows) records.push_back(rows_[row].Record);
   // The record in the panel stays there: moving keeps every record, so it is still the one shown.
   bool moved = false;
   // The rows above the destination, nearest first, each going just above the one moved before
@@ -312,11 +291,17 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
     }
     ++after;
   }
-  if (moved) SetModified();
-  return moved;
+  if (!moved) return false;
+  SetModified();
+  if (recorder_)
+    recorder_->RecordsMoved(CompareOrders(order, RecordOrder(), std::move(records)),
+                            RecordMove::Other);
+  return true;
 }
 
 void PackageDocument::MoveRecord(int from, int to) {
+  const std::vector<TvelXMLNode*> before = RecordOrder();
+  TvelXMLNode* moved = rows_[from].Record;
   MoveRow(from, to < from ? to : to + 1);
   {
     GuardScope guard(suppressListDraw_);
@@ -324,6 +309,9 @@ void PackageDocument::MoveRecord(int from, int to) {
     SelectOnly(to);
   }
   SetModified();
+  if (recorder_)
+    recorder_->RecordsMoved(CompareOrders(before, RecordOrder(), {moved}),
+                            to < from ? RecordMove::Up : RecordMove::Down);
 }
 
 void PackageDocument::actnMoveUpExecute() {

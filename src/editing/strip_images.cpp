@@ -82,19 +82,27 @@ int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int st
   return entry;
 }
 
-std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
-  document.ilEmotions.Delete(k);
-  std::vector<int> indices;
-  {
-    auto guard = document.SuppressListDraw();
-    for (const RecordRow& row : document.Rows()) {
-      const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
-      WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
-      indices.push_back(a);
-    }
+StripImageRemoval TakeStripImage(PackageDocument& document, int k) {
+  StripImageRemoval removal;
+  removal.Before = document.StoredIndexes();
+  removal.Image = document.TakeStripImages(k, 1);
+  auto guard = document.SuppressListDraw();
+  for (const RecordRow& row : document.Rows()) {
+    const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
+    WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
   }
   document.ReportRecordsChanged(0, document.RowCount());
+  return removal;
+}
+
+std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
+  StripImageRemoval removal = TakeStripImage(document, k);
   document.SetModified();
+  std::vector<int> indices;
+  for (const RecordRow& row : document.Rows())
+    indices.push_back(PackageDocument::RecordImageIndex(*row.Record));
+  if (EditRecorder* recorder = document.Recorder())
+    recorder->StripImageRemoved(std::move(removal.Image), std::move(removal.Before));
   return indices;
 }
 
@@ -103,9 +111,12 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
     return false;
   TvelXMLNode& record = *document.CurrentRecord;
   if (PackageDocument::RecordImageIndex(record) == entry) return false;
+  const RecordValues before = PackageDocument::StoredValues(record);
   WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));
   document.ReportRecordChanged(record);
   document.SetModified();
+  if (EditRecorder* recorder = document.Recorder())
+    recorder->ImageChosen(record, before, PackageDocument::StoredValues(record));
   return true;
 }
 

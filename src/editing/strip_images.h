@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document_edits.h"
 #include "image_list.h"
 #include "pixel_image.h"
 
@@ -60,9 +61,17 @@ int RenumberedImageIndex(int index, int removed);
 // selected item (-1 when none or several).
 int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int stripCount);
 
+// Remove Image's change to the package, told to nobody: strip image k leaves the strip and is
+// handed over, and every record is renumbered (its attribute as it was kept in Before).
+struct StripImageRemoval {
+  TakenImages Image;
+  StoredImageIndexes Before;
+};
+StripImageRemoval TakeStripImage(PackageDocument& document, int k);
+
 // Remove Image: deletes strip image k (its change event runs at once), then rewrites every
-// record's ImageIndex with SuppressListDraw set, and sets the modified flag. Returns the new
-// index of every row, in row order.
+// record's ImageIndex with SuppressListDraw set, sets the modified flag and tells the recorder.
+// Returns the new index of every row, in row order.
 std::vector<int> RemoveStripImage(PackageDocument& document, int k);
 
 // ImageSelectorChange: the user picked selector entry `entry` for the current record. Returns

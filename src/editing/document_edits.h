@@ -1,0 +1,131 @@
+#pragma once
+// What one change to the package touched, kept so that the change can be taken back and made
+// again to the byte. The document's commands hand these to an EditRecorder once a change is
+// complete (the window keeps its history with them), and the document's inverse operations
+// (package_document_undo.cpp) take them back. Nothing here copies the package: each edit holds
+// only what its change took out or overwrote, so a long history of a large package stays small.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_list.h"
+#include "pixel_image.h"
+#include "storage/setting_value.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+
+// A record's values as the editing panel commits them. The ImageIndex attribute is kept as
+// stored (none: the record has no attribute), so that taking a change back gives the same text.
+struct RecordValues {
+  std::string Name;
+  std::string Expression;
+  std::string PasteText;
+  std::string Proto;
+  std::optional<TSettingValue> ImageIndex;
+
+  friend bool operator==(const RecordValues&, const RecordValues&) = default;
+};
+
+// A record taken out of the tree, with its place and its row's thumbnail.
+struct TakenRecord {
+  int Row = 0;               // its row in the record list
+  std::size_t Position = 0;  // its place among dataroot's children
+  std::unique_ptr<TvelXMLNode> Element;
+  TPixelImage Thumbnail;
+};
+// In row order; rows and positions are those the records had before the first of them went.
+using TakenRecords = std::vector<TakenRecord>;
+
+// Strip images taken out, exactly as the strip held them, and where they stood.
+struct TakenImages {
+  int First = 0;
+  std::vector<TImageList::TEntry> Images;
+};
+
+// Records' ImageIndex attributes as stored, for the changes that renumber or reset them.
+struct StoredImageIndex {
+  TvelXMLNode* Record = nullptr;
+  std::optional<TSettingValue> Value;
+};
+using StoredImageIndexes = std::vector<StoredImageIndex>;
+
+// A record's animated image as stored: its Image element's text and CDATA mark (no element at
+// all: Present false), and its row's thumbnail.
+struct StoredAnimImage {
+  bool Present = false;
+  std::string Value;
+  bool CData = false;
+  TPixelImage Thumbnail;
+};
+
+// The places of dataroot's children that a move changed: at `Position`, `Before` stood there
+// before the move and `After` after it. A move of one row touches two or three places, not the
+// whole list.
+struct OrderChange {
+  struct Place {
+    std::size_t Position = 0;
+    TvelXMLNode* Before = nullptr;
+    TvelXMLNode* After = nullptr;
+  };
+  std::vector<Place> Places;
+  // The records the user moved, which stay selected.
+  std::vector<TvelXMLNode*> Moved;
+};
+
+// The places where two orders of the same children differ; `moved` as given.
+OrderChange CompareOrders(const std::vector<TvelXMLNode*>& before,
+                          const std::vector<TvelXMLNode*>& after, std::vector<TvelXMLNode*> moved);
+
+// What DataBase Settings changes: the package's name, notes and author, the 32bit_Icons setting
+// as stored (none: the package has no such setting).
+struct StoredSettings {
+  std::string Name;
+  std::string Notes;
+  std::string Author;
+  std::optional<TSettingValue> Icons32;
+};
+
+struct SettingsEdit {
+  StoredSettings Before;
+  StoredSettings After;
+  // A size or colour-depth change empties the strip: the strip it replaced, whole (swapped in
+  // and out, never copied), every record's ImageIndex before the change (the records shown on
+  // the emptied strip lose theirs, also after it) and those the change itself reset.
+  std::unique_ptr<TImageList> OtherStrip;
+  StoredImageIndexes IndexesBefore;
+  StoredImageIndexes IndexesAfter;
+};
+
+enum class RecordMove { Up, Down, Other };
+
+// Told of every change the document's commands make, once it is complete. The document works
+// without one; a recorder must not change the document while it is told.
+class EditRecorder {
+ public:
+  virtual ~EditRecorder() = default;
+  // A package was loaded or made new: nothing before it can be taken back.
+  virtual void HistoryCleared() = 0;
+  // The panel's values were committed into the record.
+  virtual void RecordEdited(TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  // The image selector gave the current record another static image.
+  virtual void ImageChosen(TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  // Add: a new record at row `row`, the last one.
+  virtual void RecordAdded(int row) = 0;
+  // Import: rows firstRow .. firstRow + rows - 1 and strip images firstImage .. firstImage +
+  // images - 1 were appended.
+  virtual void RecordsImported(int firstRow, int rows, int firstImage, int images) = 0;
+  virtual void RecordsRemoved(TakenRecords records) = 0;
+  virtual void RecordsMoved(OrderChange change, RecordMove how) = 0;
+  // Add Image: strip images first .. first + count - 1 were appended.
+  virtual void StripImagesAdded(int first, int count) = 0;
+  virtual void StripImageRemoved(TakenImages image, StoredImageIndexes before) = 0;
+  virtual void AnimImageChanged(TvelXMLNode& record, StoredAnimImage before,
+                                StoredAnimImage after) = 0;
+  virtual void SettingsChanged(SettingsEdit edit) = 0;
+};
+
+}  // namespace gp

@@ -1,0 +1,273 @@
+// The document's inverse operations: what an edit (document_edits.h) took out or overwrote goes
+// back exactly, and the change can be made again. Each leaves the first record it touched
+// selected, so that the user sees what came back.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "guard_scope.h"
+#include "package_document.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "storage/xml_tree.h"
+
+namespace gp {
+
+namespace {
+
+std::optional<TSettingValue> StoredAttribute(const TvelXMLNode& node, std::string_view name) {
+  if (const TvelXMLAttribute* attribute = node.FindAttribute(name)) return attribute->Value();
+  return std::nullopt;
+}
+
+void RestoreAttribute(TvelXMLNode& node, std::string_view name,
+                      const std::optional<TSettingValue>& value) {
+  if (value)
+    WriteAttribute(node, name, *value);
+  else
+    node.DeleteAttribute(name);
+}
+
+std::string ChildValue(const TvelXMLNode& record, std::string_view name) {
+  const TvelXMLNode* child = record.FindChild(name);
+  return child ? child->Value() : std::string();
+}
+
+// A value goes back only where it differs, so that an element the record never had is not made.
+void RestoreChild(TvelXMLNode& record, std::string_view name, const std::string& value) {
+  TvelXMLNode* child = record.FindChild(name);
+  if (!child && value.empty()) return;
+  UpdateValue(child ? *child : *record.AddChild(std::string(name)), value);
+}
+
+}  // namespace
+
+OrderChange CompareOrders(const std::vector<TvelXMLNode*>& before,
+                          const std::vector<TvelXMLNode*>& after, std::vector<TvelXMLNode*> moved) {
+  OrderChange change;
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i]) change.Places.push_back({i, before[i], after[i]});
+  change.Moved = std::move(moved);
+  return change;
+}
+
+bool PackageDocument::PanelDiffers() const {
+  if (!CurrentRecord) return false;
+  const PanelValues panel = view_.ReadPanel();
+  const TvelXMLNode& record = *CurrentRecord;
+  return panel.Name != record.Value() ||
+         panel.Expression != ChildValue(record, kExpressionElement) ||
+         panel.PasteText != ChildValue(record, kPasteTextElement) ||
+         panel.Proto != ChildValue(record, kProtoElement) ||
+         panel.ImageIndex != RecordImageIndex(record);
+}
+
+RecordValues PackageDocument::StoredValues(const TvelXMLNode& record) {
+  return RecordValues{record.Value(), ChildValue(record, kExpressionElement),
+                      ChildValue(record, kPasteTextElement), ChildValue(record, kProtoElement),
+                      StoredAttribute(record, kImageIndexAttribute)};
+}
+
+void PackageDocument::RestoreValues(TvelXMLNode& record, const RecordValues& values) {
+  UpdateValue(record, values.Name);
+  RestoreChild(record, kExpressionElement, values.Expression);
+  RestoreChild(record, kPasteTextElement, values.PasteText);
+  RestoreChild(record, kProtoElement, values.Proto);
+  RestoreAttribute(record, kImageIndexAttribute, values.ImageIndex);
+  AddProtocol(values.Proto);
+  for (int i = 0; i < RowCount(); ++i) {
+    if (rows_[i].Record != &record) continue;
+    rows_[i].Caption = record.Value();
+    ReportRecordsChanged(i, 1);
+  }
+  SelectRecords({&record});
+}
+
+void PackageDocument::TakeRow(int row, TakenRecord& taken) {
+  TvelXMLNode* record = rows_[row].Record;
+  if (record == CurrentRecord) CurrentRecord = nullptr;
+  if (row < static_cast<int>(Thumbnails.size())) {
+    taken.Thumbnail = std::move(Thumbnails[row]);
+    Thumbnails.erase(Thumbnails.begin() + row);
+  }
+  rows_.erase(rows_.begin() + row);
+  taken.Element = dataBase_->DataRoot()->TakeChild(record);
+}
+
+TakenRecords PackageDocument::TakeRecords(std::vector<int> rows) {
+  std::erase_if(rows, [this](int row) { return row < 0 || row >= RowCount(); });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  TakenRecords taken(rows.size());
+  if (rows.empty()) return taken;
+
+  TvelXMLNode& root = *dataBase_->DataRoot();
+  std::unordered_map<const TvelXMLNode*, std::size_t> positions;
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) positions.emplace(root.Child(i), i);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    taken[k].Row = rows[k];
+    taken[k].Position = positions.at(rows_[rows[k]].Record);
+  }
+  // From the last, one run of neighbouring rows at a time, so that the rows and places still to
+  // go keep their numbers and each notice names rows as they stand.
+  std::size_t end = rows.size();
+  while (end > 0) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
+    Notify(&DocumentListener::RecordsAboutToBeRemoved, rows[begin], static_cast<int>(end - begin));
+    for (std::size_t k = end; k-- > begin;) TakeRow(rows[k], taken[k]);
+    Notify(&DocumentListener::RecordsRemoved, rows[begin], static_cast<int>(end - begin));
+    end = begin;
+  }
+  {
+    GuardScope guard(suppressChanges_);
+    view_.SelectOnly(-1);
+  }
+  UpdateAnimColumnSize();
+  return taken;
+}
+
+void PackageDocument::PutBackRecords(TakenRecords& records) {
+  if (records.empty()) return;
+  TvelXMLNode& root = *dataBase_->DataRoot();
+  // In row order, each to the place it had: the ones before it are back already.
+  for (TakenRecord& taken : records) {
+    Notify(&DocumentListener::RecordsAboutToBeInserted, taken.Row, 1);
+    TvelXMLNode* record = root.InsertChild(taken.Position, std::move(taken.Element));
+    rows_.insert(rows_.begin() + taken.Row, RecordRow{record, record->Value()});
+    if (taken.Row <= static_cast<int>(Thumbnails.size()))
+      Thumbnails.insert(Thumbnails.begin() + taken.Row, std::move(taken.Thumbnail));
+    Notify(&DocumentListener::RecordsInserted, taken.Row, 1);
+  }
+  const int first = records.front().Row;
+  records.clear();
+  UpdateAnimColumnSize();
+  SelectRecords({rows_[first].Record});
+}
+
+TakenImages PackageDocument::TakeStripImages(int first, int count) {
+  return TakenImages{first, ilEmotions.TakeImages(first, count)};
+}
+
+void PackageDocument::PutBackStripImages(TakenImages& images) {
+  ilEmotions.InsertImages(images.First, std::move(images.Images));
+  images.Images.clear();
+}
+
+StoredImageIndexes PackageDocument::StoredIndexes() const {
+  StoredImageIndexes indexes;
+  indexes.reserve(rows_.size());
+  for (const RecordRow& row : rows_)
+    indexes.push_back({row.Record, StoredAttribute(*row.Record, kImageIndexAttribute)});
+  return indexes;
+}
+
+void PackageDocument::RestoreIndexes(const StoredImageIndexes& indexes) {
+  for (const StoredImageIndex& index : indexes)
+    RestoreAttribute(*index.Record, kImageIndexAttribute, index.Value);
+  ReportRecordsChanged(0, RowCount());
+  view_.RelayoutRows();
+}
+
+std::vector<TvelXMLNode*> PackageDocument::RecordOrder() const {
+  std::vector<TvelXMLNode*> order;
+  if (!dataBase_) return order;
+  const TvelXMLNode& root = *dataBase_->DataRoot();
+  order.reserve(root.ChildCount());
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) order.push_back(root.Child(i));
+  return order;
+}
+
+void PackageDocument::RestoreOrder(const OrderChange& change, bool before) {
+  TvelXMLNode& root = *dataBase_->DataRoot();
+  TvelXMLNode::NodeList children = root.TakeChildren();
+  // The elements of the changed places, by address, then each put where it belongs.
+  std::unordered_map<const TvelXMLNode*, std::unique_ptr<TvelXMLNode>> loose;
+  for (const OrderChange::Place& place : change.Places) {
+    std::unique_ptr<TvelXMLNode>& node = children[place.Position];
+    loose.emplace(node.get(), std::move(node));
+  }
+  for (const OrderChange::Place& place : change.Places)
+    children[place.Position] = std::move(loose.at(before ? place.Before : place.After));
+  for (std::unique_ptr<TvelXMLNode>& child : children) root.AppendChild(std::move(child));
+
+  // The rows follow the tree; each thumbnail stays with its record.
+  std::unordered_map<const TvelXMLNode*, Thumbnail> thumbnails;
+  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
+    thumbnails.emplace(rows_[i].Record, std::move(Thumbnails[i]));
+  FillRecordList();
+  Thumbnails.assign(rows_.size(), Thumbnail{});
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    auto found = thumbnails.find(rows_[i].Record);
+    if (found != thumbnails.end()) Thumbnails[i] = std::move(found->second);
+  }
+  SelectRecords({change.Moved.begin(), change.Moved.end()});
+}
+
+StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
+  StoredAnimImage stored;
+  if (const TvelXMLNode* image = record.FindChild(kImageElement)) {
+    stored.Present = true;
+    stored.Value = image->Value();
+    stored.CData = image->CData();
+  }
+  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
+    if (rows_[i].Record == &record) stored.Thumbnail = Thumbnails[i];
+  return stored;
+}
+
+void PackageDocument::RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image) {
+  TvelXMLNode* element = record.FindChild(kImageElement);
+  if (!image.Present) {
+    if (element) record.DeleteChild(element);
+  } else {
+    if (!element) element = record.AddChild(std::string(kImageElement));
+    element->SetValue(TSettingValue(image.Value));
+    element->SetCData(image.CData);
+  }
+  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
+    if (rows_[i].Record == &record) Thumbnails[i] = image.Thumbnail;
+  ReportRecordChanged(record);
+  UpdateAnimColumnSize();
+  view_.RelayoutRows();
+  SelectRecords({&record});
+}
+
+StoredSettings PackageDocument::CurrentSettings() const {
+  StoredSettings settings{PackageName, PackageNotes, PackageAuthor, std::nullopt};
+  TSettingValue icons;
+  if (dataBase_ && dataBase_->FindSetting(k32BitIconsKey, icons)) settings.Icons32 = icons;
+  return settings;
+}
+
+void PackageDocument::RestoreSettings(SettingsEdit& edit, bool before) {
+  const StoredSettings& settings = before ? edit.Before : edit.After;
+  PackageName = settings.Name;
+  PackageNotes = settings.Notes;
+  PackageAuthor = settings.Author;
+  if (settings.Icons32) {
+    dataBase_->WriteSetting(k32BitIconsKey, *settings.Icons32);
+  } else {
+    TvelXMLNode& all = *dataBase_->Settings();
+    if (TvelXMLNode* icons = all.FindChild(k32BitIconsKey)) all.DeleteChild(icons);
+  }
+  Notify(&DocumentListener::SettingsChanged);
+  if (!edit.OtherStrip) return;
+  // One strip is in the document, the other in the edit: they change places.
+  ilEmotions.SwapContents(*edit.OtherStrip);
+  RestoreIndexes(before ? edit.IndexesBefore : edit.IndexesAfter);
+}
+
+void PackageDocument::SelectRecords(const std::vector<const TvelXMLNode*>& records) {
+  // The list selects one row at a time: the first of the records, which is then shown.
+  int row = -1;
+  for (int i = 0; i < RowCount() && row < 0 && !records.empty(); ++i)
+    if (rows_[i].Record == records.front()) row = i;
+  {
+    GuardScope guard(suppressChanges_);
+    view_.SelectOnly(row);
+  }
+  if (row >= 0) view_.ScrollToRow(row);
+}
+
+}  // namespace gp
