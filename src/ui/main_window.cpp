@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "code_page_input.h"
+#include "document_history.h"
 #include "options_form.h"
 #include "platform/codepage/code_page.h"
 #include "program_icon.h"
@@ -58,6 +59,8 @@ const char* const kToolImages[] = {
     "format-justify-fill",  // 15 all expressions
     "face-smile",           // 16 try a message
     "dialog-warning",       // 17 check the package
+    "edit-undo",            // 18 Undo
+    "edit-redo",            // 19 Redo
 };
 
 QString PathText(const std::string& path) {
@@ -107,6 +110,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   if (programDir.empty()) programDir = PathBytes(QCoreApplication::applicationDirPath());
   document_ = std::make_unique<gp::PackageDocument>(
       *static_cast<gp::DocumentView*>(this), *static_cast<gp::DocumentPrompts*>(this), programDir);
+  history_ = std::make_unique<DocumentHistory>(*document_);
   RunOptionsDialog = [](TfrmOptions& dialog) { return dialog.exec(); };
 
   setWindowTitle(gp::kNewDataBaseCaption);
@@ -238,6 +242,9 @@ void TfrmMain::CreateActions() {
   actnAddImage = NewAction("actnAddImage", "Add Image", "Add Image", 5);
   actnRemoveImage = NewAction("actnRemoveImage", "Remove Image", "Remove Image", 6);
   actnSaveImage = NewAction("actnSaveImage", "actnSaveImage", QString(), 4);
+  actnUndo = NewAction("actnUndo", "Undo", "Undo", 18, QKS(Qt::CTRL | Qt::Key_Z));
+  actnRedo = NewAction("actnRedo", "Redo", "Redo", 19, QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  actnRedo->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKS(Qt::CTRL | Qt::Key_Y)});
 
   connect(actnNew, &QAction::triggered, this, &TfrmMain::actnNewExecute);
   connect(actnOpen, &QAction::triggered, this, &TfrmMain::actnOpenExecute);
@@ -256,11 +263,16 @@ void TfrmMain::CreateActions() {
   connect(actnRemoveImage, &QAction::triggered, this, &TfrmMain::actnRemoveImageExecute);
   connect(actnSaveImage, &QAction::triggered, this, &TfrmMain::actnSaveImageExecute);
   CreateInspectActions();
+  connect(actnUndo, &QAction::triggered, this, &TfrmMain::actnUndoExecute);
+  connect(actnRedo, &QAction::triggered, this, &TfrmMain::actnRedoExecute);
 
   MainMenu->addAction(actnNew);
   MainMenu->addAction(actnOpen);
   MainMenu->addAction(actnSave);
   MainMenu->addAction(actnSaveAs);
+  MainMenu->addSeparator();
+  MainMenu->addAction(actnUndo);
+  MainMenu->addAction(actnRedo);
   MainMenu->addSeparator();
   MainMenu->addAction(actnExit);
   AddInspectMenuEntries();
@@ -281,6 +293,9 @@ void TfrmMain::CreateToolBar() {
   SetActionImage(allExpr, 15);
   btnAllExpr = ToolButtonFor(ToolBar, allExpr, "btnAllExpr");
   connect(allExpr, &QAction::triggered, this, &TfrmMain::btnAllExprClick);
+  ToolBar->addSeparator();
+  btnUndo = ToolButtonFor(ToolBar, actnUndo, "btnUndo");
+  btnRedo = ToolButtonFor(ToolBar, actnRedo, "btnRedo");
   ToolBar->addSeparator();
   btnExport = ToolButtonFor(ToolBar, actnExport, "btnExport");
   btnImport = ToolButtonFor(ToolBar, actnImport, "btnImport");
@@ -517,6 +532,7 @@ void TfrmMain::CreateCodePageMenu() {
 
 void TfrmMain::Run(const std::function<void()>& command) {
   gp::RunCommand(Prompts(), command);
+  history_->NoteSavedState();
   UpdateActions();
 }
 
@@ -528,9 +544,34 @@ void TfrmMain::UpdateActions() {
   actnMoveDown->setEnabled(doc.CanMoveDown());
   actnExport->setEnabled(doc.CanExport());
   actnRegExpTool->setEnabled(!eExpression->text().isEmpty());
+  UpdateHistoryActions();
   UpdateImageActions();
   UpdateRecentMenu();
   RefreshInspection();
+}
+
+void TfrmMain::UpdateHistoryActions() {
+  const DocumentHistory& history = *history_;
+  // The text names what the command takes back or makes again; the hint follows it.
+  auto update = [](QAction* action, bool enabled, const QString& verb, const QString& what) {
+    const QString text = what.isEmpty() ? verb : verb + " " + what;
+    action->setEnabled(enabled);
+    if (action->text() == text) return;
+    action->setText(text);
+    action->setToolTip(text);
+  };
+  update(actnUndo, history.CanUndo(), "Undo", history.CanUndo() ? history.UndoText() : QString());
+  update(actnRedo, history.CanRedo(), "Redo", history.CanRedo() ? history.RedoText() : QString());
+}
+
+void TfrmMain::actnUndoExecute() {
+  Run([this] { history_->Undo(); });
+  RelayoutRows();
+}
+
+void TfrmMain::actnRedoExecute() {
+  Run([this] { history_->Redo(); });
+  RelayoutRows();
 }
 
 int TfrmMain::RowHeight() const {

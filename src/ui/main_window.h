@@ -36,6 +36,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QBoxLayout;
+class DocumentHistory;
 class TfrmOptions;
 class TGIFImage;
 namespace gp {
@@ -72,6 +73,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
 
   gp::PackageDocument& Document() { return *document_; }
   const gp::PackageDocument& Document() const { return *document_; }
+  DocumentHistory& History() { return *history_; }
 
   // Package text <-> screen text in the active code page.
   static QString ToScreen(const std::string& bytes);
@@ -95,6 +97,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QToolButton* btnSaveAs = nullptr;
   QToolButton* btnProperties = nullptr;
   QToolButton* btnAllExpr = nullptr;
+  QToolButton* btnUndo = nullptr;
+  QToolButton* btnRedo = nullptr;
   QToolButton* btnExport = nullptr;
   QToolButton* btnImport = nullptr;
   QToolButton* btnAbout = nullptr;
@@ -169,6 +173,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QAction* actnImportTheme = nullptr;
   QAction* actnExportTheme = nullptr;
   QAction* actnAddRecordsFromPictures = nullptr;
+  QAction* actnUndo = nullptr;
+  QAction* actnRedo = nullptr;
 
   // The record list's row height: the taller of the animated and static images, at least a line.
   int RowHeight() const;
@@ -199,6 +205,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void actnMoveUpExecute();
   void actnMoveDownExecute();
   void btnAllExprClick();
+  void actnUndoExecute();
+  void actnRedoExecute();
 
   // main_window_images.cpp
   void actnAddImageExecute();
@@ -273,6 +281,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // The static images a tool button of the strip view needs: one item is selected.
   bool ImageSelected() const;
   void UpdateImageActions();
+  void UpdateHistoryActions();
 
   // main_window_inspect.cpp
   void CreateInspectActions();
@@ -320,7 +329,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   bool ConfirmOpenDamaged(const gp::PackageDamage& damage) override;
 
   std::unique_ptr<gp::PackageDocument> document_;
-  struct ImageParts;  // main_window_images.cpp
+  std::unique_ptr<DocumentHistory> history_;  // goes before the document
+  struct ImageParts;                          // main_window_images.cpp
   std::shared_ptr<ImageParts> images_;
   struct InspectionParts;  // main_window_inspect.cpp
   std::shared_ptr<InspectionParts> inspect_;

@@ -235,12 +235,17 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   const int before = document_->ilEmotions.Count();
   Run([&] {
-    // A failing file ends the command; the images added before it stay, and count as a change.
+    // A failing file ends the command; the images added before it stay, and count as a change
+    // that can be taken back like the others.
     struct MarkAdded {
       TfrmMain& w;
       int before;
       ~MarkAdded() {
-        if (w.document_->ilEmotions.Count() != before) w.document_->SetModified();
+        const int added = w.document_->ilEmotions.Count() - before;
+        if (added == 0) return;
+        w.document_->SetModified();
+        if (gp::EditRecorder* recorder = w.document_->Recorder())
+          recorder->StripImagesAdded(before, added);
       }
     } mark{*this, before};
     // Every file is read before any goes in, so that one question covers all the pictures of

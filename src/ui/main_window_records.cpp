@@ -53,7 +53,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
     for (QAction* a : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
       // Left unaccepted, the key goes to the window's shortcut instead of the field.
-      if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+      if (a->isEnabled() && a->shortcuts().contains(pressed)) return true;
     }
   }
   return TBaseMainForm::eventFilter(watched, event);

@@ -69,13 +69,16 @@ void MainWindowActionsTest::menuEntriesShowCaptionsShortcutsAndPictures() {
   QStringList entries;
   for (QAction* a : w->MainMenu->actions()) {
     if (a->isSeparator() || a->menu()) continue;
-    entries << a->text() + " | " + a->shortcut().toString(QKeySequence::PortableText);
+    QStringList keys;
+    for (const QKeySequence& key : a->shortcuts()) keys << key.toString(QKeySequence::PortableText);
+    entries << a->text() + " | " + keys.join(", ");
     QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
   }
   QCOMPARE(entries,
            (QStringList{"New DataBase | Ctrl+N", "Open DataBase | Ctrl+O", "Save DataBase | Ctrl+S",
-                        "Save DataBase As... | ", "Check Package | Ctrl+Shift+C",
-                        "Try a Message | Ctrl+T", "Import Theme... | ", "Export Theme... | ",
+                        "Save DataBase As... | ", "Undo | Ctrl+Z", "Redo | Ctrl+Shift+Z, Ctrl+Y",
+                        "Check Package | Ctrl+Shift+C", "Try a Message | Ctrl+T",
+                        "Import Theme... | ", "Export Theme... | ",
                         "Add Records from Pictures... | ", "Quit Application | Ctrl+Q"}));
 }
 
@@ -94,7 +97,7 @@ void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
   }
   QCOMPARE(hints, (QStringList{"New DataBase", "Open DataBase", "Save DataBase",
                                "Save DataBase As...", "DataBase Settings", "View All Expressions",
-                               "Export Items", "Import Items", "About"}));
+                               "Undo", "Redo", "Export Items", "Import Items", "About"}));
   // The menu's entries show their tool bar buttons' pictures.
   QCOMPARE(PictureOf(w->MainMenu->actions().value(0)->icon()), PictureOf(w->btnNew->icon()));
 }
@@ -115,6 +118,7 @@ void MainWindowActionsTest::shortcutsReachTheirCommands_data() {
   row(Qt::CTRL | Qt::Key_E, "Export Items");
   row(Qt::CTRL | Qt::Key_I, "Import Items");
   row(Qt::Key_F1, "About");
+  row(Qt::CTRL | Qt::Key_Z, "Undo Add Record");
   row(Qt::CTRL | Qt::Key_Q, "Quit Application");
 }
 
@@ -191,9 +195,10 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
   menu.removeAll("submenu");
   // The code pages' submenu stands between the last two separators.
   QCOMPARE(menu,
-           (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnCheckPackage",
-                        "actnTryMessage", "-", "actnImportTheme", "actnExportTheme",
-                        "actnAddRecordsFromPictures", "-", "-", "actnExit"}));
+           (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnUndo",
+                        "actnRedo", "-", "actnCheckPackage", "actnTryMessage", "-",
+                        "actnImportTheme", "actnExportTheme", "actnAddRecordsFromPictures", "-",
+                        "-", "actnExit"}));
 
   QStringList bar;
   for (QAction* a : w->ToolBar->actions()) {
@@ -205,8 +210,8 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
     bar << (button ? button->objectName() : a->objectName());
   }
   QCOMPARE(bar, (QStringList{"btnMenu", "-", "btnNew", "btnOpen", "btnSave", "btnSaveAs",
-                             "btnProperties", "btnAllExpr", "-", "btnExport", "btnImport", "-",
-                             "btnAbout"}));
+                             "btnProperties", "btnAllExpr", "-", "btnUndo", "btnRedo", "-",
+                             "btnExport", "btnImport", "-", "btnAbout"}));
 }
 
 void MainWindowActionsTest::designedLayoutAndFonts() {
