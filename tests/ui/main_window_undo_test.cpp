@@ -1,0 +1,268 @@
+// Undo and Redo as the user meets them: every command taken back gives the file it had before to
+// the byte, and made again the file it had after; the modified flag follows the saved state; a
+// new or loaded package starts a new history; the actions name what they take back.
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "gif_image.h"
+#include "gif_maker.h"
+#include "options_form.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+class MainWindowUndoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyCommandUndoneAndRedoneGivesTheExactFiles_data();
+  void everyCommandUndoneAndRedoneGivesTheExactFiles();
+  void undoToTheSavedStateLeavesNothingToSave();
+  void loadingOrNewStartsANewHistory();
+  void actionsNameWhatTheyTakeBackAndAnswerTheirKeys();
+};
+
+namespace {
+
+using Command = std::function<void(Window&)>;
+
+QString RecordText(const QString& name, const QString& imageIndex, const std::string& gif = {}) {
+  QString text =
+      imageIndex.isEmpty() ? "  <record>\r\n" : "  <record ImageIndex=\"" + imageIndex + "\">\r\n";
+  text += "    \"" + name + "\"\r\n";
+  for (const char* child : {"Expression", "PasteText", "Proto"})
+    text += QString("    <%1>\r\n      \":%2:\"\r\n    </%1>\r\n").arg(child, name);
+  if (gif.empty()) {
+    text += "    <Image />\r\n";
+  } else {
+    text += "    <Image>\r\n      <![CDATA[" + QByteArray::fromStdString(gif).toBase64() +
+            "]]>\r\n    </Image>\r\n";
+  }
+  return text + "  </record>\r\n";
+}
+
+std::string SmallGif(int side, uint8_t colour) {
+  return MakeGif(side, side, {0x00FF00, 0xFF0000}, {SolidFrame(side, side, colour)});
+}
+
+// Four records with every child (so that showing them changes nothing), one without an image
+// index, one with a GIF, and a comment-like element between them that no command may move.
+QString WritePackage(const QString& dir) {
+  QString text = "<dataroot>\r\n";
+  text += RecordText("zero", "0");
+  text += RecordText("one", "1");
+  text += "  <note>\r\n    \"not a record\"\r\n  </note>\r\n";
+  text += RecordText("two", "");
+  text += RecordText("three", "2", SmallGif(16, 1));
+  text += "</dataroot>\r\n<lists />\r\n<settings />\r\n";
+  const QString path = dir + "/pkg.xgp";
+  WriteAll(path, text.toLatin1());
+  return path;
+}
+
+QString WritePicture(const QString& dir, int images) {
+  QImage image(25 * images, 25, QImage::Format_RGB32);
+  image.fill(QColor(10, 200, 30));
+  image.setPixel(0, 24, qRgb(255, 255, 255));
+  const QString path = dir + "/pictures.bmp";
+  if (!image.save(path, "BMP")) qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+QByteArray Saved(Window& w, const QString& path) {
+  w.Trigger("actnSave");
+  return ReadAll(path);
+}
+
+}  // namespace
+
+void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
+  QTest::addColumn<Command>("command");
+  QTest::addColumn<QString>("name");
+  auto row = [](const char* name, Command command) {
+    QTest::newRow(name) << command << QString(name);
+  };
+  row("Edit Record", [](Window& w) {
+    Window::Type(w->eName, "renamed");
+    Window::Type(w->ePasteText, "");
+    w.ClickRow(2);
+  });
+  row("Choose Image", [](Window& w) { w->ImageSelector->setCurrentIndex(2); });
+  row("Add Record", [](Window& w) { w.Trigger("actnAdd"); });
+  row("Remove Records", [](Window& w) {
+    w.ClickRow(0);
+    w.ClickRow(2, Qt::ControlModifier);
+    w.ClickRow(3, Qt::ControlModifier);
+    w.prompts.AnswerAsk(gp::kButtonYes);
+    w.Trigger("actnRemove");
+  });
+  row("Move Record Up", [](Window& w) {
+    w.ClickRow(2);
+    w.Trigger("actnMoveUp");
+  });
+  row("Move Record Down", [](Window& w) { w.Trigger("actnMoveDown"); });
+  row("Add Images", [](Window& w) {
+    w.prompts.AnswerOpenFiles({WritePicture(w.dir, 2)});
+    w.Trigger("actnAddImage");
+  });
+  row("Remove Image", [](Window& w) {
+    w->Images->setCurrentRow(1);
+    w.Trigger("actnRemoveImage");
+  });
+  row("Add Animated Image", [](Window& w) {
+    const QString gif = w.dir + "/new.gif";
+    WriteAll(gif, QByteArray::fromStdString(SmallGif(40, 0)));
+    w.prompts.AnswerOpenFile(gif);
+    w.Trigger("actnBtnAddGif");
+  });
+  row("Clear Animated Image", [](Window& w) {
+    w.ClickRow(3);
+    QTRY_VERIFY(!w->AnimatorImage().Empty());
+    w.Trigger("actnBtnClearGif");
+  });
+  row("DataBase Settings", [](Window& w) {
+    w->RunOptionsDialog = [](TfrmOptions& d) {
+      d.eName->setText("Resized");
+      Window::Type(d.eWidth, "32");
+      d.btnOk->click();
+      return d.result();
+    };
+    w.Trigger("actnProperties");
+  });
+  row("Import Records", [](Window& w) {
+    w.prompts.AnswerOpenFile(CopyExample(w.dir, "other.xgp"));
+    w.Trigger("actnImport");
+  });
+}
+
+void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
+  QFETCH(Command, command);
+  QFETCH(QString, name);
+  const QString dir = Scratch("exact-files");
+  const QString package = WritePackage(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  Window w(dir);
+  QCOMPARE(w.RowTexts().size(), 4);
+  // Three static images, saved with the package; the second record in the panel.
+  for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
+    w.Doc().ilEmotions.AddMasked(gp::TPixelImage(25, 25, colour), 0xFFFFFF);
+  w.Doc().SetModified();
+  w.ClickRow(1);
+  const QByteArray before = Saved(w, package);
+
+  command(w);
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.Action("actnUndo")->text(), "Undo " + name);
+  const QByteArray after = Saved(w, package);
+  QVERIFY(after != before);
+
+  w.Trigger("actnUndo");
+  QCOMPARE(w.Action("actnRedo")->text(), "Redo " + name);
+  QCOMPARE(Saved(w, package), before);
+  w.Trigger("actnRedo");
+  QCOMPARE(Saved(w, package), after);
+  // And once more, from the file written after the redo.
+  w.Trigger("actnUndo");
+  QCOMPARE(Saved(w, package), before);
+  QVERIFY(w.prompts.Errors().isEmpty());
+}
+
+void MainWindowUndoTest::undoToTheSavedStateLeavesNothingToSave() {
+  const QString dir = Scratch("saved-state");
+  const QString package = WritePackage(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  Window w(dir);
+  w.ClickRow(1);
+  Window::Type(w->eName, "typed");
+  QVERIFY(w.Doc().Modified());
+  w.Trigger("actnUndo");
+  QCOMPARE(w->eName->text(), QString("one"));
+  QVERIFY(!w.Doc().Modified());
+  QVERIFY(!w.Action("actnSave")->isEnabled());
+
+  // Past the saved state the package is changed again; back at it, it is not.
+  w.Trigger("actnAdd");
+  w.Trigger("actnSave");
+  w.Trigger("actnUndo");
+  QVERIFY(w.Doc().Modified());
+  w.Trigger("actnRedo");
+  QVERIFY(!w.Doc().Modified());
+  w.Trigger("actnUndo");
+  w.Trigger("actnRedo");
+
+  // No prompt: New goes straight to its options dialog.
+  w->RunOptionsDialog = [](TfrmOptions&) { return int(QDialog::Rejected); };
+  w.Trigger("actnNew");
+  QCOMPARE(w.prompts.messages.size(), std::size_t(0));
+  QCOMPARE(w.RowTexts().size(), 0);
+}
+
+void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
+  const QString dir = Scratch("new-history");
+  const QString package = WritePackage(dir);
+  Window w(dir);
+  w.Trigger("actnAdd");
+  QVERIFY(w.Action("actnUndo")->isEnabled());
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w.prompts.AnswerOpenFile(package);
+  w.Trigger("actnOpen");
+  QCOMPARE(w.RowTexts().size(), 4);
+  QVERIFY(!w.Action("actnUndo")->isEnabled());
+  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo"));
+
+  // New clears what came before; its own settings can be taken back.
+  w.Trigger("actnAdd");
+  w.prompts.AnswerAsk(gp::kButtonNo);
+  w->RunOptionsDialog = [](TfrmOptions& d) {
+    d.eName->setText("fresh");
+    d.btnOk->click();
+    return d.result();
+  };
+  w.Trigger("actnNew");
+  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo DataBase Settings"));
+  w.Trigger("actnUndo");
+  QCOMPARE(w.Doc().PackageName, std::string("unnamed"));
+  QVERIFY(!w.Doc().Modified());
+  QVERIFY(!w.Action("actnUndo")->isEnabled());
+}
+
+void MainWindowUndoTest::actionsNameWhatTheyTakeBackAndAnswerTheirKeys() {
+  const QString dir = Scratch("undo-keys");
+  const QString package = WritePackage(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  Window w(dir);
+  QVERIFY(!w.Action("actnUndo")->isEnabled());
+  QVERIFY(!w.Action("actnRedo")->isEnabled());
+  QCOMPARE(w->btnUndo->toolTip(), QString("Undo"));
+
+  // Typing not yet committed is what Undo takes back first, and there is nothing to redo.
+  w.ClickRow(0);
+  Window::Type(w->eExpression, "typed");
+  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo Edit Record"));
+  QCOMPARE(w->btnUndo->toolTip(), QString("Undo Edit Record"));
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  // The key reaches the window's Undo even from inside the field.
+  QTest::keySequence(w->eExpression, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(w->eExpression->text(), QString(":zero:"));
+  QCOMPARE(w.Action("actnRedo")->text(), QString("Redo Edit Record"));
+
+  for (const QKeySequence& redo :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    QTest::keySequence(w->eExpression, redo);
+    QCOMPARE(w->eExpression->text(), QString("typed"));
+    QTest::keySequence(w->eExpression, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(w->eExpression->text(), QString(":zero:"));
+  }
+}
+
+QTEST_MAIN(MainWindowUndoTest)
+#include "main_window_undo_test.moc"
