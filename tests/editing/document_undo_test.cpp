@@ -1,0 +1,153 @@
+// The document's side of the history without a window: what its commands tell the recorder, and
+// the inverse operations giving back exactly the tree, rows, thumbnails and strip they had.
+
+#include <gtest/gtest.h>
+
+#include "document_edits.h"
+#include "fake_window.h"
+#include "package_document.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+
+namespace gp::testing {
+namespace {
+
+// Keeps what it is told, as the window's history does.
+struct KeepingRecorder : EditRecorder {
+  std::vector<std::string> told;
+  TakenRecords removed;
+  OrderChange moved;
+  SettingsEdit settings;
+
+  void HistoryCleared() override { told.push_back("cleared"); }
+  void RecordEdited(TvelXMLNode&, RecordValues, RecordValues) override { told.push_back("edit"); }
+  void ImageChosen(TvelXMLNode&, RecordValues, RecordValues) override { told.push_back("image"); }
+  void RecordAdded(int) override { told.push_back("add"); }
+  void RecordsImported(int, int, int, int) override { told.push_back("import"); }
+  void RecordsRemoved(TakenRecords records) override {
+    told.push_back("remove");
+    removed = std::move(records);
+  }
+  void RecordsMoved(OrderChange change, RecordMove) override {
+    told.push_back("move");
+    moved = std::move(change);
+  }
+  void StripImagesAdded(int, int) override { told.push_back("strip-add"); }
+  void StripImageRemoved(TakenImages, StoredImageIndexes) override {
+    told.push_back("strip-remove");
+  }
+  void AnimImageChanged(TvelXMLNode&, StoredAnimImage, StoredAnimImage) override {
+    told.push_back("anim");
+  }
+  void SettingsChanged(SettingsEdit edit) override {
+    told.push_back("settings");
+    settings = std::move(edit);
+  }
+};
+
+struct UndoFixture : DocumentFixture {
+  KeepingRecorder recorder;
+
+  // Records r0 .. r(n-1) with image index i, a non-record element after r0, one thumbnail each.
+  explicit UndoFixture(int records) {
+    doc.SetEditRecorder(&recorder);
+    doc.LoadPackage("");
+    TvelXMLNode& root = *doc.DataBase()->DataRoot();
+    for (int i = 0; i < records; ++i) {
+      TvelXMLNode* record = root.AddChild("record", "r" + std::to_string(i));
+      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(i));
+      if (i == 0) root.AddChild("note", "kept in place");
+    }
+    doc.FillRecordList();
+    doc.RebuildThumbnails();
+    for (int i = 0; i < records; ++i) doc.Thumbnails[i] = TPixelImage(1, 1, uint32_t(i));
+    recorder.told.clear();
+  }
+  std::string Tree() const { return doc.DataBase()->DataRoot()->NodeText(); }
+  std::vector<uint32_t> ThumbnailSeeds() const {
+    std::vector<uint32_t> out;
+    for (const Thumbnail& t : doc.Thumbnails) out.push_back(t.Pixels.at(0));
+    return out;
+  }
+};
+
+TEST(DocumentUndo, RemovedRecordsGoBackToTheirPlacesWithTheirThumbnails) {
+  UndoFixture f(5);
+  f.Click(1);
+  f.CtrlClick(3);
+  f.CtrlClick(4);
+  const std::string tree = f.Tree();
+  f.prompts.removeAnswers.push_back(true);
+  f.doc.actnRemoveExecute();
+  EXPECT_EQ(f.recorder.told, std::vector<std::string>{"remove"});
+  ASSERT_EQ(f.recorder.removed.size(), 3u);
+  EXPECT_EQ(f.doc.RowCount(), 2);
+  EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{0, 2}));
+
+  f.doc.PutBackRecords(f.recorder.removed);
+  EXPECT_EQ(f.Tree(), tree);
+  EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+  // The first record that came back is the one selected, to be shown.
+  EXPECT_EQ(f.doc.SelectedRows(), std::vector<int>{1});
+  // Taken again by their rows, as Redo does: the same tree as after the removal.
+  TakenRecords again = f.doc.TakeRecords({4, 1, 3});
+  EXPECT_EQ(f.doc.RowCount(), 2);
+  EXPECT_EQ(again[0].Element->Value(), "r1");
+}
+
+TEST(DocumentUndo, MovedRowsComeBackInOrderAndOtherElementsStay) {
+  UndoFixture f(5);
+  const std::string tree = f.Tree();
+  ASSERT_TRUE(f.doc.MoveRecords({0, 2}, 5));
+  ASSERT_EQ(f.recorder.told, std::vector<std::string>{"move"});
+  const std::string moved = f.Tree();
+  ASSERT_NE(moved, tree);
+
+  f.doc.RestoreOrder(f.recorder.moved, true);
+  EXPECT_EQ(f.Tree(), tree);
+  EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(f.doc.SelectedRows(), std::vector<int>{0});
+  f.doc.RestoreOrder(f.recorder.moved, false);
+  EXPECT_EQ(f.Tree(), moved);
+  EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{1, 3, 4, 0, 2}));
+
+  // One row past its neighbour: the edit holds the two places that changed, not the list.
+  ASSERT_TRUE(f.doc.MoveRecords({0}, 2));
+  EXPECT_EQ(f.recorder.moved.Places.size(), 2u);
+}
+
+// A size change empties the strip; records shown afterwards lose their indices as well, and
+// taking the change back gives them and the whole strip back.
+TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
+  UndoFixture f(4);
+  for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u})
+    f.doc.ilEmotions.AddMasked(TPixelImage(25, 25, c), 0xFFFFFF);
+  const std::string strip = f.doc.ilEmotions.WriteData();
+  f.Click(3);
+  f.Click(1);
+  const std::string tree = f.Tree();
+  f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
+    o.Width = "32";
+    o.Name = "Resized";
+    return true;
+  });
+  f.doc.actnPropertiesExecute();
+  EXPECT_EQ(f.recorder.told, std::vector<std::string>{"settings"});
+  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+  f.Click(3);  // shown on the empty strip: its index goes
+  EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), -1);
+
+  f.doc.RestoreSettings(f.recorder.settings, true);
+  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.ilEmotions.WriteData(), strip);
+  EXPECT_EQ(f.Tree(), tree);
+  f.doc.RestoreSettings(f.recorder.settings, false);
+  EXPECT_EQ(f.doc.PackageName, "Resized");
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 32);
+  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+  EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), -1);
+  EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), 3);
+}
+
+}  // namespace
+}  // namespace gp::testing
