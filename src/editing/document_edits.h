@@ -118,6 +118,10 @@ class EditRecorder {
   // Import: rows firstRow .. firstRow + rows - 1 and strip images firstImage .. firstImage +
   // images - 1 were appended.
   virtual void RecordsImported(int firstRow, int rows, int firstImage, int images) = 0;
+  // Records and pictures made elsewhere, appended as Import appends; `strip` holds the empty
+  // strip that was made anew for them (OtherStrip null when the strip stayed).
+  virtual void RecordsAppended(int firstRow, int rows, int firstImage, int images,
+                               SettingsEdit strip) = 0;
   virtual void RecordsRemoved(TakenRecords records) = 0;
   virtual void RecordsMoved(OrderChange change, RecordMove how) = 0;
   // Add Image: strip images first .. first + count - 1 were appended.

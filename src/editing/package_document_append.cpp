@@ -11,17 +11,28 @@ void PackageDocument::AppendRecords(const std::function<void(TXMLDataBase&, TIma
                                     std::optional<StripSize> emptyStrip) {
   if (!dataBase_) return;
   SetModified();
+  const int firstRow = RowCount();
+  const int firstImage = ilEmotions.Count();
+  // A strip made anew keeps the one it replaced, for Undo, as a size change does.
+  SettingsEdit strip;
   if (emptyStrip && ilEmotions.Count() == 0) {
+    strip.Before = CurrentSettings();
     GuardScope guard(suppressChanges_);
     Write32BitIcons(*dataBase_, true);
+    strip.OtherStrip = std::make_unique<TImageList>();
+    ilEmotions.SwapContents(*strip.OtherStrip);
     RecreateImageList(true);
     ilEmotions.SetWidth(emptyStrip->Width);
     ilEmotions.SetHeight(emptyStrip->Height);
+    strip.After = CurrentSettings();
   }
   append(*dataBase_, ilEmotions);
   FillRecordList();
   RebuildThumbnails();
   view_.RelayoutRows();
+  if (recorder_)
+    recorder_->RecordsAppended(firstRow, RowCount() - firstRow, firstImage,
+                               ilEmotions.Count() - firstImage, std::move(strip));
 }
 
 }  // namespace gp

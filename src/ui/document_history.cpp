@@ -98,6 +98,12 @@ void DocumentHistory::RecordsImported(int firstRow, int rows, int firstImage, in
   Push(new AddRecordsCommand(document_, "Import Records", firstRow, rows, firstImage, images));
 }
 
+void DocumentHistory::RecordsAppended(int firstRow, int rows, int firstImage, int images,
+                                      gp::SettingsEdit strip) {
+  Push(new AddRecordsCommand(document_, "Add Records", firstRow, rows, firstImage, images,
+                             std::move(strip)));
+}
+
 void DocumentHistory::RecordsRemoved(gp::TakenRecords records) {
   Push(new RemoveRecordsCommand(document_, std::move(records)));
 }

@@ -47,6 +47,8 @@ class DocumentHistory : public QObject, private gp::EditRecorder {
   void ImageChosen(TvelXMLNode& record, gp::RecordValues before, gp::RecordValues after) override;
   void RecordAdded(int row) override;
   void RecordsImported(int firstRow, int rows, int firstImage, int images) override;
+  void RecordsAppended(int firstRow, int rows, int firstImage, int images,
+                       gp::SettingsEdit strip) override;
   void RecordsRemoved(gp::TakenRecords records) override;
   void RecordsMoved(gp::OrderChange change, gp::RecordMove how) override;
   void StripImagesAdded(int first, int count) override;

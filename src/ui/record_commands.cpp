@@ -33,19 +33,25 @@ void EditRecordCommand::Redo(gp::PackageDocument& document) {
 }
 
 AddRecordsCommand::AddRecordsCommand(gp::PackageDocument& document, const QString& text,
-                                     int firstRow, int rows, int firstImage, int images)
-    : DocumentCommand(document, text), firstImage_(firstImage), images_(images) {
+                                     int firstRow, int rows, int firstImage, int images,
+                                     gp::SettingsEdit strip)
+    : DocumentCommand(document, text),
+      firstImage_(firstImage),
+      images_(images),
+      strip_(std::move(strip)) {
   for (int row = firstRow; row < firstRow + rows; ++row) rows_.push_back(row);
 }
 
 void AddRecordsCommand::Undo(gp::PackageDocument& document) {
   records_ = document.TakeRecords(rows_);
   taken_ = document.TakeStripImages(firstImage_, images_);
+  if (strip_.OtherStrip) document.RestoreSettings(strip_, true);
   document.SelectRecords({});
 }
 
 void AddRecordsCommand::Redo(gp::PackageDocument& document) {
-  // The images first: the records point at them.
+  // The strip and its images first: the records point at them.
+  if (strip_.OtherStrip) document.RestoreSettings(strip_, false);
   document.PutBackStripImages(taken_);
   document.PutBackRecords(records_);
 }

@@ -22,12 +22,13 @@ class EditRecordCommand : public DocumentCommand {
   gp::RecordValues after_;
 };
 
-// Add Record and Import Records: rows appended at the end, with the strip images that came with
-// them. Undone, the records and images wait here until they go back.
+// Add Record, Import Records and Add Records: rows appended at the end, with the strip images
+// that came with them (and the empty strip made anew for them, if any). Undone, the records and
+// images wait here until they go back.
 class AddRecordsCommand : public DocumentCommand {
  public:
   AddRecordsCommand(gp::PackageDocument& document, const QString& text, int firstRow, int rows,
-                    int firstImage, int images);
+                    int firstImage, int images, gp::SettingsEdit strip = {});
 
  protected:
   void Undo(gp::PackageDocument& document) override;
@@ -39,6 +40,7 @@ class AddRecordsCommand : public DocumentCommand {
   int images_;
   gp::TakenRecords records_;
   gp::TakenImages taken_;
+  gp::SettingsEdit strip_;
 };
 
 // Remove Records: the records, with their places and thumbnails, wait here until Undo.

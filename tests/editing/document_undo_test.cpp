@@ -24,6 +24,10 @@ struct KeepingRecorder : EditRecorder {
   void ImageChosen(TvelXMLNode&, RecordValues, RecordValues) override { told.push_back("image"); }
   void RecordAdded(int) override { told.push_back("add"); }
   void RecordsImported(int, int, int, int) override { told.push_back("import"); }
+  void RecordsAppended(int, int, int, int, SettingsEdit strip) override {
+    told.push_back("append");
+    settings = std::move(strip);
+  }
   void RecordsRemoved(TakenRecords records) override {
     told.push_back("remove");
     removed = std::move(records);
@@ -147,6 +151,34 @@ TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
   EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), -1);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), 3);
+}
+
+// Records appended to a package with an empty strip make that strip anew at 32 bits; taking them
+// back gives the old strip and settings back too.
+TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
+  UndoFixture f(2);
+  const std::string tree = f.Tree();
+  const std::string settings = f.doc.DataBase()->Settings()->NodeText();
+  const uint16_t flags = f.doc.ilEmotions.Flags();
+  f.doc.AppendRecords(
+      [](TXMLDataBase& package, TImageList& strip) {
+        package.DataRoot()->AddChild("record", "appended");
+        strip.AddWithAlpha(TPixelImage(20, 20, 0x80FF0000u));
+      },
+      PackageDocument::StripSize{20, 20});
+  ASSERT_EQ(f.recorder.told, std::vector<std::string>{"append"});
+  ASSERT_EQ(f.doc.RowCount(), 3);
+  ASSERT_TRUE(f.recorder.settings.OtherStrip);
+  EXPECT_EQ(f.doc.ilEmotions.Width(), 20);
+
+  TakenRecords records = f.doc.TakeRecords({2});
+  TakenImages images = f.doc.TakeStripImages(0, 1);
+  f.doc.RestoreSettings(f.recorder.settings, true);
+  EXPECT_EQ(f.Tree(), tree);
+  EXPECT_EQ(f.doc.DataBase()->Settings()->NodeText(), settings);
+  EXPECT_EQ(f.doc.ilEmotions.Width(), kDefaultImageSize);
+  EXPECT_EQ(f.doc.ilEmotions.Flags(), flags);
+  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
 }
 
 }  // namespace

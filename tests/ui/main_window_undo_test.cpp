@@ -136,6 +136,7 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
     };
     w.Trigger("actnProperties");
   });
+  row("Add Records", [](Window& w) { w->AddRecordsFromPictures({WritePicture(w.dir, 1)}); });
   row("Import Records", [](Window& w) {
     w.prompts.AnswerOpenFile(CopyExample(w.dir, "other.xgp"));
     w.Trigger("actnImport");
