@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "anim_images.h"
-#include "document_seams.h"
+#include "editing/anim_images.h"
+#include "editing/document_seams.h"
 #include "fuzz_check.h"
-#include "gif_image.h"
+#include "pictures/gif_image.h"
 #include "list_selection.h"
-#include "package_document.h"
-#include "picture.h"
+#include "editing/package_document.h"
+#include "pictures/picture.h"
 #include "qt_offscreen.h"
 #include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "gif_image.h"
-#include "image_list.h"
-#include "picture.h"
-#include "picture_readers.h"
+#include "pictures/gif_image.h"
+#include "platform/imagelist/image_list.h"
+#include "pictures/picture.h"
+#include "pictures/picture_readers.h"
 #include "qt_offscreen.h"
 #include "storage/package_format.h"
-#include "strip_images.h"
+#include "editing/strip_images.h"
 #include "temp_file.h"
 
 namespace {

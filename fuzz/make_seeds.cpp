@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gif_maker.h"
-#include "image_list.h"
-#include "picture.h"
+#include "platform/imagelist/image_list.h"
+#include "pictures/picture.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 

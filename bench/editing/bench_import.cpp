@@ -16,11 +16,11 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "image_list.h"
-#include "main_window.h"
+#include "platform/imagelist/image_list.h"
+#include "ui/main_window.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "testing/scripted_prompts.h"
+#include "widgets/testing/scripted_prompts.h"
 
 namespace {
 

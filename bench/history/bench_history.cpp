@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "document_history.h"
+#include "ui/document_history.h"
 #include "gif_maker.h"
-#include "main_window.h"
-#include "options_form.h"
+#include "ui/main_window.h"
+#include "widgets/options_form.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "testing/scripted_prompts.h"
+#include "widgets/testing/scripted_prompts.h"
 
 namespace {
 

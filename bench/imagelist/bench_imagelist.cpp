@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 namespace {
 

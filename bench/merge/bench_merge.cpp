@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"

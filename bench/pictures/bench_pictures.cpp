@@ -13,10 +13,10 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
-#include "base64.h"
-#include "image_list.h"
-#include "main_window.h"
-#include "testing/scripted_prompts.h"
+#include "storage/base64.h"
+#include "platform/imagelist/image_list.h"
+#include "ui/main_window.h"
+#include "widgets/testing/scripted_prompts.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"

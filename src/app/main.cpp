@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app_info.h"
-#include "base_main_form.h"
-#include "main_window.h"
+#include "widgets/app_info.h"
+#include "widgets/base_main_form.h"
+#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "program_icon.h"
-#include "start_up_style.h"
-#include "theme_icon.h"
+#include "ui/program_icon.h"
+#include "widgets/start_up_style.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

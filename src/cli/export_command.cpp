@@ -7,7 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
-#include "import_export.h"
+#include "editing/import_export.h"
 #include "platform/codepage/code_page.h"
 #include "platform/system/system.h"
 #include "storage/setting_value.h"

@@ -9,7 +9,7 @@
 #include "cli/package_reader.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
-#include "strip_images.h"
+#include "editing/strip_images.h"
 
 namespace gp {
 namespace {

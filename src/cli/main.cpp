@@ -7,7 +7,7 @@
 
 #ifdef GP_THEME_PICTURES
 #include "cli/theme_pictures.h"
-#include "theme_picture_codec_qt.h"
+#include "pictures/theme_picture_codec_qt.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
-#include "import_export.h"
+#include "editing/import_export.h"
 
 namespace gp {
 namespace {

@@ -1,9 +1,9 @@
-#include "anim_images.h"
+#include "editing/anim_images.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"
 

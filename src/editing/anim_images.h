@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pixel_image.h"
+#include "platform/imagelist/pixel_image.h"
 
 class TvelXMLNode;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "storage/setting_value.h"
 #include "storage/xml_tree.h"
 

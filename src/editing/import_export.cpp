@@ -1,11 +1,11 @@
-#include "import_export.h"
+#include "editing/import_export.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "storage/package_damage.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"

@@ -1,8 +1,8 @@
-#include "package_document.h"
+#include "editing/package_document.h"
 
 #include <utility>
 
-#include "guard_scope.h"
+#include "editing/guard_scope.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "storage/package_damage.h"

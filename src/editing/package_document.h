@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "document_edits.h"
-#include "document_listener.h"
-#include "document_seams.h"
-#include "guard_scope.h"
-#include "image_list.h"
-#include "pixel_image.h"
-#include "recent_files.h"
+#include "editing/document_edits.h"
+#include "editing/document_listener.h"
+#include "editing/document_seams.h"
+#include "editing/guard_scope.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
+#include "editing/recent_files.h"
 
 class TXMLDataBase;
 class TvelXMLNode;

@@ -1,7 +1,7 @@
 // Appending records made elsewhere: the document's side of theme imports and of records made
 // from picture files.
-#include "guard_scope.h"
-#include "package_document.h"
+#include "editing/guard_scope.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "anim_images.h"
-#include "package_document.h"
+#include "editing/anim_images.h"
+#include "editing/package_document.h"
 
 namespace gp {
 

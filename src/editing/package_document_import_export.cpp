@@ -1,8 +1,8 @@
 // Import Items and Export Items: the file dialogs and what the open package sees of them; the
 // copying itself is import_export.cpp's.
 
-#include "import_export.h"
-#include "package_document.h"
+#include "editing/import_export.h"
+#include "editing/package_document.h"
 #include "platform/system/system.h"
 #include "storage/xml_data_base.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "guard_scope.h"
-#include "package_document.h"
+#include "editing/guard_scope.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"

@@ -1,4 +1,4 @@
-#include "picture_fit.h"
+#include "editing/picture_fit.h"
 
 #include <algorithm>
 

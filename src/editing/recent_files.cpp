@@ -1,4 +1,4 @@
-#include "recent_files.h"
+#include "editing/recent_files.h"
 
 #include <algorithm>
 

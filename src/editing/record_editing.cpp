@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "guard_scope.h"
-#include "package_document.h"
+#include "editing/guard_scope.h"
+#include "editing/package_document.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"

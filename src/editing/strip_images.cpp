@@ -1,11 +1,11 @@
-#include "strip_images.h"
+#include "editing/strip_images.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "bmp_codec.h"
-#include "guard_scope.h"
-#include "package_document.h"
+#include "platform/imagelist/bmp_codec.h"
+#include "editing/guard_scope.h"
+#include "editing/package_document.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

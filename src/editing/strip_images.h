@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "document_edits.h"
-#include "image_list.h"
-#include "pixel_image.h"
+#include "editing/document_edits.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 
 namespace gp {
 

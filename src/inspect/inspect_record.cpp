@@ -1,6 +1,6 @@
 #include "inspect/inspect_record.h"
 
-#include "anim_images.h"
+#include "editing/anim_images.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "anim_images.h"
-#include "gif_error.h"
-#include "gif_structure.h"
+#include "editing/anim_images.h"
+#include "platform/gif/gif_error.h"
+#include "platform/gif/gif_structure.h"
 #include "inspect/expression_set.h"
 #include "inspect/ordinary_lines.h"
 #include "inspect/replacement.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "gif_error.h"
-#include "gif_structure.h"
+#include "platform/gif/gif_error.h"
+#include "platform/gif/gif_structure.h"
 
 class TGIFImage {
  public:

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "magick_decoder_abi.h"
+#include "pictures/magick_decoder_abi.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QLibrary>
 #include <cstring>
 
-#include "magick_decoder_abi.h"
-#include "picture_reader_kinds.h"
+#include "pictures/magick_decoder_abi.h"
+#include "pictures/picture_reader_kinds.h"
 
 namespace gp {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "pixel_image.h"
+#include "platform/imagelist/pixel_image.h"
 
 namespace gp {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 
 namespace gp {
 

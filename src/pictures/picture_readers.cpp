@@ -1,10 +1,10 @@
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 
-#include "picture_reader_kinds.h"
+#include "pictures/picture_reader_kinds.h"
 #include "storage/file_system.h"
 
 namespace gp {

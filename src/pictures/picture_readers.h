@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picture.h"
+#include "pictures/picture.h"
 
 namespace gp {
 

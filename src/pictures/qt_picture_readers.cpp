@@ -6,8 +6,8 @@
 #include <QImageReader>
 #include <cstring>
 
-#include "gif_image.h"
-#include "picture_reader_kinds.h"
+#include "pictures/gif_image.h"
+#include "pictures/picture_reader_kinds.h"
 
 namespace gp {
 namespace {

@@ -1,11 +1,11 @@
-#include "theme_picture_codec_qt.h"
+#include "pictures/theme_picture_codec_qt.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <limits>
 
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 
 namespace gp {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_damage.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

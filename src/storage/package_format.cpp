@@ -1,6 +1,6 @@
 #include "storage/package_format.h"
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "storage/storage_errors.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"

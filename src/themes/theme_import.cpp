@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "anim_images.h"
+#include "editing/anim_images.h"
 #include "platform/codepage/code_page.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"

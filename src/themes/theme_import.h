@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "picture_fit.h"
-#include "pixel_image.h"
+#include "editing/picture_fit.h"
+#include "platform/imagelist/pixel_image.h"
 #include "themes/theme.h"
 #include "themes/theme_report.h"
 

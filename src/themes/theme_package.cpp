@@ -1,6 +1,6 @@
 #include "themes/theme_package.h"
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"

@@ -1,4 +1,4 @@
-#include "about_dialog.h"
+#include "ui/about_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "page_window.h"
+#include "ui/page_window.h"
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_base.h"

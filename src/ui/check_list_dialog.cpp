@@ -1,4 +1,4 @@
-#include "check_list_dialog.h"
+#include "ui/check_list_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gif_image.h"
-#include "inspection_source.h"
+#include "pictures/gif_image.h"
+#include "ui/inspection_source.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 

@@ -6,7 +6,7 @@
 #include <QUndoCommand>
 #include <utility>
 
-#include "package_document.h"
+#include "editing/package_document.h"
 
 class DocumentCommand : public QUndoCommand {
  public:

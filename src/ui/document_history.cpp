@@ -1,11 +1,11 @@
-#include "document_history.h"
+#include "ui/document_history.h"
 
 #include <utility>
 
-#include "image_commands.h"
-#include "package_document.h"
-#include "record_commands.h"
-#include "settings_command.h"
+#include "ui/image_commands.h"
+#include "editing/package_document.h"
+#include "ui/record_commands.h"
+#include "ui/settings_command.h"
 
 namespace {
 constexpr char kPanelEditText[] = "Edit Record";

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUndoStack>
 
-#include "document_edits.h"
+#include "editing/document_edits.h"
 
 namespace gp {
 class PackageDocument;

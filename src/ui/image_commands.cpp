@@ -1,4 +1,4 @@
-#include "image_commands.h"
+#include "ui/image_commands.h"
 
 AddStripImagesCommand::AddStripImagesCommand(gp::PackageDocument& document, int first, int count)
     : DocumentCommand(document, count == 1 ? "Add Image" : "Add Images"),

@@ -1,11 +1,11 @@
-#include "image_list_drawing.h"
+#include "ui/image_list_drawing.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-#include "gray_image.h"
-#include "image_list.h"
-#include "picture.h"
+#include "widgets/gray_image.h"
+#include "platform/imagelist/image_list.h"
+#include "pictures/picture.h"
 
 namespace gp {
 

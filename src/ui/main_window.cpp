@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,17 +26,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "code_page_input.h"
-#include "document_history.h"
-#include "options_form.h"
+#include "widgets/code_page_input.h"
+#include "ui/document_history.h"
+#include "widgets/options_form.h"
 #include "platform/codepage/code_page.h"
-#include "program_icon.h"
-#include "record_list_delegate.h"
-#include "record_list_model.h"
-#include "record_list_view.h"
+#include "ui/program_icon.h"
+#include "ui/record_list_delegate.h"
+#include "ui/record_list_model.h"
+#include "ui/record_list_view.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
-#include "theme_icon.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

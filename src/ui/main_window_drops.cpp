@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "main_window.h"
+#include "ui/main_window.h"
 
 namespace {
 

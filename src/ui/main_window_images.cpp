@@ -15,15 +15,15 @@
 #include <QMovie>
 #include <QToolButton>
 
-#include "anim_images.h"
-#include "gif_image.h"
-#include "image_list_drawing.h"
-#include "main_window.h"
-#include "picture_fit.h"
-#include "picture_readers.h"
-#include "strip_images.h"
-#include "theme_prompts.h"
-#include "user_prompts.h"
+#include "editing/anim_images.h"
+#include "pictures/gif_image.h"
+#include "ui/image_list_drawing.h"
+#include "ui/main_window.h"
+#include "editing/picture_fit.h"
+#include "pictures/picture_readers.h"
+#include "editing/strip_images.h"
+#include "ui/theme_prompts.h"
+#include "widgets/user_prompts.h"
 
 namespace {
 

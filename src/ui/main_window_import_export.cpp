@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "main_window.h"
+#include "ui/main_window.h"
 
 void TfrmMain::actnExportExecute() {
   // The export date is written in the user's short date format, in the package's code page.

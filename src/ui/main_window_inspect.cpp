@@ -11,19 +11,19 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "anim_images.h"
-#include "check_list_dialog.h"
-#include "image_list_drawing.h"
+#include "editing/anim_images.h"
+#include "ui/check_list_dialog.h"
+#include "ui/image_list_drawing.h"
 #include "inspect/record_find.h"
-#include "inspection_source.h"
-#include "main_window.h"
+#include "ui/inspection_source.h"
+#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "record_find_bar.h"
+#include "ui/record_find_bar.h"
 #include "storage/package_damage.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
-#include "try_message_panel.h"
+#include "ui/try_message_panel.h"
 
 namespace {
 constexpr char kTryPanelKey[] = "TryMessagePanel";

@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <string>
 
-#include "main_window.h"
+#include "ui/main_window.h"
 #include "storage/file_system.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
-#include "user_prompts.h"
+#include "widgets/user_prompts.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "main_window.h"
+#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "record_list_model.h"
+#include "ui/record_list_model.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "main_window.h"
-#include "picture_readers.h"
+#include "ui/main_window.h"
+#include "pictures/picture_readers.h"
 #include "platform/codepage/code_page.h"
-#include "theme_picture_codec_qt.h"
-#include "theme_prompts.h"
+#include "pictures/theme_picture_codec_qt.h"
+#include "ui/theme_prompts.h"
 #include "themes/theme_export.h"
 #include "themes/theme_import.h"
 #include "themes/theme_package.h"

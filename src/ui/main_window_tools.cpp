@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "about_dialog.h"
-#include "main_window.h"
+#include "ui/about_dialog.h"
+#include "ui/main_window.h"
 #include "regex_tool/reg_expr_tool.h"
 
 void TfrmMain::actnAboutExecute() {

@@ -1,4 +1,4 @@
-#include "page_window.h"
+#include "ui/page_window.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>

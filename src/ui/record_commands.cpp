@@ -1,4 +1,4 @@
-#include "record_commands.h"
+#include "ui/record_commands.h"
 
 namespace {
 

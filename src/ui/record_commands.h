@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "document_command.h"
+#include "ui/document_command.h"
 
 // Edit Record and Choose Image: the record's values before and after.
 class EditRecordCommand : public DocumentCommand {

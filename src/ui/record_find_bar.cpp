@@ -1,11 +1,11 @@
-#include "record_find_bar.h"
+#include "ui/record_find_bar.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "code_page_input.h"
+#include "widgets/code_page_input.h"
 
 namespace gp {
 

@@ -1,12 +1,12 @@
-#include "record_list_delegate.h"
+#include "ui/record_list_delegate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
-#include "main_window.h"
-#include "record_list_drawing.h"
+#include "ui/main_window.h"
+#include "ui/record_list_drawing.h"
 
 namespace gp {
 

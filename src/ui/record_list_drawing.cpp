@@ -1,12 +1,12 @@
-#include "record_list_drawing.h"
+#include "ui/record_list_drawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
-#include "image_list.h"
-#include "image_list_drawing.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "ui/image_list_drawing.h"
+#include "platform/imagelist/pixel_image.h"
 
 namespace gp {
 

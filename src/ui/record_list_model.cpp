@@ -1,4 +1,4 @@
-#include "record_list_model.h"
+#include "ui/record_list_model.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <algorithm>
 
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "platform/codepage/code_page.h"
 
 namespace gp {

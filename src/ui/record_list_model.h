@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "document_listener.h"
+#include "editing/document_listener.h"
 
 namespace gp {
 

@@ -1,9 +1,9 @@
-#include "record_list_view.h"
+#include "ui/record_list_view.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 
-#include "record_list_model.h"
+#include "ui/record_list_model.h"
 
 namespace gp {
 

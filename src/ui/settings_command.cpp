@@ -1,4 +1,4 @@
-#include "settings_command.h"
+#include "ui/settings_command.h"
 
 SettingsCommand::SettingsCommand(gp::PackageDocument& document, gp::SettingsEdit edit)
     : DocumentCommand(document, "DataBase Settings"), edit_(std::move(edit)) {}

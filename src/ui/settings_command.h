@@ -2,7 +2,7 @@
 // The history's command for DataBase Settings: the package's name, notes, author and icon depth
 // before and after, and, when the size or depth changed, the whole strip it replaced.
 
-#include "document_command.h"
+#include "ui/document_command.h"
 
 class SettingsCommand : public DocumentCommand {
  public:

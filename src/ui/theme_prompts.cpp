@@ -1,4 +1,4 @@
-#include "theme_prompts.h"
+#include "ui/theme_prompts.h"
 
 namespace gp {
 namespace {

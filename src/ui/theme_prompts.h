@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "picture_fit.h"
+#include "editing/picture_fit.h"
 #include "themes/theme.h"
 #include "themes/theme_report.h"
-#include "user_prompts.h"
+#include "widgets/user_prompts.h"
 
 namespace gp {
 

@@ -1,4 +1,4 @@
-#include "try_message_panel.h"
+#include "ui/try_message_panel.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "code_page_input.h"
-#include "inspection_source.h"
+#include "widgets/code_page_input.h"
+#include "ui/inspection_source.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 

@@ -1,10 +1,10 @@
-#include "app_info.h"
+#include "widgets/app_info.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "gp_version.h"
-#include "user_prompts.h"
+#include "widgets/gp_version.h"
+#include "widgets/user_prompts.h"
 
 namespace gp {
 

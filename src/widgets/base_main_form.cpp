@@ -1,4 +1,4 @@
-#include "base_main_form.h"
+#include "widgets/base_main_form.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "settings_location.h"
+#include "widgets/settings_location.h"
 #include "storage/xml_data_base.h"
-#include "theme_icon.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string_view>
 
-#include "gray_image.h"
-#include "user_prompts.h"
+#include "widgets/gray_image.h"
+#include "widgets/user_prompts.h"
 
 class QAction;
 class QMenu;

@@ -1,4 +1,4 @@
-#include "code_page_input.h"
+#include "widgets/code_page_input.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "gray_image.h"
+#include "widgets/gray_image.h"
 
 #include <QAbstractButton>
 #include <QPainter>

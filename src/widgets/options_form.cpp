@@ -1,4 +1,4 @@
-#include "options_form.h"
+#include "widgets/options_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "code_page_input.h"
+#include "widgets/code_page_input.h"
 #include "storage/setting_value.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // number from 8 to 32; a field outside that turns pale red and OK stays disabled until both are
 // valid) and the 32-bit icons switch. The caller fills it, shows it and reads it after OK.
 
-#include "yes_no_form.h"
+#include "widgets/yes_no_form.h"
 
 class QCheckBox;
 class QGroupBox;

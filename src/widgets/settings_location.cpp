@@ -1,4 +1,4 @@
-#include "settings_location.h"
+#include "widgets/settings_location.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app_info.h"
+#include "widgets/app_info.h"
 
 namespace gp {
 

@@ -1,4 +1,4 @@
-#include "start_up_style.h"
+#include "widgets/start_up_style.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "theme_icon.h"
+#include "widgets/theme_icon.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "user_prompts.h"
+#include "widgets/user_prompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app_info.h"
+#include "widgets/app_info.h"
 
 namespace gp {
 

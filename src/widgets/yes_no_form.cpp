@@ -1,4 +1,4 @@
-#include "yes_no_form.h"
+#include "widgets/yes_no_form.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "gray_image.h"
-#include "theme_icon.h"
+#include "widgets/gray_image.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "cli/command.h"
 #include "cli_run.h"
 #include "crafted_files.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

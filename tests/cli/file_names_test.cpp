@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli_run.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/system/system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

@@ -6,8 +6,8 @@
 
 #include "cli_run.h"
 #include "gif_maker.h"
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 

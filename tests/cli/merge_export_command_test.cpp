@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "cli_run.h"
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_window.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 

@@ -1,7 +1,7 @@
 // What the document tells its listeners: each operation names exactly the rows, the strip, the
 // settings and the modified flag it changed, in the order it changed them.
 
-#include "document_listener.h"
+#include "editing/document_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fake_window.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document_edits.h"
+#include "editing/document_edits.h"
 #include "fake_window.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "document_seams.h"
+#include "editing/document_seams.h"
 #include "list_selection.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 
 namespace gp::testing {
 

@@ -1,7 +1,7 @@
 // The package document: load, save, the save-changes prompt, New/Open/Save/Save As, the options
 // command, start-up and closing.
 
-#include "package_document.h"
+#include "editing/package_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The recent packages: newest first, no repeats, eight at most; and which document commands put a
 // package on the list.
 
-#include "recent_files.h"
+#include "editing/recent_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "fake_window.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "test_files.h"
 
 namespace gp::testing {

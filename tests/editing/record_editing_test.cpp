@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_window.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

@@ -1,10 +1,10 @@
-#include "anim_images.h"
+#include "editing/anim_images.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_window.h"
 #include "image_package.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base64.h"
+#include "storage/base64.h"
 
 namespace gp::testing {
 

@@ -1,13 +1,13 @@
-#include "strip_images.h"
+#include "editing/strip_images.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "fake_window.h"
 #include "image_package.h"
-#include "package_document.h"
+#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "test_files.h"
 
 namespace {

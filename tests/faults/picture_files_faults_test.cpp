@@ -12,7 +12,7 @@
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "strip_images.h"
+#include "editing/strip_images.h"
 #include "test_files.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <optional>
 #include <set>
 
-#include "base_main_form.h"
+#include "widgets/base_main_form.h"
 #include "private_mount.h"
 #include "storage/file_system.h"
 #include "storage/xml_data_base.h"
-#include "testing/scripted_prompts.h"
+#include "widgets/testing/scripted_prompts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 
 #include <gtest/gtest.h>
 

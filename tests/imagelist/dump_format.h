@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 struct TListDump {
   int Count = 0, Width = 0, Height = 0;

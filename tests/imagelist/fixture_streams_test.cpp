@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "dump_format.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 namespace {
 

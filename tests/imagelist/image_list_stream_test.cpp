@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "crafted_streams.h"
 #include "dump_format.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +312,7 @@ TEST(ImageList, CopyTakesImagesButNotListeners) {
 
 }  // namespace
 
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dump_format.h"
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 namespace {
 

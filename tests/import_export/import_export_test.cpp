@@ -1,5 +1,5 @@
 // Import and export of records between package files, on real files in a scratch folder.
-#include "import_export.h"
+#include "editing/import_export.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "crafted_files.h"
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "gif_image.h"
-#include "picture_readers.h"
+#include "pictures/gif_image.h"
+#include "pictures/picture_readers.h"
 
 namespace {
 

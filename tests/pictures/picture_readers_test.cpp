@@ -1,4 +1,4 @@
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "image_list.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
 #include "storage/base64.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"

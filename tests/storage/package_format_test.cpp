@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "test_files.h"
 #include "tree_dump.h"

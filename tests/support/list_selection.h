@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "document_listener.h"
+#include "editing/document_listener.h"
 
 namespace gp::testing {
 

@@ -1,5 +1,5 @@
 // Pictures of another size brought to the strip's size.
-#include "picture_fit.h"
+#include "editing/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
 #include "theme_test_files.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 #include "pictures/gif_maker.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "bmp_codec.h"
-#include "pixel_image.h"
+#include "platform/imagelist/bmp_codec.h"
+#include "platform/imagelist/pixel_image.h"
 #include "platform/system/system.h"
 #include "themes/theme_picture_codec.h"
 

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "crafted_files.h"
-#include "options_form.h"
+#include "widgets/options_form.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"

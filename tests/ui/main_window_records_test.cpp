@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "record_list_drawing.h"
+#include "ui/record_list_drawing.h"
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <QToolButton>
 #include <functional>
 
-#include "gif_image.h"
+#include "pictures/gif_image.h"
 #include "gif_maker.h"
-#include "options_form.h"
+#include "widgets/options_form.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;

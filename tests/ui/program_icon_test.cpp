@@ -1,7 +1,7 @@
 // The main window shows the program's own icon, at the sizes a window shows, with the pictures
 // that are installed for the menu entry.
 
-#include "program_icon.h"
+#include "ui/program_icon.h"
 
 #include <QTest>
 

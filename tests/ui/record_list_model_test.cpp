@@ -2,7 +2,7 @@
 // that changes the rows, the list's selection follows the rows it moves, and rows dragged to a new
 // place move there together, which the saved file shows.
 
-#include "record_list_model.h"
+#include "ui/record_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "start_up_style.h"
+#include "widgets/start_up_style.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;

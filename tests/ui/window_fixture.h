@@ -14,8 +14,8 @@
 #include <QTest>
 #include <memory>
 
-#include "main_window.h"
-#include "testing/scripted_prompts.h"
+#include "ui/main_window.h"
+#include "widgets/testing/scripted_prompts.h"
 
 namespace gp::testing {
 

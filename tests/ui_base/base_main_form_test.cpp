@@ -1,7 +1,7 @@
 // The base main window: its settings file over a close and the next start, the quit shortcut,
 // the Menu button, and the grey pictures of disabled tool buttons.
 
-#include "base_main_form.h"
+#include "widgets/base_main_form.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,8 +14,8 @@
 #include <QtTest>
 
 #include "storage/xml_data_base.h"
-#include "testing/scripted_prompts.h"
-#include "theme_icon.h"
+#include "widgets/testing/scripted_prompts.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // on each kind of field (line edit, editable drop-down, multi-line box) and on the fields of the
 // package options dialog.
 
-#include "code_page_input.h"
+#include "widgets/code_page_input.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "options_form.h"
+#include "widgets/options_form.h"
 #include "platform/codepage/code_page.h"
 
 namespace {

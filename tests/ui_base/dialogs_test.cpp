@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "options_form.h"
-#include "yes_no_form.h"
+#include "widgets/options_form.h"
+#include "widgets/yes_no_form.h"
 
 namespace {
 

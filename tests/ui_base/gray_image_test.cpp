@@ -1,11 +1,11 @@
 // The grey rule for disabled pictures, checked on pixel values.
 
-#include "gray_image.h"
+#include "widgets/gray_image.h"
 
 #include <QPushButton>
 #include <QtTest>
 
-#include "theme_icon.h"
+#include "widgets/theme_icon.h"
 
 namespace {
 

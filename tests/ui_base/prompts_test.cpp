@@ -10,10 +10,10 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "app_info.h"
-#include "settings_location.h"
-#include "testing/scripted_prompts.h"
-#include "user_prompts.h"
+#include "widgets/app_info.h"
+#include "widgets/settings_location.h"
+#include "widgets/testing/scripted_prompts.h"
+#include "widgets/user_prompts.h"
 
 class PromptsTest : public QObject {
   Q_OBJECT

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "options_form.h"
-#include "theme_icon.h"
+#include "widgets/options_form.h"
+#include "widgets/theme_icon.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -16,11 +16,11 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "anim_images.h"
+#include "editing/anim_images.h"
 #include "gif_maker.h"
 #include "image_package.h"
-#include "package_document.h"
-#include "theme_prompts.h"
+#include "editing/package_document.h"
+#include "ui/theme_prompts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;

@@ -8,12 +8,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "anim_images.h"
-#include "bmp_codec.h"
-#include "gif_image.h"
+#include "editing/anim_images.h"
+#include "platform/imagelist/bmp_codec.h"
+#include "pictures/gif_image.h"
 #include "gif_maker.h"
 #include "image_package.h"
-#include "picture_readers.h"
+#include "pictures/picture_readers.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"

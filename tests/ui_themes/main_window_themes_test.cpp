@@ -5,12 +5,12 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "document_listener.h"
-#include "image_list.h"
+#include "editing/document_listener.h"
+#include "platform/imagelist/image_list.h"
 #include "pictures/gif_maker.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "theme_prompts.h"
+#include "ui/theme_prompts.h"
 #include "themes/theme_package.h"
 #include "window_fixture.h"
 

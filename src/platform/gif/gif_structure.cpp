@@ -1,6 +1,6 @@
-#include "gif_structure.h"
+#include "platform/gif/gif_structure.h"
 
-#include "gif_error.h"
+#include "platform/gif/gif_error.h"
 
 namespace gp {
 namespace {

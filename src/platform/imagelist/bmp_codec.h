@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pixel_image.h"
+#include "platform/imagelist/pixel_image.h"
 
 namespace gp {
 

@@ -1,10 +1,10 @@
-#include "image_list.h"
+#include "platform/imagelist/image_list.h"
 
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
 
-#include "bmp_codec.h"
+#include "platform/imagelist/bmp_codec.h"
 
 using gp::TPixelImage;
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image_list_error.h"
-#include "pixel_image.h"
+#include "platform/imagelist/image_list_error.h"
+#include "platform/imagelist/pixel_image.h"
 
 class TImageList {
  public:

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "bmp_codec.h"
-#include "image_list.h"
+#include "platform/imagelist/bmp_codec.h"
+#include "platform/imagelist/image_list.h"
 
 using gp::TPixelImage;
 

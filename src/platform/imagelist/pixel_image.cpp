@@ -1,4 +1,4 @@
-#include "pixel_image.h"
+#include "platform/imagelist/pixel_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "user_prompts.h"
+#include "widgets/user_prompts.h"
 
 namespace gp::testing {
 
