@@ -15,8 +15,7 @@ bool SameImages(const TImageList& a, const TImageList& b) {
     return false;
   for (int i = 0; i < a.Count(); ++i) {
     const gp::TPixelImage x = a.GetImage(i), y = b.GetImage(i);
-    if (x.Width != y.Width || x.Height != y.Height || x.Pixels != y.Pixels)
-      return false;
+    if (x.Width != y.Width || x.Height != y.Height || x.Pixels != y.Pixels) return false;
   }
   return true;
 }

@@ -12,10 +12,10 @@
 
 #include "editing/anim_images.h"
 #include "editing/document_seams.h"
-#include "fuzz_check.h"
-#include "pictures/gif_image.h"
-#include "list_selection.h"
 #include "editing/package_document.h"
+#include "fuzz_check.h"
+#include "list_selection.h"
+#include "pictures/gif_image.h"
 #include "pictures/picture.h"
 #include "qt_offscreen.h"
 #include "storage/storage_errors.h"

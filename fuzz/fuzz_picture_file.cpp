@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "editing/strip_images.h"
 #include "fuzz_check.h"
 #include "pictures/gif_image.h"
-#include "platform/imagelist/image_list.h"
 #include "pictures/picture.h"
 #include "pictures/picture_readers.h"
+#include "platform/imagelist/image_list.h"
 #include "qt_offscreen.h"
 #include "storage/package_format.h"
-#include "editing/strip_images.h"
 #include "temp_file.h"
 
 namespace {
@@ -35,8 +35,8 @@ void AddToStrip(const gp::Picture& picture) {
   switch (picture.Kind) {
     case gp::PictureKind::Icon:
       in.Kind = gp::StripPictureKind::Icon;
-      in.Image = gp::ToPixelImage(
-          gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
+      in.Image =
+          gp::ToPixelImage(gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
       break;
     case gp::PictureKind::AlphaPicture:
       in.Kind = gp::StripPictureKind::AlphaPicture;

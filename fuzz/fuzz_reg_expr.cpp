@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   const size_t split = rest.find('\0');
   const std::string expression(rest.substr(0, split));
-  const std::string_view sample = split == std::string_view::npos ? std::string_view()
-                                                                  : rest.substr(split + 1);
+  const std::string_view sample =
+      split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
   TRegExpr re;
   re.SetModifierI(modifiers & 1);
   re.SetModifierR(modifiers & 2);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "gif_maker.h"
-#include "platform/imagelist/image_list.h"
 #include "pictures/picture.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -67,9 +67,7 @@ std::string QtFile(const QImage& image, const char* format) {
   return bytes.toStdString();
 }
 
-QImage QtPattern(int w, int h, bool alpha) {
-  return gp::ToQImage(Pattern(w, h, 1, alpha));
-}
+QImage QtPattern(int w, int h, bool alpha) { return gp::ToQImage(Pattern(w, h, 1, alpha)); }
 
 std::string Gif(int w, int h, int frames, int transparent) {
   std::vector<GifFrameSpec> frameList;
@@ -129,13 +127,17 @@ std::string Unescape(const std::string& text) {
       continue;
     }
     const char c = text[++i];
-    if (c == 'n') out += '\n';
-    else if (c == 'r') out += '\r';
-    else if (c == 't') out += '\t';
+    if (c == 'n')
+      out += '\n';
+    else if (c == 'r')
+      out += '\r';
+    else if (c == 't')
+      out += '\t';
     else if (c == 'x' && i + 2 < text.size() + 1) {
       out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
       i += 2;
-    } else out += c;
+    } else
+      out += c;
   }
   return out;
 }
@@ -151,16 +153,18 @@ void RegexSeeds(const fs::path& fixtures) {
     const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
     if (tab2 == std::string::npos) continue;
     const std::string seed = std::string(1, defaults) + Unescape(line.substr(0, tab1)) +
-                             std::string(1, '\0') + Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1));
+                             std::string(1, '\0') +
+                             Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1));
     Put("fuzz_reg_expr", "case-" + std::to_string(kept++), seed);
   }
   // Searches that backtrack without end unless the budget stops them.
-  Put("fuzz_reg_expr", "runaway-nested", std::string(1, defaults) + "(a*)*b" + std::string(1, '\0') +
-                                             std::string(40, 'a'));
+  Put("fuzz_reg_expr", "runaway-nested",
+      std::string(1, defaults) + "(a*)*b" + std::string(1, '\0') + std::string(40, 'a'));
   Put("fuzz_reg_expr", "runaway-alternation",
       std::string(1, defaults) + "(a|aa)+$" + std::string(1, '\0') + std::string(60, 'a') + "b");
-  Put("fuzz_reg_expr", "emoticon", std::string(1, defaults | 1) + ":-?[)D]|\\b(lol)\\b" +
-                                       std::string(1, '\0') + "hi :) LOL :-D");
+  Put("fuzz_reg_expr", "emoticon",
+      std::string(1, defaults | 1) + ":-?[)D]|\\b(lol)\\b" + std::string(1, '\0') +
+          "hi :) LOL :-D");
 }
 
 }  // namespace
@@ -192,8 +196,9 @@ int main(int argc, char** argv) {
       {"ddbm_4x8_2", 4, 8, TImageList::ilcColorDDB | TImageList::ilcMask, 2},
       {"c24m_16x16_0", 16, 16, TImageList::ilcColor24 | TImageList::ilcMask, 0},
   };
-  for (const auto& l : lists) Put("fuzz_image_list", std::string(l.name) + ".il",
-                                  ImageListStream(l.w, l.h, l.flags, l.count));
+  for (const auto& l : lists)
+    Put("fuzz_image_list", std::string(l.name) + ".il",
+        ImageListStream(l.w, l.h, l.flags, l.count));
   // One stream the platform itself wrote.
   Put("fuzz_image_list", "platform-c4m_16x16_2.il",
       ReadFile(fixtures / "imagelist" / "c4m_16x16_2.il"));
@@ -202,8 +207,10 @@ int main(int argc, char** argv) {
   auto picture = [](const std::string& name, char ext, const std::string& bytes) {
     Put("fuzz_picture_file", name, std::string(1, ext) + bytes);
   };
-  picture("bmp24.bmp", 0, QtFile(QtPattern(25, 25, false).convertToFormat(QImage::Format_RGB888), "BMP"));
-  picture("bmp8.bmp", 0, QtFile(QtPattern(9, 7, false).convertToFormat(QImage::Format_Indexed8), "BMP"));
+  picture("bmp24.bmp", 0,
+          QtFile(QtPattern(25, 25, false).convertToFormat(QImage::Format_RGB888), "BMP"));
+  picture("bmp8.bmp", 0,
+          QtFile(QtPattern(9, 7, false).convertToFormat(QImage::Format_Indexed8), "BMP"));
   picture("bmp-small.bmp", 0, QtFile(QtPattern(4, 4, false), "BMP"));
   picture("png-alpha.png", 3, QtFile(QtPattern(25, 25, true), "PNG"));
   picture("png-opaque-as-unknown", 11, QtFile(QtPattern(30, 20, false), "PNG"));
@@ -220,16 +227,19 @@ int main(int argc, char** argv) {
               {Gif(8, 8, 1, 0), Gif(12, 10, 2, -1), "", "GIF89a broken"}));
   Put("fuzz_package", "strip32.xgp",
       Package(8, TImageList::ilcColor32 | TImageList::ilcMask, 2, {Gif(64, 8, 1, 2)}));
-  Put("fuzz_package", "empty-strip.xgp", Package(10, TImageList::ilcColor16 | TImageList::ilcMask, 0, {""}));
+  Put("fuzz_package", "empty-strip.xgp",
+      Package(10, TImageList::ilcColor16 | TImageList::ilcMask, 0, {""}));
 
   // The tree reader.
   Put("fuzz_xml_tree", "small-set.xgp", ReadFile(argv[3]));
   Put("fuzz_xml_tree", "skeleton", std::string(gp::kStandardSkeleton));
   Put("fuzz_xml_tree", "values",
-      "<a x=\"1\" y=\"two words\">\r\n  \"a &lt; b \"\"q\"\" \"\r\n  <b>\r\n    <![CDATA[TWFu]]>\r\n"
+      "<a x=\"1\" y=\"two words\">\r\n  \"a &lt; b \"\"q\"\" \"\r\n  <b>\r\n    "
+      "<![CDATA[TWFu]]>\r\n"
       "  </b>\r\n  <c/>\r\n</a>\r\n");
-  Put("fuzz_xml_tree", "odd", "text before <open <?xml?> <!-- c --> </close> </> <![cdata[x\n\ty]]>"
-                              "\\bl \\ab &gt; <unclosed\r\r\n\n\r<t>\"a\"\"b\" rest</t>");
+  Put("fuzz_xml_tree", "odd",
+      "text before <open <?xml?> <!-- c --> </close> </> <![cdata[x\n\ty]]>"
+      "\\bl \\ab &gt; <unclosed\r\r\n\n\r<t>\"a\"\"b\" rest</t>");
   Put("fuzz_xml_tree", "nul", std::string("<a>\r\n \"x\"\r\n", 12) + std::string(1, '\0') + "<b/>");
   Put("fuzz_xml_tree", "blank", " \r\n\t ");
 

@@ -17,9 +17,9 @@
 
 #include "cli/cli.h"
 #include "platform/imagelist/image_list.h"
-#include "ui/main_window.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "ui/main_window.h"
 #include "widgets/testing/scripted_prompts.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/document_history.h"
 #include "gif_maker.h"
-#include "ui/main_window.h"
-#include "widgets/options_form.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "ui/document_history.h"
+#include "ui/main_window.h"
+#include "widgets/options_form.h"
 #include "widgets/testing/scripted_prompts.h"
 
 namespace {

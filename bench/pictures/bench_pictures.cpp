@@ -13,8 +13,8 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
-#include "storage/base64.h"
 #include "platform/imagelist/image_list.h"
+#include "storage/base64.h"
 #include "ui/main_window.h"
 #include "widgets/testing/scripted_prompts.h"
 

@@ -1,9 +1,10 @@
 // The least a Qt program does to show a package: read it (settings, strip and record names) with
-// the program's own storage code, show a window with the package's name and its record names, and say "shown" as the
-// editor does when GRINPACK_TOOL_REPORT_SHOWN is set. bench_startup measures the editor against
-// this.
+// the program's own storage code, show a window with the package's name and its record names, and
+// say "shown" as the editor does when GRINPACK_TOOL_REPORT_SHOWN is set. bench_startup measures the
+// editor against this.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -16,8 +17,6 @@
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
-
-#include <QElapsedTimer>
 static QElapsedTimer gT;
 #define MARK(x) std::fprintf(stderr, "T %-20s %6.2f\n", x, gT.nsecsElapsed() / 1e6)
 int main(int argc, char** argv) {

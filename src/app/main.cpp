@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "widgets/app_info.h"
-#include "widgets/base_main_form.h"
-#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "ui/main_window.h"
 #include "ui/program_icon.h"
+#include "widgets/app_info.h"
+#include "widgets/base_main_form.h"
 #include "widgets/start_up_style.h"
 #include "widgets/theme_icon.h"
 

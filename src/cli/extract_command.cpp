@@ -7,9 +7,9 @@
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "editing/strip_images.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
-#include "editing/strip_images.h"
 
 namespace gp {
 namespace {

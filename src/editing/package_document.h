@@ -18,9 +18,9 @@
 #include "editing/document_listener.h"
 #include "editing/document_seams.h"
 #include "editing/guard_scope.h"
+#include "editing/recent_files.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
-#include "editing/recent_files.h"
 
 class TXMLDataBase;
 class TvelXMLNode;
@@ -208,8 +208,8 @@ class PackageDocument {
   bool PanelDiffers() const;
 
   // The inverse operations: each takes back or makes again exactly what an edit holds and leaves
-  // the first record it touched selected, without telling the recorder. None of them commits the panel
-  // or shows a record: the caller commits before and shows the selected record after.
+  // the first record it touched selected, without telling the recorder. None of them commits the
+  // panel or shows a record: the caller commits before and shows the selected record after.
   static RecordValues StoredValues(const TvelXMLNode& record);
   void RestoreValues(TvelXMLNode& record, const RecordValues& values);
   // `rows` in any order; the records go out of the tree with their thumbnails.

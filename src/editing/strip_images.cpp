@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/imagelist/bmp_codec.h"
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

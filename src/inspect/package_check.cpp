@@ -4,12 +4,12 @@
 #include <unordered_map>
 
 #include "editing/anim_images.h"
-#include "platform/gif/gif_error.h"
-#include "platform/gif/gif_structure.h"
 #include "inspect/expression_set.h"
 #include "inspect/ordinary_lines.h"
 #include "inspect/replacement.h"
 #include "platform/codepage/code_page.h"
+#include "platform/gif/gif_error.h"
+#include "platform/gif/gif_structure.h"
 #include "storage/package_damage.h"
 
 namespace gp::inspect {

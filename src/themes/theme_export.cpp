@@ -6,8 +6,8 @@
 #include <set>
 #include <system_error>
 
-#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"

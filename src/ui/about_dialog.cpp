@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "ui/page_window.h"
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_base.h"
+#include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
 

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "pictures/gif_image.h"
-#include "ui/inspection_source.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "ui/inspection_source.h"
 
 namespace gp {
 namespace {

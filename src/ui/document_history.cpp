@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "ui/image_commands.h"
 #include "editing/package_document.h"
+#include "ui/image_commands.h"
 #include "ui/record_commands.h"
 #include "ui/settings_command.h"
 

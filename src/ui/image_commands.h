@@ -2,8 +2,8 @@
 // The history's commands on images: static images added to or removed from the strip, and a
 // record's animated image stored or cleared.
 
-#include "ui/document_command.h"
 #include "editing/strip_images.h"
+#include "ui/document_command.h"
 
 // Add Image: strip images appended at the end; undone, they wait here.
 class AddStripImagesCommand : public DocumentCommand {

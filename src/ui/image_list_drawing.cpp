@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "widgets/gray_image.h"
-#include "platform/imagelist/image_list.h"
 #include "pictures/picture.h"
+#include "platform/imagelist/image_list.h"
+#include "widgets/gray_image.h"
 
 namespace gp {
 

@@ -26,16 +26,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "widgets/code_page_input.h"
-#include "ui/document_history.h"
-#include "widgets/options_form.h"
 #include "platform/codepage/code_page.h"
+#include "storage/setting_value.h"
+#include "storage/xml_data_base.h"
+#include "ui/document_history.h"
 #include "ui/program_icon.h"
 #include "ui/record_list_delegate.h"
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
-#include "storage/setting_value.h"
-#include "storage/xml_data_base.h"
+#include "widgets/code_page_input.h"
+#include "widgets/options_form.h"
 #include "widgets/theme_icon.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "widgets/base_main_form.h"
 #include "editing/document_seams.h"
 #include "editing/package_document.h"
+#include "widgets/base_main_form.h"
 
 class QComboBox;
 class QFrame;

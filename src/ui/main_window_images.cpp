@@ -16,12 +16,12 @@
 #include <QToolButton>
 
 #include "editing/anim_images.h"
+#include "editing/picture_fit.h"
+#include "editing/strip_images.h"
 #include "pictures/gif_image.h"
+#include "pictures/picture_readers.h"
 #include "ui/image_list_drawing.h"
 #include "ui/main_window.h"
-#include "editing/picture_fit.h"
-#include "pictures/picture_readers.h"
-#include "editing/strip_images.h"
 #include "ui/theme_prompts.h"
 #include "widgets/user_prompts.h"
 

@@ -10,4 +10,6 @@ void TfrmMain::actnExportExecute() {
   Run([this, &today] { document_->actnExportExecute(today); });
 }
 
-void TfrmMain::actnImportExecute() { Run([this] { document_->actnImportExecute(); }); }
+void TfrmMain::actnImportExecute() {
+  Run([this] { document_->actnImportExecute(); });
+}

@@ -12,17 +12,17 @@
 #include <QToolButton>
 
 #include "editing/anim_images.h"
-#include "ui/check_list_dialog.h"
-#include "ui/image_list_drawing.h"
 #include "inspect/record_find.h"
-#include "ui/inspection_source.h"
-#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "ui/record_find_bar.h"
 #include "storage/package_damage.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
+#include "ui/check_list_dialog.h"
+#include "ui/image_list_drawing.h"
+#include "ui/inspection_source.h"
+#include "ui/main_window.h"
+#include "ui/record_find_bar.h"
 #include "ui/try_message_panel.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <string>
 
-#include "ui/main_window.h"
 #include "storage/file_system.h"
 #include "storage/setting_value.h"
 #include "storage/xml_data_base.h"
+#include "ui/main_window.h"
 #include "widgets/user_prompts.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "ui/main_window.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "ui/main_window.h"
 #include "ui/record_list_model.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "ui/main_window.h"
 #include "pictures/picture_readers.h"
-#include "platform/codepage/code_page.h"
 #include "pictures/theme_picture_codec_qt.h"
-#include "ui/theme_prompts.h"
+#include "platform/codepage/code_page.h"
 #include "themes/theme_export.h"
 #include "themes/theme_import.h"
 #include "themes/theme_package.h"
 #include "themes/theme_source.h"
+#include "ui/main_window.h"
+#include "ui/theme_prompts.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
+#include "regex_tool/reg_expr_tool.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
-#include "regex_tool/reg_expr_tool.h"
 
 void TfrmMain::actnAboutExecute() {
   Run([this] { ShowAbout(AppSettings.get()); });

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "platform/imagelist/image_list.h"
-#include "ui/image_list_drawing.h"
 #include "platform/imagelist/pixel_image.h"
+#include "ui/image_list_drawing.h"
 
 namespace gp {
 

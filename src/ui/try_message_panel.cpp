@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "widgets/code_page_input.h"
-#include "ui/inspection_source.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "ui/inspection_source.h"
+#include "widgets/code_page_input.h"
 
 namespace gp {
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "widgets/settings_location.h"
 #include "storage/xml_data_base.h"
+#include "widgets/settings_location.h"
 #include "widgets/theme_icon.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "widgets/code_page_input.h"
 #include "storage/setting_value.h"
+#include "widgets/code_page_input.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "storage/xml_data_base.h"
+#include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
-#include "ui/page_window.h"
 
 namespace {
 

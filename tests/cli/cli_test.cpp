@@ -7,16 +7,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
-#include "platform/imagelist/bmp_codec.h"
 #include "cli/command.h"
 #include "cli_run.h"
 #include "crafted_files.h"
-#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
+#include "platform/imagelist/bmp_codec.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -571,9 +571,9 @@ TEST(CliErrors, RunningOutOfMemoryNamesTheFileAndWhatWasTooLarge) {
 #else
   const stdfs::path dir = ScratchDir();
   // 16 Mi pixels in 4 MB of bitmaps: 64 MB for each bitmap once decoded, and as much for the cells.
-  const std::string package = test::WriteText(
-      (dir / "big.xgp").string(),
-      test::StripPackageText(test::CurrentLayoutStream(4, 2048, 2048), 2048, 2048));
+  const std::string package =
+      test::WriteText((dir / "big.xgp").string(),
+                      test::StripPackageText(test::CurrentLayoutStream(4, 2048, 2048), 2048, 2048));
   ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
   EXPECT_EXIT(InfoWithLittleMemory(package), ::testing::ExitedWithCode(1),
               "grinpack: Not enough memory to read \".*big.xgp\": its image strip of 4 images of "

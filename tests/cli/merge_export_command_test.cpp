@@ -35,7 +35,8 @@ class MergeExportCommand : public ::testing::Test {
     const std::string path = (dir_ / name).string();
     TXMLDataBase db(path);
     for (std::size_t i = 0; i < indices.size(); ++i) {
-      TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(name + std::to_string(i)));
+      TvelXMLNode* record =
+          db.DataRoot()->AddChild("record", TSettingValue(name + std::to_string(i)));
       WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
     }
     TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
@@ -106,7 +107,8 @@ struct BadRun {
   std::vector<std::string> args;  // "@" stands for the scratch folder
 };
 
-class MergeExportErrors : public MergeExportCommand, public ::testing::WithParamInterface<BadRun> {};
+class MergeExportErrors : public MergeExportCommand,
+                          public ::testing::WithParamInterface<BadRun> {};
 
 TEST_P(MergeExportErrors, FailWithAMessageAndLeaveTheTargetAlone) {
   const std::string package = Package("p.xgp", 1, {0});

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_window.h"
 #include "editing/package_document.h"
+#include "fake_window.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_window.h"
 #include "editing/package_document.h"
+#include "fake_window.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 

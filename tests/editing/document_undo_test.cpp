@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "editing/document_edits.h"
-#include "fake_window.h"
 #include "editing/package_document.h"
+#include "fake_window.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 

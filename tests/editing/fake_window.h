@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "editing/document_seams.h"
-#include "list_selection.h"
 #include "editing/package_document.h"
+#include "list_selection.h"
 
 namespace gp::testing {
 

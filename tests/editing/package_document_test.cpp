@@ -379,18 +379,19 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastOpened, StartupTest,
-                         ::testing::Values(StartupCase{"none", nullptr, false, false},
-                                           StartupCase{"existing", "good", true, false},
-                                           StartupCase{"gone", "gone", false, false},
-                                           StartupCase{"broken", "broken", false, true}
+                         ::testing::Values(
+                             StartupCase{"none", nullptr, false, false},
+                             StartupCase{"existing", "good", true, false},
+                             StartupCase{"gone", "gone", false, false},
+                             StartupCase { "broken", "broken", false, true }
 #ifndef _WIN32
-                                           // Never blocks nor reads: a new package, as for a
-                                           // file that is gone.
-                                           ,
-                                           StartupCase{"pipe", "pipe", false, false},
-                                           StartupCase{"device", "device", false, false}
+                             // Never blocks nor reads: a new package, as for a
+                             // file that is gone.
+                             ,
+                             StartupCase{"pipe", "pipe", false, false},
+                             StartupCase{"device", "device", false, false}
 #endif
-                                           ),
+                             ),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefaultPackage) {

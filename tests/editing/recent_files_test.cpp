@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "fake_window.h"
 #include "editing/package_document.h"
+#include "fake_window.h"
 #include "test_files.h"
 
 namespace gp::testing {

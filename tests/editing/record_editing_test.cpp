@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_window.h"
 #include "editing/package_document.h"
+#include "fake_window.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"

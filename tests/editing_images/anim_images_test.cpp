@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/package_document.h"
 #include "fake_window.h"
 #include "image_package.h"
-#include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"
 
@@ -57,7 +57,9 @@ TEST(AnimImages, ThumbnailLeavesOutTheBottomLeftColour) {
 }
 
 TEST(AnimImages, ThumbnailsOfOversizedFramesAreScaledDownInProportion) {
-  struct Case { int width, height, expectedWidth, expectedHeight; };
+  struct Case {
+    int width, height, expectedWidth, expectedHeight;
+  };
   for (const Case& c : {Case{64, 64, 64, 64}, Case{128, 20, 128, 20}, Case{1000, 1000, 128, 128},
                         Case{300, 150, 128, 64}, Case{10, 2000, 1, 128}}) {
     const TPixelImage thumbnail = MakeThumbnail(TPixelImage(c.width, c.height, 0xFF00FF00u));

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "platform/imagelist/bmp_codec.h"
+#include "editing/package_document.h"
 #include "fake_window.h"
 #include "image_package.h"
-#include "editing/package_document.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"

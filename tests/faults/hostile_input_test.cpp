@@ -18,8 +18,7 @@ std::string CorpusFile(const char* target, const char* name) {
 // A 16-bit list whose stream holds an 8-bit bitmap: the table's 24-bit colours are reduced as
 // the list reads them, so writing the list and reading that again gives the same pixels.
 TEST(HostileInput, SixteenBitListWithAPalettedBitmapReadsBackWhatItWrites) {
-  const std::string stream =
-      CorpusFile("fuzz_image_list", "regression-c16-paletted-bitmap.il");
+  const std::string stream = CorpusFile("fuzz_image_list", "regression-c16-paletted-bitmap.il");
   ASSERT_FALSE(stream.empty());
   TImageList list;
   list.ReadData(stream);

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "cli_run.h"
+#include "editing/strip_images.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "editing/strip_images.h"
 #include "test_files.h"
 
 namespace {

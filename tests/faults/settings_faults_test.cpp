@@ -9,10 +9,10 @@
 #include <optional>
 #include <set>
 
-#include "widgets/base_main_form.h"
 #include "private_mount.h"
 #include "storage/file_system.h"
 #include "storage/xml_data_base.h"
+#include "widgets/base_main_form.h"
 #include "widgets/testing/scripted_prompts.h"
 
 namespace {

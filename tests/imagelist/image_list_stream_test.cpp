@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "platform/imagelist/bmp_codec.h"
 #include "crafted_streams.h"
 #include "dump_format.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "platform/imagelist/image_list.h"
 
 namespace {

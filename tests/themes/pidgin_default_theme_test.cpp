@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/imagelist/image_list.h"
+#include "pictures/theme_picture_codec_qt.h"
 #include "platform/codepage/code_page.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/file_system.h"
 #include "storage/xml_data_base.h"
-#include "pictures/theme_picture_codec_qt.h"
 #include "themes/theme_import.h"
 #include "themes/theme_package.h"
 

@@ -3,12 +3,12 @@
 
 #include "cli/theme_pictures.h"
 #include "cli_run.h"
-#include "platform/imagelist/image_list.h"
 #include "pictures/gif_maker.h"
+#include "pictures/theme_picture_codec_qt.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "pictures/theme_picture_codec_qt.h"
 #include "theme_test_files.h"
 #include "themes/theme_package.h"
 

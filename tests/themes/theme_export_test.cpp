@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/imagelist/image_list.h"
 #include "platform/codepage/code_page.h"
+#include "platform/imagelist/image_list.h"
 #include "theme_test_files.h"
 
 namespace gp {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/imagelist/image_list.h"
 #include "pictures/gif_maker.h"
 #include "platform/codepage/code_page.h"
+#include "platform/imagelist/image_list.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
 #include "theme_test_files.h"

@@ -194,11 +194,10 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
     menu << (a->isSeparator() ? "-" : a->menu() ? "submenu" : a->objectName());
   menu.removeAll("submenu");
   // The code pages' submenu stands between the last two separators.
-  QCOMPARE(menu,
-           (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnUndo",
-                        "actnRedo", "-", "actnCheckPackage", "actnTryMessage", "-",
-                        "actnImportTheme", "actnExportTheme", "actnAddRecordsFromPictures", "-",
-                        "-", "actnExit"}));
+  QCOMPARE(menu, (QStringList{"actnNew", "actnOpen", "actnSave", "actnSaveAs", "-", "actnUndo",
+                              "actnRedo", "-", "actnCheckPackage", "actnTryMessage", "-",
+                              "actnImportTheme", "actnExportTheme", "actnAddRecordsFromPictures",
+                              "-", "-", "actnExit"}));
 
   QStringList bar;
   for (QAction* a : w->ToolBar->actions()) {

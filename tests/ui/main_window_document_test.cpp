@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "crafted_files.h"
-#include "widgets/options_form.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_base.h"
+#include "widgets/options_form.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -307,9 +307,12 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
 void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("error");  // the message's start; the file's name follows it or not
-  QTest::newRow("pipe") << "pipe" << "Cannot open file";
-  QTest::newRow("device") << "device" << "Cannot open file \"/dev/zero\". Not a regular file";
-  QTest::newRow("huge") << "huge" << "Cannot open file";
+  QTest::newRow("pipe") << "pipe"
+                        << "Cannot open file";
+  QTest::newRow("device") << "device"
+                          << "Cannot open file \"/dev/zero\". Not a regular file";
+  QTest::newRow("huge") << "huge"
+                        << "Cannot open file";
   QTest::newRow("strip of 65535 images") << "strip" << gp::test::kOverlongStripMessage;
 }
 

@@ -21,7 +21,8 @@ void WritePackage(const QString& path, int images, const QList<int>& indices) {
     WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
   }
   TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
-  for (int i = 0; i < images; ++i) strip.Add(gp::TPixelImage(25, 25, gp::Opaque(0x102030u * (i + 1))));
+  for (int i = 0; i < images; ++i)
+    strip.Add(gp::TPixelImage(25, 25, gp::Opaque(0x102030u * (i + 1))));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
   db.Save();
 }
@@ -120,7 +121,8 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
     QCOMPARE(IndicesIn(dir + "/out.xgp"), QStringList({"0", "1"}));
     TXMLDataBase exported(QFile::encodeName(dir + "/out.xgp").toStdString());
-    const QString expectedDate = QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat);
+    const QString expectedDate =
+        QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat);
     QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", TSettingValue()).Text()),
              expectedDate);
     QVERIFY(!w.Doc().Modified());

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "ui/record_list_drawing.h"
 #include "storage/xml_data_base.h"
+#include "ui/record_list_drawing.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;

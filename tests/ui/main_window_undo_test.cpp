@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "pictures/gif_image.h"
 #include "gif_maker.h"
+#include "pictures/gif_image.h"
 #include "widgets/options_form.h"
 #include "window_fixture.h"
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
-#include "widgets/options_form.h"
 #include "platform/codepage/code_page.h"
+#include "widgets/options_form.h"
 
 namespace {
 

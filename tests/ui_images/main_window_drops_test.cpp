@@ -17,9 +17,9 @@
 #include <QWindow>
 
 #include "editing/anim_images.h"
+#include "editing/package_document.h"
 #include "gif_maker.h"
 #include "image_package.h"
-#include "editing/package_document.h"
 #include "ui/theme_prompts.h"
 #include "window_fixture.h"
 

@@ -9,11 +9,11 @@
 #include <QToolButton>
 
 #include "editing/anim_images.h"
-#include "platform/imagelist/bmp_codec.h"
-#include "pictures/gif_image.h"
 #include "gif_maker.h"
 #include "image_package.h"
+#include "pictures/gif_image.h"
 #include "pictures/picture_readers.h"
+#include "platform/imagelist/bmp_codec.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "window_fixture.h"

@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QTest>
 
-#include "widgets/gray_image.h"
 #include "platform/imagelist/image_list.h"
 #include "ui/image_list_drawing.h"
 #include "ui/record_list_drawing.h"
+#include "widgets/gray_image.h"
 
 using namespace gp;
 

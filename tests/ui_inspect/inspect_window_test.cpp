@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ui/check_list_dialog.h"
 #include "gif_maker.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
-#include "ui/record_find_bar.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "ui/check_list_dialog.h"
+#include "ui/record_find_bar.h"
 #include "ui/try_message_panel.h"
 #include "window_fixture.h"
 

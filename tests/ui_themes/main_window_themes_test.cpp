@@ -6,12 +6,12 @@
 #include <QtTest>
 
 #include "editing/document_listener.h"
-#include "platform/imagelist/image_list.h"
 #include "pictures/gif_maker.h"
+#include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
-#include "ui/theme_prompts.h"
 #include "themes/theme_package.h"
+#include "ui/theme_prompts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
