@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   auto* list = new QListWidget(central);
   layout->addWidget(list);
   for (const auto& record : package.DataRoot()->Children())
-    list->addItem(QString::fromStdString(record->Value()));
+    list->addItem(QString::fromStdString(std::string(record->Value())));
   window.setCentralWidget(central);
   window.resize(506, 518);
   MARK("built");

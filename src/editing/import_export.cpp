@@ -36,7 +36,7 @@ void WriteWithoutCData(TvelXMLNode& record, std::vector<TvelXMLNode*>& pending) 
     TvelXMLNode* node = pending.back();
     pending.pop_back();
     node->SetCData(false);
-    for (const auto& child : node->Children()) pending.push_back(child.get());
+    for (const auto& child : node->Children()) pending.push_back(child);
   }
 }
 

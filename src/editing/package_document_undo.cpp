@@ -30,7 +30,7 @@ void RestoreAttribute(TvelXMLNode& node, std::string_view name,
 
 std::string ChildValue(const TvelXMLNode& record, std::string_view name) {
   const TvelXMLNode* child = record.FindChild(name);
-  return child ? child->Value() : std::string();
+  return child ? std::string(child->Value()) : std::string();
 }
 
 // A value goes back only where it differs, so that an element the record never had is not made.
@@ -63,7 +63,7 @@ bool PackageDocument::PanelDiffers() const {
 }
 
 RecordValues PackageDocument::StoredValues(const TvelXMLNode& record) {
-  return RecordValues{record.Value(), ChildValue(record, kExpressionElement),
+  return RecordValues{std::string(record.Value()), ChildValue(record, kExpressionElement),
                       ChildValue(record, kPasteTextElement), ChildValue(record, kProtoElement),
                       StoredAttribute(record, kImageIndexAttribute)};
 }
@@ -134,7 +134,7 @@ void PackageDocument::PutBackRecords(TakenRecords& records) {
   for (TakenRecord& taken : records) {
     Notify(&DocumentListener::RecordsAboutToBeInserted, taken.Row, 1);
     TvelXMLNode* record = root.InsertChild(taken.Position, std::move(taken.Element));
-    rows_.insert(rows_.begin() + taken.Row, RecordRow{record, record->Value()});
+    rows_.insert(rows_.begin() + taken.Row, RecordRow{record, std::string(record->Value())});
     if (taken.Row <= static_cast<int>(Thumbnails.size()))
       Thumbnails.insert(Thumbnails.begin() + taken.Row, std::move(taken.Thumbnail));
     Notify(&DocumentListener::RecordsInserted, taken.Row, 1);

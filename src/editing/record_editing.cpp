@@ -71,8 +71,8 @@ void PackageDocument::FillRows() {
   for (size_t i = 0; i < root.ChildCount(); ++i) {
     TvelXMLNode* record = root.Child(i);
     if (record->Name() != kRecordElement) continue;
-    rows_.push_back(RecordRow{record, record->Value()});
-    AddProtocol(GetOrAddChild(*record, kProtoElement)->Value());
+    rows_.push_back(RecordRow{record, std::string(record->Value())});
+    AddProtocol(std::string(GetOrAddChild(*record, kProtoElement)->Value()));
   }
 }
 
@@ -89,7 +89,7 @@ void PackageDocument::ShowRecord() {
   GuardScope guard(suppressChanges_);
   TvelXMLNode& record = *rows_[focused].Record;
   CurrentRecord = &record;
-  view_.SetInfoLabel(record.Value());
+  view_.SetInfoLabel(std::string(record.Value()));
 
   PanelValues panel;
   panel.Name = record.Value();

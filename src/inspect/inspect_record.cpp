@@ -10,7 +10,7 @@ namespace {
 
 std::string ChildValue(const TvelXMLNode& record, std::string_view name) {
   const TvelXMLNode* child = record.FindChild(name);
-  return child != nullptr ? child->Value() : std::string();
+  return child != nullptr ? std::string(child->Value()) : std::string();
 }
 
 }  // namespace

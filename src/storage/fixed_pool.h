@@ -1,9 +1,9 @@
-// Blocks of one size for the tree's nodes and attributes. A package of 20,000 records holds some
-// 100,000 of them; a free list hands them out and takes them back faster than the general heap
-// (reading and then releasing such a tree takes about 70 % of the time). There is one list
-// per block size for the whole process, behind a lock, so a block released on any thread, or by a
-// thread that has ended since, is the next one handed out; the chunks behind the blocks are kept
-// for the life of the process, and the pool keeps as many blocks as were ever in use at once.
+// Blocks of one size for the trees' arenas (see tree_arena.h). A free list hands them out and
+// takes them back faster than the general heap, and a tree read after another one released finds
+// its memory already in place. There is one list per block size for the whole process, behind a
+// lock, so a block released on any thread, or by a thread that has ended since, is the next one
+// handed out; the chunks behind the blocks are kept for the life of the process, and the pool
+// keeps as many blocks as were ever in use at once.
 // Sanitizer builds use the plain heap so that misuse is still caught.
 #pragma once
 
@@ -58,7 +58,9 @@ class FixedPool {
   };
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kStride = (BlockSize + kAlign - 1) / kAlign * kAlign;
-  static constexpr std::size_t kPerChunk = 512;
+  // Chunks of about a megabyte at most: a pool of large blocks should not take 32 MB at once.
+  static constexpr std::size_t kPerChunk =
+      kStride >= (1u << 20) / 512 ? ((1u << 20) / kStride > 0 ? (1u << 20) / kStride : 1) : 512;
   static_assert(BlockSize >= sizeof(FreeBlock));
 
   // Never destroyed: blocks may still come back while static objects are torn down at exit.

@@ -20,7 +20,7 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   for (const auto& child : content.dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
     if (options.addProto) GetOrAddChild(*child, kProtoElement);
-    content.records.push_back(child.get());
+    content.records.push_back(child);
   }
   return content;
 }
@@ -47,7 +47,7 @@ RecordFields ReadRecordFields(const TvelXMLNode& record) {
   fields.name = record.Value();
   auto childValue = [&record](std::string_view name) {
     const TvelXMLNode* child = record.FindChild(name);
-    return child != nullptr ? child->Value() : std::string();
+    return child != nullptr ? child->Value() : std::string_view();
   };
   fields.expression = childValue(kExpressionElement);
   fields.pasteText = childValue(kPasteTextElement);

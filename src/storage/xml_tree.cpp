@@ -1,8 +1,10 @@
 #include "storage/xml_tree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #ifdef __SSE2__
@@ -10,8 +12,8 @@
 #endif
 
 #include "storage/file_system.h"
-#include "storage/fixed_pool.h"
 #include "storage/storage_errors.h"
+#include "storage/tree_arena.h"
 
 namespace {
 
@@ -67,21 +69,6 @@ std::string Clean(std::string_view s) {
   const std::string_view trimmed = Trim(out);
   if (trimmed.size() == out.size()) return out;
   return std::string(trimmed);
-}
-
-// CDATA content loses its line breaks and tabs and nothing else.
-std::string StripBreaksAndTabs(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  const char* p = s.data();
-  const char* end = p + s.size();
-  while (p < end) {
-    const char* run = p;
-    while (p < end && *p != '\r' && *p != '\n' && *p != '\t') ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    while (p < end && (*p == '\r' || *p == '\n' || *p == '\t')) ++p;
-  }
-  return out;
 }
 
 // A text token's value: first the four replacements ("\\bl " and "&lt;" by "<", "&gt;" and
@@ -157,7 +144,8 @@ constexpr SpecialTable kSpecial;
 
 // Escaping ("&lt;" -> "&LT;", "&gt;" -> "&GT;", "<" -> "&lt;", ">" -> "&gt;", in that order) and
 // quoting with doubled quotes, in one pass: the patterns cannot overlap.
-void AppendQuotedValue(std::string& out, std::string_view v) {
+template <typename Out>
+void AppendQuotedValue(Out& out, std::string_view v) {
   out.push_back('"');
   const char* p = v.data();
   const char* end = p + v.size();
@@ -197,7 +185,8 @@ void AppendQuotedValue(std::string& out, std::string_view v) {
   out.push_back('"');
 }
 
-void AppendIndent(std::string& out, int level) {
+template <typename Out>
+void AppendIndent(Out& out, int level) {
   out.append(static_cast<std::size_t>(level) * 2, ' ');
 }
 
@@ -225,7 +214,8 @@ std::string_view OpeningTagTail(std::string_view name) {
 
 // "]]>" would end the section early; with a line break inside it, which the reader drops from
 // CDATA content, it reads back as "]]>".
-void AppendCDataValue(std::string& out, std::string_view v) {
+template <typename Out>
+void AppendCDataValue(Out& out, std::string_view v) {
   out.append("<![CDATA[");
   for (std::size_t at = v.find("]]>"); at != std::string_view::npos; at = v.find("]]>")) {
     out.append(v.substr(0, at + 2));
@@ -236,18 +226,36 @@ void AppendCDataValue(std::string& out, std::string_view v) {
   out.append("]]>");
 }
 
+// Takes what the writer appends and keeps only its length: the size of a text before it is made.
+// Values count as they stand, without the few bytes escapes add, so that measuring does not read
+// every value twice; the slack the writer reserves covers those.
+struct SizeEstimate {
+  std::size_t size = 0;
+  void push_back(char) { ++size; }
+  void append(const char* s) { size += std::strlen(s); }
+  void append(const char*, std::size_t n) { size += n; }
+  void append(std::string_view s) { size += s.size(); }
+  void append(std::size_t n, char) { size += n; }
+  std::size_t WithSlack() const { return size + size / 32 + 256; }
+};
+
+void AppendQuotedValue(SizeEstimate& out, std::string_view v) { out.size += v.size() + 2; }
+void AppendCDataValue(SizeEstimate& out, std::string_view v) { out.size += v.size() + 12; }
+
 // Writes the start of a node; true when it has a body (value or children) and needs a closing tag.
-bool AppendOpening(std::string& out, const TvelXMLNode& node, int level) {
-  const std::string& name = node.Name();
+template <typename Out>
+bool AppendOpening(Out& out, const TvelXMLNode& node, int level) {
+  const std::string_view name = node.Name();
+  std::string number;
   AppendIndent(out, level);
   out.push_back('<');
   if (NeedsBlankBefore(name)) out.push_back(' ');
   out.append(name);
-  for (const auto& attribute : node.Attributes()) {
+  for (const TvelXMLAttribute* attribute : node.Attributes()) {
     out.push_back(' ');
     out.append(attribute->Name());
     out.append("=\"");
-    out.append(attribute->Value().Text());
+    out.append(attribute->ValueText(number));
     out.push_back('"');
   }
   // "< />" would read as an element named "/": an element without a name is always opened and
@@ -269,7 +277,8 @@ bool AppendOpening(std::string& out, const TvelXMLNode& node, int level) {
   return true;
 }
 
-void AppendClosing(std::string& out, const TvelXMLNode& node, int level) {
+template <typename Out>
+void AppendClosing(Out& out, const TvelXMLNode& node, int level) {
   AppendIndent(out, level);
   out.append("</");
   out.append(node.Name());
@@ -280,139 +289,273 @@ void AppendClosing(std::string& out, const TvelXMLNode& node, int level) {
 
 // --- TvelXMLAttribute -------------------------------------------------------------------------
 
+using gp::detail::TreeArena;
+
+TSettingValue TvelXMLAttribute::Value() const {
+  switch (kind_) {
+    case TSettingValue::Kind::Empty:
+      return {};
+    case TSettingValue::Kind::Int:
+      return TSettingValue(int_);
+    case TSettingValue::Kind::Bool:
+      return TSettingValue(int_ != 0);
+    case TSettingValue::Kind::Text:
+      break;
+  }
+  return TSettingValue(TextView());
+}
+
+void TvelXMLAttribute::SetValue(const TSettingValue& value) {
+  kind_ = value.GetKind();
+  int_ = value.IsBool() ? value.AsBool() : value.AsInt();
+  const std::string_view text =
+      value.IsText() ? std::string_view(value.AsText()) : std::string_view();
+  const std::string_view kept = owner_->Arena().Keep(text);
+  text_ = kept.data();
+  textSize_ = static_cast<std::uint32_t>(kept.size());
+}
+
+std::string_view TvelXMLAttribute::ValueText(std::string& scratch) const {
+  if (kind_ == TSettingValue::Kind::Text) return TextView();
+  scratch = Value().Text();
+  return scratch;
+}
+
 std::string TvelXMLAttribute::AttributeText() const {
-  return " " + name_ + "=\"" + value_.Text() + "\"";
-}
-
-void* TvelXMLAttribute::operator new(std::size_t size) {
-  if (size != sizeof(TvelXMLAttribute)) return ::operator new(size);
-  return gp::detail::FixedPool<sizeof(TvelXMLAttribute)>::Allocate();
-}
-
-void TvelXMLAttribute::operator delete(void* p, std::size_t size) noexcept {
-  if (size != sizeof(TvelXMLAttribute)) return ::operator delete(p);
-  gp::detail::FixedPool<sizeof(TvelXMLAttribute)>::Release(p);
+  std::string scratch;
+  std::string text = " ";
+  text.append(Name());
+  text.append("=\"");
+  text.append(ValueText(scratch));
+  text.push_back('"');
+  return text;
 }
 
 // --- TvelXMLNode ------------------------------------------------------------------------------
 
-void* TvelXMLNode::operator new(std::size_t size) {
-  if (size != sizeof(TvelXMLNode)) return ::operator new(size);
-  return gp::detail::FixedPool<sizeof(TvelXMLNode)>::Allocate();
+TvelXMLNode::TvelXMLNode(std::string_view name, TvelXMLNode* parent, const TSettingValue& value)
+    : parent_(parent), arena_(TreeArena::Create()), flags_(kHoldsArena) {
+  SetName(name);
+  SetValue(value);
 }
-
-void TvelXMLNode::operator delete(void* p, std::size_t size) noexcept {
-  if (size != sizeof(TvelXMLNode)) return ::operator delete(p);
-  gp::detail::FixedPool<sizeof(TvelXMLNode)>::Release(p);
-}
-
-TvelXMLNode::TvelXMLNode(std::string name, TvelXMLNode* parent, const TSettingValue& value)
-    : name_(std::move(name)), value_(value.Text()), parent_(parent) {}
-
-namespace {
-// Releases nested on this thread. Shallow trees are released the plain way; a subtree that
-// lies deeper is flattened first, so no nesting can exhaust the stack.
-thread_local int g_releaseDepth = 0;
-constexpr int kPlainReleaseDepth = 64;
-}  // namespace
 
 TvelXMLNode::~TvelXMLNode() {
-  if (children_.empty()) return;
-  if (g_releaseDepth < kPlainReleaseDepth) {
-    ++g_releaseDepth;
-    // Last child first, the reverse of reading order: the heap and the node pool then get their
-    // blocks back in the order that keeps the next tree read into them laid out as it is walked.
-    while (!children_.empty()) children_.pop_back();
-    --g_releaseDepth;
+  if (flags_ & kHoldsArena) TreeArena::Release(arena_);
+}
+
+void TvelXMLNode::operator delete(TvelXMLNode* node, std::destroying_delete_t) noexcept {
+  if (node->flags_ & kInArena) {
+    // A handle to a detached subtree: its memory goes with its arena.
+    TreeArena::Release(node->arena_);
     return;
   }
-  // Each node is released only after its children were moved out, so no destructor recurses.
-  NodeList pending = std::move(children_);
-  while (!pending.empty()) {
-    std::unique_ptr<TvelXMLNode> node = std::move(pending.back());
-    pending.pop_back();
-    for (auto& child : node->children_) pending.push_back(std::move(child));
-    node->children_.clear();
+  if (node->flags_ & kTree) {
+    TvelXMLTree* tree = static_cast<TvelXMLTree*>(node);
+    tree->~TvelXMLTree();
+    ::operator delete(tree);
+    return;
   }
+  node->~TvelXMLNode();
+  ::operator delete(node);
+}
+
+TreeArena& TvelXMLNode::Arena() const { return *TreeArena::Group(arena_); }
+
+void TvelXMLNode::ResetArena() {
+  TreeArena* old = arena_;
+  arena_ = TreeArena::Create();
+  children_ = nullptr;
+  childCount_ = childCapacity_ = 0;
+  attributes_ = nullptr;
+  attributeCount_ = 0;
+  name_ = value_ = nullptr;
+  nameSize_ = valueSize_ = 0;
+  flags_ &= ~std::uint32_t{kLargeValue};
+  TreeArena::Release(old);
+}
+
+TvelXMLNode* TvelXMLNode::NewInArena(TreeArena& arena, std::string_view name, TvelXMLNode* parent) {
+  return ::new (arena.Allocate(sizeof(TvelXMLNode))) TvelXMLNode(ArenaTag{}, &arena, name, parent);
+}
+
+namespace {
+// A larger array of pointers in the arena, the first count copied over. The old one is left to
+// the arena unless it is large enough to give back.
+template <typename T>
+T** Grow(TreeArena& arena, T** items, std::size_t count, std::size_t oldCapacity,
+         std::size_t newCapacity) {
+  const std::size_t bytes = newCapacity * sizeof(T*);
+  T** grown = reinterpret_cast<T**>(bytes > TreeArena::kLargeBytes ? arena.AllocateLarge(bytes)
+                                                                   : arena.Allocate(bytes));
+  if (count) std::memcpy(grown, items, count * sizeof(T*));
+  if (oldCapacity * sizeof(T*) > TreeArena::kLargeBytes)
+    TreeArena::FreeLarge(reinterpret_cast<char*>(items));
+  return grown;
+}
+
+// Attribute arrays hold no capacity of their own: 2, 4, 8 ... by their count.
+std::size_t AttributeCapacity(std::size_t count) {
+  return count == 0 ? 0 : std::max<std::size_t>(2, std::bit_ceil(count));
+}
+}  // namespace
+
+void TvelXMLNode::PushChild(TvelXMLNode* child) {
+  if (childCount_ == childCapacity_) {
+    const std::size_t capacity = childCapacity_ == 0 ? 4 : std::size_t{childCapacity_} * 2;
+    children_ = Grow(Arena(), children_, childCount_, childCapacity_, capacity);
+    childCapacity_ = static_cast<std::uint32_t>(capacity);
+  }
+  children_[childCount_++] = child;
+}
+
+void TvelXMLNode::PushAttribute(TvelXMLAttribute* attribute) {
+  const std::size_t capacity = AttributeCapacity(attributeCount_);
+  if (attributeCount_ == capacity)
+    attributes_ = Grow(Arena(), attributes_, attributeCount_, capacity,
+                       AttributeCapacity(attributeCount_ + 1u));
+  attributes_[attributeCount_++] = attribute;
+}
+
+void TvelXMLNode::SetName(std::string_view name) {
+  const std::string_view kept = Arena().Keep(name);
+  name_ = kept.data();
+  nameSize_ = static_cast<std::uint32_t>(kept.size());
+}
+
+void TvelXMLNode::SetValueView(std::string_view text) {
+  value_ = text.data();
+  valueSize_ = static_cast<std::uint32_t>(text.size());
 }
 
 void TvelXMLNode::SetValue(const TSettingValue& value) {
-  if (value.IsText())
-    value_ = value.AsText();
-  else
-    value_ = value.Text();
+  std::string formatted;
+  std::string_view text;
+  if (value.IsText()) {
+    text = value.AsText();
+  } else {
+    formatted = value.Text();
+    text = formatted;
+  }
+  if (text == Value()) return;
+  // Images and strips are replaced by new ones as the user edits: those blocks are given back.
+  char* old = (flags_ & kLargeValue) ? const_cast<char*>(value_) : nullptr;
+  if (text.size() > TreeArena::kLargeBytes) {
+    char* block = Arena().AllocateLarge(text.size());
+    std::memcpy(block, text.data(), text.size());
+    SetValueView({block, text.size()});
+    flags_ |= kLargeValue;
+  } else {
+    SetValueView(Arena().Keep(text));
+    flags_ &= ~std::uint32_t{kLargeValue};
+  }
+  if (old) TreeArena::FreeLarge(old);
 }
 
 TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) const {
-  for (const auto& child : children_)
-    if (child->name_ == name) return child.get();
+  for (TvelXMLNode* child : Children())
+    if (child->Name() == name) return child;
   return nullptr;
 }
 
 TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) const {
-  for (const auto& attribute : attributes_)
-    if (attribute->Name() == name) return attribute.get();
+  for (TvelXMLAttribute* attribute : Attributes())
+    if (attribute->Name() == name) return attribute;
   return nullptr;
 }
 
-TvelXMLNode* TvelXMLNode::AddChild(std::string name, const TSettingValue& value) {
-  children_.push_back(std::make_unique<TvelXMLNode>(std::move(name), this, value));
-  return children_.back().get();
+TvelXMLNode* TvelXMLNode::AddChild(std::string_view name, const TSettingValue& value) {
+  TreeArena& arena = Arena();
+  TvelXMLNode* child = NewInArena(arena, arena.Keep(name), this);
+  child->SetValue(value);
+  PushChild(child);
+  return child;
 }
 
-TvelXMLAttribute* TvelXMLNode::AddAttribute(std::string name, TSettingValue value) {
-  attributes_.push_back(std::make_unique<TvelXMLAttribute>(std::move(name), std::move(value)));
-  return attributes_.back().get();
+TvelXMLAttribute* TvelXMLNode::AddAttribute(std::string_view name, const TSettingValue& value) {
+  TreeArena& arena = Arena();
+  auto* attribute =
+      new (arena.Allocate(sizeof(TvelXMLAttribute))) TvelXMLAttribute(*this, arena.Keep(name));
+  attribute->SetValue(value);
+  PushAttribute(attribute);
+  return attribute;
 }
 
-void TvelXMLNode::DeleteChildren() {
-  NodeList old = std::move(children_);
-  children_.clear();
-}
+void TvelXMLNode::DeleteChildren() { childCount_ = 0; }
 
-void TvelXMLNode::DeleteAttributes() { attributes_.clear(); }
+void TvelXMLNode::DeleteAttributes() {
+  // The array's capacity follows from its count: with no count, no array.
+  attributes_ = nullptr;
+  attributeCount_ = 0;
+}
 
 bool TvelXMLNode::DeleteAttribute(std::string_view name) {
-  for (auto it = attributes_.begin(); it != attributes_.end(); ++it) {
-    if ((*it)->Name() != name) continue;
-    attributes_.erase(it);
+  for (std::uint32_t i = 0; i < attributeCount_; ++i) {
+    if (attributes_[i]->Name() != name) continue;
+    std::memmove(attributes_ + i, attributes_ + i + 1,
+                 (attributeCount_ - i - 1) * sizeof(TvelXMLAttribute*));
+    --attributeCount_;
     return true;
   }
   return false;
 }
 
 int TvelXMLNode::IndexOf(const TvelXMLNode* child) const {
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    if (children_[i].get() == child) return static_cast<int>(i);
+  for (std::uint32_t i = 0; i < childCount_; ++i)
+    if (children_[i] == child) return static_cast<int>(i);
   return -1;
 }
 
 TvelXMLNode* TvelXMLNode::AppendChild(std::unique_ptr<TvelXMLNode> node) {
-  return InsertChild(children_.size(), std::move(node));
+  return InsertChild(childCount_, std::move(node));
+}
+
+TvelXMLNode* TvelXMLNode::Adopt(std::unique_ptr<TvelXMLNode> node) {
+  TvelXMLNode* n = node.release();
+  TreeArena::Join(arena_, n->arena_);
+  if (n->flags_ & kInArena) {
+    // The handle's count: the joined group is held by this node's tree from now on.
+    TreeArena::Release(n->arena_);
+  } else {
+    // A node of its own becomes one of the group's: its count and its memory go to the group.
+    Arena().KeepHeapBlock(n);
+    n->flags_ = (n->flags_ & ~std::uint32_t{kHoldsArena}) | kInArena;
+    TreeArena::Release(n->arena_);
+  }
+  return n;
 }
 
 TvelXMLNode* TvelXMLNode::InsertChild(std::size_t index, std::unique_ptr<TvelXMLNode> node) {
   if (!node) return nullptr;
-  node->parent_ = this;
-  index = std::min(index, children_.size());
-  auto it =
-      children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
-  return it->get();
+  TvelXMLNode* n = Adopt(std::move(node));
+  n->parent_ = this;
+  PushChild(n);
+  index = std::min<std::size_t>(index, childCount_ - 1u);
+  std::memmove(children_ + index + 1, children_ + index,
+               (childCount_ - 1u - index) * sizeof(TvelXMLNode*));
+  children_[index] = n;
+  return n;
 }
 
 std::unique_ptr<TvelXMLNode> TvelXMLNode::TakeChild(TvelXMLNode* child) {
   const int i = IndexOf(child);
   if (i < 0) return nullptr;
-  std::unique_ptr<TvelXMLNode> taken = std::move(children_[static_cast<std::size_t>(i)]);
-  children_.erase(children_.begin() + i);
-  taken->parent_ = nullptr;
-  return taken;
+  const auto at = static_cast<std::size_t>(i);
+  std::memmove(children_ + at, children_ + at + 1, (childCount_ - at - 1) * sizeof(TvelXMLNode*));
+  --childCount_;
+  child->parent_ = nullptr;
+  TreeArena::Retain(child->arena_);
+  return std::unique_ptr<TvelXMLNode>(child);
 }
 
 TvelXMLNode::NodeList TvelXMLNode::TakeChildren() {
-  NodeList taken = std::move(children_);
-  children_.clear();
-  for (const auto& child : taken) child->parent_ = nullptr;
+  NodeList taken;
+  taken.reserve(childCount_);
+  for (TvelXMLNode* child : Children()) {
+    child->parent_ = nullptr;
+    TreeArena::Retain(child->arena_);
+    taken.emplace_back(child);
+  }
+  childCount_ = 0;
   return taken;
 }
 
@@ -427,19 +570,16 @@ TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {
   const int i = parent_->IndexOf(this);
   const int j = targetParent->IndexOf(target);
   if (i < 0 || j < 0) return nullptr;
-  std::unique_ptr<TvelXMLNode> self = std::move(parent_->children_[static_cast<std::size_t>(i)]);
-  parent_->children_.erase(parent_->children_.begin() + i);
-  const std::size_t at = std::min(static_cast<std::size_t>(j), targetParent->children_.size());
-  targetParent->children_.insert(targetParent->children_.begin() + static_cast<std::ptrdiff_t>(at),
-                                 std::move(self));
-  parent_ = targetParent;
+  std::unique_ptr<TvelXMLNode> self = parent_->TakeChild(this);
+  targetParent->InsertChild(static_cast<std::size_t>(j), std::move(self));
   return this;
 }
 
 namespace {
 
 // An explicit stack instead of recursion: files can nest as deep as they like.
-void WriteNode(std::string& out, const TvelXMLNode& top, int level) {
+template <typename Out>
+void WriteNode(Out& out, const TvelXMLNode& top, int level) {
   struct Frame {
     const TvelXMLNode* node;
     std::size_t next;
@@ -467,7 +607,10 @@ void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
 }
 
 std::string TvelXMLNode::NodeText(int level) const {
+  SizeEstimate size;
+  WriteNode(size, *this, level);
   std::string out;
+  out.reserve(size.WithSlack());
   WriteNode(out, *this, level);
   return out;
 }
@@ -486,7 +629,7 @@ std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
     for (const auto& child : from->Children()) {
       TvelXMLNode* copy = to->AddChild(child->Name(), child->Value());
       copyShallow(*child, *copy);
-      pending.emplace_back(child.get(), copy);
+      pending.emplace_back(child, copy);
     }
   }
   return root;
@@ -494,15 +637,19 @@ std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
 
 // --- TvelXMLTree ------------------------------------------------------------------------------
 
-TvelXMLTree::TvelXMLTree(std::string name, TvelXMLNode* parent, const TSettingValue& value)
-    : TvelXMLNode(std::move(name), parent, value) {}
+TvelXMLTree::TvelXMLTree(std::string_view name, TvelXMLNode* parent, const TSettingValue& value)
+    : TvelXMLNode(name, parent, value) {
+  MarkAsTree();
+}
 
 std::string TvelXMLTree::GetText() const {
+  // Measured first, then written into one allocation of that size: a package's text is tens of
+  // megabytes, which a growing string would copy over and over.
+  SizeEstimate size;
+  for (const TvelXMLNode* child : Children()) WriteNode(size, *child, 0);
   std::string out;
-  // A text read and written back is built in one allocation; a tree grown by editing simply
-  // grows its text as it goes.
-  out.reserve(textSizeHint_);
-  for (const auto& child : Children()) WriteNode(out, *child, 0);
+  out.reserve(size.WithSlack());
+  for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
   return out;
 }
 
@@ -510,43 +657,39 @@ namespace gp::detail {
 
 // Builds the tree while the text is scanned once; no token list is kept. Line breaks are not
 // rewritten up front: each token treats them the way the CR LF form of the text would, which is
-// all that reading depends on. The common tokens (a value without line breaks, entities or
-// doubled quotes; a CDATA section on one line; a tag on one line) are taken straight from the
-// text without intermediate copies.
+// all that reading depends on. Names and values are views into the text, which the tree's arena
+// owns; a token that needs decoding is decoded over its own bytes (the result is never longer),
+// except where lone line breaks become CR LF, which the arena then keeps.
 class TreeReader {
  public:
-  TreeReader(TvelXMLNode& root, TextDamage& damage)
-      : root_(root), current_(&root), damage_(damage) {}
+  TreeReader(TvelXMLNode& root, TreeArena& arena, TextDamage& damage)
+      : root_(root), current_(&root), arena_(arena), damage_(damage) {}
 
-  // The number of tokens read. Throws gp::NestingTooDeepError.
-  long Read(std::string_view text);
+  // Reads the text in place. The number of tokens read. Throws gp::NestingTooDeepError.
+  long Read(char* text, std::size_t size);
 
  private:
   std::string_view CleanTag(std::string_view raw);
   TvelXMLNode* NewChild(std::string_view tag);
   void Text(std::string_view trimmed, bool atEnd);
   void CData(std::string_view content, bool clean);
+  // scratch_ over the token's own bytes when it fits, else into the arena.
+  std::string_view PutBack(std::string_view token);
 
-  // Bytes readable from p on: to the end of the text when p points into it. Scans may look at
-  // 16 bytes at a time past the end of a token, never past the end of the text.
-  std::size_t Readable(const char* p, std::size_t size) const {
-    const auto at = reinterpret_cast<std::uintptr_t>(p);
-    if (at >= reinterpret_cast<std::uintptr_t>(begin_) &&
-        at <= reinterpret_cast<std::uintptr_t>(end_))
-      return static_cast<std::size_t>(end_ - p);
-    return size;
-  }
+  // Bytes readable from p on: to the end of the text. Scans may look at 16 bytes at a time past
+  // the end of a token, never past the end of the text.
+  std::size_t Readable(const char* p) const { return static_cast<std::size_t>(end_ - p); }
 
   void NoteUnclosed();
 
   TvelXMLNode& root_;
   TvelXMLNode* current_;
+  TreeArena& arena_;
   // The level of current_: 0 for the root.
   int depth_ = 0;
   TextDamage& damage_;
   long tokens_ = 0;
   std::string scratch_;
-  const char* begin_ = nullptr;
   const char* end_ = nullptr;
 };
 
@@ -643,23 +786,26 @@ std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
 
 }  // namespace
 
+std::string_view TreeReader::PutBack(std::string_view token) {
+  if (scratch_.size() > token.size()) return arena_.Keep(scratch_);
+  char* at = const_cast<char*>(token.data());
+  std::memcpy(at, scratch_.data(), scratch_.size());
+  return {at, scratch_.size()};
+}
+
 std::string_view TreeReader::CleanTag(std::string_view raw) {
-  if (!AnyControlOr(raw.data(), raw.size(), Readable(raw.data(), raw.size()), false))
-    return Trim(raw);
+  if (!AnyControlOr(raw.data(), raw.size(), Readable(raw.data()), false)) return Trim(raw);
   scratch_ = Clean(raw);
-  return scratch_;
+  return PutBack(raw);
 }
 
 TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
-  auto& siblings = current_->children_;
-  if (siblings.capacity() == 0) siblings.reserve(4);
   const char* t = tag.data();
   const std::size_t size = tag.size();
-  const std::size_t readable = Readable(t, size);
+  const std::size_t readable = Readable(t);
   const std::size_t blank = FindCharIn(t, 0, size, readable, ' ');
-  siblings.push_back(std::unique_ptr<TvelXMLNode>(
-      new TvelXMLNode(TvelXMLNode::ReadTag{}, tag.substr(0, blank), current_)));
-  TvelXMLNode* node = siblings.back().get();
+  TvelXMLNode* node = TvelXMLNode::NewInArena(arena_, tag.substr(0, blank), current_);
+  current_->PushChild(node);
   if (blank == std::string_view::npos) return node;
   std::size_t pos = blank;
   while (pos < tag.size()) {
@@ -669,9 +815,12 @@ TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
     if (open == std::string_view::npos) break;
     const std::size_t close = FindCharIn(t, open + 1, size, readable, '"');
     if (close == std::string_view::npos) break;
-    node->attributes_.push_back(std::make_unique<TvelXMLAttribute>(
-        std::string(Trim(tag.substr(pos, eq - pos))),
-        TSettingValue(std::string(tag.substr(open + 1, close - open - 1)))));
+    auto* attribute = new (arena_.Allocate(sizeof(TvelXMLAttribute)))
+        TvelXMLAttribute(*node, Trim(tag.substr(pos, eq - pos)));
+    const std::string_view text = tag.substr(open + 1, close - open - 1);
+    attribute->text_ = text.data();
+    attribute->textSize_ = static_cast<std::uint32_t>(text.size());
+    node->PushAttribute(attribute);
     pos = close + 1;
   }
   return node;
@@ -679,42 +828,54 @@ TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
 
 void TreeReader::Text(std::string_view trimmed, bool atEnd) {
   ++tokens_;
-  std::string& value = current_->value_;
-  current_->cdata_ = false;
-  const std::size_t readable = Readable(trimmed.data(), trimmed.size());
+  TvelXMLNode& node = *current_;
+  node.SetCData(false);
+  node.flags_ &= ~std::uint32_t{TvelXMLNode::kLargeValue};
+  const std::size_t readable = Readable(trimmed.data());
   if (!AnyControlOr(trimmed.data(), trimmed.size(), readable, true)) {
     if (trimmed[0] != '"') {
-      value.assign(trimmed);
+      node.SetValueView(trimmed);
       return;
     }
     const std::size_t at = FindCharIn(trimmed.data(), 1, trimmed.size(), readable, '"');
     if (at == std::string_view::npos) {
-      value.assign(trimmed.substr(1));
+      node.SetValueView(trimmed.substr(1));
       return;
     }
     if (at + 1 >= trimmed.size() || trimmed[at + 1] != '"') {
-      value.assign(trimmed.substr(1, at - 1));
+      node.SetValueView(trimmed.substr(1, at - 1));
       return;
     }
   }
-  if (Any(kClass.lineOrTab, trimmed))
-    DecodeTextInto(value, atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed));
-  else
-    DecodeTextInto(value, trimmed);
+  if (Any(kClass.lineOrTab, trimmed)) {
+    const std::string broken = atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed);
+    DecodeTextInto(scratch_, broken);
+  } else {
+    DecodeTextInto(scratch_, trimmed);
+  }
+  node.SetValueView(PutBack(trimmed));
 }
 
 void TreeReader::CData(std::string_view content, bool clean) {
   ++tokens_;
-  if (clean)
-    current_->value_.assign(content);
-  else
-    current_->value_ = StripBreaksAndTabs(content);
-  current_->cdata_ = true;
+  TvelXMLNode& node = *current_;
+  node.flags_ &= ~std::uint32_t{TvelXMLNode::kLargeValue};
+  if (clean) {
+    node.SetValueView(content);
+  } else {
+    // Dropping line breaks and tabs only shortens the section: it is done over its own bytes.
+    char* out = const_cast<char*>(content.data());
+    char* const begin = out;
+    for (const char c : content)
+      if (c != '\r' && c != '\n' && c != '\t') *out++ = c;
+    node.SetValueView({begin, static_cast<std::size_t>(out - begin)});
+  }
+  node.SetCData(true);
 }
 
-long TreeReader::Read(std::string_view text) {
-  begin_ = text.data();
-  end_ = text.data() + text.size();
+long TreeReader::Read(char* bytes, std::size_t size) {
+  std::string_view text(bytes, size);
+  end_ = bytes + size;
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
     damage_.nulOffset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
     text = text.substr(0, damage_.nulOffset);
@@ -780,10 +941,12 @@ long TreeReader::Read(std::string_view text) {
     // An empty tag ("<>") is skipped; one of blanks only opens an element without a name.
     if (tag.empty()) continue;
     if (depth_ >= kMaxNestingDepth) throw NestingTooDeepError(kMaxNestingDepth);
+    // Cleaning may rewrite the tag's bytes: what ends it is looked at first.
+    const bool opensElement = tag.back() != '/';
     const std::string_view cleaned = CleanTag(tag);
     ++tokens_;
     TvelXMLNode* node = NewChild(cleaned);
-    if (tag.back() != '/') {
+    if (opensElement) {
       current_ = node;
       ++depth_;
     }
@@ -794,21 +957,25 @@ void TreeReader::NoteUnclosed() {
   damage_.unclosed.assign(static_cast<std::size_t>(depth_), std::string());
   std::size_t i = damage_.unclosed.size();
   for (const TvelXMLNode* n = current_; n != &root_; n = n->parent_)
-    damage_.unclosed[--i] = n->name_;
+    damage_.unclosed[--i] = std::string(n->Name());
 }
 
 }  // namespace gp::detail
 
-void TvelXMLTree::SetText(std::string_view text) {
-  DeleteChildren();
-  DeleteAttributes();
+void TvelXMLTree::Read(std::string text) {
+  // The root's value is not part of the text form and survives a new text.
+  const std::string rootValue(Value());
+  ResetArena();
   SetName("root");
-  textSizeHint_ = text.size();
+  SetValue(rootValue);
   readDamage_ = {};
-  gp::detail::TreeReader reader(*this, readDamage_);
+  const std::size_t size = text.size();
+  gp::detail::TreeArena& arena = Arena();
+  char* bytes = arena.KeepText(std::move(text));
+  gp::detail::TreeReader reader(*this, arena, readDamage_);
   long tokens = 0;
   try {
-    tokens = reader.Read(text);
+    tokens = reader.Read(bytes, size);
   } catch (...) {
     DeleteChildren();
     readDamage_ = {};
@@ -817,12 +984,14 @@ void TvelXMLTree::SetText(std::string_view text) {
   if (tokens == 0) throw gp::ListIndexError(0);
 }
 
+void TvelXMLTree::SetText(std::string_view text) { Read(std::string(text)); }
+
 void TvelXMLTree::LoadFromFile(const std::string& fileName) {
   DeleteChildren();
   DeleteAttributes();
-  const std::string text = gp::fs::ReadWholeFile(fileName);
+  std::string text = gp::fs::ReadWholeFile(fileName);
   try {
-    SetText(text);
+    Read(std::move(text));
   } catch (const gp::NestingTooDeepError&) {
     throw gp::NestingTooDeepError(gp::kMaxNestingDepth, fileName);
   }

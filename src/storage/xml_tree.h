@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,67 +37,89 @@ struct TextDamage {
 
 namespace gp::detail {
 class TreeReader;
+class TreeArena;
 }  // namespace gp::detail
 
+class TvelXMLNode;
+
+// Nodes and attributes live in their tree's arena (storage/tree_arena.h): names and values are
+// views into the text read or into copies the arena keeps, valid while the node is.
 class TvelXMLAttribute {
  public:
-  TvelXMLAttribute(std::string name, TSettingValue value)
-      : name_(std::move(name)), value_(std::move(value)) {}
-
-  const std::string& Name() const { return name_; }
+  std::string_view Name() const { return {name_, nameSize_}; }
   // Kept in the type it was given; an attribute read from text holds text.
-  const TSettingValue& Value() const { return value_; }
-  void SetValue(TSettingValue value) { value_ = std::move(value); }
+  TSettingValue Value() const;
+  void SetValue(const TSettingValue& value);
 
+  // The text form of the value: a view of the text kept, or of scratch, which then holds it.
+  std::string_view ValueText(std::string& scratch) const;
   // One blank, the name, ="<text form of the value>". Neither escaped nor checked.
   std::string AttributeText() const;
 
-  // From a pool: a tree holds many small objects.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
-
  private:
-  std::string name_;
-  TSettingValue value_;
+  friend class TvelXMLNode;
+  friend class gp::detail::TreeReader;
+  TvelXMLAttribute(TvelXMLNode& owner, std::string_view name) : owner_(&owner) {
+    name_ = name.data();
+    nameSize_ = static_cast<std::uint32_t>(name.size());
+  }
+  std::string_view TextView() const { return {text_, textSize_}; }
+
+  TvelXMLNode* owner_;
+  const char* name_ = nullptr;
+  const char* text_ = nullptr;
+  std::uint32_t nameSize_ = 0;
+  std::uint32_t textSize_ = 0;
+  std::int32_t int_ = 0;
+  TSettingValue::Kind kind_ = TSettingValue::Kind::Text;
 };
 
 class TvelXMLNode {
  public:
+  // A detached subtree: it keeps the memory of its nodes alive until it is placed in a tree or
+  // destroyed.
   using NodeList = std::vector<std::unique_ptr<TvelXMLNode>>;
-  using AttributeList = std::vector<std::unique_ptr<TvelXMLAttribute>>;
+  using ChildList = std::span<TvelXMLNode* const>;
+  using AttributeList = std::span<TvelXMLAttribute* const>;
 
-  // Value is stored as its text form. The new node is not added to parent's Children.
-  explicit TvelXMLNode(std::string name, TvelXMLNode* parent = nullptr,
+  // A node of its own, with an arena of its own. Value is stored as its text form. The new node
+  // is not added to parent's Children.
+  explicit TvelXMLNode(std::string_view name, TvelXMLNode* parent = nullptr,
                        const TSettingValue& value = {});
-  // Releases the whole subtree; nesting of any depth is safe (no unbounded recursion).
-  virtual ~TvelXMLNode();
+  ~TvelXMLNode();
   TvelXMLNode(const TvelXMLNode&) = delete;
   TvelXMLNode& operator=(const TvelXMLNode&) = delete;
 
-  const std::string& Name() const { return name_; }
-  const std::string& Value() const { return value_; }
-  bool CData() const { return cdata_; }
+  std::string_view Name() const { return {name_, nameSize_}; }
+  std::string_view Value() const { return {value_, valueSize_}; }
+  bool CData() const { return flags_ & kCData; }
   TvelXMLNode* Parent() const { return parent_; }
-  const NodeList& Children() const { return children_; }
-  const AttributeList& Attributes() const { return attributes_; }
-  std::size_t ChildCount() const { return children_.size(); }
-  TvelXMLNode* Child(std::size_t index) const { return children_[index].get(); }
+  ChildList Children() const { return {children_, childCount_}; }
+  AttributeList Attributes() const { return {attributes_, attributeCount_}; }
+  std::size_t ChildCount() const { return childCount_; }
+  TvelXMLNode* Child(std::size_t index) const { return children_[index]; }
 
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string_view name);
   // Value := text form of value; CData is left as it is.
   void SetValue(const TSettingValue& value);
   // Parent only; no list changes.
   void SetParent(TvelXMLNode* parent) { parent_ = parent; }
-  void SetCData(bool cdata) { cdata_ = cdata; }
+  void SetCData(bool cdata) {
+    if (cdata)
+      flags_ |= kCData;
+    else
+      flags_ &= ~std::uint32_t{kCData};
+  }
 
   // Lookups are exact and case-sensitive and take the first match; nullptr when none.
   TvelXMLNode* FindChild(std::string_view name) const;
   TvelXMLAttribute* FindAttribute(std::string_view name) const;
 
   // Appends a new child (never checks for an existing one of that name).
-  TvelXMLNode* AddChild(std::string name, const TSettingValue& value = {});
+  TvelXMLNode* AddChild(std::string_view name, const TSettingValue& value = {});
   // Appends an attribute (never checks for an existing one of that name).
-  TvelXMLAttribute* AddAttribute(std::string name, TSettingValue value);
+  TvelXMLAttribute* AddAttribute(std::string_view name, const TSettingValue& value);
+  // Unlinks; the memory goes with the tree's.
   void DeleteChildren();
   void DeleteAttributes();
   // Removes the first attribute of that name; false when there is none.
@@ -104,14 +129,15 @@ class TvelXMLNode {
   int IndexOf(const TvelXMLNode* child) const;
   // Adopts node as the last child (its Parent becomes this node); returns it.
   TvelXMLNode* AppendChild(std::unique_ptr<TvelXMLNode> node);
-  // Adopts node at index (clamped to 0..ChildCount()); returns it.
+  // Adopts node at index (clamped to 0..ChildCount()); returns it. A node from another tree
+  // stays where it is in memory: the two trees' memory is released together from then on.
   TvelXMLNode* InsertChild(std::size_t index, std::unique_ptr<TvelXMLNode> node);
   // Removes child from Children and hands it over with Parent cleared; nullptr when child is not
   // one of this node's children.
   std::unique_ptr<TvelXMLNode> TakeChild(TvelXMLNode* child);
   // Removes every child and hands them all over, in order, with Parent cleared.
   NodeList TakeChildren();
-  // Removes child and releases it with its subtree; false when it is not a child of this node.
+  // Removes child with its subtree; false when it is not a child of this node.
   bool DeleteChild(TvelXMLNode* child);
 
   // Moves this node to the position of target in target's parent (within one parent this swaps
@@ -124,36 +150,77 @@ class TvelXMLNode {
   // Same, appended to out.
   void AppendNodeText(std::string& out, int level = 0) const;
 
-  // Nodes come from a pool: a tree holds many small objects. Derived classes of another size
-  // use the general heap.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size) noexcept;
+  // A node of its own is freed as usual. A node in an arena (any node of a tree, a detached
+  // subtree) stays in its arena: deleting it drops the count its handle held.
+  static void operator delete(TvelXMLNode* node, std::destroying_delete_t) noexcept;
+
+ protected:
+  gp::detail::TreeArena& Arena() const;
+  // A new arena for this node, the old one released: every node it held is gone.
+  void ResetArena();
+  // For the tree: deleting through a node pointer then destroys the whole tree object.
+  void MarkAsTree() { flags_ |= kTree; }
 
  private:
-  friend class TvelXMLTree;
+  friend class TvelXMLAttribute;
+  enum Flag : std::uint32_t {
+    kCData = 1,
+    // Lives in an arena (or was adopted by one): never destroyed on its own.
+    kInArena = 2,
+    // A node of its own: holds one count on its arena.
+    kHoldsArena = 4,
+    // The value is a block of its own that a new value gives back.
+    kLargeValue = 8,
+    kTree = 16,
+  };
   friend class gp::detail::TreeReader;
-  // For the reader: a name, a parent, nothing else.
-  struct ReadTag {};
-  TvelXMLNode(ReadTag, std::string_view name, TvelXMLNode* parent) : name_(name), parent_(parent) {}
-  std::string name_;
-  std::string value_;
-  NodeList children_;
-  AttributeList attributes_;
+
+  // For the arena: a name, a parent, nothing else.
+  struct ArenaTag {};
+  TvelXMLNode(ArenaTag, gp::detail::TreeArena* arena, std::string_view name, TvelXMLNode* parent)
+      : name_(name.data()),
+        nameSize_(static_cast<std::uint32_t>(name.size())),
+        parent_(parent),
+        arena_(arena),
+        flags_(kInArena) {}
+  static TvelXMLNode* NewInArena(gp::detail::TreeArena& arena, std::string_view name,
+                                 TvelXMLNode* parent);
+  void PushChild(TvelXMLNode* child);
+  void PushAttribute(TvelXMLAttribute* attribute);
+  void SetValueView(std::string_view text);
+  // Places node's memory under this node's arena and returns the node, ready to be linked.
+  TvelXMLNode* Adopt(std::unique_ptr<TvelXMLNode> node);
+
+  const char* name_ = nullptr;
+  const char* value_ = nullptr;
+  std::uint32_t nameSize_ = 0;
+  std::uint32_t valueSize_ = 0;
   TvelXMLNode* parent_ = nullptr;
-  bool cdata_ = false;
+  TvelXMLNode** children_ = nullptr;
+  TvelXMLAttribute** attributes_ = nullptr;
+  gp::detail::TreeArena* arena_ = nullptr;
+  std::uint32_t childCount_ = 0;
+  std::uint32_t childCapacity_ = 0;
+  std::uint32_t attributeCount_ = 0;
+  std::uint32_t flags_ = 0;
 };
 
-// A deep copy with no parent; CData is false on every copied node whatever the source's.
+// A deep copy with no parent, a node of its own; CData is false on every copied node whatever
+// the source's.
 std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source);
 
 // The document: its root node's children are the top-level elements. The root's own name, value
 // and attributes are never part of the text form.
 class TvelXMLTree : public TvelXMLNode {
  public:
-  explicit TvelXMLTree(std::string name = "root", TvelXMLNode* parent = nullptr,
+  explicit TvelXMLTree(std::string_view name = "root", TvelXMLNode* parent = nullptr,
                        const TSettingValue& value = {});
+  // A tree is an object of its own, created and freed as usual (only deleting it through a node
+  // pointer goes through the node's delete).
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* p) noexcept { ::operator delete(p); }
 
-  // NodeText at level 0 of each top-level element, concatenated.
+  // NodeText at level 0 of each top-level element, concatenated, in a string reserved for it.
   std::string GetText() const;
   // Replaces the whole tree by the one read from text; the root is renamed "root". Throws
   // gp::ListIndexError ("List index out of bounds (0)") when the text holds no token and
@@ -165,12 +232,12 @@ class TvelXMLTree : public TvelXMLNode {
   void LoadFromFile(const std::string& fileName);
   // What the last SetText or LoadFromFile met beyond the text form (see gp::TextDamage).
   const gp::TextDamage& ReadDamage() const { return readDamage_; }
-  // Writes GetText to the file through a temporary file in the same folder that replaces the
-  // file only once it is complete: on failure the file is untouched. Throws gp::FileCreateError.
+  // Writes GetText to the file in one call through a temporary file in the same folder that
+  // replaces the file only once it is complete: on failure the file is untouched. Throws
+  // gp::FileCreateError.
   void SaveToFile(const std::string& fileName) const;
 
  private:
-  // The length of the text read last: what the text written back will mostly measure.
-  std::size_t textSizeHint_ = 0;
+  void Read(std::string text);
   gp::TextDamage readDamage_;
 };

@@ -38,7 +38,7 @@ ThemeRecordFields ReadThemeRecordFields(const TvelXMLNode& record) {
   fields.Name = record.Value();
   const auto childValue = [&record](std::string_view name) {
     const TvelXMLNode* child = record.FindChild(name);
-    return child ? child->Value() : std::string();
+    return child ? child->Value() : std::string_view();
   };
   fields.Expression = childValue(kExpressionElement);
   fields.PasteText = childValue(kPasteTextElement);

@@ -77,7 +77,8 @@ struct ListenedDocument : DocumentFixture {
   // The records as the tree holds them, which is what a save writes.
   std::vector<std::string> TreeOrder() const {
     std::vector<std::string> out;
-    for (const auto& child : doc.DataBase()->DataRoot()->Children()) out.push_back(child->Value());
+    for (const auto& child : doc.DataBase()->DataRoot()->Children())
+      out.emplace_back(child->Value());
     return out;
   }
 };

@@ -40,13 +40,14 @@ std::vector<std::string> Captions(const PackageDocument& doc) {
 std::vector<std::string> TreeRecordNames(const PackageDocument& doc) {
   std::vector<std::string> out;
   for (const auto& child : doc.DataBase()->DataRoot()->Children())
-    out.push_back(child->Name() == "record" ? child->Value() : "<" + child->Name() + ">");
+    out.push_back(child->Name() == "record" ? std::string(child->Value())
+                                            : "<" + std::string(child->Name()) + ">");
   return out;
 }
 
 std::vector<std::string> ChildNames(const TvelXMLNode& node) {
   std::vector<std::string> out;
-  for (const auto& child : node.Children()) out.push_back(child->Name());
+  for (const auto& child : node.Children()) out.emplace_back(child->Name());
   return out;
 }
 

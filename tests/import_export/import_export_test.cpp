@@ -71,7 +71,7 @@ class ImportExportTest : public ::testing::Test {
   static std::vector<const TvelXMLNode*> Records(const TXMLDataBase& db) {
     std::vector<const TvelXMLNode*> records;
     for (const auto& child : db.DataRoot()->Children())
-      if (child->Name() == "record") records.push_back(child.get());
+      if (child->Name() == "record") records.push_back(child);
     return records;
   }
 
@@ -190,8 +190,8 @@ TEST_F(ImportExportTest, ExportOntoAnExistingPackageKeepsItsOtherSettingsAndMake
   EXPECT_EQ(CornerColour(strip, 0), ColourOf(5));
   std::vector<std::string> keys, values;
   for (const auto& s : exported.Settings()->Children()) {
-    keys.push_back(s->Name());
-    values.push_back(s->Value());
+    keys.emplace_back(s->Name());
+    values.emplace_back(s->Value());
   }
   EXPECT_EQ(keys,
             (std::vector<std::string>{"DataBaseName", "DataBaseNotes", "PackageAuthor",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "storage/xml_tree.h"
 
@@ -11,8 +12,8 @@ namespace gp::test {
 inline void DumpNode(const TvelXMLNode& node, std::string& out) {
   out += node.Name();
   for (const auto& attribute : node.Attributes())
-    out += "[" + attribute->Name() + "=" + attribute->Value().Text() + "]";
-  if (!node.Value().empty()) out += (node.CData() ? "=C'" : "='") + node.Value() + "'";
+    out += "[" + std::string(attribute->Name()) + "=" + attribute->Value().Text() + "]";
+  if (!node.Value().empty()) out += (node.CData() ? "=C'" : "='") + std::string(node.Value()) + "'";
   if (!node.Children().empty()) {
     out += "{";
     for (std::size_t i = 0; i < node.ChildCount(); ++i) {
@@ -37,7 +38,10 @@ inline std::string Dump(const TvelXMLNode& root) {
 // length), for comparing two trees: names, attributes with their text, values, and CData where
 // there is a value (an empty value is written the same either way). The root itself is left out.
 inline void ExactDumpNode(const TvelXMLNode& node, std::string& out) {
-  auto text = [&out](const std::string& s) { out += std::to_string(s.size()) + ":" + s; };
+  auto text = [&out](std::string_view s) {
+    out += std::to_string(s.size()) + ":";
+    out += s;
+  };
   out += "(";
   text(node.Name());
   for (const auto& attribute : node.Attributes()) {

@@ -108,6 +108,34 @@ TEST(XmlNode, TakeChildrenHandsOverEveryChildInOrderWithItsSubtree) {
   EXPECT_TRUE(a.TakeChildren().empty());
 }
 
+// Nodes read from a text point into it; these are the ways a node leaves the tree that read it.
+TEST(XmlNodeOwnership, DetachedAndMovedNodesOutliveTheTreeTheyCameFrom) {
+  const std::string text = "<r a=\"1\">\"first\"<c>\"x &lt; y\"</c></r><s>\"second\"</s>";
+  auto source = std::make_unique<TvelXMLTree>();
+  source->SetText(text);
+  std::unique_ptr<TvelXMLNode> detached = source->TakeChild(source->Child(0));
+  TvelXMLTree target;
+  target.SetText("<t />");
+  TvelXMLNode* moved = target.AppendChild(source->TakeChild(source->Child(0)));
+  // Reading again and then releasing the source leaves both where they are.
+  source->SetText("<other>\"text\"</other>");
+  source.reset();
+  std::string picture;
+  gp::test::DumpNode(*detached, picture);
+  EXPECT_EQ(picture, "r[a=1]='first'{c='x < y'}");
+  EXPECT_EQ(Dump(target), "t,s='second'");
+  // Edited after the move, put back in a tree, moved on again: each still whole.
+  moved->SetValue("edited");
+  detached->Child(0)->AddChild("new", "n");
+  TvelXMLNode* back = target.InsertChild(0, std::move(detached));
+  auto third = std::make_unique<TvelXMLTree>();
+  third->AppendChild(target.TakeChild(moved));
+  EXPECT_EQ(back->Parent(), &target);
+  EXPECT_EQ(Dump(target), "r[a=1]='first'{c='x < y'{new='n'}},t");
+  EXPECT_EQ(Dump(*third), "s='edited'");
+  EXPECT_EQ(third->GetText(), "<s>\r\n  \"edited\"\r\n</s>\r\n");
+}
+
 struct MoveCase {
   int node;
   int target;

@@ -464,7 +464,7 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
   TXMLDataBase settings(QFile::encodeName(dir + "/grinpack-tool.xdb").toStdString());
   QStringList keys;
   for (const auto& child : settings.Settings()->Children())
-    keys << QString::fromStdString(child->Name());
+    keys << QString::fromStdString(std::string(child->Name()));
   QCOMPARE(keys, (QStringList{"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth",
                               "ListWidth", "ImagesListHeight", "LastOpened", "CodePage",
                               "RecentFile1", "RecentFile2", "TryMessagePanel"}));

@@ -63,7 +63,8 @@ QString FieldText(const QWidget* field) {
 QStringList FileRecordNames(const QString& path) {
   TXMLDataBase db(QFile::encodeName(path).toStdString());
   QStringList out;
-  for (const auto& child : db.DataRoot()->Children()) out << QString::fromStdString(child->Value());
+  for (const auto& child : db.DataRoot()->Children())
+    out << QString::fromStdString(std::string(child->Value()));
   return out;
 }
 
@@ -455,7 +456,7 @@ void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
   const TvelXMLNode* shown = w.Doc().Rows()[0].Record;
   const TvelXMLNode* holder = child.isEmpty() ? shown : shown->FindChild(child.toStdString());
   QVERIFY(holder);
-  QCOMPARE(QByteArray::fromStdString(holder->Value()), longText);
+  QCOMPARE(QByteArray::fromStdString(std::string(holder->Value())), longText);
 }
 
 void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore_data() {

@@ -35,7 +35,8 @@ std::vector<Setting> StoredSettings(const QString& file) {
   TXMLDataBase db(QFile::encodeName(file).toStdString());
   std::vector<Setting> out;
   for (std::size_t i = 0; i < db.Settings()->ChildCount(); ++i)
-    out.push_back({db.Settings()->Child(i)->Name(), db.Settings()->Child(i)->Value()});
+    out.push_back({std::string(db.Settings()->Child(i)->Name()),
+                   std::string(db.Settings()->Child(i)->Value())});
   return out;
 }
 

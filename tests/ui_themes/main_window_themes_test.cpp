@@ -54,7 +54,8 @@ QString WriteTheme(const QString& dir) {
 
 QStringList Names(const gp::PackageDocument& doc) {
   QStringList names;
-  for (const gp::RecordRow& row : doc.Rows()) names << QString::fromStdString(row.Record->Value());
+  for (const gp::RecordRow& row : doc.Rows())
+    names << QString::fromStdString(std::string(row.Record->Value()));
   return names;
 }
 
