@@ -198,7 +198,14 @@ void AppendIndent(Out& out, int level) {
 // start one: a blank after the "<" keeps both names (the reader trims it off again).
 bool NeedsBlankBefore(std::string_view name) {
   if (name.starts_with('/')) return true;
-  return name.size() >= 8 && StartsWithCDataNoCase("<" + std::string(name.substr(0, 8)));
+  static constexpr std::string_view kAfterLess = "![CDATA[";
+  if (name.size() < kAfterLess.size() || name[0] != '!') return false;
+  for (std::size_t i = 1; i < kAfterLess.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kAfterLess[i]) return false;
+  }
+  return true;
 }
 
 // What goes between the name and the ">" of an opening tag without attributes. A tag ending in
