@@ -118,14 +118,21 @@ std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std:
                        Read read) {
   std::string text;
   try {
-    if (sizeHint > 0) text.reserve(static_cast<std::size_t>(sizeHint));
+    // Straight into the string, sized for the whole file: a package is tens of megabytes, worth
+    // no second copy. Once the string is full, reads go through a buffer until the end shows.
+    if (sizeHint > 0) text.resize(static_cast<std::size_t>(sizeHint));
+    std::size_t size = 0;
     char buffer[65536];
     for (;;) {
-      const std::size_t got = read(buffer, sizeof buffer);
+      const bool full = size == text.size();
+      const std::size_t got =
+          full ? read(buffer, sizeof buffer) : read(text.data() + size, text.size() - size);
       if (got == 0) break;
-      if (text.size() + got > maxBytes) RefuseTooLarge(fileName, text.size() + got, maxBytes);
-      text.append(buffer, got);
+      if (size + got > maxBytes) RefuseTooLarge(fileName, size + got, maxBytes);
+      if (full) text.append(buffer, got);
+      size += got;
     }
+    text.resize(size);  // a file that shrank while it was read
   } catch (const std::bad_alloc&) {
     throw FileOpenError(fileName,
                         "Not enough memory to read its " + std::to_string(sizeHint) + " bytes");
