@@ -75,7 +75,9 @@ void TimeUndoRedo(TfrmMain& w, const char* what, int runs) {
               Milliseconds(undo) / runs, Milliseconds(redo) / runs, runs);
 }
 
-void Select(TfrmMain& w, int row) { w.ListView->setCurrentRow(row); }
+void Select(TfrmMain& w, int row) {
+  w.ListView->setCurrentIndex(w.ListView->model()->index(row, 0));
+}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -152,13 +152,13 @@ void DrawEveryRow(benchmark::State& state) {
   const int records = int(state.range(0));
   Bench& b = TheBench();
   b.form->Document().LoadPackage(QFile::encodeName(Package(records)).toStdString());
-  QListWidget* list = b.form->ListView;
+  QListView* list = b.form->ListView;
   QAbstractItemDelegate* delegate = list->itemDelegate();
   const int height = b.form->RowHeight();
   QImage canvas(300, height, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&canvas);
-    for (int row = 0; row < list->count(); ++row) {
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
       QStyleOptionViewItem option;
       option.initFrom(list->viewport());
       option.rect = QRect(0, 0, 300, height);
