@@ -108,6 +108,7 @@ class InspectWindowTest : public QObject {
   void findKeepsTheRowsThatHoldOrFireOnTheText();
   void commandsActOnTheRowsShown();
   void moveStepsOverTheRowsTheFilterHides();
+  void undoTakesBackWhatCommandsDidUnderTheFilter();
 };
 
 void InspectWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
@@ -366,6 +367,38 @@ void InspectWindowTest::moveStepsOverTheRowsTheFilterHides() {
   QTRY_VERIFY(w->pnlEditing->isVisible());
   w.Trigger("actnMoveUp");
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Broken", "Heart"}));
+}
+
+void InspectWindowTest::undoTakesBackWhatCommandsDidUnderTheFilter() {
+  const QString dir = Scratch("find-undo");
+  WritePackage(dir);
+  Window w(dir);
+  const QStringList original{"Smile", "Wink", "Heart", "Kiss", "Broken"};
+  QCOMPARE(w.RowTexts(), original);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+
+  // A move over hidden rows is one step back.
+  w.ClickRow(3);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
+  w.Trigger("actnUndo");
+  QCOMPARE(w.RowTexts(), original);
+  QVERIFY(!w.Doc().Modified());
+
+  // Removing the rows shown comes back whole, hidden rows untouched.
+  w->ListView->setFocus();
+  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(w.Doc().SelectedCount(), 2);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.Trigger("actnRemove");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
+  w.Trigger("actnUndo");
+  QCOMPARE(w.RowTexts(), original);
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  QVERIFY(!w.Doc().Modified());
+  w.Trigger("actnRedo");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
 }
 
 QTEST_MAIN(InspectWindowTest)
