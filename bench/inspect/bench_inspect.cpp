@@ -45,10 +45,10 @@ std::string SmallGif(int w, int h) {
 
 // Expressions in the styles packages use: classic faces with variants, :code: words, words with
 // boundaries, alternations. Paste texts that their expressions match.
-struct Spec {
+struct RecordPlan {
   std::string expression, paste;
 };
-Spec MakeSpec(int k) {
+RecordPlan MakePlan(int k) {
   const std::string n = std::to_string(k);
   switch (k % 5) {
     case 0:
@@ -70,12 +70,12 @@ struct Package {
   Package() {
     const std::string gif = SmallGif(19, 19);
     for (int k = 0; k < kRecords; ++k) {
-      const Spec spec = MakeSpec(k);
+      const RecordPlan plan = MakePlan(k);
       TvelXMLNode* r =
           db.DataRoot()->AddChild("record", TSettingValue("Face " + std::to_string(k)));
       WriteAttribute(*r, "ImageIndex", TSettingValue(k % 40));
-      r->AddChild("Expression", spec.expression);
-      r->AddChild("PasteText", spec.paste);
+      r->AddChild("Expression", plan.expression);
+      r->AddChild("PasteText", plan.paste);
       r->AddChild("Proto", std::string(k % 50 == 0 ? "irc" : ""));
       gp::WriteBinaryValue(*r->AddChild("Image"), k % 3 == 0 ? gif : std::string());
       nodes.push_back(r);
