@@ -4,10 +4,10 @@
 
 #include <ostream>
 
+#include "analysis/record_find.h"
+#include "cli/analysed_package.h"
 #include "cli/command.h"
-#include "cli/inspected_package.h"
 #include "cli/terminal_text.h"
-#include "inspect/record_find.h"
 
 namespace gp {
 namespace {
@@ -17,10 +17,10 @@ int RunFind(const std::vector<std::string>& arguments, CliContext& context) {
   const bool fires = TakeFlag(args, "--fires");
   RequireArgumentCount("find", args, 2);
   const CodePage& page = context.codePage;
-  InspectedPackage package = OpenForInspection(args[0], context, false);
-  const auto rows = inspect::FindRecords(
+  AnalysedPackage package = OpenForAnalysis(args[0], context, false);
+  const auto rows = analysis::FindRecords(
       package.records, *package.expressions, PageTextFromTerminal(page, args[1]),
-      fires ? inspect::FindMode::kFires : inspect::FindMode::kContains, page);
+      fires ? analysis::FindMode::kFires : analysis::FindMode::kContains, page);
   for (int row : rows) {
     context.out << row << '\t' << EscapedText(page, package.records[static_cast<size_t>(row)].name)
                 << '\n';

@@ -3,10 +3,10 @@
 
 #include <ostream>
 
+#include "analysis/replacement.h"
+#include "cli/analysed_package.h"
 #include "cli/command.h"
-#include "cli/inspected_package.h"
 #include "cli/terminal_text.h"
-#include "inspect/replacement.h"
 #include "platform/codepage/code_page.h"
 
 namespace gp {
@@ -18,15 +18,15 @@ int RunTry(const std::vector<std::string>& arguments, CliContext& context) {
   if (protos.size() > 1) throw CliUsageError("--proto is given more than once");
   RequireArgumentCount("try", args, 2);
   const CodePage& page = context.codePage;
-  InspectedPackage package = OpenForInspection(args[0], context, false);
+  AnalysedPackage package = OpenForAnalysis(args[0], context, false);
   const std::string line = PageTextFromTerminal(page, args[1]);
   const std::string proto = protos.empty() ? std::string() : page.FromUtf8(protos[0]);
-  inspect::ExpressionSet& set = *package.expressions;
+  analysis::ExpressionSet& set = *package.expressions;
   const auto spans =
-      inspect::FindReplacements(line, set, inspect::RecordsForProtocol(set, proto, page));
+      analysis::FindReplacements(line, set, analysis::RecordsForProtocol(set, proto, page));
   std::string shown;
   size_t at = 0;
-  for (const inspect::Replacement& span : spans) {
+  for (const analysis::Replacement& span : spans) {
     shown += line.substr(at, static_cast<size_t>(span.start) - at);
     shown += "[" + set.At(span.record).name + "]";
     at = static_cast<size_t>(span.start + span.length);

@@ -11,14 +11,14 @@
 #include "pictures/gif_image.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "ui/inspection_source.h"
+#include "ui/analysis_source.h"
 
 namespace gp {
 namespace {
 
 // The window reads a GIF as Add GIF does, pixels included, so what it calls unreadable is what
 // the animator could not show.
-class DecodingGifReader : public inspect::GifReader {
+class DecodingGifReader : public analysis::GifReader {
  public:
   Size Read(std::string_view gif) const override {
     TGIFImage image;
@@ -32,7 +32,7 @@ constexpr int kRowRole = Qt::UserRole;
 
 }  // namespace
 
-TfrmCheck::TfrmCheck(InspectionSource& source, QWidget* parent)
+TfrmCheck::TfrmCheck(AnalysisSource& source, QWidget* parent)
     : QDialog(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
   setObjectName("frmCheck");
   setWindowTitle(kCheckCaption);
@@ -40,13 +40,13 @@ TfrmCheck::TfrmCheck(InspectionSource& source, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* switches = new QGridLayout;
   int n = 0;
-  for (inspect::ProblemKind kind : inspect::AllProblemKinds()) {
+  for (analysis::ProblemKind kind : analysis::AllProblemKinds()) {
     auto* box =
-        new QCheckBox(QString::fromUtf8(inspect::KindCaption(kind).data(),
-                                        static_cast<int>(inspect::KindCaption(kind).size())),
+        new QCheckBox(QString::fromUtf8(analysis::KindCaption(kind).data(),
+                                        static_cast<int>(analysis::KindCaption(kind).size())),
                       this);
-    box->setObjectName("chk" + QString::fromUtf8(inspect::KindId(kind).data(),
-                                                 static_cast<int>(inspect::KindId(kind).size())));
+    box->setObjectName("chk" + QString::fromUtf8(analysis::KindId(kind).data(),
+                                                 static_cast<int>(analysis::KindId(kind).size())));
     box->setChecked(true);
     connect(box, &QCheckBox::toggled, this, &TfrmCheck::ShowProblems);
     KindSwitches[kind] = box;
@@ -73,23 +73,23 @@ TfrmCheck::TfrmCheck(InspectionSource& source, QWidget* parent)
 
 void TfrmCheck::RunCheck() {
   const DecodingGifReader gifs;
-  inspect::CheckOptions options;
+  analysis::CheckOptions options;
   options.gifs = &gifs;
   expressions_.SetWordChars(TRegExpr::DefaultWordChars());
-  problems_ = inspect::CheckPackage(source_.InspectedRecords(true), expressions_, source_.Facts(),
-                                    ActiveCodePage(), options);
+  problems_ = analysis::CheckPackage(source_.AnalysedRecords(true), expressions_, source_.Facts(),
+                                     ActiveCodePage(), options);
   ShowProblems();
 }
 
 void TfrmCheck::ShowProblems() {
   lstProblems->clear();
   int shown = 0;
-  for (const inspect::Problem& problem : problems_) {
+  for (const analysis::Problem& problem : problems_) {
     if (!KindSwitches[problem.kind]->isChecked()) continue;
     const QString number =
         problem.record < 0 ? QString("  -") : QString("%1").arg(problem.record, 3);
     auto* item = new QListWidgetItem(number + "  " + PackageText(problem.text), lstProblems);
-    const std::string_view caption = inspect::KindCaption(problem.kind);
+    const std::string_view caption = analysis::KindCaption(problem.kind);
     // The whole line, however long, and what kind of problem it is.
     item->setToolTip(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())) + ": " +
                      PackageText(problem.text));

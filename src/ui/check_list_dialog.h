@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "inspect/expression_set.h"
-#include "inspect/package_check.h"
+#include "analysis/expression_set.h"
+#include "analysis/package_check.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace gp {
 
-class InspectionSource;
+class AnalysisSource;
 
 inline constexpr char kCheckCaption[] = "Check Package";
 
@@ -26,25 +26,25 @@ class TfrmCheck : public QDialog {
   Q_OBJECT
 
  public:
-  TfrmCheck(InspectionSource& source, QWidget* parent = nullptr);
+  TfrmCheck(AnalysisSource& source, QWidget* parent = nullptr);
 
   QLabel* lblSummary = nullptr;
   QListWidget* lstProblems = nullptr;
   QPushButton* btnCheckAgain = nullptr;
   // One switch per kind, named "chk" and the kind's id ("chkgif-size").
-  std::map<inspect::ProblemKind, QCheckBox*> KindSwitches;
+  std::map<analysis::ProblemKind, QCheckBox*> KindSwitches;
 
   // Checks the package as it is now and lists what was found.
   void RunCheck();
-  const std::vector<inspect::Problem>& Problems() const { return problems_; }
+  const std::vector<analysis::Problem>& Problems() const { return problems_; }
 
  private:
   void ShowProblems();
   void ProblemActivated(QListWidgetItem* item);
 
-  InspectionSource& source_;
-  inspect::ExpressionSet expressions_;
-  std::vector<inspect::Problem> problems_;
+  AnalysisSource& source_;
+  analysis::ExpressionSet expressions_;
+  std::vector<analysis::Problem> problems_;
 };
 
 }  // namespace gp

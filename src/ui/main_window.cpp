@@ -262,7 +262,7 @@ void TfrmMain::CreateActions() {
   connect(actnAddImage, &QAction::triggered, this, &TfrmMain::actnAddImageExecute);
   connect(actnRemoveImage, &QAction::triggered, this, &TfrmMain::actnRemoveImageExecute);
   connect(actnSaveImage, &QAction::triggered, this, &TfrmMain::actnSaveImageExecute);
-  CreateInspectActions();
+  CreateAnalysisActions();
   connect(actnUndo, &QAction::triggered, this, &TfrmMain::actnUndoExecute);
   connect(actnRedo, &QAction::triggered, this, &TfrmMain::actnRedoExecute);
 
@@ -275,7 +275,7 @@ void TfrmMain::CreateActions() {
   MainMenu->addAction(actnRedo);
   MainMenu->addSeparator();
   MainMenu->addAction(actnExit);
-  AddInspectMenuEntries();
+  AddAnalysisMenuEntries();
 }
 
 void TfrmMain::CreateToolBar() {
@@ -547,7 +547,7 @@ void TfrmMain::UpdateActions() {
   UpdateHistoryActions();
   UpdateImageActions();
   UpdateRecentMenu();
-  RefreshInspection();
+  RefreshAnalysis();
 }
 
 void TfrmMain::UpdateHistoryActions() {
@@ -607,7 +607,7 @@ void TfrmMain::LoadSettings() {
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
   LoadRecentSettings();
-  LoadInspectSettings();
+  LoadAnalysisSettings();
 }
 
 void TfrmMain::SaveSettings() {
@@ -617,7 +617,7 @@ void TfrmMain::SaveSettings() {
   AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
-  SaveInspectSettings();
+  SaveAnalysisSettings();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -158,7 +158,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   QAction* actnAddImage = nullptr;
   QAction* actnRemoveImage = nullptr;
   QAction* actnSaveImage = nullptr;
-  // main_window_inspect.cpp: the try panel under the record list and the check list.
+  // main_window_analysis.cpp: the try panel under the record list and the check list.
   QAction* actnTryMessage = nullptr;
   QAction* actnCheckPackage = nullptr;
   QAction* actnFind = nullptr;
@@ -223,7 +223,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // main_window_tools.cpp
   void actnAboutExecute();
   void actnRegExpToolExecute();
-  // main_window_inspect.cpp
+  // main_window_analysis.cpp
   void actnTryMessageExecute();
   void actnCheckPackageExecute();
   // main_window_themes.cpp: other programs' emoticon themes, and records from picture files.
@@ -283,9 +283,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void UpdateImageActions();
   void UpdateHistoryActions();
 
-  // main_window_inspect.cpp
-  void CreateInspectActions();
-  void AddInspectMenuEntries();
+  // main_window_analysis.cpp
+  void CreateAnalysisActions();
+  void AddAnalysisMenuEntries();
   void CreateTryPanel(QBoxLayout* recordPane);
   void CreateFindBar(QBoxLayout* recordPane);
   // Hides the rows the find bar leaves out and shows the others; hidden rows leave the selection.
@@ -298,9 +298,9 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   // Moves the selected record past that row; false when no filter is on.
   bool MoveAmongShownRows(int step);
   // The try panel follows the package after every command and edit.
-  void RefreshInspection();
-  void LoadInspectSettings();
-  void SaveInspectSettings();
+  void RefreshAnalysis();
+  void LoadAnalysisSettings();
+  void SaveAnalysisSettings();
 
   // gp::DocumentView
   gp::PanelValues ReadPanel() const override;
@@ -332,8 +332,8 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   std::unique_ptr<DocumentHistory> history_;  // goes before the document
   struct ImageParts;                          // main_window_images.cpp
   std::shared_ptr<ImageParts> images_;
-  struct InspectionParts;  // main_window_inspect.cpp
-  std::shared_ptr<InspectionParts> inspect_;
+  struct AnalysisParts;  // main_window_analysis.cpp
+  std::shared_ptr<AnalysisParts> analysis_;
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   gp::RecordListModel* recordModel_ = nullptr;
   bool shown_ = false;

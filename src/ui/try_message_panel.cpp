@@ -15,7 +15,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "ui/inspection_source.h"
+#include "ui/analysis_source.h"
 #include "widgets/code_page_input.h"
 
 namespace gp {
@@ -44,7 +44,7 @@ struct TryMessagePanel::Movie {
   }
 };
 
-TryMessagePanel::TryMessagePanel(InspectionSource& source, QWidget* parent)
+TryMessagePanel::TryMessagePanel(AnalysisSource& source, QWidget* parent)
     : QWidget(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
   setObjectName("pnlTryMessage");
   auto* layout = new QVBoxLayout(this);
@@ -107,20 +107,20 @@ void TryMessagePanel::FillProtocols() {
 
 void TryMessagePanel::Render() {
   const CodePage& page = ActiveCodePage();
-  const std::vector<inspect::Record> records = source_.InspectedRecords(false);
+  const std::vector<analysis::Record> records = source_.AnalysedRecords(false);
   expressions_.SetWordChars(TRegExpr::DefaultWordChars());
   expressions_.Update(records);
   const std::string line = page.FromUtf8(eTryMessage->text().toStdString());
   const std::string proto = cbTryProto->currentIndex() <= 0
                                 ? std::string()
                                 : page.FromUtf8(cbTryProto->currentText().toStdString());
-  spans_ = inspect::FindReplacements(line, expressions_,
-                                     inspect::RecordsForProtocol(expressions_, proto, page));
+  spans_ = analysis::FindReplacements(line, expressions_,
+                                      analysis::RecordsForProtocol(expressions_, proto, page));
   // Typing that changes nothing shown (and every refresh after an unrelated command) keeps the
   // labels, and the GIFs play on undisturbed.
   std::string signature = line + '\0' + std::to_string(page.Number());
-  for (const inspect::Replacement& span : spans_) {
-    const inspect::Record& r = records[static_cast<size_t>(span.record)];
+  for (const analysis::Replacement& span : spans_) {
+    const analysis::Record& r = records[static_cast<size_t>(span.record)];
     signature += '\0' + std::to_string(span.start) + ',' + std::to_string(span.length) + ',' +
                  std::to_string(span.record) + ',' + r.name + ',' + std::to_string(r.imageIndex) +
                  ',' + std::to_string(std::hash<std::string>()(source_.RecordGif(span.record)));
@@ -131,7 +131,7 @@ void TryMessagePanel::Render() {
 }
 
 void TryMessagePanel::ShowLine(const std::string& line,
-                               const std::vector<inspect::Replacement>& spans) {
+                               const std::vector<analysis::Replacement>& spans) {
   for (QLabel* old : TryLine->findChildren<QLabel*>()) {
     old->clear();
     old->hide();
@@ -149,7 +149,7 @@ void TryMessagePanel::ShowLine(const std::string& line,
     lineLayout_->addWidget(label);
   };
   size_t at = 0;
-  for (const inspect::Replacement& span : spans) {
+  for (const analysis::Replacement& span : spans) {
     addText(at, static_cast<size_t>(span.start));
     QLabel* picture = PictureLabel(span.record);
     lineLayout_->addWidget(picture);
@@ -164,7 +164,7 @@ void TryMessagePanel::ShowLine(const std::string& line,
 }
 
 QLabel* TryMessagePanel::PictureLabel(int row) {
-  const inspect::ExpressionSet::Entry& entry = expressions_.At(row);
+  const analysis::ExpressionSet::Entry& entry = expressions_.At(row);
   auto* label = new QLabel(TryLine);
   label->setObjectName("TryPicture");
   label->setToolTip(PackageText(entry.name));

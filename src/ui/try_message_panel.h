@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "inspect/expression_set.h"
-#include "inspect/replacement.h"
+#include "analysis/expression_set.h"
+#include "analysis/replacement.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -23,7 +23,7 @@ class QScrollArea;
 
 namespace gp {
 
-class InspectionSource;
+class AnalysisSource;
 
 inline constexpr char kAllProtocols[] = "All protocols";
 
@@ -31,7 +31,7 @@ class TryMessagePanel : public QWidget {
   Q_OBJECT
 
  public:
-  TryMessagePanel(InspectionSource& source, QWidget* parent = nullptr);
+  TryMessagePanel(AnalysisSource& source, QWidget* parent = nullptr);
   ~TryMessagePanel() override;
 
   QLineEdit* eTryMessage = nullptr;
@@ -41,8 +41,8 @@ class TryMessagePanel : public QWidget {
   // The package, its records or its protocols changed: shown again when anything differs.
   void Refresh();
   // The spans of the shown line, and how often the expressions were compiled (for tests).
-  const std::vector<inspect::Replacement>& Spans() const { return spans_; }
-  const inspect::ExpressionSet& Expressions() const { return expressions_; }
+  const std::vector<analysis::Replacement>& Spans() const { return spans_; }
+  const analysis::ExpressionSet& Expressions() const { return expressions_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,15 +50,15 @@ class TryMessagePanel : public QWidget {
  private:
   void Render();
   void FillProtocols();
-  void ShowLine(const std::string& line, const std::vector<inspect::Replacement>& spans);
+  void ShowLine(const std::string& line, const std::vector<analysis::Replacement>& spans);
   QLabel* PictureLabel(int row);
   QMovie* MovieFor(const void* key, const std::string& gif);
 
-  InspectionSource& source_;
+  AnalysisSource& source_;
   QScrollArea* scroll_ = nullptr;
   QHBoxLayout* lineLayout_ = nullptr;
-  inspect::ExpressionSet expressions_;
-  std::vector<inspect::Replacement> spans_;
+  analysis::ExpressionSet expressions_;
+  std::vector<analysis::Replacement> spans_;
   std::string shownSignature_;
   struct Movie;
   std::map<const void*, std::unique_ptr<Movie>> movies_;  // one player per record's GIF

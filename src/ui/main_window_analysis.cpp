@@ -1,0 +1,234 @@
+// Trying a message, checking the package: the try panel under the record list, the check list,
+// and the window as the source of what they read.
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "analysis/record_find.h"
+#include "editing/anim_images.h"
+#include "platform/codepage/code_page.h"
+#include "platform/regexpr/reg_expr.h"
+#include "storage/package_damage.h"
+#include "storage/setting_value.h"
+#include "storage/xml_data_base.h"
+#include "ui/analysis_source.h"
+#include "ui/check_list_dialog.h"
+#include "ui/image_list_drawing.h"
+#include "ui/main_window.h"
+#include "ui/record_find_bar.h"
+#include "ui/try_message_panel.h"
+
+namespace {
+constexpr char kTryPanelKey[] = "TryMessagePanel";
+constexpr int kTryImage = 16;
+constexpr int kCheckImage = 17;
+constexpr int kFindImage = 13;
+}  // namespace
+
+struct TfrmMain::AnalysisParts : gp::AnalysisSource {
+  explicit AnalysisParts(TfrmMain& window) : w(window) {}
+
+  // The record being edited counts with the panel's values: they are what the user sees, and
+  // they reach the record only when the user leaves it.
+  std::vector<gp::analysis::Record> AnalysedRecords(bool withGifs) const override {
+    std::vector<const TvelXMLNode*> nodes;
+    for (const gp::RecordRow& row : w.document_->Rows()) nodes.push_back(row.Record);
+    std::vector<gp::analysis::Record> records = gp::analysis::ReadRecords(nodes, withGifs);
+    const TvelXMLNode* current = w.document_->CurrentRecord;
+    for (gp::analysis::Record& record : records) {
+      if (current == nullptr || record.key != current) continue;
+      const gp::PanelValues panel = w.ReadPanel();
+      record.name = panel.Name;
+      record.expression = panel.Expression;
+      record.pasteText = panel.PasteText;
+      record.proto = panel.Proto;
+      record.imageIndex = panel.ImageIndex;
+    }
+    return records;
+  }
+  const TvelXMLNode* Node(int row) const {
+    const auto& rows = w.document_->Rows();
+    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].Record
+                                                           : nullptr;
+  }
+  QImage RecordStaticImage(int row) const override {
+    const TvelXMLNode* node = Node(row);
+    if (node == nullptr) return {};
+    const int index = node == w.document_->CurrentRecord
+                          ? w.ImageSelector->currentIndex()
+                          : gp::PackageDocument::RecordImageIndex(*node);
+    return gp::ImageListImage(w.document_->ilEmotions, index);
+  }
+  std::string RecordGif(int row) const override {
+    const TvelXMLNode* node = Node(row);
+    return node != nullptr ? gp::RecordGifBytes(*node) : std::string();
+  }
+  std::vector<std::string> Protocols() const override { return w.document_->ProtocolList(); }
+  gp::analysis::PackageFacts Facts() const override {
+    gp::analysis::PackageFacts facts;
+    facts.stripCount = w.document_->ilEmotions.Count();
+    // What the file was found to hold when it was opened, as far as the tree still shows it.
+    if (const TXMLDataBase* db = w.document_->DataBase())
+      facts.fileWarnings = gp::analysis::FileWarnings(gp::FindPackageDamage(*db));
+    return facts;
+  }
+  void SelectRecord(int row) override { w.SelectRecordRow(row); }
+
+  TfrmMain& w;
+  gp::TfrmCheck* check = nullptr;
+  // Find's own compiled expressions, for "Expression matches".
+  gp::analysis::ExpressionSet findExpressions{TRegExpr::DefaultWordChars()};
+  bool applyingFind = false;
+};
+
+void TfrmMain::CreateAnalysisActions() {
+  analysis_ = std::make_shared<AnalysisParts>(*this);
+  actnTryMessage = NewAction("actnTryMessage", "Try a Message", "Try a Message", kTryImage,
+                             QKeySequence(Qt::CTRL | Qt::Key_T));
+  actnTryMessage->setCheckable(true);
+  connect(actnTryMessage, &QAction::toggled, this, &TfrmMain::actnTryMessageExecute);
+  actnFind = NewAction("actnFind", "Find Records", "Find Records", kFindImage,
+                       QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(actnFind, &QAction::triggered, this, [this] { pnlFind->Start(); });
+  actnCheckPackage = NewAction("actnCheckPackage", gp::kCheckCaption, gp::kCheckCaption,
+                               kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(actnCheckPackage, &QAction::triggered, this, &TfrmMain::actnCheckPackageExecute);
+}
+
+void TfrmMain::AddAnalysisMenuEntries() {
+  const QList<QAction*> entries = MainMenu->actions();
+  // A group of their own before the separator that precedes Quit.
+  QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
+  MainMenu->insertSeparator(before);
+  MainMenu->insertAction(before, actnCheckPackage);
+  MainMenu->insertAction(before, actnTryMessage);
+}
+
+void TfrmMain::CreateTryPanel(QBoxLayout* recordPane) {
+  ToolBar1->addSeparator();
+  ToolBar1->addAction(actnTryMessage);
+  btnTryMessage = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(actnTryMessage));
+  if (btnTryMessage) btnTryMessage->setObjectName("btnTryMessage");
+  pnlTryMessage = new gp::TryMessagePanel(*analysis_, Panel3);
+  pnlTryMessage->hide();
+  recordPane->addWidget(pnlTryMessage);
+}
+
+void TfrmMain::CreateFindBar(QBoxLayout* recordPane) {
+  pnlFind = new gp::RecordFindBar(Panel3);
+  recordPane->insertWidget(recordPane->indexOf(ListView), pnlFind);
+  connect(pnlFind, &gp::RecordFindBar::Changed, this, [this] { ApplyFind(false); });
+  // Ctrl+A, a Shift-click: rows the filter hides do not join the selection.
+  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TfrmMain::DropHiddenSelection);
+}
+
+void TfrmMain::ApplyFind(bool keepCurrent) {
+  if (analysis_->applyingFind) return;
+  analysis_->applyingFind = true;
+  const int rows = document_->RowCount();
+  std::vector<bool> shown(static_cast<size_t>(rows), !pnlFind->Active());
+  if (pnlFind->Active()) {
+    analysis_->findExpressions.SetWordChars(TRegExpr::DefaultWordChars());
+    const auto kept = gp::analysis::FindRecords(
+        analysis_->AnalysedRecords(false), analysis_->findExpressions, FromScreen(pnlFind->Text()),
+        pnlFind->Fires() ? gp::analysis::FindMode::kFires : gp::analysis::FindMode::kContains,
+        gp::ActiveCodePage());
+    for (int row : kept) shown[static_cast<size_t>(row)] = true;
+    // After a command the record being edited stays: an added record, or one edited so that it
+    // no longer matches, does not vanish under the user's hands. A new filter text is strict.
+    for (int row = 0; keepCurrent && row < rows; ++row)
+      if (document_->Rows()[static_cast<size_t>(row)].Record == document_->CurrentRecord)
+        shown[static_cast<size_t>(row)] = true;
+  }
+  QListView* view = ListView;
+  for (int row = 0; row < rows; ++row)
+    if (view->isRowHidden(row) == shown[static_cast<size_t>(row)])
+      view->setRowHidden(row, !shown[static_cast<size_t>(row)]);
+  DropHiddenSelection();
+  UpdateActions();
+  analysis_->applyingFind = false;
+}
+
+void TfrmMain::DropHiddenSelection() {
+  QListView* view = ListView;
+  QItemSelectionModel* selection = view->selectionModel();
+  QItemSelection hidden;
+  for (const QModelIndex& index : selection->selectedIndexes())
+    if (view->isRowHidden(index.row())) hidden.select(index, index);
+  if (!hidden.isEmpty()) selection->select(hidden, QItemSelectionModel::Deselect);
+}
+
+int TfrmMain::ShownNeighbour(int step) const {
+  if (document_->SelectedCount() != 1) return -1;
+  for (int row = document_->SelectedRow() + step; row >= 0 && row < document_->RowCount();
+       row += step)
+    if (!ListView->isRowHidden(row)) return row;
+  return -1;
+}
+
+bool TfrmMain::MoveAmongShownRows(int step) {
+  if (!pnlFind->Active()) return false;
+  const int neighbour = ShownNeighbour(step);
+  if (neighbour < 0) return true;
+  const int row = document_->SelectedRow();
+  // Just above the shown row before it, or just below the shown row after it.
+  Run([&] { document_->MoveRecords({row}, step < 0 ? neighbour : neighbour + 1); });
+  return true;
+}
+
+void TfrmMain::actnTryMessageExecute() {
+  pnlTryMessage->setVisible(actnTryMessage->isChecked());
+  if (pnlTryMessage->isVisible()) {
+    pnlTryMessage->Refresh();
+    pnlTryMessage->eTryMessage->setFocus();
+  }
+}
+
+void TfrmMain::actnCheckPackageExecute() {
+  if (analysis_->check == nullptr) analysis_->check = new gp::TfrmCheck(*analysis_, this);
+  Run([this] { analysis_->check->RunCheck(); });
+  analysis_->check->show();
+  analysis_->check->raise();
+  analysis_->check->activateWindow();
+}
+
+gp::TfrmCheck* TfrmMain::CheckList() const { return analysis_->check; }
+
+void TfrmMain::RefreshAnalysis() {
+  if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
+  // Rows added, edited or moved while a filter is on are judged by it again; that is cheap
+  // enough to do after every command.
+  if (pnlFind != nullptr && pnlFind->Active()) {
+    ApplyFind(true);
+    // Moving steps over the rows the filter hides.
+    actnMoveUp->setEnabled(ShownNeighbour(-1) >= 0);
+    actnMoveDown->setEnabled(ShownNeighbour(1) >= 0);
+  }
+}
+
+void TfrmMain::SelectRecordRow(int row) {
+  if (row < 0 || row >= document_->RowCount()) return;
+  QAbstractItemModel* model = ListView->model();
+  const QModelIndex index = model->index(row, 0);
+  ListView->selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ListView->scrollTo(index);
+}
+
+void TfrmMain::LoadAnalysisSettings() {
+  const bool shown =
+      gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, TSettingValue(false)).Text(), false);
+  actnTryMessage->setChecked(shown);
+}
+
+void TfrmMain::SaveAnalysisSettings() {
+  AppSettings->WriteSetting(kTryPanelKey, TSettingValue(actnTryMessage->isChecked()));
+}

@@ -1,0 +1,405 @@
+// The try panel under the record list and the check list, in a main window on a package the test
+// writes: pictures for the replaced spans, the protocol drop-down, clicks that select records,
+// the panel's shown state in the settings, and the problems list with its kind switches.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "gif_maker.h"
+#include "platform/imagelist/image_list.h"
+#include "platform/imagelist/pixel_image.h"
+#include "storage/package_format.h"
+#include "storage/xml_data_base.h"
+#include "ui/check_list_dialog.h"
+#include "ui/record_find_bar.h"
+#include "ui/try_message_panel.h"
+#include "window_fixture.h"
+
+using namespace gp::testing;
+
+namespace {
+
+struct Rec {
+  std::string name, expression, proto;
+  int imageIndex;
+  std::string gif;
+};
+
+std::string TwoFrameGif() {
+  gp::testing::GifFrameSpec a = gp::testing::SolidFrame(16, 16, 1);
+  gp::testing::GifFrameSpec b = gp::testing::SolidFrame(16, 16, 2);
+  return gp::testing::MakeGif(16, 16, {0x000000, 0xFF0000, 0x00FF00}, {a, b}, true);
+}
+
+// Smile (static image 0), Wink (an animated GIF), Heart (irc), Kiss (icq), Broken (does not
+// compile, no image), with a strip of three images; the window opens it at start.
+QString WritePackage(const QString& dir) {
+  const std::vector<Rec> records = {
+      {"Smile", ":-?\\)", "", 0, ""}, {"Wink", ";-?\\)", "", -1, TwoFrameGif()},
+      {"Heart", "<3", "irc", 2, ""},  {"Kiss", ":-?\\*", "icq", 1, ""},
+      {"Broken", "(", "", -1, ""},
+  };
+  const QString path = dir + "/faces.xgp";
+  {
+    TXMLDataBase db(QFile::encodeName(path).toStdString());
+    for (const Rec& r : records) {
+      TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(r.name));
+      WriteAttribute(*record, "ImageIndex", TSettingValue(r.imageIndex));
+      record->AddChild("Expression", r.expression);
+      record->AddChild("PasteText", std::string());
+      record->AddChild("Proto", r.proto);
+      gp::WriteBinaryValue(*record->AddChild("Image"), r.gif);
+    }
+    TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
+    for (uint32_t colour : {0xFFD700u, 0x3080FFu, 0xE02040u})
+      strip.Add(gp::TPixelImage(25, 25, gp::Opaque(colour)));
+    WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+    db.Save();
+  }
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  return path;
+}
+
+QList<QLabel*> LineLabels(const TfrmMain& w) {
+  QList<QLabel*> labels;
+  for (QLabel* l : w.pnlTryMessage->TryLine->findChildren<QLabel*>())
+    if (l->isVisibleTo(w.pnlTryMessage->TryLine)) labels << l;
+  std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  return labels;
+}
+
+// The shown line as text: pictures as [tooltip], text as it stands.
+QString ShownLine(TfrmMain& w) {
+  QTest::qWait(0);  // the line's layout places the new labels
+  w.pnlTryMessage->TryLine->layout()->activate();
+  QString out;
+  for (QLabel* l : LineLabels(w))
+    out += l->objectName() == "TryPicture" ? "[" + l->toolTip() + "]" : l->text();
+  return out;
+}
+
+QLabel* Picture(TfrmMain& w, const QString& name) {
+  for (QLabel* l : LineLabels(w))
+    if (l->objectName() == "TryPicture" && l->toolTip() == name) return l;
+  return nullptr;
+}
+
+}  // namespace
+
+class AnalysisWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theTryPanelShowsTheLineWithEachRecordsPicture();
+  void theProtocolDropDownLimitsTheRecords();
+  void clickingAPictureSelectsItsRecord();
+  void theRecordBeingEditedCountsWithItsFields();
+  void theShownStateIsKeptInTheSettings();
+  void theCheckListTakesTheUserToEachProblemsRecord();
+  void theCheckListNamesWhatTheFileWasFoundToLack();
+  void findKeepsTheRowsThatHoldOrFireOnTheText();
+  void commandsActOnTheRowsShown();
+  void moveStepsOverTheRowsTheFilterHides();
+  void undoTakesBackWhatCommandsDidUnderTheFilter();
+};
+
+void AnalysisWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
+  const QString dir = Scratch("try-line");
+  WritePackage(dir);
+  Window w(dir);
+  QVERIFY(!w->pnlTryMessage->isVisible());
+  QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
+  QVERIFY(w->pnlTryMessage->isVisible());
+  QVERIFY(w->actnTryMessage->isChecked());
+  QVERIFY(w->btnTryMessage->isChecked());
+  QCOMPARE(QApplication::focusWidget(), w->pnlTryMessage->eTryMessage);
+
+  Window::Type(w->pnlTryMessage->eTryMessage, "hi :) and ;-) <3 (x");
+  QCOMPARE(ShownLine(*w.form), QString("hi [Smile] and [Wink] [Heart] (x"));
+  QLabel* smile = Picture(*w.form, "Smile");
+  QVERIFY(smile && !smile->pixmap().isNull());
+  QCOMPARE(smile->pixmap().size(), QSize(25, 25));
+  QCOMPARE(smile->pixmap().toImage().pixelColor(3, 3), QColor(0xFF, 0xD7, 0x00));
+  // The animated image plays; the static one stands.
+  QLabel* wink = Picture(*w.form, "Wink");
+  QVERIFY(wink && wink->movie());
+  QCOMPARE(wink->movie()->state(), QMovie::Running);
+  QCOMPARE(wink->movie()->frameCount(), 2);
+
+  // Typing compiles nothing: the expressions were compiled when the package was read.
+  const uint64_t compiled = w->pnlTryMessage->Expressions().Compilations();
+  Window::Type(w->pnlTryMessage->eTryMessage, ":):):)");
+  QCOMPARE(ShownLine(*w.form), QString("[Smile][Smile][Smile]"));
+  QCOMPARE(w->pnlTryMessage->Expressions().Compilations(), compiled);
+
+  QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
+  QVERIFY(!w->pnlTryMessage->isVisible());
+}
+
+void AnalysisWindowTest::theProtocolDropDownLimitsTheRecords() {
+  const QString dir = Scratch("try-proto");
+  WritePackage(dir);
+  Window w(dir);
+  w->actnTryMessage->trigger();
+  QComboBox* proto = w->pnlTryMessage->cbTryProto;
+  QStringList items;
+  for (int i = 0; i < proto->count(); ++i) items << proto->itemText(i);
+  QCOMPARE(items, (QStringList{"All protocols", "irc", "icq"}));
+  Window::Type(w->pnlTryMessage->eTryMessage, "<3 :* :)");
+  QCOMPARE(ShownLine(*w.form), QString("[Heart] [Kiss] [Smile]"));
+  proto->setCurrentIndex(2);  // icq: its own records and those without a protocol
+  QCOMPARE(ShownLine(*w.form), QString("<3 [Kiss] [Smile]"));
+  proto->setCurrentIndex(1);
+  QCOMPARE(ShownLine(*w.form), QString("[Heart] :* [Smile]"));
+}
+
+void AnalysisWindowTest::clickingAPictureSelectsItsRecord() {
+  const QString dir = Scratch("try-click");
+  WritePackage(dir);
+  Window w(dir);
+  w->actnTryMessage->trigger();
+  Window::Type(w->pnlTryMessage->eTryMessage, ":) ;)");
+  ShownLine(*w.form);
+  QLabel* wink = Picture(*w.form, "Wink");
+  QVERIFY(wink);
+  QTest::mouseClick(wink, Qt::LeftButton);
+  QTRY_COMPARE(w.Doc().SelectedRow(), 1);
+  QCOMPARE(w.Doc().SelectedCount(), 1);
+  QCOMPARE(w.CurrentRow(), 1);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QCOMPARE(w->eName->text(), QString("Wink"));
+}
+
+void AnalysisWindowTest::theRecordBeingEditedCountsWithItsFields() {
+  const QString dir = Scratch("try-editing");
+  WritePackage(dir);
+  Window w(dir);
+  w->actnTryMessage->trigger();
+  Window::Type(w->pnlTryMessage->eTryMessage, ":D :)");
+  QCOMPARE(ShownLine(*w.form), QString(":D [Smile]"));
+  w.ClickRow(0);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  Window::Type(w->eExpression, ":-?[)D]");
+  Window::Type(w->eName, "Grin");
+  QCOMPARE(ShownLine(*w.form), QString("[Grin] [Grin]"));
+}
+
+void AnalysisWindowTest::theShownStateIsKeptInTheSettings() {
+  const QString dir = Scratch("try-settings");
+  WritePackage(dir);
+  {
+    Window w(dir);
+    w->actnTryMessage->trigger();
+    w->close();
+  }
+  {
+    Window w(dir);
+    QVERIFY(w->pnlTryMessage->isVisible());
+    QVERIFY(w->actnTryMessage->isChecked());
+    w->actnTryMessage->trigger();
+    w->close();
+  }
+  Window w(dir);
+  QVERIFY(!w->pnlTryMessage->isVisible());
+}
+
+void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
+  const QString dir = Scratch("check-list");
+  WritePackage(dir);
+  Window w(dir);
+  QVERIFY(!w->CheckList());
+  QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  gp::TfrmCheck* check = w->CheckList();
+  QVERIFY(check && check->isVisible());
+  QStringList lines;
+  for (int i = 0; i < check->lstProblems->count(); ++i)
+    lines << check->lstProblems->item(i)->text();
+  QVERIFY2(lines.contains("  4  Expression does not compile: Unmatched ( (pos 1)"),
+           qPrintable(lines.join('\n')));
+  QVERIFY2(lines.contains("  4  Record has neither a static nor an animated image"),
+           qPrintable(lines.join('\n')));
+  QCOMPARE(lines.size(), static_cast<int>(check->Problems().size()));
+
+  // A kind switched off leaves the list, and comes back.
+  check->KindSwitches[gp::analysis::ProblemKind::kNoImage]->setChecked(false);
+  for (int i = 0; i < check->lstProblems->count(); ++i)
+    QVERIFY(!check->lstProblems->item(i)->text().contains("neither"));
+  QCOMPARE(check->lstProblems->count(), lines.size() - 1);
+  QVERIFY(check->lblSummary->text().contains("switched off"));
+  check->findChild<QCheckBox*>("chkno-image")->setChecked(true);
+  QCOMPARE(check->lstProblems->count(), lines.size());
+
+  // A line takes the user to its record.
+  QListWidgetItem* broken =
+      check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith)[0];
+  QTest::mouseClick(check->lstProblems->viewport(), Qt::LeftButton, {},
+                    check->lstProblems->visualItemRect(broken).center());
+  QCOMPARE(w.Doc().SelectedRow(), 4);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+
+  // Mended and checked again, the problem is gone.
+  Window::Type(w->eExpression, "\\(");
+  check->btnCheckAgain->click();
+  QVERIFY(check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith).isEmpty());
+}
+
+void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
+  const QString dir = Scratch("check-damaged");
+  const QString cut = dir + "/cut.xgp";
+  WriteAll(cut, "<dataroot>\r\n  <record>\r\n    \"Cut\"\r\n  </record>\r\n  <record");
+  Window w(dir);
+  w.prompts.AnswerOpenFile(cut);
+  w.prompts.AnswerAsk(gp::kButtonOpen);
+  w.Trigger("actnOpen");
+  QVERIFY(w.prompts.AllAnswered());
+  w.Trigger("actnCheckPackage");
+  QListWidget* list = w->CheckList()->lstProblems;
+  QVERIFY(list->count() > 0);
+  QCOMPARE(list->item(0)->text(),
+           QString("  -  This package looks damaged: No lists or settings element at the top "
+                   "level."));
+  // A package-wide line has no record to go to.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+  QCOMPARE(w.Doc().SelectedCount(), 0);
+}
+
+namespace {
+
+QList<int> ShownRows(const TfrmMain& w) {
+  QList<int> rows;
+  for (int row = 0; row < w.Document().RowCount(); ++row)
+    if (!w.ListView->isRowHidden(row)) rows << row;
+  return rows;
+}
+
+}  // namespace
+
+void AnalysisWindowTest::findKeepsTheRowsThatHoldOrFireOnTheText() {
+  const QString dir = Scratch("find");
+  WritePackage(dir);
+  Window w(dir);
+  QTest::keyClick(w.form.get(), Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(QApplication::focusWidget(), w->pnlFind->eFind);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile, Kiss: names, letter case aside
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  // The rows keep their own numbers: the second row shown is record 3.
+  const QRect first = w->ListView->visualRect(w->ListView->model()->index(0, 0));
+  QCOMPARE(w->ListView->indexAt(first.center() + QPoint(0, first.height())).row(), 3);
+  Window::Type(w->pnlFind->eFind, "IRC");  // a protocol
+  QCOMPARE(ShownRows(*w.form), (QList<int>{2}));
+  Window::Type(w->pnlFind->eFind, "-?\\*");  // an expression
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+
+  w->pnlFind->btnFindFires->click();  // which record fires on the text
+  Window::Type(w->pnlFind->eFind, "oh ;)");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{1}));
+  Window::Type(w->pnlFind->eFind, ":-*");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+  Window::Type(w->pnlFind->eFind, "-?");
+  QCOMPARE(ShownRows(*w.form), QList<int>{});
+
+  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);  // clearing brings all back
+  QCOMPARE(w->pnlFind->eFind->text(), QString());
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
+}
+
+void AnalysisWindowTest::commandsActOnTheRowsShown() {
+  const QString dir = Scratch("find-commands");
+  WritePackage(dir);
+  Window w(dir);
+  w.ClickRow(1);  // Wink, which the filter leaves out: it leaves the selection too
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  Window::Type(w->pnlFind->eFind, "s");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  QCOMPARE(w.Doc().SelectedCount(), 0);
+  QTRY_VERIFY(!w->pnlEditing->isVisible());
+
+  // Selecting everything selects the rows shown, and Remove takes only those.
+  w->ListView->setFocus();
+  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(w.Doc().SelectedCount(), 2);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.Trigger("actnRemove");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
+  QCOMPARE(ShownRows(*w.form), QList<int>{});
+
+  // A record added under the filter stays in view while it is edited.
+  w.Trigger("actnAdd");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w->pnlFind->eFind->setFocus();
+  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3}));
+}
+
+void AnalysisWindowTest::moveStepsOverTheRowsTheFilterHides() {
+  const QString dir = Scratch("find-move");
+  WritePackage(dir);
+  Window w(dir);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+  w.ClickRow(3);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QVERIFY(w.Action("actnMoveUp")->isEnabled());
+  QVERIFY(!w.Action("actnMoveDown")->isEnabled());  // no shown row below
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1}));
+  QCOMPARE(w.Doc().SelectedRow(), 0);
+  QVERIFY(!w.Action("actnMoveUp")->isEnabled());
+  QVERIFY(w.Action("actnMoveDown")->isEnabled());
+  w.Trigger("actnMoveDown");
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Heart", "Broken"}));
+  QCOMPARE(w.Doc().SelectedRow(), 1);
+  QVERIFY(w.Doc().Modified());
+
+  // Without the filter, Move Up takes one step again.
+  w->pnlFind->eFind->clear();
+  w.ClickRow(4);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Broken", "Heart"}));
+}
+
+void AnalysisWindowTest::undoTakesBackWhatCommandsDidUnderTheFilter() {
+  const QString dir = Scratch("find-undo");
+  WritePackage(dir);
+  Window w(dir);
+  const QStringList original{"Smile", "Wink", "Heart", "Kiss", "Broken"};
+  QCOMPARE(w.RowTexts(), original);
+  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+
+  // A move over hidden rows is one step back.
+  w.ClickRow(3);
+  QTRY_VERIFY(w->pnlEditing->isVisible());
+  w.Trigger("actnMoveUp");
+  QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
+  w.Trigger("actnUndo");
+  QCOMPARE(w.RowTexts(), original);
+  QVERIFY(!w.Doc().Modified());
+
+  // Removing the rows shown comes back whole, hidden rows untouched.
+  w->ListView->setFocus();
+  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(w.Doc().SelectedCount(), 2);
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  w.Trigger("actnRemove");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
+  w.Trigger("actnUndo");
+  QCOMPARE(w.RowTexts(), original);
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
+  QVERIFY(!w.Doc().Modified());
+  w.Trigger("actnRedo");
+  QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
+}
+
+QTEST_MAIN(AnalysisWindowTest)
+#include "analysis_window_test.moc"
