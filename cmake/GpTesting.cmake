@@ -67,11 +67,22 @@ function(gp_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${GP_TEST_ENV}" TIMEOUT 300)
   else()
-    # The fixture before ENVIRONMENT: the discovered tests' properties are written out as
-    # name-value pairs, and the list of ENVIRONMENT spreads over the pairs after it.
-    gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ${fixture} ENVIRONMENT "${GP_TEST_ENV}"
-                         DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES ${fixture} DISCOVERY_TIMEOUT 60)
+    _gp_discovered_tests_environment(${name})
   endif()
+endfunction()
+
+# gtest_discover_tests writes each item of a list-valued property out as a value of its own, so
+# an ENVIRONMENT list given to it keeps only its first entry (CMake 3.25), and the sanitizer
+# options never reached the tests. The whole list is set instead by a script CTest reads after
+# the discovered tests, over the names the discovery leaves it in <target>_TESTS.
+function(_gp_discovered_tests_environment name)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${script}"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT [==[${GP_TEST_ENV}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # gp_add_qtest(NAME SOURCES a.cpp LIBS lib1): one Qt Test executable, one CTest test.
