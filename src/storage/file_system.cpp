@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/system/system.h"
+#include "storage/chunked_sink.h"
 #include "storage/storage_errors.h"
 
 #ifdef _WIN32
@@ -74,6 +75,47 @@ constexpr char kTempMark = '~';
 constexpr char kTempMark = '.';
 #endif
 
+// What a save puts in the file: bytes at hand, or a text made while it is written.
+struct Content {
+  std::string_view bytes;
+  const TextWriter* write = nullptr;
+};
+
+// Thrown through a text's writer when a chunk could not be written, with the platform's error.
+template <class Error>
+struct ChunkNotWritten {
+  Error error;
+};
+
+// Writes content through writeAll(bytes, offset), which puts bytes into the file at offset and
+// gives 0 or the platform's error. Returns the first error, or 0.
+template <class WriteAll>
+auto WriteContent(const Content& content, WriteAll writeAll) {
+  using Error = decltype(writeAll(std::string_view(), std::size_t{0}));
+  if (!content.write) return writeAll(content.bytes, 0);
+  std::size_t offset = 0;
+  ChunkedSink sink(kSaveChunkBytes, [&](std::string_view chunk) {
+    if (const Error error = writeAll(chunk, offset)) throw ChunkNotWritten<Error>{error};
+    offset += chunk.size();
+  });
+  try {
+    (*content.write)(sink);
+    sink.Finish();
+  } catch (const ChunkNotWritten<Error>& failed) {
+    return failed.error;
+  }
+  return Error{0};
+}
+
+// The whole text at once, for the one write that cannot go in chunks (over the file in place).
+std::string WholeText(const TextWriter& write) {
+  std::string text;
+  ChunkedSink sink(kSaveChunkBytes, [&text](std::string_view chunk) { text.append(chunk); });
+  write(sink);
+  sink.Finish();
+  return text;
+}
+
 // The platform's side of writing, defined in the platform's section below.
 unsigned long CurrentProcessId();
 // True only when no process of that id runs; an id that may be in use is never gone.
@@ -82,8 +124,9 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 // The reason an existing file may not be written by this user; empty when it may, or is none.
 std::string WriteRefusal(const std::string& fileName);
 std::string TryRename(const std::string& from, const std::string& to);
-// A complete temporary file beside target, with target's permissions from its creation on.
-Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync);
+// A complete temporary file beside target, with target's permissions from its creation on. What
+// content's writer throws is passed on once the temporary file is gone.
+Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync);
 // Writes bytes over the existing target.
 Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync);
 // Creates target, which must not exist yet, with bytes; removes it again when writing fails.
@@ -98,6 +141,7 @@ std::string TempName(const std::string& prefix, unsigned attempt) {
 }
 
 // How much of a write the test seam lets through: bytes still to go, capped; 0 means "disk full".
+// done counts from the start of the file.
 std::size_t AllowedChunk(std::size_t done, std::size_t left) {
   if (!g_failWriteAfter) return left;
   return done >= *g_failWriteAfter ? 0 : std::min(left, *g_failWriteAfter - done);
@@ -261,11 +305,12 @@ std::string TryRename(const std::string& from, const std::string& to) {
   return MoveFileW(W(from).c_str(), W(to).c_str()) ? std::string() : WinReason(GetLastError());
 }
 
-DWORD WriteAll(HANDLE file, std::string_view bytes) {
+// bytes go into the file at offset.
+DWORD WriteAll(HANDLE file, std::string_view bytes, std::size_t offset = 0) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const std::size_t chunk =
-        std::min<std::size_t>(AllowedChunk(done, bytes.size() - done), 1 << 20);
+        std::min<std::size_t>(AllowedChunk(offset + done, bytes.size() - done), 1 << 20);
     if (chunk == 0) return ERROR_DISK_FULL;
     DWORD written = 0;
     if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr))
@@ -293,7 +338,7 @@ DWORD KeptAttributes(const std::string& target) {
   return attributes & kKept;
 }
 
-Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync) {
+Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync) {
   const std::string prefix = TempPrefix(target);
   const DWORD attributes = KeptAttributes(target);
   Written result;
@@ -308,7 +353,16 @@ Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bo
       break;
     }
     if (g_tempObserver) g_tempObserver(temp);
-    error = FinishFile(file, sync, WriteAll(file, bytes));
+    try {
+      error = WriteContent(content, [file](std::string_view bytes, std::size_t offset) {
+        return WriteAll(file, bytes, offset);
+      });
+    } catch (...) {
+      CloseHandle(file);
+      DeleteAnyFile(W(temp));
+      throw;
+    }
+    error = FinishFile(file, sync, error);
     if (error == 0) {
       result.temp = temp;
       return result;
@@ -440,11 +494,11 @@ std::string TryRename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
 }
 
-// 0, or the error of the first write that failed.
-int WriteAll(int fd, std::string_view bytes) {
+// 0, or the error of the first write that failed; bytes go into the file at offset.
+int WriteAll(int fd, std::string_view bytes, std::size_t offset = 0) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::size_t chunk = AllowedChunk(done, bytes.size() - done);
+    const std::size_t chunk = AllowedChunk(offset + done, bytes.size() - done);
     if (chunk == 0) return ENOSPC;
     const ssize_t written = ::write(fd, bytes.data() + done, chunk);
     if (written < 0) {
@@ -496,7 +550,7 @@ int OpenTempBeside(const std::string& target, std::string& temp, int& error) {
   return -1;
 }
 
-Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bool sync) {
+Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync) {
   Written result;
   std::string temp;
   int error = 0;
@@ -506,7 +560,16 @@ Written TryWriteTempBeside(const std::string& target, std::string_view bytes, bo
     result.folderRefused = error == EACCES;
     return result;
   }
-  error = FinishFile(fd, sync, WriteAll(fd, bytes));
+  try {
+    error = WriteContent(content, [fd](std::string_view bytes, std::size_t offset) {
+      return WriteAll(fd, bytes, offset);
+    });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  error = FinishFile(fd, sync, error);
   if (error != 0) {
     ::unlink(temp.c_str());
     result.reason = Reason(error);
@@ -650,11 +713,11 @@ void MakeBackup(const std::string& target, const std::string& temp) {
 }
 
 // target with its links already followed.
-void Replace(const std::string& target, std::string_view bytes, bool backup, bool sync) {
+void Replace(const std::string& target, const Content& content, bool backup, bool sync) {
   if (const std::string refusal = WriteRefusal(target); !refusal.empty())
     throw FileCreateError(target, refusal);
   const bool exists = FileExists(target);
-  const Written written = TryWriteTempBeside(target, bytes, sync);
+  const Written written = TryWriteTempBeside(target, content, sync);
   if (written.Ok()) {
     if (backup && exists) MakeBackup(target, written.temp);
     ReplaceWithTempFile(written.temp, target);
@@ -663,7 +726,8 @@ void Replace(const std::string& target, std::string_view bytes, bool backup, boo
   if (!written.folderRefused || !exists) throw FileCreateError(target, written.reason);
   // The folder takes no new file from this user but the file may be written: as its owner would
   // write it in place, without the backup and the temporary copy the folder cannot hold.
-  const Written inPlace = TryWriteInPlace(target, bytes, sync);
+  const Written inPlace = content.write ? TryWriteInPlace(target, WholeText(*content.write), sync)
+                                        : TryWriteInPlace(target, content.bytes, sync);
   if (inPlace.Ok()) return;
   throw FileCreateError(
       target, inPlace.reason + (backup ? "; no backup could be made in a folder that cannot "
@@ -676,7 +740,13 @@ void Replace(const std::string& target, std::string_view bytes, bool backup, boo
 void SaveFile(const std::string& fileName, std::string_view bytes, bool backup) {
   const std::string target = ResolveLinks(fileName);
   if (WriteRefusal(target).empty()) RemoveLeftOvers(target);
-  Replace(target, bytes, backup, true);
+  Replace(target, Content{bytes}, backup, true);
+}
+
+void SaveFile(const std::string& fileName, const TextWriter& write, bool backup) {
+  const std::string target = ResolveLinks(fileName);
+  if (WriteRefusal(target).empty()) RemoveLeftOvers(target);
+  Replace(target, Content{{}, &write}, backup, true);
 }
 
 void WritePictureFile(const std::string& target, std::string_view bytes) {
@@ -684,7 +754,7 @@ void WritePictureFile(const std::string& target, std::string_view bytes) {
   const Written created = TryWriteNewFile(target, bytes);
   if (created.Ok()) return;
   if (!created.existed) throw FileCreateError(target, created.reason);
-  Replace(ResolveLinks(target), bytes, false, false);
+  Replace(ResolveLinks(target), Content{bytes}, false, false);
 }
 
 }  // namespace gp::fs

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace gp {
+class ChunkedSink;
+}  // namespace gp
+
 namespace gp::fs {
 
 // True for an existing file that is not a folder.
@@ -49,6 +53,15 @@ std::string ResolveLinks(const std::string& fileName);
 // Throws gp::FileCreateError naming the file written. After a failure the file and its backup are
 // as they were, except when a write in place failed (the message then says no backup was made).
 void SaveFile(const std::string& fileName, std::string_view bytes, bool backup);
+
+// Puts a file's text into the sink it is given, piece by piece as it makes it.
+using TextWriter = std::function<void(ChunkedSink& sink)>;
+// The most a save made by a TextWriter holds of its text at any time.
+inline constexpr std::size_t kSaveChunkBytes = std::size_t{1} << 20;
+// SaveFile for a text that is made while it is saved: it reaches the temporary file in chunks of
+// kSaveChunkBytes, so that a text of any size needs no memory of its size. The same steps, errors
+// and guarantees; what write throws is passed on, with the file and its backup as they were.
+void SaveFile(const std::string& fileName, const TextWriter& write, bool backup);
 
 // A picture file (bitmap, GIF): a new file is written directly; an existing one is replaced by a
 // complete copy, as SaveFile does, without flushing to disk (a lost picture can be saved again)

@@ -35,7 +35,10 @@ void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std
   }
   if (options.icons32) Write32BitIcons(dataBase, *options.icons32);
   WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
-  dataBase.Save(fileName, options.backup);
+  if (options.streamed)
+    dataBase.SaveStreamed(fileName, options.backup);
+  else
+    dataBase.Save(fileName, options.backup);
 }
 
 int RecordImageIndex(const TvelXMLNode& record) {

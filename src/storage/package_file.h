@@ -60,6 +60,9 @@ struct PackageWriteOptions {
   std::optional<bool> icons32;
   // The previous file is kept under the name with extension ".bak".
   bool backup = true;
+  // The text goes to the file in chunks while it is made instead of whole first
+  // (TXMLDataBase::SaveStreamed): a large write, such as a merge, then holds no copy of it.
+  bool streamed = false;
 };
 
 // Writes the settings, the strip's size and the strip itself into dataBase's tree, then saves it

@@ -82,3 +82,10 @@ void TXMLDataBase::Save(const std::string& fileName, bool backup) {
   if (fileName_.empty()) throw gp::NoFileAssignedError();
   gp::fs::SaveFile(fileName_, tree_->GetText(), backup);
 }
+
+void TXMLDataBase::SaveStreamed(const std::string& fileName, bool backup) {
+  if (!fileName.empty()) fileName_ = fileName;
+  if (fileName_.empty()) throw gp::NoFileAssignedError();
+  gp::fs::SaveFile(
+      fileName_, [this](gp::ChunkedSink& sink) { tree_->WriteText(sink); }, backup);
+}

@@ -49,6 +49,9 @@ class TXMLDataBase {
   // gp::NoFileAssignedError when there is no name, gp::FileCreateError when writing fails; then
   // neither the file nor its .bak has changed.
   void Save(const std::string& fileName = {}, bool backup = false);
+  // Save with the text written to the file in chunks while it is made (gp::fs::SaveFile with a
+  // TextWriter): the same file, without holding a copy of its whole text.
+  void SaveStreamed(const std::string& fileName = {}, bool backup = false);
 
  private:
   std::string fileName_;

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "storage/chunked_sink.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
 #include "storage/tree_arena.h"
@@ -658,6 +659,10 @@ std::string TvelXMLTree::GetText() const {
   out.reserve(size.WithSlack());
   for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
   return out;
+}
+
+void TvelXMLTree::WriteText(gp::ChunkedSink& out) const {
+  for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
 }
 
 namespace gp::detail {

@@ -35,6 +35,10 @@ struct TextDamage {
 
 }  // namespace gp
 
+namespace gp {
+class ChunkedSink;
+}  // namespace gp
+
 namespace gp::detail {
 class TreeReader;
 class TreeArena;
@@ -222,6 +226,8 @@ class TvelXMLTree : public TvelXMLNode {
 
   // NodeText at level 0 of each top-level element, concatenated, in a string reserved for it.
   std::string GetText() const;
+  // The same text into out, piece by piece (out.Finish is left to the caller).
+  void WriteText(gp::ChunkedSink& out) const;
   // Replaces the whole tree by the one read from text; the root is renamed "root". Throws
   // gp::ListIndexError ("List index out of bounds (0)") when the text holds no token and
   // gp::NestingTooDeepError when elements nest deeper than gp::kMaxNestingDepth, both leaving no

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -40,13 +41,22 @@ TXMLDataBase& NewContent() {
   return db;
 }
 
+// How a case saves: with a backup or not, the text whole or in chunks while it is made.
+struct SaveWay {
+  bool backup = true;
+  bool streamed = false;
+};
+
 // The save as the unprivileged user: kSaved, or kFailed with the message said.
-gp::test::ChildResult SaveAsUser(const fs::path& target, bool backup,
+gp::test::ChildResult SaveAsUser(const fs::path& target, SaveWay way,
                                  std::optional<std::size_t> failWriteAfter = std::nullopt) {
   return RunUnprivileged([&](std::string& say) {
     gp::fs::SetWriteFailureAfter(failWriteAfter);
     try {
-      NewContent().Save(target.string(), backup);
+      if (way.streamed)
+        NewContent().SaveStreamed(target.string(), way.backup);
+      else
+        NewContent().Save(target.string(), way.backup);
       return kSaved;
     } catch (const gp::FileCreateError& e) {
       say = e.what();
@@ -66,16 +76,18 @@ fs::path PutPackage(const fs::path& folder, mode_t folderMode, mode_t fileMode) 
   return target;
 }
 
-class UnprivilegedSave : public ::testing::TestWithParam<bool> {};
+class UnprivilegedSave : public ::testing::TestWithParam<std::tuple<bool, bool>> {
+ protected:
+  SaveWay Way() const { return {std::get<0>(GetParam()), std::get<1>(GetParam())}; }
+};
 
 TEST_P(UnprivilegedSave, APackageTheUserMayNotWriteStaysAsItWasWithItsBackup) {
-  const bool backup = GetParam();
   ReachableScratch scratch;
   const fs::path folder = scratch.Path() / "open";
   const fs::path target = PutPackage(folder, 0777, 0444);
   const auto before = Listing(folder);
 
-  const auto result = SaveAsUser(target, backup);
+  const auto result = SaveAsUser(target, Way());
   if (result.code == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(result.code, kFailed);
   EXPECT_EQ(result.said, "Cannot create file \"" + target.string() + "\". Permission denied");
@@ -85,13 +97,13 @@ TEST_P(UnprivilegedSave, APackageTheUserMayNotWriteStaysAsItWasWithItsBackup) {
 }
 
 TEST_P(UnprivilegedSave, APackageTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace) {
-  const bool backup = GetParam();
+  const bool backup = Way().backup;
   ReachableScratch scratch;
   const fs::path folder = scratch.Path() / "locked";
   const fs::path target = PutPackage(folder, 0755, 0666);
   const auto before = Listing(folder);
 
-  const auto result = SaveAsUser(target, backup);
+  const auto result = SaveAsUser(target, Way());
   if (result.code == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(result.code, kSaved) << result.said;
   EXPECT_EQ(ReadBytes(target), NewContent().Tree().GetText());
@@ -100,7 +112,7 @@ TEST_P(UnprivilegedSave, APackageTheUserMayWriteInAFolderTheUserMayNotIsWrittenI
   EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666));
 
   // A write in place that fails says that nothing could be kept.
-  const auto failed = SaveAsUser(target, backup, 10);
+  const auto failed = SaveAsUser(target, Way(), 10);
   EXPECT_EQ(failed.code, kFailed);
   const std::string expected = "Cannot create file \"" + target.string() +
                                "\". No space left on device" +
@@ -117,14 +129,18 @@ TEST(UnprivilegedSaveOfANewFile, AFolderTheUserMayNotWriteRefusesIt) {
   fs::create_directory(folder);
   ::chmod(folder.c_str(), 0755);
   const fs::path target = folder / "new.xgp";
-  const auto result = SaveAsUser(target, true);
+  const auto result = SaveAsUser(target, SaveWay{});
   if (result.code == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(result.code, kFailed);
   EXPECT_EQ(result.said, "Cannot create file \"" + target.string() + "\". Permission denied");
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backup, UnprivilegedSave, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithBackup" : "NoBackup"; });
+INSTANTIATE_TEST_SUITE_P(Backup, UnprivilegedSave,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "WithBackup" : "NoBackup") +
+                                  (std::get<1>(info.param) ? "Streamed" : "");
+                         });
 
 }  // namespace
