@@ -30,6 +30,8 @@ int RunMerge(const std::vector<std::string>& args, CliContext& context) {
     if (child->Name() == kRecordElement) GetOrAddChild(*child, kProtoElement);
   PackageWriteOptions write;
   write.settings = &package.settings;
+  // Two packages' records make the largest text the tool writes: it goes out as it is made.
+  write.streamed = true;
   WritePackageFile(dataBase, package.strip, args[0], write);
   return 0;
 }

@@ -1,6 +1,7 @@
 // grinpack merge and grinpack export, run in-process on packages the tests write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
+#include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 
@@ -85,6 +87,46 @@ TEST_F(MergeExportCommand, MergeAppendsEachSourceAndKeepsTheOldTargetAsBackup) {
   EXPECT_EQ(Indices((dir_ / "target.bak").string()), (std::vector<std::string>{"4"}));
   TXMLDataBase merged(target);
   for (const auto& r : merged.DataRoot()->Children()) EXPECT_NE(r->FindChild("Proto"), nullptr);
+}
+
+// The merged text reaches the disk in chunks while it is made: a disk that fills up after the
+// first of them leaves the old target and its backup as they were, and no temporary file.
+TEST_F(MergeExportCommand, AMergeThatFailsMidwayLeavesTheTargetAndItsBackup) {
+  const std::string target = Package("target.xgp", 2, {0, 1});
+  const std::string backup = (dir_ / "target.bak").string();
+  std::ofstream(backup, std::ios::binary) << "older";
+  const std::string source = (dir_ / "source.xgp").string();
+  {
+    TXMLDataBase db(source);
+    for (int i = 0; i < 30; ++i)
+      db.DataRoot()
+          ->AddChild("record", TSettingValue("r" + std::to_string(i)))
+          ->AddChild("Expression", TSettingValue(std::string(100000, 'x')));
+    db.Save();
+  }
+  auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string before = bytesOf(target);
+
+  fs::SetWriteFailureAfter(fs::kSaveChunkBytes + 100);
+  const CliRun run = Grinpack({"merge", target, source});
+  fs::SetWriteFailureAfter(std::nullopt);
+
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("Cannot create file \"" + target + "\""), std::string::npos) << run.err;
+  EXPECT_EQ(bytesOf(target), before);
+  EXPECT_EQ(bytesOf(backup), "older");
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(dir_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"source.xgp", "target.bak", "target.xgp"}));
+
+  // Without the fault the same merge goes through, with all 32 records.
+  ASSERT_EQ(Grinpack({"merge", target, source}).code, 0);
+  EXPECT_EQ(Indices(target).size(), 32u);
 }
 
 TEST_F(MergeExportCommand, ExportWritesTheChosenRecordsInListOrderWithTheirImages) {
