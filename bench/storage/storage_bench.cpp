@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <random>
@@ -22,23 +23,23 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
   return bytes;
 }
 
-// A package the way the editor writes one: records with an expression, a paste text, a protocol
-// for some, an ImageIndex and a small animated image, plus settings and a strip.
+// A package the way the editor writes one, as bench_commands makes it: records with an
+// expression, a paste text, a protocol for every third, an ImageIndex and an animated image of
+// about 200 bytes, plus settings and a strip.
 std::string PackageText(int records) {
   TXMLDataBase db("");
   std::mt19937 random(1);
-  TBase64 codec;
   for (int i = 0; i < records; ++i) {
     TvelXMLNode* record =
         db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
     WriteAttribute(*record, gp::kImageIndexAttribute, i % 100);
     GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
     GetOrAddChild(*record, gp::kPasteTextElement)->SetValue(":-) \"" + std::to_string(i) + "\"");
-    GetOrAddChild(*record, gp::kProtoElement)->SetValue(i % 3 ? "" : "icq");
+    if (i % 3 == 0) GetOrAddChild(*record, gp::kProtoElement)->SetValue("icq");
     gp::WriteBinaryValue(*GetOrAddChild(*record, gp::kImageElement),
-                         RandomBytes(150 + random() % 100, static_cast<unsigned>(i)));
+                         "GIF89a" + RandomBytes(133 + random() % 134, static_cast<unsigned>(i)));
   }
-  gp::WriteBinaryValue(*GetOrAddChild(*db.Lists(), gp::kImagesElement), RandomBytes(60000, 7));
+  gp::WriteBinaryValue(*GetOrAddChild(*db.Lists(), gp::kImagesElement), RandomBytes(250000, 7));
   db.WriteSetting(gp::kDataBaseNameKey, "Benchmark");
   db.WriteSetting(gp::kDataBaseNotesKey, "Generated\r\nfor timing");
   db.WriteSetting(gp::kImageWidthKey, 25);
@@ -46,10 +47,19 @@ std::string PackageText(int records) {
   return db.Tree().GetText();
 }
 
+// Made once per size: the 80,000-record text takes a while.
 const std::string& Package(int records) {
-  static const std::string small = PackageText(5000);
-  static const std::string large = PackageText(20000);
-  return records == 5000 ? small : large;
+  static std::map<int, std::string> texts;
+  auto [at, made] = texts.try_emplace(records);
+  if (made) at->second = PackageText(records);
+  return at->second;
+}
+
+// The sizes the whole-process benchmarks use. For ratios to pugixml under a changing machine
+// load, run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true, which
+// interleaves the two readers' runs, and compare medians.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int records : {1000, 5000, 20000, 80000}) b->Arg(records);
 }
 
 // Reading alone: each tree is released outside the timed part.
@@ -66,7 +76,7 @@ void BM_TreeRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
-BENCHMARK(BM_TreeRead)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlParse(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
@@ -81,7 +91,7 @@ void BM_PugixmlParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_PugixmlParse)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Reading and releasing: a tree of owned nodes visits every node again to release it, where
 // pugixml drops whole pages.
@@ -94,7 +104,7 @@ void BM_TreeReadAndRelease(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_TreeReadAndRelease)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeReadAndRelease)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlParseAndRelease(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
@@ -106,7 +116,7 @@ void BM_PugixmlParseAndRelease(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_PugixmlParseAndRelease)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseAndRelease)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 void BM_TreeWrite(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
