@@ -72,52 +72,65 @@ std::string Clean(std::string_view s) {
   return std::string(trimmed);
 }
 
+// Where a text token's decoding has something to do: the starts of the four replacements and
+// the double quote.
+struct DecodeStops {
+  bool stop[256] = {};
+  constexpr DecodeStops() {
+    for (const char c : {'\\', '&', '"'}) stop[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr DecodeStops kDecodeStops;
+
 // A text token's value: first the four replacements ("\\bl " and "&lt;" by "<", "&gt;" and
 // "\\ab " by ">"), then, when the text begins with a double quote, the text up to the first quote
 // that is not doubled, doubled quotes made single; anything after that quote is ignored. Without
 // such a quote the value runs to the end; "" is empty. The replacement patterns cannot overlap
 // one another and hold no quote, so one pass from left to right gives the same as the steps one
-// after the other.
-void DecodeTextInto(std::string& out, std::string_view t) {
-  out.clear();
-  const bool quoted = !t.empty() && t[0] == '"';
+// after the other. Writes the value to out and returns its length; the value is never longer
+// than t and each byte is written only after it was read, so out may be t itself.
+std::size_t DecodeText(std::string_view t, char* out) {
+  const char* const s = t.data();
+  const std::size_t n = t.size();
+  const bool quoted = n != 0 && s[0] == '"';
   std::size_t i = quoted ? 1 : 0;
+  std::size_t w = 0;
+  auto copyRun = [&](std::size_t from, std::size_t to) {
+    if (to > from) std::memmove(out + w, s + from, to - from);
+    w += to - from;
+  };
   std::size_t run = i;
-  while (i < t.size()) {
-    const char c = t[i];
-    if (c == '\\' || c == '&') {
-      const std::string_view rest = t.substr(i);
-      char replacement = 0;
-      if (c == '\\') {
-        if (rest.starts_with("\\bl "))
-          replacement = '<';
-        else if (rest.starts_with("\\ab "))
-          replacement = '>';
-      } else if (rest.starts_with("&lt;")) {
-        replacement = '<';
-      } else if (rest.starts_with("&gt;")) {
-        replacement = '>';
-      }
-      if (replacement) {
-        out.append(t, run, i - run);
-        out.push_back(replacement);
-        i += 4;
-        run = i;
-        continue;
-      }
-    } else if (c == '"' && quoted) {
-      out.append(t, run, i - run);
-      if (i + 1 < t.size() && t[i + 1] == '"') {
-        out.push_back('"');
+  while (i < n) {
+    if (!kDecodeStops.stop[static_cast<unsigned char>(s[i])]) {
+      ++i;
+      continue;
+    }
+    const std::string_view rest = t.substr(i);
+    char replacement = 0;
+    if (rest.starts_with("\\bl ") || rest.starts_with("&lt;"))
+      replacement = '<';
+    else if (rest.starts_with("\\ab ") || rest.starts_with("&gt;"))
+      replacement = '>';
+    if (replacement) {
+      copyRun(run, i);
+      out[w++] = replacement;
+      i += 4;
+      run = i;
+    } else if (s[i] == '"' && quoted) {
+      copyRun(run, i);
+      if (i + 1 < n && s[i + 1] == '"') {
+        out[w++] = '"';
         i += 2;
         run = i;
-        continue;
+      } else {
+        return w;
       }
-      return;
+    } else {
+      ++i;
     }
-    ++i;
   }
-  out.append(t, run, t.size() - run);
+  copyRun(run, n);
+  return w;
 }
 
 bool StartsWithCDataNoCase(std::string_view s) {
@@ -859,12 +872,15 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
       return;
     }
   }
-  if (Any(kClass.lineOrTab, trimmed)) {
-    const std::string broken = atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed);
-    DecodeTextInto(scratch_, broken);
-  } else {
-    DecodeTextInto(scratch_, trimmed);
+  if (!Any(kClass.lineOrTab, trimmed)) {
+    char* const at = const_cast<char*>(trimmed.data());
+    node.SetValueView({at, DecodeText(trimmed, at)});
+    return;
   }
+  // Lone line breaks become CR LF, which may make the value longer than its token.
+  const std::string broken = atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed);
+  scratch_.resize(broken.size());
+  scratch_.resize(DecodeText(broken, scratch_.data()));
   node.SetValueView(PutBack(trimmed));
 }
 
