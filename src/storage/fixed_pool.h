@@ -34,9 +34,16 @@ class FixedPool {
     return ::operator new(BlockSize);
 #else
     std::lock_guard<std::mutex> lock(Mutex());
-    if (!head_) Refill();
-    FreeBlock* block = head_;
-    head_ = block->next;
+    if (FreeBlock* block = head_) {
+      head_ = block->next;
+      return block;
+    }
+    if (fresh_ == freshEnd_) {
+      fresh_ = static_cast<char*>(AllocatePoolChunk(kStride * kPerChunk));
+      freshEnd_ = fresh_ + kStride * kPerChunk;
+    }
+    void* block = fresh_;
+    fresh_ += kStride;
     return block;
 #endif
   }
@@ -69,16 +76,11 @@ class FixedPool {
     return *mutex;
   }
 
-  static void Refill() {
-    char* chunk = static_cast<char*>(AllocatePoolChunk(kStride * kPerChunk));
-    for (std::size_t i = kPerChunk; i-- > 0;) {
-      auto* block = reinterpret_cast<FreeBlock*>(chunk + i * kStride);
-      block->next = head_;
-      head_ = block;
-    }
-  }
-
+  // Blocks given back, and the rest of the newest chunk, never handed out yet: blocks are cut from
+  // a chunk only when asked for, so that a small tree does not touch the pages of a whole chunk.
   static inline FreeBlock* head_ = nullptr;
+  static inline char* fresh_ = nullptr;
+  static inline char* freshEnd_ = nullptr;
 };
 
 }  // namespace gp::detail

@@ -2,6 +2,7 @@
 // memory of a released tree must be there for the next tree, whichever thread reads or releases.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -91,6 +92,37 @@ TEST(NodePool, TreesBuiltAtTheSameTimeOnSeveralThreadsStayIntact) {
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t)
     EXPECT_EQ(texts[static_cast<std::size_t>(t)], Records(200 + t));
+}
+
+#ifdef __linux__
+// The process's resident memory that no file backs, in bytes, from the kernel's own count: code
+// paged in on first use does not enter it.
+std::size_t ResidentAnonymousBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long size = 0, resident = 0, shared = 0;
+  const bool read = statm && std::fscanf(statm, "%lu %lu %lu", &size, &resident, &shared) == 3;
+  if (statm) std::fclose(statm);
+  return read ? (resident - shared) * 4096 : 0;
+}
+#endif
+
+// A settings file or a node made on its own takes one block: the pool's chunk behind it is about
+// a megabyte, of which only the pages handed out may become resident. A block size nothing else
+// uses gives this test a pool of its own, whatever ran before it in the process.
+TEST(NodePool, ABlockTouchesOnlyItsOwnPagesOfANewChunk) {
+#ifndef __linux__
+  GTEST_SKIP() << "reads the resident size from /proc";
+#else
+  using Pool = gp::detail::FixedPool<4000>;
+  ResidentAnonymousBytes();  // the first read sets up what reading needs
+  const std::size_t before = ResidentAnonymousBytes();
+  ASSERT_GT(before, 0u);
+  void* block = Pool::Allocate();
+  static_cast<char*>(block)[0] = 1;
+  const std::size_t grown = ResidentAnonymousBytes() - before;
+  Pool::Release(block);
+  EXPECT_LT(grown, 256u * 1024) << "a new chunk's blocks were all touched";
+#endif
 }
 
 }  // namespace
