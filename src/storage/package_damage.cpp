@@ -56,7 +56,7 @@ std::string PackageDamage::DetailText() const {
   return text;
 }
 
-PackageDamage FindPackageDamage(const TXMLDataBase& dataBase) {
+PackageDamage FindPackageDamage(const TXMLDataBase& dataBase, std::optional<bool> imagesDecode) {
   PackageDamage damage;
   const std::vector<std::string>& added = dataBase.AddedTopLevel();
   damage.notAPackage = added.size() == 3;
@@ -70,7 +70,7 @@ PackageDamage FindPackageDamage(const TXMLDataBase& dataBase) {
                              "read.");
   if (!text.unclosed.empty()) damage.details.push_back(UnclosedSentence(text.unclosed));
 
-  if (!ImagesDecode(dataBase))
+  if (!(imagesDecode ? *imagesDecode : ImagesDecode(dataBase)))
     damage.details.push_back(
         "The image strip's data (images) does not decode: the strip may lack images.");
   return damage;

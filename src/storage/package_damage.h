@@ -3,6 +3,7 @@
 // saving over a damaged file keeps only what could be read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ struct PackageDamage {
 };
 
 // Looks at a data file read from a package file: the top-level elements it lacked, a NUL byte,
-// elements left unclosed at the end, an images value that does not decode.
-PackageDamage FindPackageDamage(const TXMLDataBase& dataBase);
+// elements left unclosed at the end, an images value that does not decode. A caller that has
+// decoded the images already says how that went in imagesDecode, which spares a second pass over
+// the package's largest value.
+PackageDamage FindPackageDamage(const TXMLDataBase& dataBase,
+                                std::optional<bool> imagesDecode = std::nullopt);
 
 }  // namespace gp

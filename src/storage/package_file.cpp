@@ -15,8 +15,9 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   ReadPackageSettings(*content.dataBase, content.settings, content.strip);
   content.settingsWidth = content.strip.Width();
   content.settingsHeight = content.strip.Height();
-  if (options.readStrip) ReadPackageImageStrip(*content.dataBase, content.strip);
-  content.damage = FindPackageDamage(*content.dataBase);
+  std::optional<bool> imagesDecode;
+  if (options.readStrip) imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip);
+  content.damage = FindPackageDamage(*content.dataBase, imagesDecode);
   for (const auto& child : content.dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
     if (options.addProto) GetOrAddChild(*child, kProtoElement);

@@ -41,17 +41,18 @@ void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settin
   dataBase.WriteSetting(gp::kImageHeightKey, static_cast<std::int32_t>(strip.Height()));
 }
 
-void ReadImageStrip(TImageList& strip, const TvelXMLNode& images) {
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images) {
   strip.Clear();
-  const std::string bytes = gp::ReadBinaryValue(images);
-  if (bytes.empty()) return;
-  strip.ReadData(bytes);
+  bool decoded = true;
+  const std::string bytes = gp::ReadBinaryValue(images, decoded);
+  if (!bytes.empty()) strip.ReadData(bytes);
+  return decoded;
 }
 
-void ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip) {
+bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip) {
   const TvelXMLNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
   try {
-    ReadImageStrip(strip, images);
+    return ReadImageStrip(strip, images);
   } catch (const gp::EImageListMemoryError& e) {
     throw gp::OutOfMemoryError(dataBase.FileName(), "its image strip of " + e.Detail());
   } catch (const std::bad_alloc&) {
@@ -68,12 +69,18 @@ void WriteImageStrip(const TImageList& strip, TvelXMLNode& images) {
 namespace gp {
 
 std::string ReadBinaryValue(const TvelXMLNode& element) {
+  bool decoded = true;
+  // Whatever decoded before a fault is used; the fault itself does not matter here.
+  return ReadBinaryValue(element, decoded);
+}
+
+std::string ReadBinaryValue(const TvelXMLNode& element, bool& decoded) {
   std::string bytes;
+  decoded = true;
   if (element.Value().empty()) return bytes;
   TBase64 codec;
   codec.IgnoreInvalid = true;
-  // Whatever decoded before a fault is used; the code itself does not matter here.
-  codec.Decode(element.Value(), bytes);
+  decoded = codec.Decode(element.Value(), bytes) == TBase64::kOk;
   return bytes;
 }
 

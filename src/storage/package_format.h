@@ -59,11 +59,12 @@ void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settin
                           const TImageList& strip);
 
 // Empties strip, then reads the image-list stream stored in images (if any) into it. Throws the
-// image list's read error when the stored stream cannot be read.
-void ReadImageStrip(TImageList& strip, const TvelXMLNode& images);
+// image list's read error when the stored stream cannot be read. False when the stored Base64
+// did not decode cleanly (what decoded was read all the same).
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images);
 // ReadImageStrip from the package's lists/images, which is added empty when missing. Running out
 // of memory raises gp::OutOfMemoryError naming the package's file and how large its strip is.
-void ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip);
+bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip);
 // Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
 void WriteImageStrip(const TImageList& strip, TvelXMLNode& images);
 
@@ -72,6 +73,8 @@ namespace gp {
 // The bytes of a binary value (an Image or images element): its Base64 decoded with invalid
 // characters ignored; whatever decoded before a fault is kept; empty when there is none.
 std::string ReadBinaryValue(const TvelXMLNode& element);
+// Same, and whether the Base64 decoded without a fault (an empty value does).
+std::string ReadBinaryValue(const TvelXMLNode& element, bool& decoded);
 // Stores bytes as a CDATA Base64 value; empty bytes make the value empty (CData left unchanged).
 void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes);
 

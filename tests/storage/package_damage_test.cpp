@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/package_file.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 
@@ -112,5 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {"The image strip's data (images) does not decode: the strip may lack "
                     "images."}}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
+
+// Reading the package decodes the strip once, for the strip and for this finding alike; a reader
+// that leaves the strip unread still hears about it.
+TEST(PackageDamageOnRead, TheStripsBase64IsJudgedWhetherTheStripIsReadOrNot) {
+  const std::string kStripSentence =
+      "The image strip's data (images) does not decode: the strip may lack images.";
+  const struct {
+    std::string text;
+    bool damaged;
+  } files[] = {{Replaced(kPackage, "<![CDATA[TWFuTWFu]]>", ""), false},
+               {Replaced(kPackage, "TWFuTWFu", "TWFuTWF"), true}};
+  const std::string file = (gp::test::ScratchDir() / "p.xgp").string();
+  for (const auto& f : files) {
+    for (const bool readStrip : {true, false}) {
+      gp::test::WriteBytes(file, f.text);
+      gp::PackageReadOptions options;
+      options.readStrip = readStrip;
+      const gp::PackageContent content = gp::ReadPackageFile(file, options);
+      EXPECT_EQ(content.damage.details,
+                f.damaged ? std::vector<std::string>{kStripSentence} : std::vector<std::string>{})
+          << "damaged " << f.damaged << ", strip read " << readStrip;
+      EXPECT_EQ(content.strip.Count(), 0);
+    }
+  }
+}
 
 }  // namespace
