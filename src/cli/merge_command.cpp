@@ -14,20 +14,23 @@ int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
   PackageContent package = OpenPackage(args[0], true, context);
   TXMLDataBase& dataBase = *package.dataBase;
+  TvelXMLNode& dataRoot = *dataBase.DataRoot();
   TImageList scratch;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const int images = package.strip.Count();
+    const std::size_t firstNew = dataRoot.ChildCount();
     const int records =
         ImportPackage(dataBase, package.strip, scratch, args[i], [&](const PackageDamage& damage) {
           WarnIfDamaged(context, args[i], damage);
           return true;
         });
+    // The editor lists the imported records at once, which gives each of them a Proto child (the
+    // target's own got theirs when it was read).
+    for (std::size_t k = firstNew; k < dataRoot.ChildCount(); ++k)
+      GetOrAddChild(*dataRoot.Child(k), kProtoElement);
     context.out << "Merged " << records << " records and " << package.strip.Count() - images
                 << " images from " << args[i] << '\n';
   }
-  // The editor lists the imported records at once, which gives each of them a Proto child.
-  for (const auto& child : dataBase.DataRoot()->Children())
-    if (child->Name() == kRecordElement) GetOrAddChild(*child, kProtoElement);
   PackageWriteOptions write;
   write.settings = &package.settings;
   // Two packages' records make the largest text the tool writes: it goes out as it is made.
