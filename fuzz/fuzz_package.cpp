@@ -41,7 +41,7 @@ class QuietView : public DocumentView {
   gp::testing::ListSelection selection;
   std::vector<int> SelectedRows() const override { return selection.Selected(); }
   int CurrentRow() const override { return selection.Current(); }
-  void SelectOnly(int row) override { selection.SelectOnly(row); }
+  void SelectRows(const std::vector<int>& rows) override { selection.SelectRows(rows); }
   void ScrollToRow(int) override {}
   void ProtocolListChanged() override {}
   void CaptionChanged(const std::string&) override {}

@@ -81,8 +81,9 @@ class DocumentView {
   // document reads them there. Selected rows in ascending order; -1 for no current row.
   virtual std::vector<int> SelectedRows() const = 0;
   virtual int CurrentRow() const = 0;
-  // Makes `row` the only selected row and the current one; -1 leaves no row selected or current.
-  virtual void SelectOnly(int row) = 0;
+  // Makes exactly these rows (ascending) the selected ones and the first of them the current row;
+  // none leaves no row selected or current.
+  virtual void SelectRows(const std::vector<int>& rows) = 0;
   virtual void ScrollToRow(int row) = 0;
   virtual void ProtocolListChanged() = 0;
   virtual void CaptionChanged(const std::string& caption) = 0;

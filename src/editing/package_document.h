@@ -208,13 +208,14 @@ class PackageDocument {
   bool PanelDiffers() const;
 
   // The inverse operations: each takes back or makes again exactly what an edit holds and leaves
-  // the first record it touched selected, without telling the recorder. None of them commits the
-  // panel or shows a record: the caller commits before and shows the selected record after.
+  // the records it brought back or moved selected, without telling the recorder. None of them
+  // commits the panel or shows a record: the caller commits before and shows the selected record
+  // after.
   static RecordValues StoredValues(const TvelXMLNode& record);
   void RestoreValues(TvelXMLNode& record, const RecordValues& values);
   // `rows` in any order; the records go out of the tree with their thumbnails.
   TakenRecords TakeRecords(std::vector<int> rows);
-  // Puts taken records back where they were, the first selected; `records` is left empty.
+  // Puts taken records back where they were, all of them selected; `records` is left empty.
   void PutBackRecords(TakenRecords& records);
   TakenImages TakeStripImages(int first, int count);
   void PutBackStripImages(TakenImages& images);
@@ -226,6 +227,7 @@ class PackageDocument {
   void RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image);
   StoredSettings CurrentSettings() const;
   void RestoreSettings(SettingsEdit& edit, bool before);
+  // Selects the rows of these records (the first row current) and scrolls to the first.
   void SelectRecords(const std::vector<const TvelXMLNode*>& records);
 
  private:

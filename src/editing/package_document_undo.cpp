@@ -1,9 +1,10 @@
 // The document's inverse operations: what an edit (document_edits.h) took out or overwrote goes
-// back exactly, and the change can be made again. Each leaves the first record it touched
-// selected, so that the user sees what came back.
+// back exactly, and the change can be made again. Each leaves the records it touched selected,
+// so that the user sees what came back.
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
@@ -121,7 +122,7 @@ TakenRecords PackageDocument::TakeRecords(std::vector<int> rows) {
   }
   {
     GuardScope guard(suppressChanges_);
-    view_.SelectOnly(-1);
+    view_.SelectRows({});
   }
   UpdateAnimColumnSize();
   return taken;
@@ -139,10 +140,11 @@ void PackageDocument::PutBackRecords(TakenRecords& records) {
       Thumbnails.insert(Thumbnails.begin() + taken.Row, std::move(taken.Thumbnail));
     Notify(&DocumentListener::RecordsInserted, taken.Row, 1);
   }
-  const int first = records.front().Row;
+  std::vector<const TvelXMLNode*> back;
+  for (const TakenRecord& taken : records) back.push_back(rows_[taken.Row].Record);
   records.clear();
   UpdateAnimColumnSize();
-  SelectRecords({rows_[first].Record});
+  SelectRecords(back);
 }
 
 TakenImages PackageDocument::TakeStripImages(int first, int count) {
@@ -259,15 +261,17 @@ void PackageDocument::RestoreSettings(SettingsEdit& edit, bool before) {
 }
 
 void PackageDocument::SelectRecords(const std::vector<const TvelXMLNode*>& records) {
-  // The list selects one row at a time: the first of the records, which is then shown.
-  int row = -1;
-  for (int i = 0; i < RowCount() && row < 0 && !records.empty(); ++i)
-    if (rows_[i].Record == records.front()) row = i;
+  // Every record that came back or moved is selected, as the user left them; the first is the
+  // current row, and the panel shows it when it is the only one.
+  const std::unordered_set<const TvelXMLNode*> wanted(records.begin(), records.end());
+  std::vector<int> rows;
+  for (int i = 0; i < RowCount(); ++i)
+    if (wanted.contains(rows_[i].Record)) rows.push_back(i);
   {
     GuardScope guard(suppressChanges_);
-    view_.SelectOnly(row);
+    view_.SelectRows(rows);
   }
-  if (row >= 0) view_.ScrollToRow(row);
+  if (!rows.empty()) view_.ScrollToRow(rows.front());
 }
 
 }  // namespace gp

@@ -186,7 +186,7 @@ void PackageDocument::SelectOnly(int row) {
   {
     // The list reports the new selection to ListViewChange as the user's; this one is ours.
     GuardScope guard(suppressChanges_);
-    view_.SelectOnly(row);
+    view_.SelectRows(row < 0 ? std::vector<int>{} : std::vector<int>{row});
   }
   ListViewChange(row);
 }

@@ -312,7 +312,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   void SetInfoLabel(const std::string& text) override;
   std::vector<int> SelectedRows() const override;
   int CurrentRow() const override;
-  void SelectOnly(int row) override;
+  void SelectRows(const std::vector<int>& rows) override;
   void ScrollToRow(int row) override;
   void ProtocolListChanged() override;
   void CaptionChanged(const std::string& caption) override;

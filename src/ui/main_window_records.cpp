@@ -219,14 +219,17 @@ std::vector<int> TfrmMain::SelectedRows() const {
 
 int TfrmMain::CurrentRow() const { return ListView->selectionModel()->currentIndex().row(); }
 
-void TfrmMain::SelectOnly(int row) {
+void TfrmMain::SelectRows(const std::vector<int>& rows) {
   QItemSelectionModel* selection = ListView->selectionModel();
-  if (row < 0) {
+  if (rows.empty()) {
     selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     selection->clearSelection();
     return;
   }
-  selection->setCurrentIndex(recordModel_->index(row), QItemSelectionModel::ClearAndSelect);
+  QItemSelection chosen;
+  for (int row : rows) chosen.select(recordModel_->index(row), recordModel_->index(row));
+  selection->setCurrentIndex(recordModel_->index(rows.front()), QItemSelectionModel::NoUpdate);
+  selection->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 void TfrmMain::ScrollToRow(int row) {

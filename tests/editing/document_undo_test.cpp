@@ -91,8 +91,9 @@ TEST(DocumentUndo, RemovedRecordsGoBackToTheirPlacesWithTheirThumbnails) {
   f.doc.PutBackRecords(f.recorder.removed);
   EXPECT_EQ(f.Tree(), tree);
   EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
-  // The first record that came back is the one selected, to be shown.
-  EXPECT_EQ(f.doc.SelectedRows(), std::vector<int>{1});
+  // Every record that came back is selected, the first of them the current row.
+  EXPECT_EQ(f.doc.SelectedRows(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(f.doc.FocusedRow(), 1);
   // Taken again by their rows, as Redo does: the same tree as after the removal.
   TakenRecords again = f.doc.TakeRecords({4, 1, 3});
   EXPECT_EQ(f.doc.RowCount(), 2);
@@ -110,7 +111,7 @@ TEST(DocumentUndo, MovedRowsComeBackInOrderAndOtherElementsStay) {
   f.doc.RestoreOrder(f.recorder.moved, true);
   EXPECT_EQ(f.Tree(), tree);
   EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(f.doc.SelectedRows(), std::vector<int>{0});
+  EXPECT_EQ(f.doc.SelectedRows(), (std::vector<int>{0, 2}));
   f.doc.RestoreOrder(f.recorder.moved, false);
   EXPECT_EQ(f.Tree(), moved);
   EXPECT_EQ(f.ThumbnailSeeds(), (std::vector<uint32_t>{1, 3, 4, 0, 2}));

@@ -27,6 +27,10 @@ class ListSelection : public DocumentListener {
     if (row >= 0) selected_.push_back(row);
     current_ = row;
   }
+  void SelectRows(const std::vector<int>& rows) {
+    selected_ = rows;
+    current_ = rows.empty() ? -1 : rows.front();
+  }
 
   void RecordsInserted(int first, int count) override {
     Map([&](int row) { return row >= first ? row + count : row; });

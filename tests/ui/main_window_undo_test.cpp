@@ -4,12 +4,16 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "gif_maker.h"
 #include "pictures/gif_image.h"
@@ -27,6 +31,8 @@ class MainWindowUndoTest : public QObject {
   void undoToTheSavedStateLeavesNothingToSave();
   void loadingOrNewStartsANewHistory();
   void actionsNameWhatTheyTakeBackAndAnswerTheirKeys();
+  void undoSelectsEveryRowItBringsBack_data();
+  void undoSelectsEveryRowItBringsBack();
 };
 
 namespace {
@@ -263,6 +269,47 @@ void MainWindowUndoTest::actionsNameWhatTheyTakeBackAndAnswerTheirKeys() {
     QTest::keySequence(w->eExpression, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(w->eExpression->text(), QString(":zero:"));
   }
+}
+
+void MainWindowUndoTest::undoSelectsEveryRowItBringsBack_data() {
+  QTest::addColumn<Command>("command");
+  QTest::addColumn<QList<int>>("selectedAfterUndo");
+  // Rows 0 and 2 selected, then removed or dragged below the last row.
+  QTest::newRow("Remove Records") << Command([](Window& w) {
+    w.prompts.AnswerAsk(gp::kButtonYes);
+    w.Trigger("actnRemove");
+  }) << QList<int>{0, 2};
+  QTest::newRow("Move Records") << Command([](Window& w) {
+    QAbstractItemModel* model = w->ListView->model();
+    const std::unique_ptr<QMimeData> drag(
+        model->mimeData(w->ListView->selectionModel()->selectedRows()));
+    QVERIFY(model->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, QModelIndex()));
+  }) << QList<int>{0, 2};
+}
+
+void MainWindowUndoTest::undoSelectsEveryRowItBringsBack() {
+  QFETCH(Command, command);
+  QFETCH(QList<int>, selectedAfterUndo);
+  const QString dir = Scratch("undo-selection");
+  const QString package = WritePackage(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  Window w(dir);
+  const QStringList original = w.RowTexts();
+  w.ClickRow(0);
+  w.ClickRow(2, Qt::ControlModifier);
+  command(w);
+  QVERIFY(w.RowTexts() != original);
+
+  w.Trigger("actnUndo");
+  QCOMPARE(w.RowTexts(), original);
+  QList<int> selected;
+  for (const QModelIndex& index : w->ListView->selectionModel()->selectedRows())
+    selected << index.row();
+  std::sort(selected.begin(), selected.end());
+  QCOMPARE(selected, selectedAfterUndo);
+  QCOMPARE(w.Doc().SelectedRows(), std::vector<int>(selected.begin(), selected.end()));
+  // Several rows selected: no record in the panel, as after selecting them by hand.
+  QVERIFY(!w.Doc().CurrentRecord);
 }
 
 QTEST_MAIN(MainWindowUndoTest)
