@@ -32,7 +32,7 @@ class QuietView : public DocumentView {
   PanelValues panel;
   PanelValues ReadPanel() const override { return panel; }
   void WritePanel(const PanelValues& values) override { panel = values; }
-  int ImageSelectorCount() const override { return document ? document->ilEmotions.Count() : 0; }
+  int ImageSelectorCount() const override { return document ? document->Strip().Count() : 0; }
   void StartShowTimer() override {}
   void StartHideTimer() override {}
   void ClearRecordDisplay() override {}
@@ -43,11 +43,7 @@ class QuietView : public DocumentView {
   int CurrentRow() const override { return selection.Current(); }
   void SelectRows(const std::vector<int>& rows) override { selection.SelectRows(rows); }
   void ScrollToRow(int) override {}
-  void ProtocolListChanged() override {}
-  void CaptionChanged(const std::string&) override {}
-  void ImageViewsCleared() override {}
   void SetAllExpressionsView(bool, const std::string&) override {}
-  void RelayoutRows() override {}
 };
 
 // The file dialogs give the files the target names; nothing else is asked.
@@ -70,7 +66,7 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
   doc.AddListener(view.selection);
-  doc.AnimImages = &host;
+  doc.SetAnimImages(&host);
   doc.LoadPackage("");
   const std::string before = doc.DataBase()->Tree().GetText();
   prompts.openFile = file;
@@ -81,7 +77,7 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   } catch (const gp::EImageListError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()).starts_with(gp::kImageListReadFailed));
   }
-  GP_FUZZ_CHECK(doc.RowCount() == 0 && doc.ilEmotions.Count() == 0);
+  GP_FUZZ_CHECK(doc.RowCount() == 0 && doc.Strip().Count() == 0);
   GP_FUZZ_CHECK(doc.DataBase()->Tree().GetText() == before);
 }
 
@@ -133,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackageDocument doc(view, prompts, fuzz::ScratchDir().string());
   view.document = &doc;
   doc.AddListener(view.selection);
-  doc.AnimImages = &host;
+  doc.SetAnimImages(&host);
   // A file that cannot be read fails with the tree's or the image list's read error; any other
   // exception escapes and counts as a crash.
   try {
@@ -151,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportUnreadable(file, prompts, host);
     return 0;
   }
-  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
+  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails().size()) == doc.RowCount());
   ShowEveryRecord(doc, view);
 
   // Export every record; the exported package opens like any other.
@@ -171,18 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PackageDocument other(otherView, prompts, fuzz::ScratchDir().string());
     otherView.document = &other;
     other.AddListener(otherView.selection);
-    other.AnimImages = &host;
+    other.SetAnimImages(&host);
     other.LoadPackage(exported);
     GP_FUZZ_CHECK(other.RowCount() == doc.RowCount());
   }
 
   // Import the file into itself: every record and every strip image once more.
-  const int rows = doc.RowCount(), images = doc.ilEmotions.Count();
+  const int rows = doc.RowCount(), images = doc.Strip().Count();
   prompts.openFile = file;
   doc.actnImportExecute();
   GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
-  GP_FUZZ_CHECK(doc.ilEmotions.Count() == 2 * images);
-  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails.size()) == doc.RowCount());
+  GP_FUZZ_CHECK(doc.Strip().Count() == 2 * images);
+  GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails().size()) == doc.RowCount());
 
   try {
     doc.SavePackage(saved);
@@ -193,9 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // What this program wrote opens again, with every record and image: the writer gives every
   // name a spelling that reads back as that name.
-  const int count = doc.ilEmotions.Count();
+  const int count = doc.Strip().Count();
   GP_FUZZ_CHECK(doc.LoadPackage(saved));
-  GP_FUZZ_CHECK(doc.ilEmotions.Count() == count);
+  GP_FUZZ_CHECK(doc.Strip().Count() == count);
   GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
   ShowEveryRecord(doc, view);
   return 0;

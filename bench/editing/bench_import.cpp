@@ -106,12 +106,17 @@ void MergeCommand(benchmark::State& state) {
   state.SetComplexityN(images);
 }
 
+// Each iteration takes the last image out and puts it back: two rebuilds of the strip view and
+// the selector.
 void StripRefresh(benchmark::State& state) {
   const int images = int(state.range(0));
   Window& w = TheWindow();
-  TImageList& strip = w.form->Document().ilEmotions;
-  w.form->Document().LoadPackage(SourcePackage(images));
-  for (auto _ : state) strip.OnChange(strip);
+  gp::PackageDocument& document = w.form->Document();
+  document.LoadPackage(SourcePackage(images));
+  for (auto _ : state) {
+    gp::TakenImages last = document.TakeStripImages(images - 1, 1);
+    document.PutBackStripImages(last);
+  }
   if (w.form->Images->count() != images) state.SkipWithError("the strip view was not filled");
   state.SetComplexityN(images);
 }

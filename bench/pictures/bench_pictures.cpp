@@ -140,9 +140,10 @@ void OpenPackage(benchmark::State& state) {
   Bench& b = TheBench();
   for (auto _ : state) {
     b.form->Document().LoadPackage(path);
-    benchmark::DoNotOptimize(b.form->Document().Thumbnails.data());
+    benchmark::DoNotOptimize(b.form->Document().Thumbnails().data());
   }
-  if (int(b.form->Document().Thumbnails.size()) != records || b.form->Document().AnimWidth != 32)
+  if (int(b.form->Document().Thumbnails().size()) != records ||
+      b.form->Document().AnimWidth() != 32)
     state.SkipWithError("thumbnails were not built");
   state.counters["records"] = records;
   state.SetComplexityN(records);

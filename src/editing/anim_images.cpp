@@ -43,10 +43,9 @@ std::string RecordGifBytes(const TvelXMLNode& record) {
 }
 
 int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder) {
-  document.Thumbnails.clear();
-  document.Thumbnails.reserve(document.Rows().size());
+  std::vector<Thumbnail> thumbnails;
+  thumbnails.reserve(document.Rows().size());
   int unreadable = 0;
-  int w = 0, h = 0;
   for (const RecordRow& row : document.Rows()) {
     TPixelImage thumbnail;
     const std::string gif = RecordGifBytes(*row.Record);
@@ -56,14 +55,10 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
       } catch (const std::exception&) {
         ++unreadable;  // the record's own showing reports it
       }
-      w = std::max(w, thumbnail.Width);
-      h = std::max(h, thumbnail.Height);
     }
-    document.Thumbnails.push_back(std::move(thumbnail));
+    thumbnails.push_back(std::move(thumbnail));
   }
-  document.AnimWidth = w;
-  document.AnimHeight = h;
-  document.ReportRecordsChanged(0, document.RowCount());
+  document.ReplaceThumbnails(std::move(thumbnails));
   return unreadable;
 }
 
@@ -88,12 +83,11 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
       recorder->AnimImageChanged(record, before, document.StoredAnim(record));
   };
   TvelXMLNode* element = GetOrAddChild(record, kImageElement);
-  const bool hasThumbnail = row >= 0 && row < static_cast<int>(document.Thumbnails.size());
   if (gif.empty()) {
     if (element->Value().empty()) return false;
     element->SetValue(TSettingValue(std::string()));
     document.SetModified();
-    if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = TPixelImage();
+    document.SetThumbnail(row, TPixelImage());
     document.ReportRecordChanged(*document.CurrentRecord);
     report();
     return true;
@@ -102,16 +96,14 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
   element->SetCData(true);
   document.SetModified();
   // The column only grows here; it shrinks when it is recomputed.
-  document.AnimWidth = std::max(document.AnimWidth, firstFrameBitmap.Width);
-  document.AnimHeight = std::max(document.AnimHeight, firstFrameBitmap.Height);
-  if (hasThumbnail) document.Thumbnails[static_cast<size_t>(row)] = MakeThumbnail(firstFrameBitmap);
+  document.SetThumbnail(row, MakeThumbnail(firstFrameBitmap));
   document.ReportRecordChanged(*document.CurrentRecord);
   report();
   return true;
 }
 
 void ClearAnimImage(PackageDocument& document, int row, int shownWidth, int shownHeight) {
-  const bool wasWidest = shownWidth >= document.AnimWidth || shownHeight >= document.AnimHeight;
+  const bool wasWidest = shownWidth >= document.AnimWidth() || shownHeight >= document.AnimHeight();
   StoreAnimImage(document, row, {}, {});
   if (wasWidest) document.UpdateAnimColumnSize();
 }

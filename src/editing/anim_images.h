@@ -37,8 +37,6 @@ class AnimImageHost : public AnimImageDecoder {
   virtual void ShowAnimImage(std::string_view gif) = 0;
   // A stored GIF could not be shown.
   virtual void ReportAnimImageError(const std::string& message) = 0;
-  // The animated-image column was sized again (RebuildThumbnails, UpdateAnimColumnSize).
-  virtual void AnimColumnChanged() {}
 };
 
 // Add/replace accepts a GIF whose frame 0 is 8 to 64 pixels wide and high, both inclusive.

@@ -1,6 +1,7 @@
 #pragma once
 // What the package document tells whoever shows or records it: which rows came, went, moved or
-// changed, and that the strip, the settings or the modified flag changed. The document's own
+// changed, and that the strip, the animated-image column, the settings, the modified flag, the
+// caption or the protocols changed. The document's own
 // operations send these, so a listener hears every change however it was made (a command, an
 // undo, a drop) and nobody has to be told by the command itself.
 //
@@ -36,9 +37,19 @@ class DocumentListener {
 
   // The static strip's images, size or depth changed.
   virtual void StripChanged() {}
+  // The strip was made anew, empty, for another image size or colour depth, while the document
+  // held its own changes back (ChangesSuppressed): what shows the strip's images shows none now.
+  virtual void StripRecreated() {}
+  // The animated-image column (AnimWidth, AnimHeight) was sized again; the thumbnails it holds
+  // may be larger or smaller now.
+  virtual void AnimColumnChanged() {}
   // The package's name, notes, author, image size or icon depth changed.
   virtual void SettingsChanged() {}
   virtual void ModifiedChanged(bool /*modified*/) {}
+  // The window's caption (Caption()): a package file's name, or the new package's caption.
+  virtual void CaptionChanged() {}
+  // A protocol was added to ProtocolList(), or the list was emptied for another package.
+  virtual void ProtocolsChanged() {}
 };
 
 }  // namespace gp

@@ -1,6 +1,7 @@
 #pragma once
 // What the package document needs from the window that shows it, and from the person in front of
-// it. (What the document changed, the window hears as a DocumentListener.) The document never
+// it: the editing panel's fields and its show and hide, the record list's selection, the prompts.
+// (What the document changed, the window hears as a DocumentListener.) The document never
 // touches a widget: the window implements DocumentView as a thin adapter (widgets <-> plain values,
 // code-page bytes <-> screen text), and tests implement both interfaces with scripted doubles.
 
@@ -85,14 +86,8 @@ class DocumentView {
   // none leaves no row selected or current.
   virtual void SelectRows(const std::vector<int>& rows) = 0;
   virtual void ScrollToRow(int row) = 0;
-  virtual void ProtocolListChanged() = 0;
-  virtual void CaptionChanged(const std::string& caption) = 0;
-  // The strip was re-created empty: the strip view and the image selector are emptied.
-  virtual void ImageViewsCleared() = 0;
   // The all-expressions view: shown with this text, or hidden.
   virtual void SetAllExpressionsView(bool visible, const std::string& text) = 0;
-  // The record list's rows must be laid out again (new image or thumbnail sizes).
-  virtual void RelayoutRows() = 0;
 };
 
 }  // namespace gp

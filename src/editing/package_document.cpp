@@ -31,9 +31,9 @@ bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {
 PackageDocument::PackageDocument(DocumentView& view, DocumentPrompts& prompts,
                                  std::string programDir)
     : view_(view), prompts_(prompts), programDir_(std::move(programDir)) {
-  ilEmotions.Recreate(kDefaultImageSize, kDefaultImageSize,
-                      TImageList::ilcColorDDB | TImageList::ilcMask);
-  ilEmotions.AddChangeListener([this](TImageList&) { Notify(&DocumentListener::StripChanged); });
+  ilEmotions_.Recreate(kDefaultImageSize, kDefaultImageSize,
+                       TImageList::ilcColorDDB | TImageList::ilcMask);
+  ilEmotions_.AddChangeListener([this](TImageList&) { Notify(&DocumentListener::StripChanged); });
 }
 
 PackageDocument::~PackageDocument() {
@@ -56,7 +56,7 @@ void PackageDocument::SetModified(bool modified) {
 
 void PackageDocument::SetCaption(const std::string& caption) {
   caption_ = caption;
-  view_.CaptionChanged(caption_);
+  Notify(&DocumentListener::CaptionChanged);
 }
 
 bool PackageDocument::LoadPackage(const std::string& name) {
@@ -68,7 +68,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   try {
     PackageReadOptions options;
     options.mustExist = false;
-    options.stripFlags = ilEmotions.Flags();
+    options.stripFlags = ilEmotions_.Flags();
     package = ReadPackageFile(name, options);
   } catch (...) {
     // The previous package goes on as it was, its record back in the panel.
@@ -83,7 +83,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   Notify(&DocumentListener::RecordsAboutToBeReset);
   rows_.clear();
   CurrentRecord = nullptr;
-  Thumbnails.clear();
+  thumbnails_.clear();
   dataBase_ = std::move(package.dataBase);
   SetModified(false);
   PackageFile = name;
@@ -91,12 +91,12 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   PackageNotes = package.settings.Notes;
   PackageAuthor = package.settings.Author;
   // Into the window's own strip in one change, which its listeners see once.
-  ilEmotions = std::move(package.strip);
+  ilEmotions_ = std::move(package.strip);
 
   Notify(&DocumentListener::SettingsChanged);
 
   protocols_.clear();
-  view_.ProtocolListChanged();
+  Notify(&DocumentListener::ProtocolsChanged);
   FillRows();
   Notify(&DocumentListener::RecordsReset);
   if (!name.empty()) {
@@ -104,7 +104,6 @@ bool PackageDocument::LoadPackage(const std::string& name) {
     recent_.Note(name);
   }
   RebuildThumbnails();
-  view_.RelayoutRows();
   if (recorder_) recorder_->HistoryCleared();
   return true;
 }
@@ -123,7 +122,7 @@ void PackageDocument::SavePackage(const std::string& name) {
   PackageWriteOptions write;
   write.settings = &settings;
   try {
-    WritePackageFile(*dataBase_, ilEmotions, target, write);
+    WritePackageFile(*dataBase_, ilEmotions_, target, write);
   } catch (...) {
     // The commit hid the panel; the selected record goes back into it, so that it can be edited
     // and saved again without selecting it anew.
@@ -213,8 +212,8 @@ void PackageDocument::actnPropertiesExecute() {
   options.Name = PackageName;
   options.Notes = PackageNotes;
   options.Author = PackageAuthor;
-  options.Width = std::to_string(ilEmotions.Width());
-  options.Height = std::to_string(ilEmotions.Height());
+  options.Width = std::to_string(ilEmotions_.Width());
+  options.Height = std::to_string(ilEmotions_.Height());
   const bool rgba32 = Read32BitIcons(*dataBase_);
   options.XPIcons = rgba32;
   // Every platform we build for draws 32-bit images with alpha.
@@ -228,22 +227,21 @@ void PackageDocument::actnPropertiesExecute() {
   PackageNotes = options.Notes;
   PackageAuthor = options.Author;
   // The dialog lets OK through only for whole numbers from 8 to 32; anything else keeps the size.
-  const int width = TextToIntDef(options.Width, ilEmotions.Width());
-  const int height = TextToIntDef(options.Height, ilEmotions.Height());
-  if (options.XPIcons != rgba32 || width != ilEmotions.Width() || height != ilEmotions.Height()) {
+  const int width = TextToIntDef(options.Width, ilEmotions_.Width());
+  const int height = TextToIntDef(options.Height, ilEmotions_.Height());
+  if (options.XPIcons != rgba32 || width != ilEmotions_.Width() || height != ilEmotions_.Height()) {
     edit.IndexesBefore = StoredIndexes();
     {
       GuardScope guard(suppressChanges_);
       Write32BitIcons(*dataBase_, options.XPIcons);
       // The old strip leaves whole, for Undo; the document gets a new, empty one.
       edit.OtherStrip = std::make_unique<TImageList>();
-      ilEmotions.SwapContents(*edit.OtherStrip);
+      ilEmotions_.SwapContents(*edit.OtherStrip);
       RecreateImageList(options.XPIcons);
-      ilEmotions.SetWidth(width);
-      ilEmotions.SetHeight(height);
-      view_.ImageViewsCleared();
+      ilEmotions_.SetWidth(width);
+      ilEmotions_.SetHeight(height);
+      Notify(&DocumentListener::StripRecreated);
     }
-    view_.RelayoutRows();
   }
   Notify(&DocumentListener::SettingsChanged);
   {

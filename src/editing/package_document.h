@@ -18,7 +18,9 @@
 #include "editing/document_listener.h"
 #include "editing/document_seams.h"
 #include "editing/guard_scope.h"
+#include "editing/picture_fit.h"
 #include "editing/recent_files.h"
+#include "editing/strip_images.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 
@@ -82,17 +84,9 @@ class PackageDocument {
   bool ListDrawSuppressed() const { return suppressListDraw_; }
   [[nodiscard]] GuardScope SuppressListDraw() { return GuardScope(suppressListDraw_); }
 
-  // The static image strip (ilEmotions) and the animated-image column's size (AnimImageList).
-  TImageList ilEmotions;
-  int AnimWidth = 0;
-  int AnimHeight = 0;
-  std::vector<Thumbnail> Thumbnails;
   // Import's and export's working list (ilTMP): import leaves the imported strip's colour depth
   // in it, export re-creates it at the strip's size and depth.
   const TImageList& WorkingList() const { return ilTMP_; }
-  // The window's GIF decoding and animator (anim_images.h); without one, records show no
-  // animated images and get empty thumbnails.
-  AnimImageHost* AnimImages = nullptr;
 
   FileDialogState OpenDialog;
   FileDialogState SaveDialog;
@@ -185,10 +179,41 @@ class PackageDocument {
   bool CanMoveDown() const;
   bool CanExport() const { return SelectedCount() > 0; }
 
-  // --- images (the strip's and the animated images' own code lives with them) -------------------
+  // --- the static strip (package_document_images.cpp; its commands are strip_images.h's) ---------
+  // The static image strip (ilEmotions). Every change to it goes through the document, and its
+  // listeners hear of each one (StripChanged).
+  const TImageList& Strip() const { return ilEmotions_; }
   // A new, empty strip of the current size, 32-bit with a mask or 16-bit with a mask.
   void RecreateImageList(bool rgba32);
+  // Add Image: the pictures go at the end of the strip, each by its kind's rule when it fits the
+  // strip's size (FitsStrip) and brought to that size as `fit` says when it does not. With
+  // `emptyStripSize`, a strip without images first takes that size. Listeners hear of one change;
+  // the images that went in count as one edit, also when a picture fails part way (it raises,
+  // and the ones before it stay). Returns how many images went in.
+  int AddStripPictures(const std::vector<StripPicture>& pictures,
+                       PictureFit fit = PictureFit::Scale,
+                       std::optional<StripSize> emptyStripSize = std::nullopt);
+  // One picture by its kind's rule (AddPictureToStrip, raising as it does), without counting as
+  // an edit of the package: for a strip being put together before the user changes anything.
+  int AddStripPicture(const StripPicture& picture);
+
+  // --- the animated images (package_document_images.cpp; their commands are anim_images.h's) ---
+  // One thumbnail per row, at the row's index.
+  const std::vector<Thumbnail>& Thumbnails() const { return thumbnails_; }
+  // The animated-image column (AnimImageList): the largest thumbnail width and height, 0 x 0 when
+  // no row has one. The column only grows when a thumbnail is replaced; it is sized again after a
+  // rebuild, a removal and UpdateAnimColumnSize. Listeners hear AnimColumnChanged each time.
+  int AnimWidth() const { return animWidth_; }
+  int AnimHeight() const { return animHeight_; }
+  // The window's GIF decoding and animator (anim_images.h); without one, records show no
+  // animated images and get empty thumbnails. The document does not own it.
+  void SetAnimImages(AnimImageHost* host) { animImages_ = host; }
+  AnimImageHost* AnimImages() const { return animImages_; }
   void RebuildThumbnails();
+  // Every row's thumbnail at once (one per row, in row order); the column is sized again.
+  void ReplaceThumbnails(std::vector<Thumbnail> thumbnails);
+  // One row's thumbnail; the column grows to hold it. Listeners hear that the row changed.
+  void SetThumbnail(int row, Thumbnail thumbnail);
   void UpdateAnimColumnSize();
   void LoadAnimImage();
 
@@ -263,6 +288,11 @@ class PackageDocument {
   bool suppressChanges_ = false;
   bool closing_ = false;
   bool suppressListDraw_ = false;
+  TImageList ilEmotions_;
+  std::vector<Thumbnail> thumbnails_;
+  int animWidth_ = 0;
+  int animHeight_ = 0;
+  AnimImageHost* animImages_ = nullptr;
   TImageList ilTMP_;
   RecentFiles recent_;
   EditRecorder* recorder_ = nullptr;

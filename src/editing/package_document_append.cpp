@@ -12,27 +12,26 @@ void PackageDocument::AppendRecords(const std::function<void(TXMLDataBase&, TIma
   if (!dataBase_) return;
   SetModified();
   const int firstRow = RowCount();
-  const int firstImage = ilEmotions.Count();
+  const int firstImage = ilEmotions_.Count();
   // A strip made anew keeps the one it replaced, for Undo, as a size change does.
   SettingsEdit strip;
-  if (emptyStrip && ilEmotions.Count() == 0) {
+  if (emptyStrip && ilEmotions_.Count() == 0) {
     strip.Before = CurrentSettings();
     GuardScope guard(suppressChanges_);
     Write32BitIcons(*dataBase_, true);
     strip.OtherStrip = std::make_unique<TImageList>();
-    ilEmotions.SwapContents(*strip.OtherStrip);
+    ilEmotions_.SwapContents(*strip.OtherStrip);
     RecreateImageList(true);
-    ilEmotions.SetWidth(emptyStrip->Width);
-    ilEmotions.SetHeight(emptyStrip->Height);
+    ilEmotions_.SetWidth(emptyStrip->Width);
+    ilEmotions_.SetHeight(emptyStrip->Height);
     strip.After = CurrentSettings();
   }
-  append(*dataBase_, ilEmotions);
+  append(*dataBase_, ilEmotions_);
   FillRecordList();
   RebuildThumbnails();
-  view_.RelayoutRows();
   if (recorder_)
     recorder_->RecordsAppended(firstRow, RowCount() - firstRow, firstImage,
-                               ilEmotions.Count() - firstImage, std::move(strip));
+                               ilEmotions_.Count() - firstImage, std::move(strip));
 }
 
 }  // namespace gp

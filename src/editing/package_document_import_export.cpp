@@ -28,9 +28,9 @@ void PackageDocument::actnImportExecute() {
   // import when asked about a damaged file: then nothing happened.
   const bool wasModified = modified_;
   const int firstRow = RowCount();
-  const int firstImage = ilEmotions.Count();
+  const int firstImage = ilEmotions_.Count();
   SetModified();
-  if (ImportPackage(*dataBase_, ilEmotions, ilTMP_, *file,
+  if (ImportPackage(*dataBase_, ilEmotions_, ilTMP_, *file,
                     [this](const PackageDamage& damage) { return AcceptDamage(damage); }) < 0) {
     modified_ = wasModified;
     return;
@@ -39,7 +39,7 @@ void PackageDocument::actnImportExecute() {
   RebuildThumbnails();
   if (recorder_)
     recorder_->RecordsImported(firstRow, RowCount() - firstRow, firstImage,
-                               ilEmotions.Count() - firstImage);
+                               ilEmotions_.Count() - firstImage);
 }
 
 void PackageDocument::actnExportExecute(const std::string& today) {
@@ -49,7 +49,7 @@ void PackageDocument::actnExportExecute(const std::string& today) {
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);
-  ExportRecords(records, ilEmotions, ilTMP_, *file, today);
+  ExportRecords(records, ilEmotions_, ilTMP_, *file, today);
 }
 
 }  // namespace gp

@@ -87,9 +87,9 @@ void PackageDocument::RestoreValues(TvelXMLNode& record, const RecordValues& val
 void PackageDocument::TakeRow(int row, TakenRecord& taken) {
   TvelXMLNode* record = rows_[row].Record;
   if (record == CurrentRecord) CurrentRecord = nullptr;
-  if (row < static_cast<int>(Thumbnails.size())) {
-    taken.Thumbnail = std::move(Thumbnails[row]);
-    Thumbnails.erase(Thumbnails.begin() + row);
+  if (row < static_cast<int>(thumbnails_.size())) {
+    taken.Thumbnail = std::move(thumbnails_[row]);
+    thumbnails_.erase(thumbnails_.begin() + row);
   }
   rows_.erase(rows_.begin() + row);
   taken.Element = dataBase_->DataRoot()->TakeChild(record);
@@ -136,8 +136,8 @@ void PackageDocument::PutBackRecords(TakenRecords& records) {
     Notify(&DocumentListener::RecordsAboutToBeInserted, taken.Row, 1);
     TvelXMLNode* record = root.InsertChild(taken.Position, std::move(taken.Element));
     rows_.insert(rows_.begin() + taken.Row, RecordRow{record, std::string(record->Value())});
-    if (taken.Row <= static_cast<int>(Thumbnails.size()))
-      Thumbnails.insert(Thumbnails.begin() + taken.Row, std::move(taken.Thumbnail));
+    if (taken.Row <= static_cast<int>(thumbnails_.size()))
+      thumbnails_.insert(thumbnails_.begin() + taken.Row, std::move(taken.Thumbnail));
     Notify(&DocumentListener::RecordsInserted, taken.Row, 1);
   }
   std::vector<const TvelXMLNode*> back;
@@ -148,11 +148,11 @@ void PackageDocument::PutBackRecords(TakenRecords& records) {
 }
 
 TakenImages PackageDocument::TakeStripImages(int first, int count) {
-  return TakenImages{first, ilEmotions.TakeImages(first, count)};
+  return TakenImages{first, ilEmotions_.TakeImages(first, count)};
 }
 
 void PackageDocument::PutBackStripImages(TakenImages& images) {
-  ilEmotions.InsertImages(images.First, std::move(images.Images));
+  ilEmotions_.InsertImages(images.First, std::move(images.Images));
   images.Images.clear();
 }
 
@@ -168,7 +168,6 @@ void PackageDocument::RestoreIndexes(const StoredImageIndexes& indexes) {
   for (const StoredImageIndex& index : indexes)
     RestoreAttribute(*index.Record, kImageIndexAttribute, index.Value);
   ReportRecordsChanged(0, RowCount());
-  view_.RelayoutRows();
 }
 
 std::vector<TvelXMLNode*> PackageDocument::RecordOrder() const {
@@ -195,13 +194,13 @@ void PackageDocument::RestoreOrder(const OrderChange& change, bool before) {
 
   // The rows follow the tree; each thumbnail stays with its record.
   std::unordered_map<const TvelXMLNode*, Thumbnail> thumbnails;
-  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
-    thumbnails.emplace(rows_[i].Record, std::move(Thumbnails[i]));
+  for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
+    thumbnails.emplace(rows_[i].Record, std::move(thumbnails_[i]));
   FillRecordList();
-  Thumbnails.assign(rows_.size(), Thumbnail{});
+  thumbnails_.assign(rows_.size(), Thumbnail{});
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     auto found = thumbnails.find(rows_[i].Record);
-    if (found != thumbnails.end()) Thumbnails[i] = std::move(found->second);
+    if (found != thumbnails.end()) thumbnails_[i] = std::move(found->second);
   }
   SelectRecords({change.Moved.begin(), change.Moved.end()});
 }
@@ -213,8 +212,8 @@ StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
     stored.Value = image->Value();
     stored.CData = image->CData();
   }
-  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
-    if (rows_[i].Record == &record) stored.Thumbnail = Thumbnails[i];
+  for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
+    if (rows_[i].Record == &record) stored.Thumbnail = thumbnails_[i];
   return stored;
 }
 
@@ -227,11 +226,10 @@ void PackageDocument::RestoreAnim(TvelXMLNode& record, const StoredAnimImage& im
     element->SetValue(TSettingValue(image.Value));
     element->SetCData(image.CData);
   }
-  for (std::size_t i = 0; i < rows_.size() && i < Thumbnails.size(); ++i)
-    if (rows_[i].Record == &record) Thumbnails[i] = image.Thumbnail;
+  for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
+    if (rows_[i].Record == &record) thumbnails_[i] = image.Thumbnail;
   ReportRecordChanged(record);
   UpdateAnimColumnSize();
-  view_.RelayoutRows();
   SelectRecords({&record});
 }
 
@@ -256,7 +254,7 @@ void PackageDocument::RestoreSettings(SettingsEdit& edit, bool before) {
   Notify(&DocumentListener::SettingsChanged);
   if (!edit.OtherStrip) return;
   // One strip is in the document, the other in the edit: they change places.
-  ilEmotions.SwapContents(*edit.OtherStrip);
+  ilEmotions_.SwapContents(*edit.OtherStrip);
   RestoreIndexes(before ? edit.IndexesBefore : edit.IndexesAfter);
 }
 

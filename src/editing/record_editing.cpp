@@ -55,7 +55,7 @@ void PackageDocument::AddProtocol(const std::string& proto) {
   for (const std::string& known : protocols_)
     if (SameIgnoringCase(known, proto)) return;
   protocols_.push_back(proto);
-  view_.ProtocolListChanged();
+  Notify(&DocumentListener::ProtocolsChanged);
 }
 
 void PackageDocument::ShowEditor() { view_.StartShowTimer(); }
@@ -200,7 +200,7 @@ void PackageDocument::actnAddExecute() {
   const int row = RowCount();
   Notify(&DocumentListener::RecordsAboutToBeInserted, row, 1);
   rows_.push_back(RecordRow{record, kNewRecordName});
-  Thumbnails.emplace_back();
+  thumbnails_.emplace_back();
   Notify(&DocumentListener::RecordsInserted, row, 1);
   view_.ScrollToRow(row);
   SelectOnly(row);
@@ -253,10 +253,10 @@ void PackageDocument::MoveRow(int from, int destination) {
   RecordRow row = std::move(rows_[from]);
   rows_.erase(rows_.begin() + from);
   rows_.insert(rows_.begin() + to, std::move(row));
-  if (from < static_cast<int>(Thumbnails.size()) && to < static_cast<int>(Thumbnails.size())) {
-    Thumbnail thumbnail = std::move(Thumbnails[from]);
-    Thumbnails.erase(Thumbnails.begin() + from);
-    Thumbnails.insert(Thumbnails.begin() + to, std::move(thumbnail));
+  if (from < static_cast<int>(thumbnails_.size()) && to < static_cast<int>(thumbnails_.size())) {
+    Thumbnail thumbnail = std::move(thumbnails_[from]);
+    thumbnails_.erase(thumbnails_.begin() + from);
+    thumbnails_.insert(thumbnails_.begin() + to, std::move(thumbnail));
   }
   Notify(&DocumentListener::RecordsMoved, from, 1, destination);
 }

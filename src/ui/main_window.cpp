@@ -213,9 +213,9 @@ TfrmMain::~TfrmMain() {
   HideTimer->stop();
   // The list's model listens to the document, which goes before the window's children do.
   ListView->selectionModel()->disconnect(this);
+  document_->RemoveListener(*this);
   delete recordModel_;
   recordModel_ = nullptr;
-  document_->ilEmotions.OnChange = nullptr;
 }
 
 void TfrmMain::CreateActions() {
@@ -566,17 +566,15 @@ void TfrmMain::UpdateHistoryActions() {
 
 void TfrmMain::actnUndoExecute() {
   Run([this] { history_->Undo(); });
-  RelayoutRows();
 }
 
 void TfrmMain::actnRedoExecute() {
   Run([this] { history_->Redo(); });
-  RelayoutRows();
 }
 
 int TfrmMain::RowHeight() const {
   const int text = ListView->fontMetrics().height();
-  return std::max({document_->AnimHeight, document_->ilEmotions.Height(), text});
+  return std::max({document_->AnimHeight(), document_->Strip().Height(), text});
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -715,13 +713,16 @@ bool TfrmMain::EditOptions(gp::PackageOptions& options) {
   return true;
 }
 
-// --- gp::DocumentView: the parts outside the record list and the panel ---------------------------
+// --- what the document changed, outside the record list and the panel ----------------------------
 
-void TfrmMain::CaptionChanged(const std::string& caption) {
+void TfrmMain::CaptionChanged() {
   // The caption is either the designed text or a file's path.
+  const std::string& caption = document_->Caption();
   setWindowTitle(caption == gp::kNewDataBaseCaption ? QString(gp::kNewDataBaseCaption)
                                                     : PathText(caption));
 }
+
+// --- gp::DocumentView: the parts outside the record list and the panel ---------------------------
 
 void TfrmMain::SetAllExpressionsView(bool visible, const std::string& text) {
   Memo1->setPlainText(ToScreen(text));

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/document_listener.h"
 #include "editing/document_seams.h"
 #include "editing/package_document.h"
 #include "widgets/base_main_form.h"
@@ -57,7 +58,10 @@ inline constexpr int kInvalidFieldColour[3] = {255, 240, 240};
 inline constexpr char kCodePageKey[] = "CodePage";
 }  // namespace gp
 
-class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::DocumentPrompts {
+class TfrmMain : public TBaseMainForm,
+                 private gp::DocumentView,
+                 private gp::DocumentPrompts,
+                 private gp::DocumentListener {
   Q_OBJECT
 
  public:
@@ -277,6 +281,7 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
 
   // main_window_images.cpp
   void CreateImageParts();
+  // The strip view and the image selector follow the strip (StripChanged).
   void ilEmotionsChange();
   // The static images a tool button of the strip view needs: one item is selected.
   bool ImageSelected() const;
@@ -314,11 +319,19 @@ class TfrmMain : public TBaseMainForm, private gp::DocumentView, private gp::Doc
   int CurrentRow() const override;
   void SelectRows(const std::vector<int>& rows) override;
   void ScrollToRow(int row) override;
-  void ProtocolListChanged() override;
-  void CaptionChanged(const std::string& caption) override;
-  void ImageViewsCleared() override;
   void SetAllExpressionsView(bool visible, const std::string& text) override;
-  void RelayoutRows() override;
+
+  // gp::DocumentListener: what the window shows beside the record list's rows (the list's model
+  // hears of those).
+  void StripChanged() override;
+  void StripRecreated() override;
+  void AnimColumnChanged() override;
+  void CaptionChanged() override;
+  void ProtocolsChanged() override;
+  // The rows are laid out again: their height follows the strip's and the animated images'.
+  void RelayoutRows();
+  // The protocol drop-down's items from the document's list, in the active code page.
+  void FillProtocolList();
 
   // gp::DocumentPrompts
   gp::PromptAnswer AskSaveChanges() override;

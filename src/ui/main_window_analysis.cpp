@@ -64,7 +64,7 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
     const int index = node == w.document_->CurrentRecord
                           ? w.ImageSelector->currentIndex()
                           : gp::PackageDocument::RecordImageIndex(*node);
-    return gp::ImageListImage(w.document_->ilEmotions, index);
+    return gp::ImageListImage(w.document_->Strip(), index);
   }
   std::string RecordGif(int row) const override {
     const TvelXMLNode* node = Node(row);
@@ -73,7 +73,7 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
   std::vector<std::string> Protocols() const override { return w.document_->ProtocolList(); }
   gp::analysis::PackageFacts Facts() const override {
     gp::analysis::PackageFacts facts;
-    facts.stripCount = w.document_->ilEmotions.Count();
+    facts.stripCount = w.document_->Strip().Count();
     // What the file was found to hold when it was opened, as far as the tree still shows it.
     if (const TXMLDataBase* db = w.document_->DataBase())
       facts.fileWarnings = gp::analysis::FileWarnings(gp::FindPackageDamage(*db));

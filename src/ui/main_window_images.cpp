@@ -132,11 +132,6 @@ struct TfrmMain::ImageParts : gp::AnimImageHost {
   void ReportAnimImageError(const std::string& message) override {
     window_.Prompts().ShowError(QString::fromStdString(message));
   }
-  void AnimColumnChanged() override {
-    window_.ListLbl->setText(gp::ListLabelText(window_.document_->AnimWidth));
-    // The rows are as high as the column's images.
-    window_.RelayoutRows();
-  }
 };
 
 gp::PictureReaders& TfrmMain::PictureReaders() { return images_->readers_; }
@@ -145,11 +140,26 @@ const TGIFImage& TfrmMain::AnimatorImage() const { return images_->Shown(); }
 
 void TfrmMain::CreateImageParts() {
   images_ = std::make_shared<ImageParts>(*this);
-  document_->AnimImages = images_.get();
-  document_->ilEmotions.OnChange = [this](TImageList&) { ilEmotionsChange(); };
+  document_->SetAnimImages(images_.get());
+  // After the record list's model, so that the rows are in place when the window hears.
+  document_->AddListener(*this);
   connect(Images, &QListWidget::itemSelectionChanged, this, &TfrmMain::UpdateImageActions);
   connect(ImageSelector, &QComboBox::currentIndexChanged, this, &TfrmMain::ImageSelectorChange);
-  ListLbl->setText(gp::ListLabelText(document_->AnimWidth));
+  ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
+}
+
+// --- what the document changed ------------------------------------------------------------------
+
+void TfrmMain::StripChanged() {
+  // The rows are as high as the strip's images; also while the views wait (ChangesSuppressed).
+  RelayoutRows();
+  ilEmotionsChange();
+}
+
+void TfrmMain::AnimColumnChanged() {
+  ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
+  // The rows are as high as the column's images.
+  RelayoutRows();
 }
 
 // --- keeping the selector and the strip view in step -------------------------------------------
@@ -157,7 +167,7 @@ void TfrmMain::CreateImageParts() {
 void TfrmMain::ilEmotionsChange() {
   gp::PackageDocument& doc = *document_;
   if (doc.ChangesSuppressed() || doc.IsClosing()) return;
-  const TImageList& strip = doc.ilEmotions;
+  const TImageList& strip = doc.Strip();
   const QList<QListWidgetItem*> viewSelection = Images->selectedItems();
   const int viewSelected = viewSelection.size() == 1 ? Images->row(viewSelection.front()) : -1;
   const int entry = gp::AdjustedSelectorEntry(ImageSelector->currentIndex(), viewSelected,
@@ -191,7 +201,7 @@ void TfrmMain::ilEmotionsChange() {
   UpdateImageActions();
 }
 
-void TfrmMain::ImageViewsCleared() {
+void TfrmMain::StripRecreated() {
   QSignalBlocker blockSelector(ImageSelector);
   QSignalBlocker blockView(Images);
   ImageSelector->clear();
@@ -206,8 +216,7 @@ void TfrmMain::UpdateImageActions() {
   actnRemoveImage->setEnabled(ImageSelected());
   actnSaveImage->setEnabled(ImageSelected());
   // On the button's action: the button takes the action's state whenever the action changes.
-  if (BtnSaveAllImgs)
-    BtnSaveAllImgs->defaultAction()->setEnabled(document_->ilEmotions.Count() > 0);
+  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(document_->Strip().Count() > 0);
 }
 
 void TfrmMain::ImageSelectorChange() {
@@ -219,7 +228,7 @@ void TfrmMain::ImageSelectorChange() {
 void TfrmMain::AddImageFile(const QString& fileName) {
   WaitCursor wait;
   const gp::Picture picture = images_->readers_.LoadFile(PathBytes(fileName));
-  gp::AddPictureToStrip(document_->ilEmotions, ToStripPicture(picture, document_->ilEmotions));
+  document_->AddStripPicture(ToStripPicture(picture, document_->Strip()));
 }
 
 void TfrmMain::actnAddImageExecute() {
@@ -233,74 +242,49 @@ void TfrmMain::actnAddImageExecute() {
 
 void TfrmMain::AddImageFiles(const QStringList& files) {
   if (files.isEmpty()) return;
-  const int before = document_->ilEmotions.Count();
   Run([&] {
-    // A failing file ends the command; the images added before it stay, and count as a change
-    // that can be taken back like the others.
-    struct MarkAdded {
-      TfrmMain& w;
-      int before;
-      ~MarkAdded() {
-        const int added = w.document_->ilEmotions.Count() - before;
-        if (added == 0) return;
-        w.document_->SetModified();
-        if (gp::EditRecorder* recorder = w.document_->Recorder())
-          recorder->StripImagesAdded(before, added);
-      }
-    } mark{*this, before};
     // Every file is read before any goes in, so that one question covers all the pictures of
-    // another size; the files read before one that fails still go in.
-    std::vector<std::pair<QString, gp::StripPicture>> pictures;
+    // another size. A failing file ends the command; the files read before it still go in, and
+    // count as a change that can be taken back like the others.
+    std::vector<gp::StripPicture> pictures;
+    std::vector<gp::SizeMismatch> mismatches;
     std::exception_ptr failure;
+    const TImageList& strip = document_->Strip();
     {
       WaitCursor wait;
       for (const QString& file : files) {
         try {
           const gp::Picture picture = images_->readers_.LoadFile(PathBytes(file));
-          pictures.emplace_back(file, ToStripPicture(picture, document_->ilEmotions));
+          pictures.push_back(ToStripPicture(picture, strip));
         } catch (...) {
           failure = std::current_exception();
           break;
         }
+        const gp::StripPicture& added = pictures.back();
+        if (!gp::FitsStrip(added, strip.Width(), strip.Height()))
+          mismatches.push_back(
+              {PathBytes(QFileInfo(file).fileName()), added.Image.Width, added.Image.Height});
       }
     }
-    TImageList& strip = document_->ilEmotions;
-    // The strip view and the selector are rebuilt once for the command, also when a file fails.
-    TImageListUpdate update(strip);
     // Pictures of another size: one question for all of them.
     gp::PictureFit fit = gp::PictureFit::Scale;
-    std::vector<gp::SizeMismatch> mismatches;
-    for (const auto& [file, picture] : pictures)
-      if (!gp::FitsStrip(picture, strip.Width(), strip.Height()))
-        mismatches.push_back(
-            {PathBytes(QFileInfo(file).fileName()), picture.Image.Width, picture.Image.Height});
-    bool add = true;
-    if (!mismatches.empty()) {
-      std::optional<std::pair<int, int>> firstSize;
+    std::optional<gp::PackageDocument::StripSize> firstSize;
+    bool add = !pictures.empty();
+    if (add && !mismatches.empty()) {
+      std::optional<std::pair<int, int>> offered;
       if (strip.Count() == 0)
-        firstSize = std::make_pair(gp::ClampStripSide(pictures.front().second.Image.Width),
-                                   gp::ClampStripSide(pictures.front().second.Image.Height));
-      const int choice = Prompts().Choose(gp::PictureSizeRequest(
-          "Add Image", mismatches, strip.Width(), strip.Height(), firstSize));
+        offered = std::make_pair(gp::ClampStripSide(pictures.front().Image.Width),
+                                 gp::ClampStripSide(pictures.front().Image.Height));
+      const int choice = Prompts().Choose(
+          gp::PictureSizeRequest("Add Image", mismatches, strip.Width(), strip.Height(), offered));
       add = choice >= 0;
       if (choice == gp::kSizePadOrCrop) fit = gp::PictureFit::PadOrCrop;
-      if (choice == gp::kSizeFirstPicture) {
-        strip.SetWidth(firstSize->first);
-        strip.SetHeight(firstSize->second);
-        RelayoutRows();
-      }
+      if (choice == gp::kSizeFirstPicture)
+        firstSize = gp::PackageDocument::StripSize{offered->first, offered->second};
     }
-    for (const auto& [file, picture] : pictures) {
-      if (!add) break;
-      if (gp::FitsStrip(picture, strip.Width(), strip.Height())) {
-        gp::AddPictureToStrip(strip, picture);
-      } else {
-        strip.AddWithAlpha(
-            gp::FitPicture(gp::StripPictureArgb(picture), strip.Width(), strip.Height(), fit));
-      }
-    }
+    // The strip view and the selector are rebuilt once for the command.
+    if (add) document_->AddStripPictures(pictures, fit, firstSize);
     if (failure) std::rethrow_exception(failure);
-    if (document_->ilEmotions.Count() != before) document_->SetModified();
   });
 }
 
@@ -322,7 +306,7 @@ void TfrmMain::actnSaveImageExecute() {
   const std::optional<QString> file = Prompts().SaveFile(request);
   if (!file) return;
   Run([&] {
-    gp::WriteImageFile(PathBytes(*file), gp::StripImageBitmap(document_->ilEmotions, index), 24);
+    gp::WriteImageFile(PathBytes(*file), gp::StripImageBitmap(document_->Strip(), index), 24);
   });
 }
 
@@ -331,7 +315,7 @@ void TfrmMain::BtnSaveAllImgsClick() {
   if (!folder) return;
   Run([&] {
     WaitCursor wait;
-    gp::SaveAllImages(document_->ilEmotions, PathBytes(QDir::toNativeSeparators(*folder)),
+    gp::SaveAllImages(document_->Strip(), PathBytes(QDir::toNativeSeparators(*folder)),
                       QDir::separator().toLatin1());
   });
 }
@@ -356,11 +340,8 @@ void TfrmMain::AddGifFile(const QString& file) {
       return;
     }
     images_->Show(gif);
-    if (gp::StoreAnimImage(*document_, document_->SelectedRow(), gif.Bytes(),
-                           gp::ToPixelImage(gif.Frame0Bitmap()))) {
-      ListLbl->setText(gp::kListLabelWithAnim);
-      RelayoutRows();
-    }
+    gp::StoreAnimImage(*document_, document_->SelectedRow(), gif.Bytes(),
+                       gp::ToPixelImage(gif.Frame0Bitmap()));
   });
 }
 
@@ -370,8 +351,6 @@ void TfrmMain::BtnClearGifClick() {
     const int width = shown.Width(), height = shown.Height();
     images_->Stop();
     gp::ClearAnimImage(*document_, document_->SelectedRow(), width, height);
-    if (document_->AnimWidth == 0) ListLbl->setText(gp::kListLabelStaticOnly);
-    RelayoutRows();
   });
 }
 

@@ -201,7 +201,9 @@ void TfrmMain::WritePanel(const gp::PanelValues& v) {
 
 int TfrmMain::ImageSelectorCount() const { return ImageSelector->count(); }
 
-void TfrmMain::ProtocolListChanged() {
+void TfrmMain::ProtocolsChanged() { FillProtocolList(); }
+
+void TfrmMain::FillProtocolList() {
   // The items change under the field's text; the text itself stays.
   const QString text = cbProto->currentText();
   QSignalBlocker block(cbProto);
@@ -261,7 +263,7 @@ void TfrmMain::SetCodePage(int number) {
   }
   SetInfoLabel(info);
   recordModel_->TextsChanged();
-  ProtocolListChanged();
+  FillProtocolList();
   // The memo is a snapshot: the same bytes, shown in the new page.
   Memo1->setPlainText(ToScreen(memo));
 }

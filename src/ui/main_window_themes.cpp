@@ -61,9 +61,9 @@ bool TfrmMain::IsThemeSource(const QString& folderOrFile) {
 
 void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QString& title) {
   gp::PackageDocument& doc = *document_;
-  int width = doc.ilEmotions.Width();
-  int height = doc.ilEmotions.Height();
-  const bool emptyStrip = doc.ilEmotions.Count() == 0;
+  int width = doc.Strip().Width();
+  int height = doc.Strip().Height();
+  const bool emptyStrip = doc.Strip().Count() == 0;
   gp::PictureFit fit = gp::PictureFit::Scale;
   const std::vector<gp::SizeMismatch> mismatches = importer.Mismatches(width, height);
   if (!mismatches.empty()) {
@@ -141,7 +141,7 @@ void TfrmMain::actnExportThemeExecute() {
     source.Notes = doc.PackageNotes;
     source.Author = doc.PackageAuthor;
     if (doc.DataBase()) source.Records = gp::PackageThemeRecords(*doc.DataBase());
-    source.Strip = &doc.ilEmotions;
+    source.Strip = &doc.Strip();
     gp::ThemeReport report;
     {
       WaitCursor wait;

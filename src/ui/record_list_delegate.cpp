@@ -46,12 +46,12 @@ void RecordListDelegate::Describe(const QModelIndex& index, RecordRowContent& co
   const PackageDocument& doc = window_.Document();
   content.Row = index.row();
   content.Caption = index.data(Qt::DisplayRole).toString();
-  if (index.row() < static_cast<int>(doc.Thumbnails.size()))
-    content.Thumbnail = &doc.Thumbnails[static_cast<size_t>(index.row())];
-  content.Strip = &doc.ilEmotions;
+  if (index.row() < static_cast<int>(doc.Thumbnails().size()))
+    content.Thumbnail = &doc.Thumbnails()[static_cast<size_t>(index.row())];
+  content.Strip = &doc.Strip();
   content.ImageIndex = PackageDocument::RecordImageIndex(*doc.Rows()[index.row()].Record);
-  content.AnimWidth = doc.AnimWidth;
-  content.AnimHeight = doc.AnimHeight;
+  content.AnimWidth = doc.AnimWidth();
+  content.AnimHeight = doc.AnimHeight();
 }
 
 bool RecordListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -223,6 +223,90 @@ TEST(DocumentListenerTest, EveryListenerHearsAndARemovedOneHearsNoMore) {
   EXPECT_EQ(f.listener.events.size(), 5u);
 }
 
+// The notices beside the rows, which the window shows outside the record list: the caption, the
+// protocol list, the animated-image column and a strip made anew.
+class BesideTheRows : public DocumentListener {
+ public:
+  std::vector<std::string> events;
+  void CaptionChanged() override { events.push_back("caption"); }
+  void ProtocolsChanged() override { events.push_back("protocols"); }
+  void AnimColumnChanged() override { events.push_back("anim-column"); }
+  void StripRecreated() override { events.push_back("strip-recreated"); }
+};
+
+struct BesideCase {
+  const char* name;
+  std::function<void(ListenedDocument&)> run;
+  std::vector<std::string> events;
+};
+
+class BesideTheRowsTest : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(BesideTheRowsTest, EachOperationNotifiesWhatTheWindowShowsBesideTheRows) {
+  const BesideCase& c = GetParam();
+  ListenedDocument f(3);
+  BesideTheRows heard;
+  f.doc.AddListener(heard);
+  c.run(f);
+  f.doc.RemoveListener(heard);
+  EXPECT_EQ(heard.events, c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, BesideTheRowsTest,
+    ::testing::Values(BesideCase{"NewPackage",
+                                 [](ListenedDocument& f) { f.doc.LoadPackage(""); },
+                                 {"protocols", "anim-column"}},
+                      BesideCase{"PackageFile",
+                                 [](ListenedDocument& f) {
+                                   const std::string path = ScratchDir("beside-load") + "/pkg.xgp";
+                                   WriteBytes(path, ReadBytes(ExamplePackage()));
+                                   f.doc.LoadPackage(path);
+                                 },
+                                 // The list emptied, then the example's one protocol ("irc") added.
+                                 {"protocols", "protocols", "caption", "anim-column"}},
+                      BesideCase{"NewProtocolCommitted",
+                                 [](ListenedDocument& f) {
+                                   f.Click(0);
+                                   f.TypeProto("ICQ");
+                                   f.Click(1);
+                                 },
+                                 {"protocols"}},
+                      BesideCase{"Remove",
+                                 [](ListenedDocument& f) {
+                                   f.Click(1);
+                                   f.prompts.removeAnswers.push_back(true);
+                                   f.doc.actnRemoveExecute();
+                                 },
+                                 {"anim-column"}},
+                      // The column only grows when one thumbnail is replaced.
+                      BesideCase{"ThumbnailsReplaced",
+                                 [](ListenedDocument& f) {
+                                   f.doc.SetThumbnail(0, TPixelImage(20, 10));
+                                   f.doc.SetThumbnail(1, TPixelImage(10, 10));
+                                   f.doc.SetThumbnail(0, TPixelImage());
+                                 },
+                                 {"anim-column"}},
+                      BesideCase{"OptionsSize",
+                                 [](ListenedDocument& f) {
+                                   f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
+                                     o.Height = "16";
+                                     return true;
+                                   });
+                                   f.doc.actnPropertiesExecute();
+                                 },
+                                 {"strip-recreated"}},
+                      BesideCase{"OptionsNameOnly",
+                                 [](ListenedDocument& f) {
+                                   f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
+                                     o.Name = "renamed";
+                                     return true;
+                                   });
+                                   f.doc.actnPropertiesExecute();
+                                 },
+                                 {}}),
+    [](const ::testing::TestParamInfo<BesideCase>& info) { return info.param.name; });
+
 struct MoveCase {
   const char* name;
   std::vector<int> rows;

@@ -64,13 +64,13 @@ struct UndoFixture : DocumentFixture {
     }
     doc.FillRecordList();
     doc.RebuildThumbnails();
-    for (int i = 0; i < records; ++i) doc.Thumbnails[i] = TPixelImage(1, 1, uint32_t(i));
+    for (int i = 0; i < records; ++i) doc.SetThumbnail(i, TPixelImage(1, 1, uint32_t(i)));
     recorder.told.clear();
   }
   std::string Tree() const { return doc.DataBase()->DataRoot()->NodeText(); }
   std::vector<uint32_t> ThumbnailSeeds() const {
     std::vector<uint32_t> out;
-    for (const Thumbnail& t : doc.Thumbnails) out.push_back(t.Pixels.at(0));
+    for (const Thumbnail& t : doc.Thumbnails()) out.push_back(t.Pixels.at(0));
     return out;
   }
 };
@@ -126,8 +126,8 @@ TEST(DocumentUndo, MovedRowsComeBackInOrderAndOtherElementsStay) {
 TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
   UndoFixture f(4);
   for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u})
-    f.doc.ilEmotions.AddMasked(TPixelImage(25, 25, c), 0xFFFFFF);
-  const std::string strip = f.doc.ilEmotions.WriteData();
+    f.doc.AddStripPicture({StripPictureKind::AlphaPicture, TPixelImage(25, 25, c), {}});
+  const std::string strip = f.doc.Strip().WriteData();
   f.Click(3);
   f.Click(1);
   const std::string tree = f.Tree();
@@ -138,18 +138,18 @@ TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
   });
   f.doc.actnPropertiesExecute();
   EXPECT_EQ(f.recorder.told, std::vector<std::string>{"settings"});
-  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+  EXPECT_EQ(f.doc.Strip().Count(), 0);
   f.Click(3);  // shown on the empty strip: its index goes
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), -1);
 
   f.doc.RestoreSettings(f.recorder.settings, true);
   EXPECT_EQ(f.doc.PackageName, "unnamed");
-  EXPECT_EQ(f.doc.ilEmotions.WriteData(), strip);
+  EXPECT_EQ(f.doc.Strip().WriteData(), strip);
   EXPECT_EQ(f.Tree(), tree);
   f.doc.RestoreSettings(f.recorder.settings, false);
   EXPECT_EQ(f.doc.PackageName, "Resized");
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 32);
-  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+  EXPECT_EQ(f.doc.Strip().Width(), 32);
+  EXPECT_EQ(f.doc.Strip().Count(), 0);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), -1);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), 3);
 }
@@ -160,7 +160,7 @@ TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   UndoFixture f(2);
   const std::string tree = f.Tree();
   const std::string settings = f.doc.DataBase()->Settings()->NodeText();
-  const uint16_t flags = f.doc.ilEmotions.Flags();
+  const uint16_t flags = f.doc.Strip().Flags();
   f.doc.AppendRecords(
       [](TXMLDataBase& package, TImageList& strip) {
         package.DataRoot()->AddChild("record", "appended");
@@ -170,16 +170,16 @@ TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   ASSERT_EQ(f.recorder.told, std::vector<std::string>{"append"});
   ASSERT_EQ(f.doc.RowCount(), 3);
   ASSERT_TRUE(f.recorder.settings.OtherStrip);
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 20);
+  EXPECT_EQ(f.doc.Strip().Width(), 20);
 
   TakenRecords records = f.doc.TakeRecords({2});
   TakenImages images = f.doc.TakeStripImages(0, 1);
   f.doc.RestoreSettings(f.recorder.settings, true);
   EXPECT_EQ(f.Tree(), tree);
   EXPECT_EQ(f.doc.DataBase()->Settings()->NodeText(), settings);
-  EXPECT_EQ(f.doc.ilEmotions.Width(), kDefaultImageSize);
-  EXPECT_EQ(f.doc.ilEmotions.Flags(), flags);
-  EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
+  EXPECT_EQ(f.doc.Strip().Width(), kDefaultImageSize);
+  EXPECT_EQ(f.doc.Strip().Flags(), flags);
+  EXPECT_EQ(f.doc.Strip().Count(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// A window and a person for the document, both scripted: the view keeps the panel's fields and
-// counts what the document asked of it; the prompts answer from queues and fail loudly when the
-// document asks something the test did not expect.
+// A window and a person for the document, both scripted: the view keeps the panel's fields,
+// counts what the document asked of it and hears what it changed; the prompts answer from queues
+// and fail loudly when the document asks something the test did not expect.
 
 #include <deque>
 #include <functional>
@@ -16,7 +16,7 @@
 
 namespace gp::testing {
 
-class FakeView : public DocumentView {
+class FakeView : public DocumentView, public DocumentListener {
  public:
   PanelValues panel;
   std::string infoLabel;
@@ -25,7 +25,7 @@ class FakeView : public DocumentView {
   std::string memo;
   int showTimerStarts = 0;
   int hideTimerStarts = 0;
-  int imageViewsCleared = 0;
+  int stripRecreated = 0;
   // The image selector holds one entry per strip image unless a test says otherwise.
   const PackageDocument* document = nullptr;
   std::optional<int> selectorCount;
@@ -38,7 +38,7 @@ class FakeView : public DocumentView {
   }
   int ImageSelectorCount() const override {
     if (selectorCount) return *selectorCount;
-    return document ? document->ilEmotions.Count() : 0;
+    return document ? document->Strip().Count() : 0;
   }
   void StartShowTimer() override { ++showTimerStarts; }
   void StartHideTimer() override { ++hideTimerStarts; }
@@ -50,14 +50,14 @@ class FakeView : public DocumentView {
   int CurrentRow() const override { return selection.Current(); }
   void SelectRows(const std::vector<int>& rows) override { selection.SelectRows(rows); }
   void ScrollToRow(int) override {}
-  void ProtocolListChanged() override {}
-  void CaptionChanged(const std::string& text) override { caption = text; }
-  void ImageViewsCleared() override { ++imageViewsCleared; }
   void SetAllExpressionsView(bool visible, const std::string& text) override {
     allExpressionsVisible = visible;
     memo = text;
   }
-  void RelayoutRows() override {}
+
+  // DocumentListener
+  void CaptionChanged() override { caption = document->Caption(); }
+  void StripRecreated() override { ++stripRecreated; }
 };
 
 class FakePrompts : public DocumentPrompts {
@@ -121,8 +121,12 @@ struct DocumentFixture {
       : doc(view, prompts, std::move(programDir)) {
     view.document = &doc;
     doc.AddListener(view.selection);
+    doc.AddListener(view);
   }
-  ~DocumentFixture() { doc.RemoveListener(view.selection); }
+  ~DocumentFixture() {
+    doc.RemoveListener(view);
+    doc.RemoveListener(view.selection);
+  }
 
   // The user clicks one row: the old one is deselected, the new one selected and focused.
   void Click(int row) {

@@ -41,7 +41,7 @@ TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) 
   EXPECT_EQ(f.doc.PackageName, "Small set");
   EXPECT_EQ(f.doc.PackageNotes, "Two faces\r\nfor \"tests\"");
   EXPECT_EQ(f.doc.PackageAuthor, "");
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
+  EXPECT_EQ(f.doc.Strip().Width(), 25);
   EXPECT_EQ(f.doc.PackageFile, path);
   EXPECT_EQ(f.view.caption, path);
   EXPECT_FALSE(f.doc.Modified());
@@ -410,8 +410,8 @@ TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefau
   EXPECT_EQ(f.doc.PackageFile, "");
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_EQ(f.view.caption, kNewDataBaseCaption);
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
-  EXPECT_EQ(f.doc.ilEmotions.Height(), 25);
+  EXPECT_EQ(f.doc.Strip().Width(), 25);
+  EXPECT_EQ(f.doc.Strip().Height(), 25);
 }
 
 struct OptionsCase {
@@ -429,7 +429,7 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   DocumentFixture f;
   f.doc.LoadPackage("");
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
-    f.doc.ilEmotions.AddMasked(Square(25, colour), 0xFFFFFF);
+    f.doc.AddStripPicture({StripPictureKind::AlphaPicture, Square(25, colour), {}});
   TvelXMLNode* root = f.doc.DataBase()->DataRoot();
   for (int image : {2, 1}) {
     TvelXMLNode* record = root->AddChild("record", "r");
@@ -452,13 +452,13 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   EXPECT_EQ(f.doc.PackageName, "Renamed");
   EXPECT_EQ(f.doc.PackageAuthor, "Me");
   EXPECT_EQ(f.doc.PackageNotes, "line 1\r\nline 2");
-  EXPECT_EQ(f.doc.ilEmotions.Width(), TextToIntDef(c.width, 0));
-  EXPECT_EQ(f.doc.ilEmotions.Height(), TextToIntDef(c.height, 0));
-  EXPECT_EQ(f.doc.ilEmotions.Count(), c.stripRecreated ? 0 : 3);
-  EXPECT_EQ(f.view.imageViewsCleared, c.stripRecreated ? 1 : 0);
+  EXPECT_EQ(f.doc.Strip().Width(), TextToIntDef(c.width, 0));
+  EXPECT_EQ(f.doc.Strip().Height(), TextToIntDef(c.height, 0));
+  EXPECT_EQ(f.doc.Strip().Count(), c.stripRecreated ? 0 : 3);
+  EXPECT_EQ(f.view.stripRecreated, c.stripRecreated ? 1 : 0);
   EXPECT_EQ(Read32BitIcons(*f.doc.DataBase()), c.xp);
   if (c.stripRecreated) {
-    EXPECT_EQ(f.doc.ilEmotions.BitsPerPixel(), c.xp ? 32 : 16);
+    EXPECT_EQ(f.doc.Strip().BitsPerPixel(), c.xp ? 32 : 16);
   }
   // The shown record is committed against the emptied selector; the other keeps its index
   // until it is shown.
@@ -485,7 +485,7 @@ TEST(PackageDocumentTest, OptionsCancelledChangesNothing) {
   f.doc.actnPropertiesExecute();
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_EQ(f.doc.PackageName, "unnamed");
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 25);
+  EXPECT_EQ(f.doc.Strip().Width(), 25);
 }
 
 TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemBack) {
@@ -495,19 +495,19 @@ TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemB
     DocumentFixture f;
     f.doc.LoadPackage("");
     f.doc.PackageName = "Strip";
-    f.doc.ilEmotions.SetWidth(16);
-    f.doc.ilEmotions.SetHeight(16);
-    f.doc.ilEmotions.AddMasked(Square(16, 0xFF112233u), 0xFFFFFF);
-    f.doc.ilEmotions.AddMasked(Square(16, 0xFF445566u), 0xFFFFFF);
+    // An empty strip takes the first pictures' size.
+    f.doc.AddStripPictures({{StripPictureKind::AlphaPicture, Square(16, 0xFF112233u), {}},
+                            {StripPictureKind::AlphaPicture, Square(16, 0xFF445566u), {}}},
+                           PictureFit::Scale, PackageDocument::StripSize{16, 16});
     f.doc.SavePackage(path);
   }
   DocumentFixture f;
   f.doc.LoadPackage(path);
   EXPECT_EQ(f.doc.PackageName, "Strip");
-  EXPECT_EQ(f.doc.ilEmotions.Count(), 2);
-  EXPECT_EQ(f.doc.ilEmotions.Width(), 16);
-  EXPECT_EQ(RgbOf(f.doc.ilEmotions.GetImage(1).Pixel(3, 3)),
-            RgbOf(TImageList(f.doc.ilEmotions).GetImage(1).Pixel(3, 3)));
+  EXPECT_EQ(f.doc.Strip().Count(), 2);
+  EXPECT_EQ(f.doc.Strip().Width(), 16);
+  EXPECT_EQ(RgbOf(f.doc.Strip().GetImage(1).Pixel(3, 3)),
+            RgbOf(TImageList(f.doc.Strip()).GetImage(1).Pixel(3, 3)));
 }
 
 TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {

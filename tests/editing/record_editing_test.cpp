@@ -265,7 +265,7 @@ TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
   EXPECT_EQ(f.doc.SelectedCount(), 1);
   EXPECT_EQ(f.doc.SelectedRow(), 2);
   EXPECT_EQ(f.doc.FocusedRow(), 2);
-  EXPECT_EQ(f.doc.Thumbnails.size(), 3u);
+  EXPECT_EQ(f.doc.Thumbnails().size(), 3u);
   EXPECT_EQ(f.doc.Rows()[0].Record->Value(), "A") << "the record edited before was committed";
   EXPECT_EQ(ChildNames(*f.doc.Rows()[2].Record),
             (std::vector<std::string>{"Expression", "PasteText", "Proto", "Image"}));
@@ -281,7 +281,7 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
            {"r3", "3", ""},
            {"r4", "4", ""},
            {"r5", "5", ""}});
-  for (int i = 0; i < 6; ++i) f.doc.Thumbnails[i] = TPixelImage(i + 1, 8);
+  for (int i = 0; i < 6; ++i) f.doc.SetThumbnail(i, TPixelImage(i + 1, 8));
   f.Click(0);
   f.CtrlClick(2);
   f.CtrlClick(5);
@@ -296,11 +296,11 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
   EXPECT_EQ(f.prompts.asked, (std::vector<std::string>{"remove", "remove"}));
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"r1", "r3", "r4"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"r1", "r3", "r4"}));
-  ASSERT_EQ(f.doc.Thumbnails.size(), 3u);
-  EXPECT_EQ(f.doc.Thumbnails[0].Width, 2);
-  EXPECT_EQ(f.doc.Thumbnails[1].Width, 4);
-  EXPECT_EQ(f.doc.Thumbnails[2].Width, 5);
-  EXPECT_EQ(f.doc.AnimWidth, 5);
+  ASSERT_EQ(f.doc.Thumbnails().size(), 3u);
+  EXPECT_EQ(f.doc.Thumbnails()[0].Width, 2);
+  EXPECT_EQ(f.doc.Thumbnails()[1].Width, 4);
+  EXPECT_EQ(f.doc.Thumbnails()[2].Width, 5);
+  EXPECT_EQ(f.doc.AnimWidth(), 5);
   EXPECT_EQ(f.doc.SelectedCount(), 0);
   EXPECT_EQ(f.doc.CurrentRecord, nullptr);
   EXPECT_TRUE(f.doc.Modified());
@@ -311,13 +311,13 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
 TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowSelected) {
   DocumentFixture f;
   Fill(f, {{"a", "x", ""}, {"b", "y", ""}, {"c", "z", ""}});
-  for (int i = 0; i < 3; ++i) f.doc.Thumbnails[i] = TPixelImage(i + 1, 1);
+  for (int i = 0; i < 3; ++i) f.doc.SetThumbnail(i, TPixelImage(i + 1, 1));
   f.Click(1);
   f.TypeExpression("moved");
   f.doc.actnMoveUpExecute();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"b", "a", "c"}));
-  EXPECT_EQ(f.doc.Thumbnails[0].Width, 2);
+  EXPECT_EQ(f.doc.Thumbnails()[0].Width, 2);
   EXPECT_EQ(f.doc.SelectedRow(), 0);
   EXPECT_EQ(f.doc.FocusedRow(), 0);
   EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
@@ -328,7 +328,7 @@ TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowS
   f.doc.actnMoveDownExecute();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"a", "c", "b"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"a", "c", "b"}));
-  EXPECT_EQ(f.doc.Thumbnails[2].Width, 2);
+  EXPECT_EQ(f.doc.Thumbnails()[2].Width, 2);
   EXPECT_EQ(f.doc.SelectedRow(), 2);
   EXPECT_FALSE(f.doc.CanMoveDown());
 }

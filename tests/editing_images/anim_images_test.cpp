@@ -83,19 +83,19 @@ TEST(AnimImages, RebuildGivesOneEntryPerRowEvenForUnreadableGifs) {
       "rebuild.xgp",
       {{"a", {}, Gif(32, 30)}, {"b", {}, {}}, {"c", {}, "not a gif"}, {"d", {}, Gif(16, 40)}}));
   EXPECT_EQ(RebuildThumbnails(f.doc, f.decoder), 1);
-  ASSERT_EQ(f.doc.Thumbnails.size(), 4u);
-  EXPECT_EQ(f.doc.Thumbnails[0].Width, 32);
-  EXPECT_TRUE(f.doc.Thumbnails[1].Empty());
-  EXPECT_TRUE(f.doc.Thumbnails[2].Empty());
-  EXPECT_EQ(f.doc.Thumbnails[3].Height, 40);
-  EXPECT_EQ(f.doc.AnimWidth, 32);
-  EXPECT_EQ(f.doc.AnimHeight, 40);
+  ASSERT_EQ(f.doc.Thumbnails().size(), 4u);
+  EXPECT_EQ(f.doc.Thumbnails()[0].Width, 32);
+  EXPECT_TRUE(f.doc.Thumbnails()[1].Empty());
+  EXPECT_TRUE(f.doc.Thumbnails()[2].Empty());
+  EXPECT_EQ(f.doc.Thumbnails()[3].Height, 40);
+  EXPECT_EQ(f.doc.AnimWidth(), 32);
+  EXPECT_EQ(f.doc.AnimHeight(), 40);
   EXPECT_EQ(f.decoder.calls, 3) << "only records with a GIF are decoded";
   EXPECT_EQ(f.doc.Rows()[1].Record->FindChild(kImageElement), nullptr) << "nothing created";
   f.doc.LoadPackage(gp::testing::WriteImagePackage("none.xgp", {{"a", {}, {}}}));
   RebuildThumbnails(f.doc, f.decoder);
-  EXPECT_EQ(f.doc.AnimWidth, 0);
-  EXPECT_STREQ(ListLabelText(f.doc.AnimWidth), "Static Image");
+  EXPECT_EQ(f.doc.AnimWidth(), 0);
+  EXPECT_STREQ(ListLabelText(f.doc.AnimWidth()), "Static Image");
 }
 
 TEST(AnimImages, StoringWritesTheBytesAsCDataAndGrowsTheColumn) {
@@ -110,37 +110,37 @@ TEST(AnimImages, StoringWritesTheBytesAsCDataAndGrowsTheColumn) {
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(image->CData());
   EXPECT_EQ(RecordGifBytes(*f.doc.Rows()[1].Record), gif);
-  EXPECT_EQ(f.doc.AnimWidth, 40);
-  EXPECT_EQ(f.doc.AnimHeight, 40);
-  EXPECT_EQ(f.doc.Thumbnails[1].Width, 40);
+  EXPECT_EQ(f.doc.AnimWidth(), 40);
+  EXPECT_EQ(f.doc.AnimHeight(), 40);
+  EXPECT_EQ(f.doc.Thumbnails()[1].Width, 40);
 }
 
 TEST(AnimImages, TheColumnGrowsOnAddAndShrinksOnlyWhenRecomputed) {
   AnimFixture f;
   f.Load({{"a", {}, Gif(32, 32)}, {"b", {}, {}}, {"c", {}, Gif(16, 16)}});
-  ASSERT_EQ(f.doc.AnimWidth, 32);
+  ASSERT_EQ(f.doc.AnimWidth(), 32);
   auto store = [&](int row, int w, int h) {
     f.Select(row);
     const std::string gif = Gif(w, h);
     StoreAnimImage(f.doc, row, gif, f.decoder.FirstFrameBitmap(gif));
   };
   store(1, 40, 40);
-  EXPECT_EQ(f.doc.AnimWidth, 40);
+  EXPECT_EQ(f.doc.AnimWidth(), 40);
   // Replacing the 40 by 40 GIF by a 16 by 16 one keeps the column.
   store(1, 16, 16);
-  EXPECT_EQ(f.doc.AnimWidth, 40);
+  EXPECT_EQ(f.doc.AnimWidth(), 40);
   // Clearing an image as large as the column recomputes it: only 32 and 16 are left.
   store(1, 40, 40);
   f.Select(1);
   ClearAnimImage(f.doc, 1, 40, 40);
-  EXPECT_EQ(f.doc.AnimWidth, 32);
-  EXPECT_EQ(f.doc.AnimHeight, 32);
-  EXPECT_TRUE(f.doc.Thumbnails[1].Empty());
+  EXPECT_EQ(f.doc.AnimWidth(), 32);
+  EXPECT_EQ(f.doc.AnimHeight(), 32);
+  EXPECT_TRUE(f.doc.Thumbnails()[1].Empty());
   // Clearing the 16 by 16 GIF when the column is 32 by 32 leaves the column.
   f.Select(2);
   ClearAnimImage(f.doc, 2, 16, 16);
-  EXPECT_EQ(f.doc.AnimWidth, 32);
-  EXPECT_TRUE(f.doc.Thumbnails[2].Empty());
+  EXPECT_EQ(f.doc.AnimWidth(), 32);
+  EXPECT_TRUE(f.doc.Thumbnails()[2].Empty());
   EXPECT_TRUE(RecordGifBytes(*f.doc.Rows()[2].Record).empty());
 }
 
@@ -151,7 +151,7 @@ TEST(AnimImages, ClearingARecordWithoutGifChangesNothing) {
   ClearAnimImage(f.doc, 0, 0, 0);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_FALSE(StoreAnimImage(f.doc, 0, {}, {}));
-  EXPECT_EQ(f.doc.AnimWidth, 0);
+  EXPECT_EQ(f.doc.AnimWidth(), 0);
 }
 
 }  // namespace

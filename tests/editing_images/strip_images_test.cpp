@@ -181,13 +181,14 @@ TEST(StripRecreate, ThirtyTwoBitOrSixteenBitWithAMaskAndEmpty) {
   } cases[] = {{true, 0x21}, {false, 0x11}};
   for (const Case& c : cases) {
     gp::testing::DocumentFixture f;
-    f.doc.ilEmotions.SetWidth(16);
-    f.doc.ilEmotions.AddMasked(Solid(32, 25, kRed), 0);
+    f.doc.AddStripPictures({{StripPictureKind::AlphaPicture, Solid(32, 25, kRed), {}}},
+                           PictureFit::Scale, PackageDocument::StripSize{16, 25});
+    ASSERT_EQ(f.doc.Strip().Count(), 2);
     f.doc.RecreateImageList(c.rgba32);
-    EXPECT_EQ(f.doc.ilEmotions.Flags(), c.flags);
-    EXPECT_EQ(f.doc.ilEmotions.Count(), 0);
-    EXPECT_EQ(f.doc.ilEmotions.Width(), 16);
-    EXPECT_EQ(f.doc.ilEmotions.Height(), 25);
+    EXPECT_EQ(f.doc.Strip().Flags(), c.flags);
+    EXPECT_EQ(f.doc.Strip().Count(), 0);
+    EXPECT_EQ(f.doc.Strip().Width(), 16);
+    EXPECT_EQ(f.doc.Strip().Height(), 25);
   }
 }
 
@@ -205,24 +206,30 @@ TEST(StripRemove, RemovingImageTwoOfFiveRewritesEveryRecord) {
   f.doc.LoadPackage(gp::testing::WriteImagePackage(
       "remove.xgp", {{"a", 1, {}}, {"b", 2, {}}, {"c", 3, {}}, {"d", std::nullopt, {}}}));
   for (uint32_t c : {kRed, kGreen, kBlue, kRed, kGreen})
-    f.doc.ilEmotions.AddMasked(Solid(25, 25, c), 0x000001);
-  int changes = 0;
-  f.doc.ilEmotions.OnChange = [&](TImageList&) {
-    ++changes;
-    EXPECT_FALSE(f.doc.ListDrawSuppressed()) << "the strip's change event runs before the rows";
-  };
+    f.doc.AddStripPicture({StripPictureKind::AlphaPicture, Solid(25, 25, c), {}});
+  struct Changes : DocumentListener {
+    const PackageDocument& doc;
+    int count = 0;
+    explicit Changes(const PackageDocument& d) : doc(d) {}
+    void StripChanged() override {
+      ++count;
+      EXPECT_FALSE(doc.ListDrawSuppressed()) << "the strip's change event runs before the rows";
+    }
+  } changes(f.doc);
+  f.doc.AddListener(changes);
   ASSERT_FALSE(f.doc.Modified());
 
   EXPECT_EQ(RemoveStripImage(f.doc, 2), (std::vector<int>{1, -1, 2, -1}));
-  EXPECT_EQ(f.doc.ilEmotions.Count(), 4);
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(f.doc.Strip().Count(), 4);
+  EXPECT_EQ(changes.count, 1);
+  f.doc.RemoveListener(changes);
   std::vector<std::string> stored;
   for (const auto& row : f.doc.Rows())
     stored.push_back(ReadAttribute(*row.Record, kImageIndexAttribute, TSettingValue()).Text());
   EXPECT_EQ(stored, (std::vector<std::string>{"1", "-1", "2", "-1"}));
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_FALSE(f.doc.ListDrawSuppressed());
-  EXPECT_EQ(f.doc.ilEmotions.GetImage(2).Pixel(0, 0), kRed) << "later images moved down";
+  EXPECT_EQ(f.doc.Strip().GetImage(2).Pixel(0, 0), kRed) << "later images moved down";
 }
 
 TEST(StripSelector, FollowsARemoval) {

@@ -165,7 +165,8 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   };
   check("at start");
   // A strip image selected and unselected again: the image commands are enabled and disabled.
-  w.Doc().ilEmotions.AddMasked(gp::TPixelImage(25, 25, 0xFFFF0000u), 0xFFFFFF);
+  w.Doc().AddStripPicture(
+      {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, 0xFFFF0000u), {}});
   w->Images->setCurrentRow(0);
   w->UpdateActions();
   QVERIFY(w.Action("actnSaveImage")->isEnabled());
@@ -178,7 +179,7 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   check("after an edit");
 
   // Showing the window again gives every action its pictures anew; the buttons keep their state.
-  w.Doc().ilEmotions.Clear();
+  w.Doc().TakeStripImages(0, w.Doc().Strip().Count());
   QVERIFY(!w->BtnSaveAllImgs->isEnabled());
   w->hide();
   w->show();

@@ -350,9 +350,10 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
 void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   const QString dir = Scratch("options");
   Window w(dir);
-  TImageList& strip = w.Doc().ilEmotions;
-  strip.AddMasked(gp::TPixelImage(25, 25, 0xFFFF0000u), 0xFFFFFF);
-  strip.AddMasked(gp::TPixelImage(25, 25, 0xFF00FF00u), 0xFFFFFF);
+  const TImageList& strip = w.Doc().Strip();
+  for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
+    w.Doc().AddStripPicture(
+        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
   QCOMPARE(w->Images->count(), 2);
   QCOMPARE(w->ImageSelector->count(), 2);
 
@@ -394,9 +395,9 @@ void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
   const QString dir = Scratch("options-shown-record");
   WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
   Window w(dir);
-  TImageList& strip = w.Doc().ilEmotions;
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
-    strip.AddMasked(gp::TPixelImage(25, 25, colour), 0xFFFFFF);
+    w.Doc().AddStripPicture(
+        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
   w.ClickRow(1);
   w->ImageSelector->setCurrentIndex(1);
   w.ClickRow(0);

@@ -7,6 +7,7 @@
 #include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "strip_change_count.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -57,9 +58,9 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(w.prompts.fileRequests.back().fileName, QString());
     QVERIFY(w.Doc().Modified());
     QCOMPARE(w.RowTexts(), QStringList({"r0", "r0", "r1"}));
-    QCOMPARE(w.Doc().ilEmotions.Count(), 8);
+    QCOMPARE(w.Doc().Strip().Count(), 8);
     QCOMPARE(w->Images->count(), 8);
-    QCOMPARE(int(w.Doc().Thumbnails.size()), 3);
+    QCOMPARE(int(w.Doc().Thumbnails().size()), 3);
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[2].Record), 7);
     QVERIFY(w.prompts.Errors().isEmpty());
   }
@@ -71,11 +72,10 @@ class MainWindowImportExportTest : public QObject {
     WritePackage(dir + "/many.xgp", 60, {0, 59});
     WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/open.xgp"}});
     Window w(dir);
-    int refreshes = 0;
-    w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
+    gp::testing::StripChangeCount refreshes(w.Doc());
     w.prompts.AnswerOpenFile(dir + "/many.xgp");
     w.Trigger("actnImport");
-    QCOMPARE(refreshes, 1);
+    QCOMPARE(refreshes.count, 1);
     QCOMPARE(w->Images->count(), 65);
     QCOMPARE(w->ImageSelector->count(), 65);
     QCOMPARE(w->Images->item(64)->text(), QString("64"));
@@ -127,7 +127,7 @@ class MainWindowImportExportTest : public QObject {
              expectedDate);
     QVERIFY(!w.Doc().Modified());
     QCOMPARE(w.Doc().WorkingList().Count(), 0);
-    QCOMPARE(w.Doc().ilEmotions.Count(), 8);
+    QCOMPARE(w.Doc().Strip().Count(), 8);
   }
 
   void exportWithNothingSelectedShowsNoDialog() {

@@ -159,7 +159,8 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
   QCOMPARE(w.RowTexts().size(), 4);
   // Three static images, saved with the package; the second record in the panel.
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
-    w.Doc().ilEmotions.AddMasked(gp::TPixelImage(25, 25, colour), 0xFFFFFF);
+    w.Doc().AddStripPicture(
+        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
   w.Doc().SetModified();
   w.ClickRow(1);
   const QByteArray before = Saved(w, package);

@@ -20,6 +20,7 @@
 #include "editing/package_document.h"
 #include "gif_maker.h"
 #include "image_package.h"
+#include "strip_change_count.h"
 #include "ui/theme_prompts.h"
 #include "window_fixture.h"
 
@@ -124,14 +125,13 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel() {
   QWidget* where = w->findChild<QWidget*>(target);
   QVERIFY(where);
   if (auto* view = qobject_cast<QAbstractItemView*>(where)) where = view->viewport();
-  int refreshes = 0;
-  w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
+  gp::testing::StripChangeCount refreshes(w.Doc());
 
   QVERIFY(DropFiles(w.form.get(), where, paths));
   QCOMPARE(w.prompts.Errors(), errors);
   // The strip view and the selector are rebuilt once for the drop, however many images it adds.
-  QCOMPARE(refreshes, images > 0 ? 1 : 0);
-  QCOMPARE(w.Doc().ilEmotions.Count(), images);
+  QCOMPARE(refreshes.count, images > 0 ? 1 : 0);
+  QCOMPARE(w.Doc().Strip().Count(), images);
   QCOMPARE(w->Images->count(), images);
   QCOMPARE(w->ImageSelector->count(), images);
   QCOMPARE(w.Action("actnSave")->isEnabled(), images > 0);
@@ -173,8 +173,8 @@ void MainWindowDropsTest::picturesDroppedOnTheRecordList() {
   QCOMPARE(int(w.prompts.choiceRequests.size()), sizeQuestions);
   QVERIFY(w.prompts.Errors().isEmpty());
   QCOMPARE(w.RowTexts(), rows);
-  QCOMPARE(w.Doc().ilEmotions.Count(), images);
-  QCOMPARE(w.Doc().ilEmotions.Width(), 25);
+  QCOMPARE(w.Doc().Strip().Count(), images);
+  QCOMPARE(w.Doc().Strip().Width(), 25);
   for (int row = 2; row < w.Doc().RowCount(); ++row)
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[row].Record), row - 2);
   const int waveRow = int(rows.indexOf("wave"));
@@ -191,7 +191,7 @@ void MainWindowDropsTest::picturesElsewhereAreRefused() {
   PreparePackage(dir);
   Window w(dir);
   QVERIFY(!DropFiles(w.form.get(), w->Panel5, {png}));
-  QCOMPARE(w.Doc().ilEmotions.Count(), 0);
+  QCOMPARE(w.Doc().Strip().Count(), 0);
   QVERIFY(!w.Action("actnSave")->isEnabled());
   QVERIFY(w.prompts.messages.empty());
 }

@@ -16,6 +16,7 @@
 #include "platform/imagelist/bmp_codec.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
+#include "strip_change_count.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -103,7 +104,7 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   QVERIFY(asked.filter.startsWith("All|*.bmp;"));
   QVERIFY(asked.filter.contains("*.pcx"));
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
-  QCOMPARE(w.Doc().ilEmotions.Count(), 2);
+  QCOMPARE(w.Doc().Strip().Count(), 2);
   QCOMPARE(w->Images->count(), 2);
   QCOMPARE(w->ImageSelector->count(), 2);
   QCOMPARE(w->Images->item(1)->text(), QString("1"));
@@ -120,28 +121,27 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
 void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
   const QString dir = Scratch("refresh-once");
   Window w(dir);
-  int refreshes = 0;
-  w.Doc().ilEmotions.AddChangeListener([&](TImageList&) { ++refreshes; });
+  gp::testing::StripChangeCount refreshes(w.Doc());
   w.prompts.AnswerOpenFiles({WriteBitmap(dir, "forty.bmp", 40 * 25, 25),
                              WriteBitmap(dir, "two.bmp", 50, 25),
                              WriteBitmap(dir, "one.png", 25, 25, "png")});
   w.Trigger("actnAddImage");
-  QCOMPARE(refreshes, 1);
+  QCOMPARE(refreshes.count, 1);
   QCOMPARE(w->Images->count(), 43);
   QCOMPARE(w->ImageSelector->count(), 43);
 
-  refreshes = 0;
+  refreshes.count = 0;
   WriteAll(dir + "/notes.txt", "not a picture");
   w.prompts.AnswerOpenFiles({WriteBitmap(dir, "three.bmp", 75, 25), dir + "/notes.txt"});
   w.Trigger("actnAddImage");
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
-  QCOMPARE(refreshes, 1);
+  QCOMPARE(refreshes.count, 1);
   QCOMPARE(w->Images->count(), 46);
 
-  refreshes = 0;
+  refreshes.count = 0;
   w->Images->setCurrentRow(3);
   w.Trigger("actnRemoveImage");
-  QCOMPARE(refreshes, 1);
+  QCOMPARE(refreshes.count, 1);
   QCOMPARE(w->Images->count(), 45);
 }
 
@@ -188,11 +188,11 @@ void MainWindowImagesTest::eachKindOfPicture() {
   w.prompts.AnswerOpenFiles({file});
   w.Trigger("actnAddImage");
   QCOMPARE(w.prompts.Errors(), QStringList());
-  QCOMPARE(w.Doc().ilEmotions.Count(), images);
-  const auto mask = w.Doc().ilEmotions.GetTransparency(0);
+  QCOMPARE(w.Doc().Strip().Count(), images);
+  const auto mask = w.Doc().Strip().GetTransparency(0);
   if (transparent >= 0) QCOMPARE(int(std::count(mask.begin(), mask.end(), 1)), transparent);
   if (kind == "gif" || kind == "gif-opaque")
-    QCOMPARE(gp::RgbOf(w.Doc().ilEmotions.GetImage(0).Pixel(12, 12)), 0x00FF00u);
+    QCOMPARE(gp::RgbOf(w.Doc().Strip().GetImage(0).Pixel(12, 12)), 0x00FF00u);
 }
 
 namespace {
@@ -216,7 +216,7 @@ void MainWindowImagesTest::aFailingReaderReachesTheUser() {
   w.Trigger("actnAddImage");
   QCOMPARE(w.prompts.Errors(), QStringList{"Broken picture data."});
   QVERIFY(w.prompts.fileRequests.back().filter.contains("Broken|*.brk"));
-  QCOMPARE(w.Doc().ilEmotions.Count(), 0);
+  QCOMPARE(w.Doc().Strip().Count(), 0);
   QVERIFY(!w.Action("actnSave")->isEnabled());
 }
 
@@ -259,7 +259,7 @@ void MainWindowImagesTest::removeImage() {
   QCOMPARE(w->ImageSelector->currentIndex(), 2);
   w.SelectImage(removed);
   w.Trigger("actnRemoveImage");
-  QCOMPARE(w.Doc().ilEmotions.Count(), 4);
+  QCOMPARE(w.Doc().Strip().Count(), 4);
   QCOMPARE(w->Images->count(), 4);
   QCOMPARE(w->ImageSelector->currentIndex(), selector);
   // The view keeps its selected position while the strip still reaches it.
@@ -340,8 +340,8 @@ void MainWindowImagesTest::addGifSizeRule() {
     QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("%1x%2").arg(width).arg(height));
     QVERIFY(w->RxGIFAnimator1->text().isEmpty());
     QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
-    QCOMPARE(w.Doc().AnimWidth, width);
-    QCOMPARE(w.Doc().Thumbnails[1].Width, width);
+    QCOMPARE(w.Doc().AnimWidth(), width);
+    QCOMPARE(w.Doc().Thumbnails()[1].Width, width);
     // Every row grows with the column at once.
     const int rowHeight = std::max({height, 25, w->ListView->fontMetrics().height()});
     QCOMPARE(w->RowHeight(), rowHeight);
@@ -370,7 +370,7 @@ void MainWindowImagesTest::clearGif() {
   const QString dir = Scratch("clear-gif");
   ImageWindow w(dir, {{"a", {}, Gif(32, 32)}, {"b", {}, Gif(16, 16)}});
   QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
-  QCOMPARE(w.Doc().AnimWidth, 32);
+  QCOMPARE(w.Doc().AnimWidth(), 32);
   w.ClickRow(1);
   QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("16x16"));
   QCOMPARE(w->AnimatorImage().Width(), 16);
@@ -378,12 +378,12 @@ void MainWindowImagesTest::clearGif() {
   QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
   QCOMPARE(w->RxGIFAnimator1->toolTip(), QString());
   QVERIFY(w->AnimatorImage().Empty());
-  QCOMPARE(w.Doc().AnimWidth, 32);
+  QCOMPARE(w.Doc().AnimWidth(), 32);
   QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[1].Record).empty());
   QVERIFY(w.Action("actnSave")->isEnabled());
   w.ClickRow(0);
   w->BtnClearGif->click();
-  QCOMPARE(w.Doc().AnimWidth, 0);
+  QCOMPARE(w.Doc().AnimWidth(), 0);
   QCOMPARE(w->ListLbl->text(), QString("Static Image"));
 }
 
@@ -391,7 +391,7 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
   const QString dir = Scratch("remove-records");
   ImageWindow w(dir, {{"a", {}, Gif(40, 40)}, {"b", {}, Gif(16, 16)}, {"c", {}, {}}});
   const int textHeight = w->ListView->fontMetrics().height();
-  QCOMPARE(w.Doc().AnimWidth, 40);
+  QCOMPARE(w.Doc().AnimWidth(), 40);
   QCOMPARE(w->RowHeight(), std::max(40, textHeight));
   QCOMPARE(w.RowRect(0).height(), w->RowHeight());
   struct Step {
@@ -403,9 +403,9 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
     w.prompts.AnswerAsk(gp::kButtonYes);
     w.Trigger("actnRemove");
     QVERIFY(w.prompts.AllAnswered());
-    QCOMPARE(w.Doc().AnimWidth, s.animSize);
-    QCOMPARE(w.Doc().AnimHeight, s.animSize);
-    QCOMPARE(w.Doc().Thumbnails.size(), size_t(w.Doc().RowCount()));
+    QCOMPARE(w.Doc().AnimWidth(), s.animSize);
+    QCOMPARE(w.Doc().AnimHeight(), s.animSize);
+    QCOMPARE(w.Doc().Thumbnails().size(), size_t(w.Doc().RowCount()));
     // The label says whether the column is there, whichever command sized it.
     QCOMPARE(w->ListLbl->text(), QString(s.label));
     QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
@@ -428,7 +428,7 @@ void MainWindowImagesTest::aSelectedRowIsHighlightedOnlyBehindItsTexts() {
   QVERIFY(highlight != green);
   // The number's cell starts at x 1; before it and past the name the row keeps the list's own
   // background.
-  const int H = std::max(w.Doc().AnimHeight, w.Doc().ilEmotions.Height());
+  const int H = std::max(w.Doc().AnimHeight(), w.Doc().Strip().Height());
   const int textTop = row.top() + (H - list->fontMetrics().height()) / 2;
   QCOMPARE(shot.pixel(row.left() + 1, textTop), highlight);
   QCOMPARE(shot.pixel(row.left(), textTop), green);
@@ -457,9 +457,9 @@ void MainWindowImagesTest::damagedStoredGif() {
   const QString dir = Scratch("damaged-gif");
   const std::string good = Gif(32, 32);
   ImageWindow w(dir, {{"a", {}, good}, {"b", {}, good.substr(0, 30)}, {"c", {}, {}}});
-  QCOMPARE(w.Doc().Thumbnails.size(), size_t(3));
-  QVERIFY(!w.Doc().Thumbnails[0].Empty());
-  QVERIFY(w.Doc().Thumbnails[1].Empty());
+  QCOMPARE(w.Doc().Thumbnails().size(), size_t(3));
+  QVERIFY(!w.Doc().Thumbnails()[0].Empty());
+  QVERIFY(w.Doc().Thumbnails()[1].Empty());
   QVERIFY(w.prompts.Errors().isEmpty());
   w.ClickRow(1);
   QCOMPARE(w.prompts.Errors(), QStringList{"GIF encoded data is corrupt."});
@@ -470,7 +470,7 @@ void MainWindowImagesTest::damagedStoredGif() {
   w.prompts.AnswerOpenFile(WriteGif(dir, "fix.gif", Gif(20, 20)));
   w->BtnAddGif->click();
   QCOMPARE(w.prompts.Errors().size(), 1);
-  QCOMPARE(w.Doc().Thumbnails[1].Width, 20);
+  QCOMPARE(w.Doc().Thumbnails()[1].Width, 20);
   w.ClickRow(0);
   QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("32x32"));
   QCOMPARE(w.prompts.Errors().size(), 1);

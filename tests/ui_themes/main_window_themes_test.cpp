@@ -117,7 +117,7 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(Names(w.Doc()), QStringList({"happy", "sad", "dance", "happy"}));
     QCOMPARE(counter.resets, 1);
     QVERIFY(w.Doc().Modified());
-    const TImageList& strip = w.Doc().ilEmotions;
+    const TImageList& strip = w.Doc().Strip();
     QCOMPARE(strip.Count(), 3);
     QCOMPARE(strip.Width(), 16);
     QCOMPARE(strip.BitsPerPixel(), 32);
@@ -126,7 +126,7 @@ class MainWindowThemesTest : public QObject {
     // The GIF is the third record's animated image, as stored.
     const gp::ThemeRecordFields dance = gp::ReadThemeRecordFields(*w.Doc().Rows()[2].Record);
     QCOMPARE(QByteArray::fromStdString(dance.Gif), Gif());
-    QVERIFY(!w.Doc().Thumbnails[2].Empty());
+    QVERIFY(!w.Doc().Thumbnails()[2].Empty());
     const gp::MessageRequest& report = w.prompts.messages.back();
     QCOMPARE(report.title, QString("Import Theme"));
     QCOMPARE(report.text, QString("4 records made, 3 pictures added to the strip."));
@@ -146,7 +146,7 @@ class MainWindowThemesTest : public QObject {
     w.Trigger("actnImportTheme");
     QVERIFY(w.prompts.AllAnswered());
     QCOMPARE(w.Doc().RowCount(), 0);
-    QCOMPARE(w.Doc().ilEmotions.Count(), 0);
+    QCOMPARE(w.Doc().Strip().Count(), 0);
     QVERIFY(!w.Doc().Modified());
     QVERIFY(w.prompts.messages.empty());
   }
@@ -155,13 +155,14 @@ class MainWindowThemesTest : public QObject {
     const QString dir = Scratch("import-pad");
     const QString theme = WriteTheme(dir);
     Window w(dir);
-    w.Doc().ilEmotions.Add(gp::TPixelImage(25, 25, gp::Opaque(0x123456)));
+    w.Doc().AddStripPicture(
+        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, gp::Opaque(0x123456)), {}});
     w.prompts.AnswerOpenFile(theme);
     w.prompts.AnswerChoose(gp::kSizePadOrCrop);
     w.Trigger("actnImportTheme");
     // No first picture's size for a strip that holds images.
     QCOMPARE(w.prompts.choiceRequests.back().choices.size(), 2);
-    const TImageList& strip = w.Doc().ilEmotions;
+    const TImageList& strip = w.Doc().Strip();
     QCOMPARE(strip.Count(), 4);
     QCOMPARE(strip.Width(), 25);
     // The 16 x 16 face sits in the middle, transparent around it.
@@ -201,14 +202,14 @@ class MainWindowThemesTest : public QObject {
     WriteFace(dir + "/grin.png", qRgba(255, 0, 0, 255));
     WriteAll(dir + "/wave.gif", Gif());
     Window w(dir);
-    w.Doc().ilEmotions.SetWidth(16);
-    w.Doc().ilEmotions.SetHeight(16);
+    // An empty strip of 16 x 16, without a picture yet.
+    w.Doc().AddStripPictures({}, gp::PictureFit::Scale, gp::PackageDocument::StripSize{16, 16});
     w.prompts.AnswerOpenFiles({dir + "/grin.png", dir + "/wave.gif"});
     w.Trigger("actnAddRecordsFromPictures");
     QVERIFY(w.prompts.AllAnswered());
     QVERIFY(w.prompts.choiceRequests.empty());
     QCOMPARE(Names(w.Doc()), QStringList({"grin", "wave"}));
-    QCOMPARE(w.Doc().ilEmotions.Count(), 2);
+    QCOMPARE(w.Doc().Strip().Count(), 2);
     QCOMPARE(QByteArray::fromStdString(gp::ReadThemeRecordFields(*w.Doc().Rows()[1].Record).Gif),
              Gif());
     QCOMPARE(w.prompts.messages.back().text,
@@ -222,7 +223,7 @@ class MainWindowThemesTest : public QObject {
     w.prompts.AnswerChoose(gp::kSizeScale);
     QVERIFY(Drop(w.form.get(), {theme}));
     QTRY_COMPARE(w.Doc().RowCount(), 4);
-    QCOMPARE(w.Doc().ilEmotions.Width(), 25);
+    QCOMPARE(w.Doc().Strip().Width(), 25);
     QVERIFY(w.prompts.AllAnswered());
     // The list file itself, on the record list.
     w.prompts.AnswerChoose(gp::kSizeScale);
@@ -275,8 +276,8 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(question.details, QString("narrow.png is 24x25\nbig.png is 32x32"));
     QCOMPARE(question.choices.last(), QString("Use the First Picture's Size, 24x25"));
     QVERIFY(w.prompts.Errors().isEmpty());
-    QCOMPARE(w.Doc().ilEmotions.Count(), images);
-    QCOMPARE(w.Doc().ilEmotions.Width(), width);
+    QCOMPARE(w.Doc().Strip().Count(), images);
+    QCOMPARE(w.Doc().Strip().Width(), width);
     QCOMPARE(w.Doc().Modified(), images > 0);
   }
 
