@@ -105,7 +105,7 @@ void ShowEveryRecord(PackageDocument& doc, QuietView& view) {
   for (int row = 0; row < doc.RowCount(); ++row) {
     view.selection.SelectOnly(row);
     doc.ListViewChange(row);
-    GP_FUZZ_CHECK(doc.CurrentRecord == doc.Rows()[row].Record);
+    GP_FUZZ_CHECK(doc.CurrentRecord() == doc.Rows()[row].Record);
   }
 }
 

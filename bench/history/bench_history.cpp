@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   auto w = gp::CreateForm<TfrmMain>(
       gp::FormEnvironment{&prompts, QDir(dir.path()).filePath("settings.xdb")}, nullptr,
       dir.path().toStdString());
-  w->Document().LastOpened = package;
+  w->Document().SetLastOpened(package);
   const auto openStart = Clock::now();
   w->show();
   QCoreApplication::processEvents();

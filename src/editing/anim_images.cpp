@@ -63,8 +63,8 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
 }
 
 void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
-  if (!document.CurrentRecord) return;
-  const std::string gif = RecordGifBytes(*document.CurrentRecord);
+  if (!document.CurrentRecord()) return;
+  const std::string gif = RecordGifBytes(*document.CurrentRecord());
   if (gif.empty()) return;
   try {
     host.ShowAnimImage(gif);
@@ -75,8 +75,8 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
 
 bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
                     const TPixelImage& firstFrameBitmap) {
-  if (!document.CurrentRecord) return false;
-  TvelXMLNode& record = *document.CurrentRecord;
+  if (!document.CurrentRecord()) return false;
+  TvelXMLNode& record = *document.CurrentRecord();
   const StoredAnimImage before = document.StoredAnim(record);
   auto report = [&] {
     if (EditRecorder* recorder = document.Recorder())
@@ -88,7 +88,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
     element->SetValue(TSettingValue(std::string()));
     document.SetModified();
     document.SetThumbnail(row, TPixelImage());
-    document.ReportRecordChanged(*document.CurrentRecord);
+    document.ReportRecordChanged(*document.CurrentRecord());
     report();
     return true;
   }
@@ -97,7 +97,7 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
   document.SetModified();
   // The column only grows here; it shrinks when it is recomputed.
   document.SetThumbnail(row, MakeThumbnail(firstFrameBitmap));
-  document.ReportRecordChanged(*document.CurrentRecord);
+  document.ReportRecordChanged(*document.CurrentRecord());
   report();
   return true;
 }

@@ -39,7 +39,7 @@ PackageDocument::PackageDocument(DocumentView& view, DocumentPrompts& prompts,
 PackageDocument::~PackageDocument() {
   // The rows point into the tree; drop them before the tree goes.
   rows_.clear();
-  CurrentRecord = nullptr;
+  currentRecord_ = nullptr;
 }
 
 void PackageDocument::AddListener(DocumentListener& listener) { listeners_.push_back(&listener); }
@@ -82,14 +82,14 @@ bool PackageDocument::LoadPackage(const std::string& name) {
 
   Notify(&DocumentListener::RecordsAboutToBeReset);
   rows_.clear();
-  CurrentRecord = nullptr;
+  currentRecord_ = nullptr;
   thumbnails_.clear();
   dataBase_ = std::move(package.dataBase);
   SetModified(false);
-  PackageFile = name;
-  PackageName = package.settings.Name;
-  PackageNotes = package.settings.Notes;
-  PackageAuthor = package.settings.Author;
+  packageFile_ = name;
+  packageName_ = package.settings.Name;
+  packageNotes_ = package.settings.Notes;
+  packageAuthor_ = package.settings.Author;
   // Into the window's own strip in one change, which its listeners see once.
   ilEmotions_ = std::move(package.strip);
 
@@ -118,7 +118,7 @@ void PackageDocument::SavePackage(const std::string& name) {
   std::string target = name;
   if (!sys::ToPath(name).has_parent_path())
     target = sys::FromPath(sys::ToPath(programDir_) / sys::ToPath(name));
-  const TPackageSettings settings{PackageName, PackageNotes, PackageAuthor};
+  const TPackageSettings settings{packageName_, packageNotes_, packageAuthor_};
   PackageWriteOptions write;
   write.settings = &settings;
   try {
@@ -131,7 +131,7 @@ void PackageDocument::SavePackage(const std::string& name) {
   }
   // Only a save that reached the disk counts: after a failure the changes are still unsaved and
   // the next start must not look for a file that was never written.
-  LastOpened = name;
+  lastOpened_ = name;
   recent_.Note(target);
   SetModified(false);
   ShowRecord();
@@ -147,13 +147,13 @@ bool PackageDocument::PromptSaveChanges() {
     case PromptAnswer::Yes:
       break;
   }
-  if (!PackageFile.empty()) {
-    SavePackage(PackageFile);
+  if (!packageFile_.empty()) {
+    SavePackage(packageFile_);
   } else {
-    PrepareDialogFor(SaveDialog, LastOpened);
+    PrepareDialogFor(saveDialog_, lastOpened_);
     // The user asked for the changes to be kept: turning the dialog down cannot mean dropping
     // them, so it cancels the whole command, as Cancel in the prompt does.
-    auto chosen = prompts_.ChooseSaveFile(SaveDialog);
+    auto chosen = prompts_.ChooseSaveFile(saveDialog_);
     if (!chosen) return false;
     SavePackage(*chosen);
   }
@@ -163,7 +163,7 @@ bool PackageDocument::PromptSaveChanges() {
 void PackageDocument::actnNewExecute() {
   if (!PromptSaveChanges()) return;
   CloseAllExpressions();
-  PackageFile.clear();
+  packageFile_.clear();
   LoadPackage("");
   actnPropertiesExecute();
   SetCaption(kNewDataBaseCaption);
@@ -171,8 +171,8 @@ void PackageDocument::actnNewExecute() {
 
 void PackageDocument::actnOpenExecute() {
   if (!PromptSaveChanges()) return;
-  if (!PrepareDialogFor(OpenDialog, PackageFile)) PrepareDialogFor(OpenDialog, LastOpened);
-  auto chosen = prompts_.ChooseOpenFile(OpenDialog);
+  if (!PrepareDialogFor(openDialog_, packageFile_)) PrepareDialogFor(openDialog_, lastOpened_);
+  auto chosen = prompts_.ChooseOpenFile(openDialog_);
   if (!chosen) return;
   CloseAllExpressions();
   LoadPackage(*chosen);
@@ -188,18 +188,18 @@ bool PackageDocument::OpenPackageFile(const std::string& name) {
 }
 
 void PackageDocument::actnSaveExecute() {
-  if (!PackageFile.empty())
-    SavePackage(PackageFile);
+  if (!packageFile_.empty())
+    SavePackage(packageFile_);
   else
     actnSaveAsExecute();
 }
 
 void PackageDocument::actnSaveAsExecute() {
-  PrepareDialogFor(SaveDialog, LastOpened);
-  auto chosen = prompts_.ChooseSaveFile(SaveDialog);
+  PrepareDialogFor(saveDialog_, lastOpened_);
+  auto chosen = prompts_.ChooseSaveFile(saveDialog_);
   if (!chosen) return;
-  PackageFile = *chosen;
-  SavePackage(PackageFile);
+  packageFile_ = *chosen;
+  SavePackage(packageFile_);
 }
 
 void PackageDocument::actnPropertiesExecute() {
@@ -209,9 +209,9 @@ void PackageDocument::actnPropertiesExecute() {
   CommitRecord();
   ShowRecord();
   PackageOptions options;
-  options.Name = PackageName;
-  options.Notes = PackageNotes;
-  options.Author = PackageAuthor;
+  options.Name = packageName_;
+  options.Notes = packageNotes_;
+  options.Author = packageAuthor_;
   options.Width = std::to_string(ilEmotions_.Width());
   options.Height = std::to_string(ilEmotions_.Height());
   const bool rgba32 = Read32BitIcons(*dataBase_);
@@ -223,9 +223,9 @@ void PackageDocument::actnPropertiesExecute() {
   SettingsEdit edit;
   edit.Before = CurrentSettings();
   SetModified();
-  PackageName = options.Name;
-  PackageNotes = options.Notes;
-  PackageAuthor = options.Author;
+  packageName_ = options.Name;
+  packageNotes_ = options.Notes;
+  packageAuthor_ = options.Author;
   // The dialog lets OK through only for whole numbers from 8 to 32; anything else keeps the size.
   const int width = TextToIntDef(options.Width, ilEmotions_.Width());
   const int height = TextToIntDef(options.Height, ilEmotions_.Height());
@@ -272,17 +272,17 @@ void PackageDocument::actnPropertiesExecute() {
 void PackageDocument::FormShow(const std::string& named) {
   const bool namedExists = FileExists(named);
   if (namedExists)
-    PackageFile = named;
-  else if (FileExists(LastOpened))
-    PackageFile = LastOpened;
+    packageFile_ = named;
+  else if (FileExists(lastOpened_))
+    packageFile_ = lastOpened_;
   auto newPackageInstead = [this] {
     if (dataBase_) return;
-    PackageFile.clear();
+    packageFile_.clear();
     LoadPackage("");
   };
   try {
     // Nothing was open before: a file not opened leaves a new package.
-    if (!LoadPackage(PackageFile)) newPackageInstead();
+    if (!LoadPackage(packageFile_)) newPackageInstead();
   } catch (...) {
     newPackageInstead();
     throw;

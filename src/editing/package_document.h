@@ -62,15 +62,20 @@ class PackageDocument {
 
   // --- document state ---------------------------------------------------------------------------
   TXMLDataBase* DataBase() const { return dataBase_.get(); }
-  std::string PackageFile;
-  std::string LastOpened;
-  std::string PackageName;
-  std::string PackageNotes;
-  std::string PackageAuthor;
+  // The open package's file; empty for a new package that was never saved.
+  const std::string& PackageFile() const { return packageFile_; }
+  // The package saved last, which start-up opens; the window keeps it in its settings file.
+  const std::string& LastOpened() const { return lastOpened_; }
+  void SetLastOpened(std::string file) { lastOpened_ = std::move(file); }
+  // The package's settings, as DataBase Settings edits them.
+  const std::string& PackageName() const { return packageName_; }
+  const std::string& PackageNotes() const { return packageNotes_; }
+  const std::string& PackageAuthor() const { return packageAuthor_; }
   bool Modified() const { return modified_; }
   // Listeners hear of a change of the flag only, not of every call.
   void SetModified(bool modified = true);
-  TvelXMLNode* CurrentRecord = nullptr;
+  // The record in the editing panel; none when the panel shows no record.
+  TvelXMLNode* CurrentRecord() const { return currentRecord_; }
   const std::string& Caption() const { return caption_; }
 
   // Guards: the program's own changes to controls must not count as user edits. Each is set for
@@ -88,8 +93,6 @@ class PackageDocument {
   // in it, export re-creates it at the strip's size and depth.
   const TImageList& WorkingList() const { return ilTMP_; }
 
-  FileDialogState OpenDialog;
-  FileDialogState SaveDialog;
   // Every package loaded from a file or saved goes first on this list.
   RecentFiles& Recent() { return recent_; }
   const RecentFiles& Recent() const { return recent_; }
@@ -279,6 +282,15 @@ class PackageDocument {
   DocumentPrompts& prompts_;
   std::string programDir_;
   std::unique_ptr<TXMLDataBase> dataBase_;
+  std::string packageFile_;
+  std::string lastOpened_;
+  std::string packageName_;
+  std::string packageNotes_;
+  std::string packageAuthor_;
+  TvelXMLNode* currentRecord_ = nullptr;
+  // The file dialogs are one object each: the name and folder of one use stay for the next.
+  FileDialogState openDialog_;
+  FileDialogState saveDialog_;
   bool modified_ = false;
   bool allExpressions_ = false;
   std::string caption_ = kNewDataBaseCaption;

@@ -21,8 +21,8 @@ void PointAtLastOpened(FileDialogState& dialog, const std::string& lastOpened) {
 
 void PackageDocument::actnImportExecute() {
   if (!dataBase_) return;
-  PointAtLastOpened(OpenDialog, LastOpened);
-  const std::optional<std::string> file = prompts_.ChooseOpenFile(OpenDialog);
+  PointAtLastOpened(openDialog_, lastOpened_);
+  const std::optional<std::string> file = prompts_.ChooseOpenFile(openDialog_);
   if (!file) return;
   // The package counts as changed from here on, whatever follows, unless the user cancels the
   // import when asked about a damaged file: then nothing happened.
@@ -44,8 +44,8 @@ void PackageDocument::actnImportExecute() {
 
 void PackageDocument::actnExportExecute(const std::string& today) {
   if (!dataBase_ || !CanExport()) return;
-  PointAtLastOpened(SaveDialog, LastOpened);
-  const std::optional<std::string> file = prompts_.ChooseSaveFile(SaveDialog);
+  PointAtLastOpened(saveDialog_, lastOpened_);
+  const std::optional<std::string> file = prompts_.ChooseSaveFile(saveDialog_);
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);

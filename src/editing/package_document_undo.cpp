@@ -53,9 +53,9 @@ OrderChange CompareOrders(const std::vector<TvelXMLNode*>& before,
 }
 
 bool PackageDocument::PanelDiffers() const {
-  if (!CurrentRecord) return false;
+  if (!currentRecord_) return false;
   const PanelValues panel = view_.ReadPanel();
-  const TvelXMLNode& record = *CurrentRecord;
+  const TvelXMLNode& record = *currentRecord_;
   return panel.Name != record.Value() ||
          panel.Expression != ChildValue(record, kExpressionElement) ||
          panel.PasteText != ChildValue(record, kPasteTextElement) ||
@@ -86,7 +86,7 @@ void PackageDocument::RestoreValues(TvelXMLNode& record, const RecordValues& val
 
 void PackageDocument::TakeRow(int row, TakenRecord& taken) {
   TvelXMLNode* record = rows_[row].Record;
-  if (record == CurrentRecord) CurrentRecord = nullptr;
+  if (record == currentRecord_) currentRecord_ = nullptr;
   if (row < static_cast<int>(thumbnails_.size())) {
     taken.Thumbnail = std::move(thumbnails_[row]);
     thumbnails_.erase(thumbnails_.begin() + row);
@@ -234,7 +234,7 @@ void PackageDocument::RestoreAnim(TvelXMLNode& record, const StoredAnimImage& im
 }
 
 StoredSettings PackageDocument::CurrentSettings() const {
-  StoredSettings settings{PackageName, PackageNotes, PackageAuthor, std::nullopt};
+  StoredSettings settings{packageName_, packageNotes_, packageAuthor_, std::nullopt};
   TSettingValue icons;
   if (dataBase_ && dataBase_->FindSetting(k32BitIconsKey, icons)) settings.Icons32 = icons;
   return settings;
@@ -242,9 +242,9 @@ StoredSettings PackageDocument::CurrentSettings() const {
 
 void PackageDocument::RestoreSettings(SettingsEdit& edit, bool before) {
   const StoredSettings& settings = before ? edit.Before : edit.After;
-  PackageName = settings.Name;
-  PackageNotes = settings.Notes;
-  PackageAuthor = settings.Author;
+  packageName_ = settings.Name;
+  packageNotes_ = settings.Notes;
+  packageAuthor_ = settings.Author;
   if (settings.Icons32) {
     dataBase_->WriteSetting(k32BitIconsKey, *settings.Icons32);
   } else {

@@ -88,7 +88,7 @@ void PackageDocument::ShowRecord() {
   if (focused < 0 || SelectedCount() > 1) return;
   GuardScope guard(suppressChanges_);
   TvelXMLNode& record = *rows_[focused].Record;
-  CurrentRecord = &record;
+  currentRecord_ = &record;
   view_.SetInfoLabel(std::string(record.Value()));
 
   PanelValues panel;
@@ -112,14 +112,14 @@ void PackageDocument::ShowRecord() {
 }
 
 void PackageDocument::CommitRecord() {
-  if (!CurrentRecord) {
+  if (!currentRecord_) {
     HideEditor();
     return;
   }
   const PanelValues panel = view_.ReadPanel();
   AddProtocol(panel.Proto);
 
-  TvelXMLNode& record = *CurrentRecord;
+  TvelXMLNode& record = *currentRecord_;
   const RecordValues before = StoredValues(record);
   bool changed = false;
   changed |= UpdateValue(record, panel.Name);
@@ -143,7 +143,7 @@ void PackageDocument::CommitRecord() {
     SetModified();
     if (recorder_) recorder_->RecordEdited(record, before, StoredValues(record));
   }
-  if (!allExpressions_) CurrentRecord = nullptr;
+  if (!allExpressions_) currentRecord_ = nullptr;
   HideEditor();
 }
 
@@ -160,7 +160,7 @@ void PackageDocument::ListViewChange(int row) {
 }
 
 void PackageDocument::eNameChange(const std::string& text) {
-  if (suppressChanges_ || !CurrentRecord) return;
+  if (suppressChanges_ || !currentRecord_) return;
   SetModified();
   view_.SetInfoLabel(text);
   const int row = SelectedRow();
@@ -171,7 +171,7 @@ void PackageDocument::eNameChange(const std::string& text) {
 }
 
 void PackageDocument::RecordChange() {
-  if (suppressChanges_ || !CurrentRecord) return;
+  if (suppressChanges_ || !currentRecord_) return;
   SetModified();
 }
 

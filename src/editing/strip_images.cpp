@@ -107,9 +107,10 @@ std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
 }
 
 bool AssignRecordImage(PackageDocument& document, int entry) {
-  if (document.ChangesSuppressed() || document.IsClosing() || entry < 0 || !document.CurrentRecord)
+  if (document.ChangesSuppressed() || document.IsClosing() || entry < 0 ||
+      !document.CurrentRecord())
     return false;
-  TvelXMLNode& record = *document.CurrentRecord;
+  TvelXMLNode& record = *document.CurrentRecord();
   if (PackageDocument::RecordImageIndex(record) == entry) return false;
   const RecordValues before = PackageDocument::StoredValues(record);
   WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));

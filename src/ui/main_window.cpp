@@ -600,7 +600,7 @@ void TfrmMain::LoadSettings() {
   // A damaged file may hold any integer; the splitters need sizes they can add up.
   listWidth_ = std::clamp(ReadIntSetting("ListWidth", listWidth_), 0, QWIDGETSIZE_MAX);
   imagesHeight_ = std::clamp(ReadIntSetting("ImagesListHeight", imagesHeight_), 0, QWIDGETSIZE_MAX);
-  document_->LastOpened = AppSettings->ReadSetting("LastOpened", TSettingValue("")).Text();
+  document_->SetLastOpened(AppSettings->ReadSetting("LastOpened", TSettingValue("")).Text());
   int page = ReadIntSetting(gp::kCodePageKey, gp::SystemAnsiCodePage());
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
@@ -612,7 +612,7 @@ void TfrmMain::SaveSettings() {
   TBaseMainForm::SaveSettings();
   WriteIntSetting("ListWidth", shown_ ? ListView->width() : listWidth_);
   WriteIntSetting("ImagesListHeight", shown_ ? pnlImages->height() : imagesHeight_);
-  AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened));
+  AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened()));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
   SaveAnalysisSettings();

@@ -41,7 +41,7 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
     std::vector<const TvelXMLNode*> nodes;
     for (const gp::RecordRow& row : w.document_->Rows()) nodes.push_back(row.Record);
     std::vector<gp::analysis::Record> records = gp::analysis::ReadRecords(nodes, withGifs);
-    const TvelXMLNode* current = w.document_->CurrentRecord;
+    const TvelXMLNode* current = w.document_->CurrentRecord();
     for (gp::analysis::Record& record : records) {
       if (current == nullptr || record.key != current) continue;
       const gp::PanelValues panel = w.ReadPanel();
@@ -61,7 +61,7 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
   QImage RecordStaticImage(int row) const override {
     const TvelXMLNode* node = Node(row);
     if (node == nullptr) return {};
-    const int index = node == w.document_->CurrentRecord
+    const int index = node == w.document_->CurrentRecord()
                           ? w.ImageSelector->currentIndex()
                           : gp::PackageDocument::RecordImageIndex(*node);
     return gp::ImageListImage(w.document_->Strip(), index);
@@ -145,7 +145,7 @@ void TfrmMain::ApplyFind(bool keepCurrent) {
     // After a command the record being edited stays: an added record, or one edited so that it
     // no longer matches, does not vanish under the user's hands. A new filter text is strict.
     for (int row = 0; keepCurrent && row < rows; ++row)
-      if (document_->Rows()[static_cast<size_t>(row)].Record == document_->CurrentRecord)
+      if (document_->Rows()[static_cast<size_t>(row)].Record == document_->CurrentRecord())
         shown[static_cast<size_t>(row)] = true;
   }
   QListView* view = ListView;

@@ -248,7 +248,7 @@ void TfrmMain::RelayoutRows() {
 void TfrmMain::SetCodePage(int number) {
   if (!gp::CodePage::Find(number)) return;
   // The fields hold screen text; read them as bytes in the old page and show those bytes again.
-  const bool hadRecord = document_->CurrentRecord != nullptr;
+  const bool hadRecord = document_->CurrentRecord() != nullptr;
   const gp::PanelValues panel = ReadPanel();
   const std::string info = FromScreen(InfoLabel->text());
   const std::string memo = FromScreen(Memo1->toPlainText());

@@ -137,9 +137,9 @@ void TfrmMain::actnExportThemeExecute() {
   Run([&] {
     const gp::PackageDocument& doc = *document_;
     gp::ThemeExportSource source;
-    source.Name = doc.PackageName;
-    source.Notes = doc.PackageNotes;
-    source.Author = doc.PackageAuthor;
+    source.Name = doc.PackageName();
+    source.Notes = doc.PackageNotes();
+    source.Author = doc.PackageAuthor();
     if (doc.DataBase()) source.Records = gp::PackageThemeRecords(*doc.DataBase());
     source.Strip = &doc.Strip();
     gp::ThemeReport report;

@@ -54,19 +54,19 @@ TEST_P(DamagedOpenTest, AsksAndCancelKeepsThePreviousPackage) {
   ExpectCutShortQuestion(f.prompts);
   EXPECT_TRUE(f.prompts.AllAnswered());
   if (open) {
-    EXPECT_EQ(f.doc.PackageFile, cut);
+    EXPECT_EQ(f.doc.PackageFile(), cut);
     EXPECT_EQ(f.view.caption, cut);
     EXPECT_EQ(f.doc.RowCount(), 2);
-    EXPECT_EQ(f.doc.PackageName, "Small set");
+    EXPECT_EQ(f.doc.PackageName(), "Small set");
     EXPECT_FALSE(f.doc.Modified());
     return;
   }
   EXPECT_EQ(f.doc.DataBase(), before);
-  EXPECT_EQ(f.doc.PackageFile, good);
+  EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.view.caption, good);
   EXPECT_TRUE(f.doc.Modified()) << "the unsaved edit is still there";
   ASSERT_EQ(f.doc.RowCount(), 2);
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[1].Record);
   EXPECT_EQ(f.view.panel.Name, "Heart!");
 }
 
@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, DamagedImportTest, ::testing::Bool(),
 TEST(DamagedStartupTest, CancelAtStartUpGivesANewPackage) {
   const std::string dir = ScratchDir("damaged-startup");
   DocumentFixture f;
-  f.doc.LastOpened = WriteCutShort(dir);
+  f.doc.SetLastOpened(WriteCutShort(dir));
   f.prompts.damagedAnswers.push_back(false);
   f.doc.FormShow();
   ExpectCutShortQuestion(f.prompts);
   ASSERT_NE(f.doc.DataBase(), nullptr);
-  EXPECT_EQ(f.doc.PackageFile, "");
+  EXPECT_EQ(f.doc.PackageFile(), "");
   EXPECT_EQ(f.view.caption, kNewDataBaseCaption);
   EXPECT_EQ(f.doc.RowCount(), 0);
 }
@@ -114,11 +114,11 @@ TEST(DamagedStartupTest, CancelAtStartUpGivesANewPackage) {
 TEST(DamagedStartupTest, APackageThisProgramWroteAsksNothing) {
   const std::string dir = ScratchDir("damaged-none");
   DocumentFixture f;
-  f.doc.LastOpened = CopyExample(dir);
+  f.doc.SetLastOpened(CopyExample(dir));
   f.doc.FormShow();
   f.doc.SetModified();
   f.doc.actnSaveExecute();
-  f.prompts.openAnswers.push_back(f.doc.LastOpened);
+  f.prompts.openAnswers.push_back(f.doc.LastOpened());
   f.doc.actnImportExecute();
   EXPECT_TRUE(f.prompts.damageShown.empty());
   EXPECT_EQ(f.doc.RowCount(), 4);

@@ -143,11 +143,11 @@ TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[3].Record), -1);
 
   f.doc.RestoreSettings(f.recorder.settings, true);
-  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.PackageName(), "unnamed");
   EXPECT_EQ(f.doc.Strip().WriteData(), strip);
   EXPECT_EQ(f.Tree(), tree);
   f.doc.RestoreSettings(f.recorder.settings, false);
-  EXPECT_EQ(f.doc.PackageName, "Resized");
+  EXPECT_EQ(f.doc.PackageName(), "Resized");
   EXPECT_EQ(f.doc.Strip().Width(), 32);
   EXPECT_EQ(f.doc.Strip().Count(), 0);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), -1);

@@ -38,21 +38,21 @@ TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) 
   EXPECT_EQ(f.doc.Rows()[0].Caption, "Smile");
   EXPECT_EQ(f.doc.Rows()[1].Caption, "Heart");
   EXPECT_EQ(f.doc.ProtocolList(), std::vector<std::string>{"irc"});
-  EXPECT_EQ(f.doc.PackageName, "Small set");
-  EXPECT_EQ(f.doc.PackageNotes, "Two faces\r\nfor \"tests\"");
-  EXPECT_EQ(f.doc.PackageAuthor, "");
+  EXPECT_EQ(f.doc.PackageName(), "Small set");
+  EXPECT_EQ(f.doc.PackageNotes(), "Two faces\r\nfor \"tests\"");
+  EXPECT_EQ(f.doc.PackageAuthor(), "");
   EXPECT_EQ(f.doc.Strip().Width(), 25);
-  EXPECT_EQ(f.doc.PackageFile, path);
+  EXPECT_EQ(f.doc.PackageFile(), path);
   EXPECT_EQ(f.view.caption, path);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_FALSE(f.doc.CanSave());
-  EXPECT_EQ(f.doc.LastOpened, "") << "opening does not change LastOpened";
+  EXPECT_EQ(f.doc.LastOpened(), "") << "opening does not change LastOpened";
 
   f.doc.SetModified();
   f.doc.actnSaveExecute();
   EXPECT_EQ(ReadBytes(path), original);
   EXPECT_EQ(ReadBytes(dir + "/pkg.bak"), original);
-  EXPECT_EQ(f.doc.LastOpened, path);
+  EXPECT_EQ(f.doc.LastOpened(), path);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_TRUE(f.prompts.asked.empty());
 }
@@ -96,15 +96,15 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
     EXPECT_EQ(e.what(), expected);
   }
   EXPECT_EQ(f.doc.DataBase(), before);
-  EXPECT_EQ(f.doc.PackageFile, good);
+  EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.view.caption, good);
-  EXPECT_EQ(f.doc.PackageName, "Small set");
+  EXPECT_EQ(f.doc.PackageName(), "Small set");
   ASSERT_EQ(f.doc.RowCount(), 2);
   EXPECT_TRUE(f.doc.Modified()) << "the unsaved edit is still there";
   // The rows still refer to live elements: the edit was committed into the record, which is
   // shown again.
   EXPECT_EQ(f.doc.Rows()[1].Record->Value(), "Heart!");
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[1].Record);
   EXPECT_EQ(f.view.panel.Name, "Heart!");
   f.Click(0);
   EXPECT_EQ(f.view.panel.Name, "Smile");
@@ -169,7 +169,7 @@ TEST_P(CraftedOpenTest, FailsWithItsCauseAndKeepsThePreviousPackage) {
     EXPECT_EQ(e.what(), GetParam().message(bad));
   }
   EXPECT_EQ(f.doc.DataBase(), before);
-  EXPECT_EQ(f.doc.PackageFile, good);
+  EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.doc.RowCount(), 2);
 }
 
@@ -255,8 +255,8 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
   EXPECT_EQ(ownWritten, c.writtenTo && std::string(c.writtenTo) == "own");
   EXPECT_EQ(fs::exists(chosen), c.writtenTo && std::string(c.writtenTo) == "chosen");
   if (c.writtenTo && std::string(c.writtenTo) == "chosen") {
-    EXPECT_EQ(f.doc.LastOpened, chosen);
-    EXPECT_EQ(f.doc.PackageFile, "") << "a save from the prompt gives no name to the package";
+    EXPECT_EQ(f.doc.LastOpened(), chosen);
+    EXPECT_EQ(f.doc.PackageFile(), "") << "a save from the prompt gives no name to the package";
   }
 }
 
@@ -280,7 +280,7 @@ TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
   const std::string a = CopyExample(dir, "a.xgp");
   const std::string b = CopyExample(dir, "b.xgp");
   DocumentFixture f;
-  f.doc.LastOpened = a;
+  f.doc.SetLastOpened(a);
   f.doc.LoadPackage(b);
 
   // Open prefers the package's own file, Save As only looks at LastOpened.
@@ -295,7 +295,7 @@ TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
   EXPECT_EQ(f.prompts.dialogsShown[1].InitialDir, dir);
 
   // A LastOpened that is gone leaves the dialog as its previous use left it.
-  f.doc.LastOpened = dir + "/gone.xgp";
+  f.doc.SetLastOpened(dir + "/gone.xgp");
   f.prompts.saveFileAnswers.push_back(std::nullopt);
   f.doc.actnSaveAsExecute();
   EXPECT_EQ(f.prompts.dialogsShown[2].FileName, a);
@@ -310,8 +310,8 @@ TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
   f.doc.actnAddExecute();
   f.prompts.saveFileAnswers.push_back(b);
   f.doc.actnSaveAsExecute();
-  EXPECT_EQ(f.doc.PackageFile, b);
-  EXPECT_EQ(f.doc.LastOpened, b);
+  EXPECT_EQ(f.doc.PackageFile(), b);
+  EXPECT_EQ(f.doc.LastOpened(), b);
   EXPECT_EQ(f.view.caption, a);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_FALSE(fs::exists(dir + "/b.bak")) << "no backup of a file that did not exist";
@@ -333,7 +333,7 @@ TEST(PackageDocumentTest, ABareFileNameIsSavedBesideTheProgram) {
   f.doc.LoadPackage("");
   f.doc.SavePackage("bare.xgp");
   EXPECT_TRUE(fs::exists(programDir + "/bare.xgp"));
-  EXPECT_EQ(f.doc.LastOpened, "bare.xgp");
+  EXPECT_EQ(f.doc.LastOpened(), "bare.xgp");
 }
 
 struct StartupCase {
@@ -364,17 +364,17 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
            : std::string(c.lastOpenedFile) == "pipe"   ? pipe
            : std::string(c.lastOpenedFile) == "device" ? "/dev/zero"
                                                        : dir + "/gone.xgp";
-  f.doc.LastOpened = last;
+  f.doc.SetLastOpened(last);
   if (c.raises)
     EXPECT_THROW(f.doc.FormShow(), std::exception);
   else
     f.doc.FormShow();
   ASSERT_NE(f.doc.DataBase(), nullptr);
-  EXPECT_EQ(f.doc.PackageFile, c.opensIt ? good : "");
+  EXPECT_EQ(f.doc.PackageFile(), c.opensIt ? good : "");
   EXPECT_EQ(f.view.caption, c.opensIt ? good : kNewDataBaseCaption);
   EXPECT_EQ(f.doc.RowCount(), c.opensIt ? 2 : 0);
   EXPECT_FALSE(f.doc.Modified());
-  EXPECT_EQ(f.doc.LastOpened, last);
+  EXPECT_EQ(f.doc.LastOpened(), last);
   EXPECT_TRUE(f.prompts.asked.empty()) << "no prompt and no options dialog at start-up";
 }
 
@@ -405,9 +405,9 @@ TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefau
   EXPECT_EQ(f.prompts.optionsShown[0].Width, "25");
   EXPECT_EQ(f.prompts.optionsShown[0].Height, "25");
   EXPECT_FALSE(f.prompts.optionsShown[0].XPIcons);
-  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.PackageName(), "unnamed");
   EXPECT_EQ(f.doc.RowCount(), 0);
-  EXPECT_EQ(f.doc.PackageFile, "");
+  EXPECT_EQ(f.doc.PackageFile(), "");
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_EQ(f.view.caption, kNewDataBaseCaption);
   EXPECT_EQ(f.doc.Strip().Width(), 25);
@@ -449,9 +449,9 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   });
   f.doc.actnPropertiesExecute();
   EXPECT_TRUE(f.doc.Modified());
-  EXPECT_EQ(f.doc.PackageName, "Renamed");
-  EXPECT_EQ(f.doc.PackageAuthor, "Me");
-  EXPECT_EQ(f.doc.PackageNotes, "line 1\r\nline 2");
+  EXPECT_EQ(f.doc.PackageName(), "Renamed");
+  EXPECT_EQ(f.doc.PackageAuthor(), "Me");
+  EXPECT_EQ(f.doc.PackageNotes(), "line 1\r\nline 2");
   EXPECT_EQ(f.doc.Strip().Width(), TextToIntDef(c.width, 0));
   EXPECT_EQ(f.doc.Strip().Height(), TextToIntDef(c.height, 0));
   EXPECT_EQ(f.doc.Strip().Count(), c.stripRecreated ? 0 : 3);
@@ -464,7 +464,7 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   // until it is shown.
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[0].Record), c.stripRecreated ? -1 : 2);
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[1].Record), 1);
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record) << "the record is shown again";
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record) << "the record is shown again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, OptionsTest,
@@ -484,7 +484,7 @@ TEST(PackageDocumentTest, OptionsCancelledChangesNothing) {
   });
   f.doc.actnPropertiesExecute();
   EXPECT_FALSE(f.doc.Modified());
-  EXPECT_EQ(f.doc.PackageName, "unnamed");
+  EXPECT_EQ(f.doc.PackageName(), "unnamed");
   EXPECT_EQ(f.doc.Strip().Width(), 25);
 }
 
@@ -494,16 +494,20 @@ TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemB
   {
     DocumentFixture f;
     f.doc.LoadPackage("");
-    f.doc.PackageName = "Strip";
-    // An empty strip takes the first pictures' size.
+    // Named and sized as DataBase Settings does it.
+    f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
+      o.Name = "Strip";
+      o.Width = o.Height = "16";
+      return true;
+    });
+    f.doc.actnPropertiesExecute();
     f.doc.AddStripPictures({{StripPictureKind::AlphaPicture, Square(16, 0xFF112233u), {}},
-                            {StripPictureKind::AlphaPicture, Square(16, 0xFF445566u), {}}},
-                           PictureFit::Scale, PackageDocument::StripSize{16, 16});
+                            {StripPictureKind::AlphaPicture, Square(16, 0xFF445566u), {}}});
     f.doc.SavePackage(path);
   }
   DocumentFixture f;
   f.doc.LoadPackage(path);
-  EXPECT_EQ(f.doc.PackageName, "Strip");
+  EXPECT_EQ(f.doc.PackageName(), "Strip");
   EXPECT_EQ(f.doc.Strip().Count(), 2);
   EXPECT_EQ(f.doc.Strip().Width(), 16);
   EXPECT_EQ(RgbOf(f.doc.Strip().GetImage(1).Pixel(3, 3)),
@@ -517,11 +521,11 @@ TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {
   f.doc.actnAddExecute();
   f.prompts.saveAnswers.push_back(PromptAnswer::Yes);
   f.prompts.saveFileAnswers.push_back(dir + "/no/such/folder/x.xgp");
-  f.doc.LastOpened = "previous.xgp";
+  f.doc.SetLastOpened("previous.xgp");
   EXPECT_THROW(f.doc.FormClose(), std::exception);
   EXPECT_FALSE(f.doc.IsClosing());
   EXPECT_TRUE(f.doc.Modified()) << "nothing was saved, so the changes are still unsaved";
-  EXPECT_EQ(f.doc.LastOpened, "previous.xgp");
+  EXPECT_EQ(f.doc.LastOpened(), "previous.xgp");
 }
 
 TEST(PackageDocumentTest, AFailedSaveKeepsTheSelectedRecordInThePanel) {
@@ -533,7 +537,7 @@ TEST(PackageDocumentTest, AFailedSaveKeepsTheSelectedRecordInThePanel) {
   const int shows = f.view.showTimerStarts;
   EXPECT_THROW(f.doc.SavePackage(dir + "/no/such/folder/x.xgp"), std::exception);
   // The row is still the only one selected, so nothing else would bring the panel back.
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   EXPECT_EQ(f.view.showTimerStarts, shows + 1);
   EXPECT_EQ(f.doc.Rows()[0].Record->Value(), "typed");
   EXPECT_TRUE(f.doc.Modified());

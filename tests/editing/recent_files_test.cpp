@@ -109,7 +109,7 @@ TEST_P(OpenPackageFileTest, AsksAsOpenDoesButNoDialog) {
   if (c.modified) f.doc.actnAddExecute();
   if (c.answer) f.prompts.saveAnswers.push_back(*c.answer);
   EXPECT_EQ(f.doc.OpenPackageFile(b), c.opens);
-  EXPECT_EQ(f.doc.PackageFile, c.opens ? b : a);
+  EXPECT_EQ(f.doc.PackageFile(), c.opens ? b : a);
   EXPECT_EQ(f.view.caption, c.opens ? b : a);
   EXPECT_EQ(f.doc.RowCount(), c.opens ? 2 : 3);
   EXPECT_EQ(f.prompts.asked, c.answer ? Files{"save-changes"} : Files{});
@@ -137,7 +137,7 @@ TEST(OpenPackageFileTest, AMissingFileFailsBeforeTheQuestion) {
     EXPECT_NE(std::string(e.what()).find("gone.xgp"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(f.prompts.asked.empty());
-  EXPECT_EQ(f.doc.PackageFile, a);
+  EXPECT_EQ(f.doc.PackageFile(), a);
   EXPECT_TRUE(f.doc.Modified());
 }
 
@@ -158,7 +158,7 @@ TEST_P(NamedStartTest, ANamedPackageOpensInsteadOfTheOneSavedLast) {
   WriteBytes(path("a"), ReadBytes(ExamplePackage()));
   WriteBytes(path("b"), ReadBytes(ExamplePackage()));
   DocumentFixture f(dir);
-  f.doc.LastOpened = path(c.lastOpened);
+  f.doc.SetLastOpened(path(c.lastOpened));
   bool failed = false;
   try {
     f.doc.FormShow(path(c.named));
@@ -166,8 +166,8 @@ TEST_P(NamedStartTest, ANamedPackageOpensInsteadOfTheOneSavedLast) {
     failed = true;
   }
   EXPECT_EQ(failed, c.error);
-  EXPECT_EQ(f.doc.PackageFile, path(c.opens));
-  EXPECT_EQ(f.doc.LastOpened, path(c.lastOpened)) << "only a save changes it";
+  EXPECT_EQ(f.doc.PackageFile(), path(c.opens));
+  EXPECT_EQ(f.doc.LastOpened(), path(c.lastOpened)) << "only a save changes it";
   EXPECT_FALSE(f.doc.Modified());
 }
 

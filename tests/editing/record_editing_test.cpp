@@ -82,7 +82,7 @@ TEST(RecordListTest, ShowingARecordFillsThePanelWithoutSettingTheModifiedFlag) {
   DocumentFixture f;
   Fill(f, {{"bare", std::nullopt, ""}, {"full", "a+", "irc"}});
   f.Click(0);
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   EXPECT_EQ(f.view.infoLabel, "bare");
   EXPECT_EQ(f.view.panel, (PanelValues{"bare", "", "", "", -1}));
   EXPECT_EQ(ChildNames(*f.doc.Rows()[0].Record),
@@ -94,7 +94,7 @@ TEST(RecordListTest, ShowingARecordFillsThePanelWithoutSettingTheModifiedFlag) {
   f.Click(1);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_EQ(f.view.panel, (PanelValues{"full", "a+", "", "irc", -1}));
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[1].Record);
 }
 
 struct ImageIndexCase {
@@ -189,13 +189,13 @@ TEST(RecordEditingTest, CtrlClickHidesWithoutCommittingAndTheNextSingleClickComm
   f.CtrlClick(1);
   EXPECT_GT(f.view.hideTimerStarts, hidesBefore);
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "x");
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   // Deselect both, select c alone.
   f.view.selection.Select(1, false);
   f.doc.ListViewChange(1);
   f.Click(2);
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "edited");
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[2].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[2].Record);
 }
 
 TEST(ProtocolListTest, KeepsTheFirstFormOfEachNameIgnoringCase) {
@@ -261,7 +261,7 @@ TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
   f.doc.actnAddExecute();
   f.doc.actnAddExecute();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"A", "New Vovezod", "New Vovezod"}));
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[2].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[2].Record);
   EXPECT_EQ(f.doc.SelectedCount(), 1);
   EXPECT_EQ(f.doc.SelectedRow(), 2);
   EXPECT_EQ(f.doc.FocusedRow(), 2);
@@ -302,7 +302,7 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
   EXPECT_EQ(f.doc.Thumbnails()[2].Width, 5);
   EXPECT_EQ(f.doc.AnimWidth(), 5);
   EXPECT_EQ(f.doc.SelectedCount(), 0);
-  EXPECT_EQ(f.doc.CurrentRecord, nullptr);
+  EXPECT_EQ(f.doc.CurrentRecord(), nullptr);
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_FALSE(f.doc.ChangesSuppressed());
   EXPECT_FALSE(f.doc.ListDrawSuppressed());
@@ -320,7 +320,7 @@ TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowS
   EXPECT_EQ(f.doc.Thumbnails()[0].Width, 2);
   EXPECT_EQ(f.doc.SelectedRow(), 0);
   EXPECT_EQ(f.doc.FocusedRow(), 0);
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "moved");
   EXPECT_TRUE(f.doc.Modified());
 
@@ -392,7 +392,7 @@ TEST(AllExpressionsTest, TheViewIsASnapshotAndKeepsTheCurrentRecord) {
   f.doc.btnAllExprClick(true);
   EXPECT_TRUE(f.view.allExpressionsVisible);
   EXPECT_EQ(f.view.memo, " 0: x2\n 1: y");
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record) << "the commit keeps the record";
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record) << "the commit keeps the record";
   EXPECT_EQ(f.view.infoLabel, "a") << "hiding in this view leaves the header alone";
 
   f.Click(1);
@@ -417,14 +417,14 @@ TEST(AllExpressionsTest, RemovingTheRecordKeptInTheViewLetsItGo) {
   Fill(f, {{"a", "x", ""}, {"b", "y", ""}});
   f.Click(1);
   f.doc.btnAllExprClick(true);
-  ASSERT_EQ(f.doc.CurrentRecord, f.doc.Rows()[1].Record);
+  ASSERT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[1].Record);
   f.prompts.removeAnswers.push_back(true);
   f.doc.actnRemoveExecute();
-  EXPECT_EQ(f.doc.CurrentRecord, nullptr);
+  EXPECT_EQ(f.doc.CurrentRecord(), nullptr);
   // The next selection commits nothing into the removed record.
   f.Click(0);
   f.doc.btnAllExprClick(false);
-  EXPECT_EQ(f.doc.CurrentRecord, f.doc.Rows()[0].Record);
+  EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   EXPECT_EQ(TreeRecordNames(f.doc), std::vector<std::string>{"a"});
 }
 

@@ -74,7 +74,7 @@ struct AnimFixture : gp::testing::DocumentFixture {
     doc.LoadPackage(gp::testing::WriteImagePackage("anim.xgp", records));
     RebuildThumbnails(doc, decoder);
   }
-  void Select(int row) { doc.CurrentRecord = doc.Rows()[row].Record; }
+  void Select(int row) { Click(row); }
 };
 
 TEST(AnimImages, RebuildGivesOneEntryPerRowEvenForUnreadableGifs) {

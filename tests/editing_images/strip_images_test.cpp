@@ -252,7 +252,9 @@ TEST(StripSelector, FollowsARemoval) {
 TEST(StripSelector, ChoosingTheRecordsOwnImageChangesNothing) {
   gp::testing::DocumentFixture f;
   f.doc.LoadPackage(gp::testing::WriteImagePackage("assign.xgp", {{"a", 1, {}}, {"b", {}, {}}}));
-  f.doc.CurrentRecord = f.doc.Rows()[0].Record;
+  // The selector offers both strip images, so that showing a record keeps its index.
+  f.view.selectorCount = 2;
+  f.Click(0);
   EXPECT_FALSE(AssignRecordImage(f.doc, 1));
   EXPECT_FALSE(f.doc.Modified());
   {
@@ -264,7 +266,7 @@ TEST(StripSelector, ChoosingTheRecordsOwnImageChangesNothing) {
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_EQ(PackageDocument::RecordImageIndex(*f.doc.Rows()[0].Record), 0);
   // A record without the attribute gets it even for image 0... and -1 is not a choice.
-  f.doc.CurrentRecord = f.doc.Rows()[1].Record;
+  f.Click(1);
   EXPECT_FALSE(AssignRecordImage(f.doc, -1));
   EXPECT_TRUE(AssignRecordImage(f.doc, 0));
 }

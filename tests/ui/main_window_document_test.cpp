@@ -81,7 +81,7 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
   Window w(dir);
   QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
   QCOMPARE(w.RowTexts(), opens ? QStringList({"Smile", "Heart"}) : QStringList());
-  QCOMPARE(QString::fromStdString(w.Doc().PackageFile), opens ? good : QString());
+  QCOMPARE(QString::fromStdString(w.Doc().PackageFile()), opens ? good : QString());
   QVERIFY(!w.Action("actnSave")->isEnabled());
   QVERIFY(w.prompts.messages.empty());
 }
@@ -209,7 +209,7 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
   w.Trigger("actnSaveAs");
   QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
   QCOMPARE(w->windowTitle(), a);
-  QCOMPARE(QString::fromStdString(w.Doc().PackageFile), b);
+  QCOMPARE(QString::fromStdString(w.Doc().PackageFile()), b);
   QVERIFY(ReadAll(b).contains("New Vovezod"));
   QVERIFY(!ReadAll(a).contains("New Vovezod"));
   QVERIFY(!QFileInfo::exists(dir + "/b.bak"));
@@ -382,7 +382,7 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   };
   w.Trigger("actnProperties");
   QCOMPARE(problems, QStringList{});
-  QCOMPARE(w.Doc().PackageName, std::string("Sized"));
+  QCOMPARE(w.Doc().PackageName(), std::string("Sized"));
   QCOMPARE(strip.Width(), 32);
   QCOMPARE(strip.Height(), 10);
   QCOMPARE(strip.Count(), 0);
@@ -414,7 +414,7 @@ void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
   // record keeps its index until it is shown.
   QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[0].Record), -1);
   QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[1].Record), 1);
-  QCOMPARE(w.Doc().CurrentRecord, w.Doc().Rows()[0].Record);
+  QCOMPARE(w.Doc().CurrentRecord(), w.Doc().Rows()[0].Record);
   QCOMPARE(w->ImageSelector->currentIndex(), -1);
   QTRY_VERIFY(w->pnlEditing->isVisible());
   w.ClickRow(1);

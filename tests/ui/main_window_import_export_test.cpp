@@ -48,7 +48,7 @@ class MainWindowImportExportTest : public QObject {
     WritePackage(dir + "/other.xgp", 3, {0, 2});
     Window w(dir);
     w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
-    w.Doc().LastOpened = QFile::encodeName(dir + "/open.xgp").toStdString();
+    w.Doc().SetLastOpened(QFile::encodeName(dir + "/open.xgp").toStdString());
 
     w.prompts.AnswerOpenFile(dir + "/other.xgp");
     w.Trigger("actnImport");

@@ -143,7 +143,7 @@ void MainWindowRecentTest::namedOnTheCommandLine() {
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   QCOMPARE(w->windowTitle(), dir + "/" + opens);
-  QCOMPARE(QString::fromStdString(w.Doc().LastOpened), a);
+  QCOMPARE(QString::fromStdString(w.Doc().LastOpened()), a);
   QCOMPARE(w.prompts.Errors().size(), error ? 1 : 0);
   if (error) QVERIFY(w.prompts.Errors()[0].contains(dir + "/gone.xgp"));
 }

@@ -166,7 +166,7 @@ void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt() {
   if (shown) {
     QCOMPARE(w->eName->text(), clicked ? QString("b") : QString("A"));
     QTRY_VERIFY(w->pnlEditing->isVisible());
-    QCOMPARE(w.Doc().CurrentRecord, w.Doc().Rows()[clicked].Record);
+    QCOMPARE(w.Doc().CurrentRecord(), w.Doc().Rows()[clicked].Record);
   } else {
     // No show is pending, so the panel stays hidden however long one waits.
     QVERIFY(!w->ShowTimer->isActive());

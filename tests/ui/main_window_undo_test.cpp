@@ -237,7 +237,7 @@ void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
   w.Trigger("actnNew");
   QCOMPARE(w.Action("actnUndo")->text(), QString("Undo DataBase Settings"));
   w.Trigger("actnUndo");
-  QCOMPARE(w.Doc().PackageName, std::string("unnamed"));
+  QCOMPARE(w.Doc().PackageName(), std::string("unnamed"));
   QVERIFY(!w.Doc().Modified());
   QVERIFY(!w.Action("actnUndo")->isEnabled());
 }
@@ -310,7 +310,7 @@ void MainWindowUndoTest::undoSelectsEveryRowItBringsBack() {
   QCOMPARE(selected, selectedAfterUndo);
   QCOMPARE(w.Doc().SelectedRows(), std::vector<int>(selected.begin(), selected.end()));
   // Several rows selected: no record in the panel, as after selecting them by hand.
-  QVERIFY(!w.Doc().CurrentRecord);
+  QVERIFY(!w.Doc().CurrentRecord());
 }
 
 QTEST_MAIN(MainWindowUndoTest)
