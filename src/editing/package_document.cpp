@@ -90,7 +90,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   packageName_ = package.settings.Name;
   packageNotes_ = package.settings.Notes;
   packageAuthor_ = package.settings.Author;
-  // Into the window's own strip in one change, which its listeners see once.
+  // Into the document's own strip in one change, which its listeners see once.
   ilEmotions_ = std::move(package.strip);
 
   Notify(&DocumentListener::SettingsChanged);
