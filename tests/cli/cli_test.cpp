@@ -14,6 +14,7 @@
 #include "cli/command.h"
 #include "cli_run.h"
 #include "crafted_files.h"
+#include "empty_scratch_dir.h"
 #include "platform/codepage/code_page.h"
 #include "platform/imagelist/bmp_codec.h"
 #include "platform/imagelist/image_list.h"
@@ -28,6 +29,7 @@ namespace stdfs = std::filesystem;
 const std::string kSmallSet = std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
 
 using testing::CliRun;
+using testing::EmptyScratchDir;
 using testing::Grinpack;
 
 std::string ReadFile(const stdfs::path& path) {
@@ -37,19 +39,6 @@ std::string ReadFile(const stdfs::path& path) {
 
 void WriteFile(const stdfs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A scratch folder of the test's own, empty at the start.
-stdfs::path ScratchDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const stdfs::path dir = stdfs::path(GP_TEST_TMP) / name;
-  stdfs::remove_all(dir);
-  stdfs::create_directories(dir);
-  return dir;
 }
 
 // The bytes of a literal, inner zero bytes included.
@@ -134,7 +123,7 @@ TEST(CliList, ListsTheExamplePackage) {
 }
 
 TEST(CliInfo, CountsStripAndAnimatedImagesOfABuiltPackage) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   BuildPackage(dir / "built.xgp");
   const CliRun run = Grinpack({"info", "--code-page=1251", (dir / "built.xgp").string()});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -165,7 +154,7 @@ TEST(CliInfo, UsesTheActivePageUnlessOneIsChosen) {
 }
 
 TEST(CliList, ShowsEveryFieldOfABuiltPackageOnOneLine) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   BuildPackage(dir / "built.xgp");
   const CliRun run = Grinpack({"--code-page", "1251", "list", (dir / "built.xgp").string()});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -180,7 +169,7 @@ TEST(CliList, ShowsEveryFieldOfABuiltPackageOnOneLine) {
 }
 
 TEST(CliExtract, WritesEveryStripImageAndEveryGif) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   BuildPackage(dir / "built.xgp");
   const stdfs::path out = dir / "new" / "folder";  // created on the way
   const CliRun run = Grinpack({"extract", (dir / "built.xgp").string(), out.string()});
@@ -210,7 +199,7 @@ TEST(CliExtract, WritesEveryStripImageAndEveryGif) {
 }
 
 TEST(CliExtract, NumbersPastThreeDigitsAsTheyAre) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   TXMLDataBase db("");
   TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
   for (int n = 0; n < 1001; ++n) strip.Add(TPixelImage(8, 8, Opaque(static_cast<uint32_t>(n))));
@@ -237,7 +226,7 @@ class CliExtractFixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CliExtractFixture, DrawsStoredStreamsAsThePlatformDid) {
   const std::string base = std::string(GP_FIXTURES_DIR) + "/imagelist/" + GetParam();
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   TXMLDataBase db("");
   WriteBinaryValue(*GetOrAddChild(*db.Lists(), kImagesElement), ReadFile(base + ".il"));
   db.Save((dir / "fixture.xgp").string());
@@ -276,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, CliExtractFixture,
                          ::testing::Values("c24m_25x25_5", "c32m_16x16_3", "ddbm_25x25_5"));
 
 TEST(CliResave, KeepsTheExamplePackageByteForByte) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   const std::string original = ReadFile(kSmallSet);
   ASSERT_EQ(original.size(), 680u);
   const CliRun run = Grinpack({"resave", kSmallSet, (dir / "copy.xgp").string()});
@@ -287,7 +276,7 @@ TEST(CliResave, KeepsTheExamplePackageByteForByte) {
 }
 
 TEST(CliResave, KeepsThePreviousFileAsBackup) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   WriteFile(dir / "target.xgp", "old target");
   WriteFile(dir / "target.bak", "older backup");
   ASSERT_EQ(Grinpack({"resave", kSmallSet, (dir / "target.xgp").string()}).code, 0);
@@ -296,7 +285,7 @@ TEST(CliResave, KeepsThePreviousFileAsBackup) {
 }
 
 TEST(CliResave, KeepsStripAndGifsOfABuiltPackage) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   BuildPackage(dir / "built.xgp");
   ASSERT_EQ(Grinpack({"resave", (dir / "built.xgp").string(), (dir / "again.xgp").string()}).code,
             0);
@@ -318,7 +307,7 @@ TEST(CliResave, KeepsStripAndGifsOfABuiltPackage) {
 }
 
 TEST(CliResave, CompletesABarePackageAsTheEditorDoes) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   WriteFile(dir / "bare.xgp",
             "<dataroot>\r\n  <record>\r\n    \"Bare\"\r\n  </record>\r\n"
             "</dataroot>\r\n<lists />\r\n<settings />\r\n");
@@ -372,7 +361,7 @@ struct DamageCase {
 class CliDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(CliDamage, WarnsAndExitsWithThree) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   WriteFile(dir / "picture.xgp", Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"));
   const std::string example = ReadFile(kSmallSet);
   WriteFile(dir / "cut.xgp", example.substr(0, example.find("<PackageAuthor")));
@@ -424,7 +413,7 @@ struct ErrorCase {
 class CliErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CliErrors, FailWithAClearMessage) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   WriteFile(dir / "empty.xgp", "");
   WriteFile(dir / "a-file", "x");
   std::string deep;
@@ -502,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
 TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   WriteFile(
       dir / "broken.xgp",
       "<dataroot>\r\n  <record>\r\n    \"Only\"\r\n  </record>\r\n</dataroot>\r\n<lists>\r\n"
@@ -515,7 +504,7 @@ TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
 // Files that must not be read whole, as a package to read and as a source to merge: each fails at
 // once with exit code 1 and a message that says why, and the merge target stays as it was.
 TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   const std::string huge = test::MakeSparseFile((dir / "huge.xgp").string(), test::kHugeFileBytes);
   const std::string overlong = test::WriteOverlongStripPackage((dir / "long.xgp").string());
   const std::string target = (dir / "target.xgp").string();
@@ -569,7 +558,7 @@ TEST(CliErrors, RunningOutOfMemoryNamesTheFileAndWhatWasTooLarge) {
 #elif defined(_WIN32)
   GTEST_SKIP() << "limits the address space the POSIX way";
 #else
-  const stdfs::path dir = ScratchDir();
+  const stdfs::path dir = EmptyScratchDir();
   // 16 Mi pixels in 4 MB of bitmaps: 64 MB for each bitmap once decoded, and as much for the cells.
   const std::string package =
       test::WriteText((dir / "big.xgp").string(),

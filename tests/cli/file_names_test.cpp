@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/system/system.h"
 #include "storage/package_format.h"
@@ -21,18 +22,8 @@ using testing::Grinpack;
 
 const std::string kSmallSet = std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
 
-// A scratch folder of the test's own, as the program names it (UTF-8 on Windows).
-std::string ScratchDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const stdfs::path dir = stdfs::path(GP_TEST_TMP) / name;
-  stdfs::remove_all(dir);
-  stdfs::create_directories(dir);
-  return sys::FromPath(dir);
-}
+// An empty folder of the test's own, as the program names it (UTF-8 on Windows).
+std::string ScratchDir() { return sys::FromPath(testing::EmptyScratchDir()); }
 
 // "Смайл", "日本", "café", "Папка": Cyrillic is outside 1252, é outside 1251, CJK outside both.
 const char* const kNames[] = {"\xD0\xA1\xD0\xBC\xD0\xB0\xD0\xB9\xD0\xBB",

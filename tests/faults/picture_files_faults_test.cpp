@@ -10,6 +10,7 @@
 
 #include "cli_run.h"
 #include "editing/strip_images.h"
+#include "empty_scratch_dir.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -19,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 TImageList OneImageStrip() {
   TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
@@ -92,7 +93,7 @@ std::set<std::string> Listing(const fs::path& folder) {
 }
 
 fs::path PictureFolder() {
-  const fs::path folder = ScratchDir() / "pictures";
+  const fs::path folder = EmptyScratchDir() / "pictures";
   fs::create_directory(folder);
   return folder;
 }

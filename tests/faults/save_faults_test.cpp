@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "empty_scratch_dir.h"
 #include "private_mount.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -26,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 // Skips a case whose fault this machine cannot make; under CI that fails it instead.
 #define GP_SKIP_FAULT(why)                                                                   \
@@ -149,7 +150,7 @@ class SaveFaultTest : public ::testing::TestWithParam<SaveFault> {
 
 TEST_P(SaveFaultTest, ReportsThePlatformErrorAndKeepsTheFileAndItsBackup) {
   const SaveFault& fault = GetParam();
-  scene_.folder = ScratchDir() / "disk";
+  scene_.folder = EmptyScratchDir() / "disk";
   fs::create_directories(scene_.folder);
   if (fault.needsMount) {
     if (!gp::test::MountSmallTmpfs(scene_.folder, 64 * 1024))

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "empty_scratch_dir.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
 #include "test_files.h"
@@ -86,7 +87,7 @@ class OddTagsInAPackage : public ::testing::TestWithParam<std::tuple<int, int>> 
 
 TEST_P(OddTagsInAPackage, ReadBackAsTheSameTreeAfterASave) {
   const OddTag& odd = kOddTags[std::get<0>(GetParam())];
-  const std::string file = (gp::test::ScratchDir() / "odd.xgp").string();
+  const std::string file = (gp::testing::EmptyScratchDir() / "odd.xgp").string();
   gp::test::WriteBytes(file, PackageWith(odd.tag, std::get<1>(GetParam())));
 
   std::string read;

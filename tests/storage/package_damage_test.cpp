@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scratch_dir.h"
 #include "storage/package_file.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
@@ -49,7 +50,7 @@ class PackageDamageCases : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(PackageDamageCases, AreReportedWithTheirDetails) {
   const DamageCase& c = GetParam();
-  const std::string file = (gp::test::ScratchDir() / "p.xgp").string();
+  const std::string file = (gp::testing::EmptyScratchDir() / "p.xgp").string();
   gp::test::WriteBytes(file, c.text);
   const TXMLDataBase dataBase(file);
   const gp::PackageDamage damage = gp::FindPackageDamage(dataBase);
@@ -124,7 +125,7 @@ TEST(PackageDamageOnRead, TheStripsBase64IsJudgedWhetherTheStripIsReadOrNot) {
     bool damaged;
   } files[] = {{Replaced(kPackage, "<![CDATA[TWFuTWFu]]>", ""), false},
                {Replaced(kPackage, "TWFuTWFu", "TWFuTWF"), true}};
-  const std::string file = (gp::test::ScratchDir() / "p.xgp").string();
+  const std::string file = (gp::testing::EmptyScratchDir() / "p.xgp").string();
   for (const auto& f : files) {
     for (const bool readStrip : {true, false}) {
       gp::test::WriteBytes(file, f.text);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "storage/base64.h"
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using gp::test::Lines;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 // The stored images value of a strip of `count` 16 x 16 images.
 std::string StripText(int count) {
@@ -46,7 +47,7 @@ std::string PackageText(const std::string& imagesValue) {
 }
 
 TEST(PackageFile, ReadsSettingsStripAndRecordsInOneCall) {
-  const fs::path file = ScratchDir() / "set.xgp";
+  const fs::path file = EmptyScratchDir() / "set.xgp";
   WriteBytes(file, PackageText(StripText(3)));
 
   const gp::PackageContent package = gp::ReadPackageFile(file.string());
@@ -74,7 +75,7 @@ TEST(PackageFile, ReadsSettingsStripAndRecordsInOneCall) {
 }
 
 TEST(PackageFile, WithoutTheStripABrokenStreamStillReads) {
-  const fs::path file = ScratchDir() / "set.xgp";
+  const fs::path file = EmptyScratchDir() / "set.xgp";
   WriteBytes(file, PackageText("QUJDREVGR0g="));  // "ABCDEFGH": no image-list stream
   gp::PackageReadOptions options;
   options.readStrip = false;
@@ -85,7 +86,7 @@ TEST(PackageFile, WithoutTheStripABrokenStreamStillReads) {
 }
 
 TEST(PackageFile, RecordsCanComeExactlyAsStored) {
-  const fs::path file = ScratchDir() / "set.xgp";
+  const fs::path file = EmptyScratchDir() / "set.xgp";
   WriteBytes(file, PackageText(StripText(1)));
   gp::PackageReadOptions options;
   options.addProto = false;
@@ -95,7 +96,7 @@ TEST(PackageFile, RecordsCanComeExactlyAsStored) {
 }
 
 TEST(PackageFile, DamageIsReportedNotThrown) {
-  const fs::path file = ScratchDir() / "notes.xgp";
+  const fs::path file = EmptyScratchDir() / "notes.xgp";
   WriteBytes(file, "Shopping list: milk, eggs\r\n");
   const gp::PackageContent package = gp::ReadPackageFile(file.string());
   EXPECT_TRUE(package.damage.notAPackage);
@@ -112,7 +113,7 @@ struct ReadFailure {
 class PackageFileReadFailure : public ::testing::TestWithParam<ReadFailure> {};
 
 TEST_P(PackageFileReadFailure, ThrowsAndLeavesNoFileBehind) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const fs::path file = GetParam().make(dir);
   const bool existed = fs::exists(file);
   EXPECT_THROW(gp::ReadPackageFile(file.string()), std::runtime_error);
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackageFile, WithoutMustExistAMissingNameBecomesANewPackage) {
-  const fs::path file = ScratchDir() / "new.xgp";
+  const fs::path file = EmptyScratchDir() / "new.xgp";
   gp::PackageReadOptions options;
   options.mustExist = false;
   options.stripFlags = TImageList::ilcColor32 | TImageList::ilcMask;
@@ -157,7 +158,7 @@ TEST(PackageFile, WithoutMustExistAMissingNameBecomesANewPackage) {
 }
 
 TEST(PackageFile, WritesSettingsAndStripAndKeepsTheOldFileAsBackup) {
-  const fs::path file = ScratchDir() / "set.xgp";
+  const fs::path file = EmptyScratchDir() / "set.xgp";
   const std::string original = PackageText(StripText(3));
   WriteBytes(file, original);
   gp::PackageContent package = gp::ReadPackageFile(file.string());
@@ -184,7 +185,7 @@ TEST(PackageFile, WritesSettingsAndStripAndKeepsTheOldFileAsBackup) {
 }
 
 TEST(PackageFile, WithoutSettingsTheTreeKeepsItsOwnAndNoBackupIsMade) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const fs::path file = dir / "set.xgp";
   WriteBytes(file, PackageText(StripText(1)));
   gp::PackageContent package = gp::ReadPackageFile(file.string());
@@ -201,7 +202,7 @@ TEST(PackageFile, WithoutSettingsTheTreeKeepsItsOwnAndNoBackupIsMade) {
 }
 
 TEST(PackageFile, AFailedWriteLeavesTheFileAsItWas) {
-  const fs::path file = ScratchDir() / "set.xgp";
+  const fs::path file = EmptyScratchDir() / "set.xgp";
   const std::string original = PackageText(StripText(2));
   WriteBytes(file, original);
   gp::PackageContent package = gp::ReadPackageFile(file.string());

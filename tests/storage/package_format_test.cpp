@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "test_files.h"
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 using gp::test::Dump;
 using gp::test::Lines;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 const fs::path kExample = fs::path(GP_SOURCE_DIR) / "examples" / "small-set.xgp";
 
@@ -31,7 +32,7 @@ TvelXMLNode* AddRecord(TXMLDataBase& db, const std::string& name, const std::str
 }
 
 TEST(PackageFormat, ExampleBuiltThroughTheApiSavesToTheShippedBytes) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const std::string expected = ReadBytes(kExample);
   ASSERT_EQ(expected.size(), 680u);
 
@@ -69,7 +70,7 @@ TEST(PackageFormat, ShippedExampleReadsAndWritesBackUnchanged) {
 }
 
 TEST(PackageFormat, SkeletonOpensAsAnUnnamedEmptyPackageAndSavingAddsTheSettings) {
-  const fs::path file = ScratchDir() / "bare.xgp";
+  const fs::path file = EmptyScratchDir() / "bare.xgp";
   WriteBytes(file, Lines({"<dataroot />", "<lists />", "<settings />"}));
   TXMLDataBase db(file.string());
   TPackageSettings settings{"x", "y", "z"};

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "empty_scratch_dir.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -33,7 +34,7 @@ class SaveFile : public ::testing::Test {
 };
 
 TEST_F(SaveFile, ALinkStaysALinkAndItsTargetGetsTheSaveAndTheBackup) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   fs::create_directories(dir / "real");
   fs::create_directories(dir / "work");
   WriteBytes(dir / "real" / "pack.xgp", "first");
@@ -51,7 +52,7 @@ TEST_F(SaveFile, ALinkStaysALinkAndItsTargetGetsTheSaveAndTheBackup) {
 }
 
 TEST_F(SaveFile, ALinkToANameNotYetThereCreatesThatName) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   fs::create_directories(dir / "real");
   // Two links in a row, the last one absolute.
   fs::create_symlink(dir / "real" / "new.xgp", dir / "middle.xgp");
@@ -65,7 +66,7 @@ TEST_F(SaveFile, ALinkToANameNotYetThereCreatesThatName) {
 
 // A name of 254 characters takes no ".bak": the save must stop rather than lose the previous file.
 TEST_F(SaveFile, ABackupThatCannotBeMadeStopsTheSaveAndKeepsTheFile) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const fs::path target = dir / std::string(254, 'p');
   WriteBytes(target, "previous");
   try {
@@ -93,7 +94,7 @@ unsigned long GonePid() {
 }
 
 TEST_F(SaveFile, LeftOversOfKilledSavesOfThisFileGoAndNothingElse) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const std::string gone = std::to_string(GonePid());
   const std::string alive = std::to_string(::getppid());
   const std::string self = std::to_string(::getpid());
@@ -129,7 +130,7 @@ TEST_F(SaveFile, LeftOversOfKilledSavesOfThisFileGoAndNothingElse) {
 // A save killed after it moved the older backup aside and before the new backup took its place
 // left the only backup under the aside name: it goes back to being the backup.
 TEST_F(SaveFile, AnOlderBackupLeftAsideByAKilledSaveBecomesTheBackupAgain) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const std::string aside = ".pack.xgp." + std::to_string(GonePid()) + "-0.tmp.bak";
   WriteBytes(dir / "pack.xgp", "previous");
   WriteBytes(dir / aside, "older backup");
@@ -141,7 +142,7 @@ TEST_F(SaveFile, AnOlderBackupLeftAsideByAKilledSaveBecomesTheBackupAgain) {
 // The temporary file is as closed to others as the file it replaces from its first moment, not
 // only once it is complete.
 TEST_F(SaveFile, TheTemporaryFileHasTheFinalPermissionsFromTheStart) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const mode_t umaskBefore = ::umask(022);
   struct Case {
     const char* name;

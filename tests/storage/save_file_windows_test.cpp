@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "empty_scratch_dir.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -16,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gp::test::ScratchDir;
+using gp::testing::EmptyScratchDir;
 
 // Through the wide API, so that what the test sees does not depend on what it checks.
 std::string Read(const fs::path& file) {
@@ -96,7 +97,7 @@ void RemoveTree(const fs::path& longFolder) {
 
 class WindowsSave : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = ScratchDir(); }
+  void SetUp() override { dir_ = EmptyScratchDir(); }
   // What the tests leave would stop the next run's scratch folder from being emptied.
   void TearDown() override { RemoveTree(LongForm(dir_)); }
   fs::path dir_;

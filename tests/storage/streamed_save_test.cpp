@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "empty_scratch_dir.h"
 #include "storage/chunked_sink.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -19,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using gp::fs::kSaveChunkBytes;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
@@ -54,7 +55,7 @@ gp::fs::TextWriter LineWriter(std::optional<std::size_t> throwAfter = std::nullo
 class StreamedSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = ScratchDir();
+    dir_ = EmptyScratchDir();
     target_ = dir_ / "package.xgp";
     WriteBytes(target_, "previous");
     WriteBytes(dir_ / "package.bak", "older");

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "empty_scratch_dir.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
 #include "test_files.h"
@@ -23,8 +24,8 @@ namespace fs = std::filesystem;
 using gp::test::Dump;
 using gp::test::Lines;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
 using gp::test::WriteBytes;
+using gp::testing::EmptyScratchDir;
 
 const std::string kSkeletonText = Lines({"<dataroot />", "<lists />", "<settings />"});
 
@@ -56,7 +57,7 @@ TEST(XmlDataBase, EmptyNameGivesTheSkeletonAndCannotSave) {
 }
 
 TEST_F(XmlDataBaseFiles, NewNameIsWrittenAtOnce) {
-  const fs::path file = ScratchDir() / "new.xgp";
+  const fs::path file = EmptyScratchDir() / "new.xgp";
   TXMLDataBase db(file.string());
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(db.FileName(), file.string());
@@ -73,7 +74,7 @@ class XmlDataBaseExisting : public XmlDataBaseFiles,
                             public ::testing::WithParamInterface<ExistingCase> {};
 
 TEST_P(XmlDataBaseExisting, GainsMissingTopLevelElementsWithoutRewritingTheFile) {
-  const fs::path file = ScratchDir() / "old.xgp";
+  const fs::path file = EmptyScratchDir() / "old.xgp";
   WriteBytes(file, GetParam().content);
   TXMLDataBase db(file.string());
   EXPECT_EQ(Dump(db.Tree()), GetParam().tree);
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   WriteBytes(dir / "empty.xgp", "");
   EXPECT_THROW(
       {
@@ -160,7 +161,7 @@ TEST(XmlDataBaseSettings, ReadWriteAndFind) {
 }
 
 TEST_F(XmlDataBaseFiles, SaveWithBackupReplacesTheOldBackup) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   WriteBytes(dir / "package.xgp", "<dataroot />");
   WriteBytes(dir / "package.bak", "old backup");
   TXMLDataBase db((dir / "package.xgp").string());
@@ -174,7 +175,7 @@ TEST_F(XmlDataBaseFiles, SaveWithBackupReplacesTheOldBackup) {
 }
 
 TEST_F(XmlDataBaseFiles, SaveWithBackupToANewNameMakesNoBackup) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   TXMLDataBase db("");
   db.Save((dir / "fresh.xgp").string(), true);
   EXPECT_EQ(db.FileName(), (dir / "fresh.xgp").string());
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BackupName,
                                            BackupNameCase{"C:\\a.b\\c", "C:\\a.b\\c.bak"}));
 
 TEST_F(XmlDataBaseFiles, FailedWriteLeavesFileAndBackupUntouched) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const fs::path file = dir / "package.xgp";
   WriteBytes(file, "<dataroot />\r\n");
   WriteBytes(dir / "package.bak", "old backup");
@@ -230,7 +231,7 @@ TEST_F(XmlDataBaseFiles, FailedWriteLeavesFileAndBackupUntouched) {
 }
 
 TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInTheBackup) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const fs::path file = dir / "package.xgp";
   WriteBytes(file, "<dataroot />\r\n");
   TXMLDataBase db(file.string());
@@ -241,7 +242,7 @@ TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInThe
 }
 
 TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBackup) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   const std::string name = std::string(251, 'p');  // 255 with the extension
   const fs::path file = dir / (name + ".xgp");
   TXMLDataBase db(file.string());
@@ -295,7 +296,7 @@ TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABacku
 #endif
 
 TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   fs::create_directory(dir / "taken.xgp");
   WriteBytes(dir / "taken.xgp" / "inside", "x");
   TXMLDataBase db("");
@@ -306,7 +307,7 @@ TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
 }
 
 TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
-  const fs::path file = ScratchDir() / "t.xdb";
+  const fs::path file = EmptyScratchDir() / "t.xdb";
   WriteBytes(file, "previous");
   TvelXMLTree tree;
   tree.SetText("<a />");
@@ -321,7 +322,7 @@ TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
 // POSIX permission bits; Windows keeps only a read-only attribute.
 #ifndef _WIN32
 TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreateOrKeepsItsOwn) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   WriteBytes(dir / "plain.txt", "x");
   TXMLDataBase db((dir / "perm.xgp").string());
   EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
