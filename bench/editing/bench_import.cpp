@@ -21,6 +21,7 @@
 #include "storage/xml_data_base.h"
 #include "ui/main_window.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "window_bench.h"
 
 namespace {
 
@@ -37,16 +38,14 @@ std::string SourcePackage(int images) {
   const QString path = Folder() + QString("/source-%1.xgp").arg(images);
   if (QFile::exists(path)) return Bytes(path);
   TXMLDataBase db(Bytes(path));
-  TImageList strip(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
   for (int i = 0; i < images; ++i) {
-    gp::TPixelImage picture(25, 25, gp::MakeArgb(255, i & 255, (i >> 8) & 255, 90));
-    picture.SetPixel(0, 24, 0xFF000000u);
-    strip.AddMasked(picture, 0);
     TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("r" + std::to_string(i)));
     WriteAttribute(*record, "ImageIndex", TSettingValue(i));
     record->AddChild("Expression", TSettingValue(":" + std::to_string(i)));
   }
-  WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
+  WriteImageStrip(
+      gp::bench::DistinctPictureStrip(images, TImageList::ilcColor16 | TImageList::ilcMask),
+      *GetOrAddChild(*db.Lists(), "images"));
   db.Save();
   return Bytes(path);
 }
@@ -128,12 +127,5 @@ BENCHMARK(MergeCommand)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillis
 BENCHMARK(StripRefresh)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TheWindow().form.reset();
-  return 0;
+  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheWindow().form.reset(); });
 }

@@ -12,73 +12,29 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <vector>
 
+#include "gif_maker.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "ui/main_window.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "window_bench.h"
 
 namespace {
 
-// A 32 x 32 two-frame GIF whose pixels are all literal LZW codes.
+// A 32 x 32 two-frame looping GIF, transparent colour 0, its pattern shifted by `seed`.
 std::string Gif32(int seed) {
-  std::string out = "GIF89a";
-  auto word = [&](int v) {
-    out += char(v & 255);
-    out += char((v >> 8) & 255);
-  };
-  word(32);
-  word(32);
-  out += char(0x81);  // global table of 4 colours
-  out += '\0';
-  out += '\0';
-  const int palette[4] = {0x00FF00, 0xFF0000, 0x0000FF, seed & 0xFFFFFF};
-  for (int c : palette) {
-    out += char(c >> 16);
-    out += char(c >> 8);
-    out += char(c);
-  }
-  out += "\x21\xFF\x0BNETSCAPE2.0";
-  out += std::string("\x03\x01\x00\x00\x00", 5);
+  std::vector<gp::testing::GifFrameSpec> frames(2);
   for (int frame = 0; frame < 2; ++frame) {
-    out += "\x21\xF9\x04\x01\x0A";
-    out += '\0';
-    out += '\0';
-    out += '\0';
-    out += ',';
-    word(0);
-    word(0);
-    word(32);
-    word(32);
-    out += '\0';
-    out += char(2);
-    std::string data;
-    unsigned acc = 0;
-    int n = 0;
-    auto put = [&](int code) {
-      acc |= unsigned(code) << n;
-      n += 3;
-      while (n >= 8) {
-        data += char(acc & 255);
-        acc >>= 8;
-        n -= 8;
-      }
-    };
-    for (int i = 0; i < 32 * 32; ++i) {
-      if (i % 2 == 0) put(4);
-      put(((i / 32 + i % 32 + frame + seed) % 3) + 1);
-    }
-    put(5);
-    if (n) data += char(acc & 255);
-    for (size_t i = 0; i < data.size(); i += 255) {
-      const size_t len = std::min<size_t>(255, data.size() - i);
-      out += char(len);
-      out += data.substr(i, len);
-    }
-    out += '\0';
+    gp::testing::GifFrameSpec& f = frames[size_t(frame)];
+    f.Width = f.Height = 32;
+    f.TransparentIndex = 0;
+    for (int i = 0; i < 32 * 32; ++i)
+      f.Indices.push_back(uint8_t((i / 32 + i % 32 + frame + seed) % 3 + 1));
   }
-  out += ';';
-  return out;
+  return gp::testing::MakeGif(32, 32, {0x00FF00, 0xFF0000, 0x0000FF, uint32_t(seed) & 0xFFFFFF},
+                              frames, true);
 }
 
 // A fresh folder for this run, gone when it ends: a file left by an earlier run, of whatever
@@ -93,12 +49,8 @@ const QString& ScratchDir() {
 QString Package(int records) {
   const QString path = ScratchDir() + QString("/package-%1.xgp").arg(records);
   if (QFile::exists(path)) return path;  // made earlier in this run
-  TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
-  for (int i = 0; i < 20; ++i) {
-    gp::TPixelImage picture(25, 25, gp::MakeArgb(255, i * 12, 100, 200));
-    picture.SetPixel(0, 24, 0xFF000000u);
-    strip.AddMasked(picture, 0);
-  }
+  const TImageList strip =
+      gp::bench::DistinctPictureStrip(20, TImageList::ilcColorDDB | TImageList::ilcMask);
   std::string stripText;
   TBase64().Encode(strip.WriteData(), stripText);
   std::string text = "<dataroot>\r\n";
@@ -177,12 +129,5 @@ BENCHMARK(OpenPackage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Comp
 BENCHMARK(DrawEveryRow)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  TheBench().form.reset();
-  return 0;
+  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheBench().form.reset(); });
 }
