@@ -15,51 +15,40 @@
 namespace gp {
 
 MessageRequest SaveChangesRequest() {
-  return {"Warning",
-          "Data has been changed do you want to save?",
-          PromptIcon::Warning,
-          kButtonYes | kButtonNo | kButtonCancel,
-          kButtonYes,
-          kButtonCancel,
-          {},
-          {}};
+  return {.title = "Warning",
+          .text = "Data has been changed do you want to save?",
+          .icon = PromptIcon::Warning,
+          .buttons = kButtonYes | kButtonNo | kButtonCancel,
+          .enterButton = kButtonYes,
+          .escapeButton = kButtonCancel};
 }
 
 MessageRequest DeleteItemsRequest() {
-  return {"Confirm",
-          "Delete selected items ?",
-          PromptIcon::Question,
-          kButtonYes | kButtonNo,
-          kButtonYes,
-          kButtonNo,
-          {},
-          {}};
+  return {.title = "Confirm",
+          .text = "Delete selected items ?",
+          .icon = PromptIcon::Question,
+          .buttons = kButtonYes | kButtonNo,
+          .enterButton = kButtonYes,
+          .escapeButton = kButtonNo};
 }
 
 MessageRequest DamagedFileRequest(const QString& question, const QString& details) {
-  return {"Warning",
-          question,
-          PromptIcon::Warning,
-          kButtonOpen | kButtonCancel,
-          kButtonCancel,
-          kButtonCancel,
-          details,
-          {}};
+  return {.title = "Warning",
+          .text = question,
+          .icon = PromptIcon::Warning,
+          .buttons = kButtonOpen | kButtonCancel,
+          .enterButton = kButtonCancel,
+          .escapeButton = kButtonCancel,
+          .details = details};
 }
 
+// OK is the only button, so Enter and Esc both take it (the defaults).
 MessageRequest WarningRequest(const QString& text) {
-  return {"Warning", text, PromptIcon::Warning, kButtonOk, kButtonOk, kButtonOk, {}, {}};
+  return {.title = "Warning", .text = text, .icon = PromptIcon::Warning};
 }
 
 MessageRequest ErrorReportRequest(const QString& message) {
-  return {ApplicationTitle(),
-          ErrorReportText(message),
-          PromptIcon::Error,
-          kButtonOk,
-          kButtonOk,
-          kButtonOk,
-          {},
-          {}};
+  return {.title = ApplicationTitle(), .text = ErrorReportText(message), .icon = PromptIcon::Error};
 }
 
 QString ErrorReportText(const QString& message) {
@@ -67,21 +56,27 @@ QString ErrorReportText(const QString& message) {
   return message;
 }
 
-FileRequest OpenPackageRequest() {
+namespace {
+
+FileRequest PackageFileRequest(const QString& title) {
   FileRequest r;
-  r.title = "Open Snipvault";
+  r.title = title;
   r.filter = "XML Grinpack|*.xgp";
   r.defaultExtension = "xgp";
+  return r;
+}
+
+}  // namespace
+
+FileRequest OpenPackageRequest() {
+  FileRequest r = PackageFileRequest("Open Snipvault");
   r.mustExist = true;
   r.showHidden = true;
   return r;
 }
 
 FileRequest SavePackageRequest() {
-  FileRequest r;
-  r.title = "Save Snipvault";
-  r.filter = "XML Grinpack|*.xgp";
-  r.defaultExtension = "xgp";
+  FileRequest r = PackageFileRequest("Save Snipvault");
   r.overwritePrompt = true;
   return r;
 }
@@ -179,14 +174,12 @@ class CheckedFileDialog : public QFileDialog {
 
   // True when the folder exists now; false leaves the dialog open.
   bool CreateFolder(const QString& folder) {
-    const MessageRequest question{"Confirm",
-                                  FolderMissingText(folder) + " Do you want to create it?",
-                                  PromptIcon::Question,
-                                  kButtonYes | kButtonNo,
-                                  kButtonYes,
-                                  kButtonNo,
-                                  {},
-                                  {}};
+    const MessageRequest question{.title = "Confirm",
+                                  .text = FolderMissingText(folder) + " Do you want to create it?",
+                                  .icon = PromptIcon::Question,
+                                  .buttons = kButtonYes | kButtonNo,
+                                  .enterButton = kButtonYes,
+                                  .escapeButton = kButtonNo};
     if (prompts_.Ask(question) != kButtonYes) return false;
     if (QDir().mkpath(folder)) return true;
     prompts_.ShowError(
