@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "dump_format.h"
+#include "fixture_pattern.h"
 #include "platform/imagelist/image_list.h"
 
 namespace {
 
+using gp::testing::FixturePattern;
 namespace fs = std::filesystem;
 
 const fs::path kFolder = fs::path(GP_FIXTURES_DIR) / "imagelist";
@@ -59,17 +61,6 @@ TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
   size_t first = 0;
   while (first < written.size() && written[first] == original[first]) ++first;
   EXPECT_EQ(first, written.size()) << "first difference at byte " << first;
-}
-
-// The pattern the fixtures were drawn from (their README): image i, pixel (x, y) from the top left.
-gp::TPixelImage FixturePattern(int w, int h, int i) {
-  gp::TPixelImage img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.SetPixel(x, y,
-                   gp::MakeArgb((x + 2 * y + i) % 5 == 0 ? 0 : 255, (x * 37 + i * 71) & 255,
-                                (y * 53 + i * 29) & 255, (((x ^ y) * 17) + i * 13) & 255));
-  return img;
 }
 
 TEST_P(FixtureStream, AddingItsPatternGivesThePlatformWritersBytes) {

@@ -4,12 +4,14 @@
 
 #include "crafted_streams.h"
 #include "dump_format.h"
+#include "fixture_pattern.h"
 #include "platform/imagelist/bmp_codec.h"
 #include "platform/imagelist/image_list.h"
 
 namespace {
 
 using gp::TPixelImage;
+using gp::testing::FixturePattern;
 
 uint32_t U16(const std::string& b, size_t at) {
   return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
@@ -18,24 +20,9 @@ void Put(std::string& s, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
 }
 
-// The fixtures' pattern: varied colours, some pixels transparent, partial alpha if asked.
-TPixelImage Pattern(int w, int h, int i, bool partialAlpha = false) {
-  TPixelImage img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
-      if (partialAlpha && a == 255 && (x + y) % 3 == 0)
-        a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
-      img.SetPixel(x, y,
-                   gp::MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255,
-                                (((x ^ y) * 17) + i * 13) & 255));
-    }
-  return img;
-}
-
 TImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha = false) {
   TImageList list(w, h, flags);
-  for (int i = 0; i < count; ++i) list.AddWithAlpha(Pattern(w, h, i, partialAlpha));
+  for (int i = 0; i < count; ++i) list.AddWithAlpha(FixturePattern(w, h, i, partialAlpha));
   return list;
 }
 

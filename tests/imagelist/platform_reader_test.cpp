@@ -10,26 +10,12 @@
 #include <string_view>
 
 #include "dump_format.h"
+#include "fixture_pattern.h"
 #include "platform/imagelist/image_list.h"
 
 namespace {
 
-using gp::MakeArgb;
-
-// The fixtures' pattern, with alpha ramps where the list can keep them.
-gp::TPixelImage Pattern(int w, int h, int i, bool partialAlpha) {
-  gp::TPixelImage img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;
-      if (partialAlpha && a == 255 && (x + y) % 3 == 0)
-        a = static_cast<uint32_t>((x * 40 + y * 7) % 256);
-      img.SetPixel(x, y,
-                   MakeArgb(a, (x * 37 + i * 71) & 255, (y * 53 + i * 29) & 255,
-                            (((x ^ y) * 17) + i * 13) & 255));
-    }
-  return img;
-}
+using gp::testing::FixturePattern;
 
 struct TReaderCase {
   const char* Name;
@@ -46,7 +32,7 @@ TEST_P(PlatformRead, GetsWhatWeWrote) {
   const TReaderCase& c = GetParam();
   TImageList list(c.Width, c.Height, c.Flags);
   for (int i = 0; i < c.Count; ++i)
-    list.AddWithAlpha(Pattern(c.Width, c.Height, i, c.PartialAlpha));
+    list.AddWithAlpha(FixturePattern(c.Width, c.Height, i, c.PartialAlpha));
   const gp::test::PlatformReaderRun run = gp::test::RunPlatformReader(list.WriteData());
   if (!run.dump) {
     const char* ci = std::getenv("CI");
