@@ -6,19 +6,18 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/imagelist/little_endian.h"
+
 namespace gp {
 
 namespace {
 
 constexpr uint32_t kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6;
 
-uint16_t U16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                               (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
-}
+using little_endian::Append16;
+using little_endian::Append32;
+using little_endian::Read16;
+using little_endian::Read32;
 
 [[noreturn]] void Fail(const char* what) { throw EBmpError(what); }
 
@@ -47,33 +46,25 @@ struct TChannel {
   }
 };
 
-void Put16(std::string& s, uint32_t v) {
-  s.push_back(static_cast<char>(v & 255));
-  s.push_back(static_cast<char>((v >> 8) & 255));
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-
 }  // namespace
 
 TBmpSize PeekBmpSize(std::string_view bytes) {
   if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
-  const uint32_t infoSize = U32(bytes, 14);
+  const uint32_t infoSize = Read32(bytes, 14);
   if (infoSize < 12 || infoSize > bytes.size() - 14) Fail("Bitmap header is damaged");
   if (infoSize == 12)
-    return TBmpSize{U16(bytes, 18), std::abs(static_cast<int16_t>(U16(bytes, 20))), U16(bytes, 24)};
+    return TBmpSize{Read16(bytes, 18), std::abs(static_cast<int16_t>(Read16(bytes, 20))),
+                    Read16(bytes, 24)};
   if (infoSize < 40) Fail("Bitmap header is damaged");
-  const int64_t height = static_cast<int32_t>(U32(bytes, 22));
-  return TBmpSize{static_cast<int32_t>(U32(bytes, 18)), height < 0 ? -height : height,
-                  U16(bytes, 28)};
+  const int64_t height = static_cast<int32_t>(Read32(bytes, 22));
+  return TBmpSize{static_cast<int32_t>(Read32(bytes, 18)), height < 0 ? -height : height,
+                  Read16(bytes, 28)};
 }
 
 TBmpImage ReadBmp(std::string_view bytes) {
   if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
-  const uint32_t fileOffBits = U32(bytes, 10);
-  const uint32_t infoSize = U32(bytes, 14);
+  const uint32_t fileOffBits = Read32(bytes, 10);
+  const uint32_t infoSize = Read32(bytes, 14);
   if (infoSize < 12 || infoSize > bytes.size() - 14) Fail("Bitmap header is damaged");
 
   int64_t width = 0, height = 0;
@@ -82,22 +73,22 @@ TBmpImage ReadBmp(std::string_view bytes) {
   uint32_t masks[4] = {0, 0, 0, 0};
   bool haveMasks = false;
   if (infoSize == 12) {  // OS/2 core header
-    width = U16(bytes, 18);
-    height = static_cast<int16_t>(U16(bytes, 20));
-    bpp = U16(bytes, 24);
+    width = Read16(bytes, 18);
+    height = static_cast<int16_t>(Read16(bytes, 20));
+    bpp = Read16(bytes, 24);
     paletteEntrySize = 3;
   } else {
     if (infoSize < 40) Fail("Bitmap header is damaged");
-    width = static_cast<int32_t>(U32(bytes, 18));
-    height = static_cast<int32_t>(U32(bytes, 22));
-    bpp = U16(bytes, 28);
-    compression = U32(bytes, 30);
-    clrUsed = U32(bytes, 46);
+    width = static_cast<int32_t>(Read32(bytes, 18));
+    height = static_cast<int32_t>(Read32(bytes, 22));
+    bpp = Read16(bytes, 28);
+    compression = Read32(bytes, 30);
+    clrUsed = Read32(bytes, 46);
     if (infoSize >= 52) {
-      for (int i = 0; i < 3; ++i) masks[i] = U32(bytes, 54 + 4 * i);
+      for (int i = 0; i < 3; ++i) masks[i] = Read32(bytes, 54 + 4 * i);
       haveMasks = true;
     }
-    if (infoSize >= 56) masks[3] = U32(bytes, 66);
+    if (infoSize >= 56) masks[3] = Read32(bytes, 66);
   }
   size_t pos = 14 + infoSize;
   if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
@@ -105,7 +96,7 @@ TBmpImage ReadBmp(std::string_view bytes) {
     if (!haveMasks) {
       const size_t n = compression == kBiAlphaBitfields ? 4 : 3;
       if (bytes.size() - pos < 4 * n) Fail("Bitmap is truncated");
-      for (size_t i = 0; i < n; ++i) masks[i] = U32(bytes, pos + 4 * i);
+      for (size_t i = 0; i < n; ++i) masks[i] = Read32(bytes, pos + 4 * i);
       pos += 4 * n;
     }
   } else if (compression != kBiRgb) {
@@ -274,20 +265,21 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
   std::string out;
   out.reserve(static_cast<size_t>(offBits + dataSize));
   out += "BM";
-  Put32(out, static_cast<uint32_t>(options.HeaderSizeInFileHeader ? offBits : offBits + dataSize));
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(offBits));
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(image.Width));
-  Put32(out, static_cast<uint32_t>(image.Height));
-  Put16(out, 1);
-  Put16(out, static_cast<uint32_t>(bpp));
-  Put32(out, kBiRgb);
-  Put32(out, static_cast<uint32_t>(dataSize));
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, 0);
+  Append32(out,
+           static_cast<uint32_t>(options.HeaderSizeInFileHeader ? offBits : offBits + dataSize));
+  Append32(out, 0);
+  Append32(out, static_cast<uint32_t>(offBits));
+  Append32(out, 40);
+  Append32(out, static_cast<uint32_t>(image.Width));
+  Append32(out, static_cast<uint32_t>(image.Height));
+  Append16(out, 1);
+  Append16(out, static_cast<uint32_t>(bpp));
+  Append32(out, kBiRgb);
+  Append32(out, static_cast<uint32_t>(dataSize));
+  Append32(out, 0);
+  Append32(out, 0);
+  Append32(out, 0);
+  Append32(out, 0);
   for (uint32_t c : palette) {
     out.push_back(static_cast<char>(BlueOf(c)));
     out.push_back(static_cast<char>(GreenOf(c)));

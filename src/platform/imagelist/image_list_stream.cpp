@@ -6,6 +6,7 @@
 
 #include "platform/imagelist/bmp_codec.h"
 #include "platform/imagelist/image_list.h"
+#include "platform/imagelist/little_endian.h"
 
 using gp::TPixelImage;
 
@@ -16,21 +17,10 @@ constexpr uint16_t kVersion = 0x0101;
 constexpr size_t kHeaderSize = 28;
 constexpr int kColumns = 4;
 
-uint16_t U16(std::string_view b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) |
-                               (static_cast<uint8_t>(b[at + 1]) << 8));
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
-}
-void Put16(std::string& s, uint32_t v) {
-  s.push_back(static_cast<char>(v & 255));
-  s.push_back(static_cast<char>((v >> 8) & 255));
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+using gp::little_endian::Append16;
+using gp::little_endian::Append32;
+using gp::little_endian::Read16;
+using gp::little_endian::Read32;
 
 // Detail: why, when the reason is worth telling the user (what the stream declares).
 struct TReadFailure {
@@ -163,10 +153,11 @@ struct TImageListStream {
 
   static TImageList ReadCurrent(const TImageList& current, std::string_view bytes,
                                 TDeclared& declared) {
-    if (bytes.size() < kHeaderSize || U16(bytes, 0) != kMagic || U16(bytes, 2) != kVersion) Fail();
-    const int count = U16(bytes, 4);
-    const int cx = U16(bytes, 10), cy = U16(bytes, 12);
-    const uint16_t flags = U16(bytes, 18);
+    if (bytes.size() < kHeaderSize || Read16(bytes, 0) != kMagic || Read16(bytes, 2) != kVersion)
+      Fail();
+    const int count = Read16(bytes, 4);
+    const int cx = Read16(bytes, 10), cy = Read16(bytes, 12);
+    const uint16_t flags = Read16(bytes, 18);
     if (cx == 0 || cy == 0 || !KnownColourFlags(flags)) Fail();
 
     // Everything the header and the bitmaps' headers say is checked before a pixel is decoded.
@@ -201,8 +192,8 @@ struct TImageListStream {
   static TImageList ReadOlder(const TImageList& current, std::string_view bytes,
                               TDeclared& declared) {
     if (bytes.size() < 8) Fail();
-    const uint32_t imageSize = U32(bytes, 0);
-    const uint32_t count = U32(bytes, 4);
+    const uint32_t imageSize = Read32(bytes, 0);
+    const uint32_t count = Read32(bytes, 4);
     if (imageSize > bytes.size() - 8) Fail();
     const std::string_view imageBytes = bytes.substr(8, imageSize);
     const std::string_view maskBytes = bytes.substr(8 + imageSize);
@@ -290,16 +281,16 @@ struct TImageListStream {
         maskBmp = gp::WriteBmp(mask, maskOptions);
       }
       out.reserve(kHeaderSize + imageBmp.size() + maskBmp.size());
-      Put16(out, kMagic);
-      Put16(out, kVersion);
-      Put16(out, static_cast<uint32_t>(count));
-      Put16(out, static_cast<uint32_t>(capacity));
-      Put16(out, TImageList::kGrowBy);
-      Put16(out, static_cast<uint32_t>(list.width_));
-      Put16(out, static_cast<uint32_t>(list.height_));
-      Put32(out, 0xFFFFFFFFu);  // no background colour
-      Put16(out, list.flags_);
-      for (int i = 0; i < 4; ++i) Put16(out, 0xFFFF);  // no overlay images
+      Append16(out, kMagic);
+      Append16(out, kVersion);
+      Append16(out, static_cast<uint32_t>(count));
+      Append16(out, static_cast<uint32_t>(capacity));
+      Append16(out, TImageList::kGrowBy);
+      Append16(out, static_cast<uint32_t>(list.width_));
+      Append16(out, static_cast<uint32_t>(list.height_));
+      Append32(out, 0xFFFFFFFFu);  // no background colour
+      Append16(out, list.flags_);
+      for (int i = 0; i < 4; ++i) Append16(out, 0xFFFF);  // no overlay images
       out += imageBmp;
       out += maskBmp;
     } catch (const gp::EBmpError&) {
@@ -318,7 +309,7 @@ void TImageList::ReadData(std::string_view bytes) {
   TDeclared declared;
   auto readAll = [&] {
     const bool current =
-        bytes.size() >= 8 && U16(bytes, 0) == kMagic && U32(bytes, 0) != U32(bytes, 4);
+        bytes.size() >= 8 && Read16(bytes, 0) == kMagic && Read32(bytes, 0) != Read32(bytes, 4);
     return current ? TImageListStream::ReadCurrent(*this, bytes, declared)
                    : TImageListStream::ReadOlder(*this, bytes, declared);
   };
