@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -23,18 +22,12 @@
 #include "ui/image_list_drawing.h"
 #include "ui/main_window.h"
 #include "ui/theme_prompts.h"
+#include "ui/wait_cursor.h"
 #include "widgets/user_prompts.h"
 
 namespace {
 
-// The hourglass for the whole of one step, on every way out.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using gp::WaitCursor;
 
 gp::StripPicture ToStripPicture(const gp::Picture& picture, const TImageList& strip) {
   gp::StripPicture out;

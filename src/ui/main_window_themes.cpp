@@ -3,7 +3,6 @@
 // they do to the package is src/themes'; the questions and the report are theme_prompts.h's.
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include "pictures/picture_readers.h"
@@ -15,21 +14,16 @@
 #include "themes/theme_source.h"
 #include "ui/main_window.h"
 #include "ui/theme_prompts.h"
+#include "ui/wait_cursor.h"
 
 namespace {
+
+using gp::WaitCursor;
 
 const gp::ThemePictureCodec& Codec() {
   static const gp::QtThemePictureCodec codec;
   return codec;
 }
-
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
