@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cli_run.h"
+#include "empty_scratch_dir.h"
 #include "gif_maker.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
@@ -27,13 +28,7 @@ struct Rec {
 
 class AnalysisCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = stdfs::path(GP_TEST_TMP) /
-           ("analysis-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = gp::testing::EmptyScratchDir(); }
 
   // A package of these records with a strip of `images` pictures.
   std::string Package(const std::vector<Rec>& records, int images = 2) {

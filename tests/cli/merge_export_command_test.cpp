@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli_run.h"
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
@@ -24,13 +25,7 @@ using testing::Grinpack;
 
 class MergeExportCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = stdfs::path(GP_TEST_TMP) /
-           ("merge-export-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = gp::testing::EmptyScratchDir(); }
 
   // A package with `images` solid-colour images and one record per entry of `indices`.
   std::string Package(const std::string& name, int images, const std::vector<int>& indices) {

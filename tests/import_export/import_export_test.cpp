@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "crafted_files.h"
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
@@ -40,11 +41,7 @@ uint32_t CornerColour(const TImageList& list, int i) { return list.GetImage(i).P
 
 class ImportExportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(GP_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = gp::testing::EmptyScratchDir(); }
 
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
