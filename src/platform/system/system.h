@@ -49,4 +49,12 @@ std::string TodayShortDate();
 // case ("T.BAK" is "t.bak"), on POSIX byte for byte.
 bool SameFileName(const std::string& a, const std::string& b);
 
+// The full name of the running program's file; empty when the system does not say.
+std::string ExecutablePath();
+
+// The address of symbol in the shared module file, which stays loaded for the rest of the run;
+// null when the file cannot be loaded or does not export the symbol. For parts of the program
+// that pull in large libraries only some commands need.
+void* LoadModuleSymbol(const std::string& moduleFile, const char* symbol);
+
 }  // namespace gp::sys

@@ -1,5 +1,8 @@
 // The system seam on POSIX: file names and arguments are bytes, passed on as they are.
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -64,5 +67,19 @@ std::string TodayShortDate() {
 }
 
 bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
+
+std::string ExecutablePath() {
+  // Linux names it here; elsewhere the program looks only where its build put the module.
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+void* LoadModuleSymbol(const std::string& moduleFile, const char* symbol) {
+  void* module = ::dlopen(moduleFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return module ? ::dlsym(module, symbol) : nullptr;
+}
 
 }  // namespace gp::sys

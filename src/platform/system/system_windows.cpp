@@ -85,4 +85,17 @@ bool SameFileName(const std::string& a, const std::string& b) {
                               static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::string ExecutablePath() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  return Utf8FromWide(path);
+}
+
+void* LoadModuleSymbol(const std::string& moduleFile, const char* symbol) {
+  HMODULE module = LoadLibraryW(WideFromUtf8(moduleFile).c_str());
+  return module ? reinterpret_cast<void*>(GetProcAddress(module, symbol)) : nullptr;
+}
+
 }  // namespace gp::sys

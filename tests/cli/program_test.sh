@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# program_test.sh GRINPACK SCRATCH: the grinpack executable as it is run. It needs no Qt to start
+# (no Qt library among its dependencies), and the theme commands, which decode and write pictures
+# with Qt, still do so through the module the program loads when they ask.
+set -euo pipefail
+grinpack="$1" work="$2"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+needed="$(readelf -d "$grinpack" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+[ -n "$needed" ] || fail "readelf found no dependencies of $grinpack"
+if grep -i '^libQt' <<<"$needed"; then fail "grinpack itself depends on Qt"; fi
+
+rm -rf "$work" && mkdir -p "$work/theme" "$work/out"
+cd "$work"
+# A 25 by 25 bitmap of 32 bits, every pixel dark blue.
+{
+  printf 'BM\xfa\x09\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
+  printf '\x28\x00\x00\x00\x19\x00\x00\x00\x19\x00\x00\x00\x01\x00\x20\x00'
+  printf '\x00\x00\x00\x00\xc4\x09\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+  printf '\x00\x00\x00\x00\x00\x00\x00\x00'
+  for _ in $(seq 625); do printf '\x80\x00\x00\x00'; done
+} >theme/smile.bmp
+printf 'Name=Program test\nAuthor=tests\n\n[default]\nsmile.bmp :) :-)\n' >theme/theme
+
+"$grinpack" import-theme theme/theme pack.xgp >import.txt || fail "import-theme: $(cat import.txt)"
+grep -q "1 pictures added to the strip" import.txt || fail "import-theme said: $(cat import.txt)"
+"$grinpack" info pack.xgp | grep -q "^Strip images: *1$" || fail "the strip holds no image"
+"$grinpack" export-theme pack.xgp pidgin out >export.txt || fail "export-theme: $(cat export.txt)"
+[ "$(head -c 8 out/*.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "export-theme wrote no PNG file"
+echo "grinpack starts without Qt; its theme commands read and wrote pictures"
