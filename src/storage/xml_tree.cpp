@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/system/system.h"
 #include "storage/chunked_sink.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+
+// A text at least this long is worth advising towards large pages (see GetText).
+constexpr std::size_t kLargeTextBytes = std::size_t{4} << 20;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -670,6 +674,9 @@ std::string TvelXMLTree::GetText() const {
   for (const TvelXMLNode* child : Children()) WriteNode(size, *child, 0);
   std::string out;
   out.reserve(size.WithSlack());
+  // Every byte of it is written once, straight after: its first touch is most of what a save
+  // costs beyond the writing itself, and large pages take it in far fewer faults.
+  if (out.capacity() >= kLargeTextBytes) gp::sys::AdviseLargePages(out.data(), out.capacity());
   for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
   return out;
 }

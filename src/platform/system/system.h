@@ -6,6 +6,7 @@
 // and an ANSI name cannot hold every name), on POSIX the bytes the system gave.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ std::string TodayShortDate();
 // True when the two names are the same name to the file system: on Windows regardless of letter
 // case ("T.BAK" is "t.bak"), on POSIX byte for byte.
 bool SameFileName(const std::string& a, const std::string& b);
+
+// A hint that the memory at data, about to be filled, is better backed by large pages: a buffer of
+// tens of megabytes then costs a few dozen page faults instead of thousands. Only the whole large
+// pages inside the block are advised; nothing happens where the system takes no such hint.
+void AdviseLargePages(void* data, std::size_t bytes);
 
 // The full name of the running program's file; empty when the system does not say.
 std::string ExecutablePath();

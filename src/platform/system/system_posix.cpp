@@ -1,8 +1,10 @@
 // The system seam on POSIX: file names and arguments are bytes, passed on as they are.
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,6 +69,20 @@ std::string TodayShortDate() {
 }
 
 bool SameFileName(const std::string& a, const std::string& b) { return a == b; }
+
+void AdviseLargePages(void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  // Only whole large pages inside the block, so that nothing beside it is advised.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
 
 std::string ExecutablePath() {
   // Linux names it here; elsewhere the program looks only where its build put the module.

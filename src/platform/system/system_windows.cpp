@@ -85,6 +85,9 @@ bool SameFileName(const std::string& a, const std::string& b) {
                               static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+// Large pages need a privilege ordinary users lack: no hint to give.
+void AdviseLargePages(void*, std::size_t) {}
+
 std::string ExecutablePath() {
   std::wstring path(32768, L'\0');
   const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
