@@ -1,7 +1,8 @@
 // grinpack resave, extract and merge as whole processes beside the same work done with pugixml
 // (and OpenSSL's Base64): processor time (user + system) and peak resident memory, the median of
 // paired runs taken in turn on fresh copies, so that both sides meet the same machine load. With
-// --baseline another grinpack (an older build) runs in the same turns.
+// --baseline another grinpack (an older build) runs in the same turns. Ratios are to the last
+// line of each job, the plain anchor.
 //   bench_commands [--rounds N] [--baseline GRINPACK] [resave|extract|merge]...
 //   bench_commands --make PACKAGE RECORDS    writes the package the resave runs use, for profiling
 #include <stdlib.h>
@@ -107,6 +108,8 @@ struct Side {
   std::string program;
   bool grinpack;
   std::vector<Usage> runs;
+  // Words the program takes before its files.
+  std::vector<std::string> options = {};
 };
 
 double Median(std::vector<double> v) {
@@ -125,7 +128,11 @@ std::vector<std::string> CommandLine(const Side& side, const Job& job, const fs:
   if (job.what == "resave") {
     const std::string target = (work / "out.xgp").string();
     if (side.grinpack) return {side.program, "resave", job.a.string(), target};
-    return {side.program, job.a.string(), target};
+    std::vector<std::string> words{side.program};
+    words.insert(words.end(), side.options.begin(), side.options.end());
+    words.push_back(job.a.string());
+    words.push_back(target);
+    return words;
   }
   if (job.what == "extract") {
     fs::create_directory(out);
@@ -210,7 +217,13 @@ int main(int argc, char** argv) {
         const std::string caption = std::to_string(records) + " records, " +
                                     std::to_string(fs::file_size(a) / 100000 / 10.0).substr(0, 4) +
                                     " MB";
-        Measure({w, caption, a, {}}, sidesFor(GP_PUGIXML_RESAVE, "pugixml"), rounds, dir);
+        // grinpack flushes the file to disk before it replaces OUT; the anchor's plain write
+        // does not. The same save done the same way is shown beside it, its ratio to the plain
+        // anchor as well.
+        std::vector<Side> sides = sidesFor(GP_PUGIXML_RESAVE, "pugixml");
+        sides.insert(sides.end() - 1,
+                     Side{"pugixml+fsync", GP_PUGIXML_RESAVE, false, {}, {"--fsync"}});
+        Measure({w, caption, a, {}}, sides, rounds, dir);
         fs::remove(a);
       }
     } else if (w == "extract") {
