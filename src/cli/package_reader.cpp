@@ -9,6 +9,12 @@ namespace gp {
 PackageContent OpenPackage(const std::string& fileName, bool readStrip, CliContext& context) {
   PackageReadOptions read;
   read.readStrip = readStrip;
+  return OpenPackage(fileName, read, context);
+}
+
+PackageContent OpenPackage(const std::string& fileName, PackageReadOptions read,
+                           CliContext& context) {
+  read.mustExist = true;
   PackageContent package = ReadPackageFile(fileName, read);
   WarnIfDamaged(context, fileName, package.damage);
   return package;

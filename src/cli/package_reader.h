@@ -14,6 +14,9 @@ struct CliContext;
 // Reads an existing package file (never creating a missing one), with the strip when readStrip.
 // A file that looks damaged is read all the same, with WarnIfDamaged. Throws the reader's errors.
 PackageContent OpenPackage(const std::string& fileName, bool readStrip, CliContext& context);
+// Same, read as those options say (an existing file is required whatever they say).
+PackageContent OpenPackage(const std::string& fileName, PackageReadOptions read,
+                           CliContext& context);
 
 // When damage.Any(): "grinpack: warning: FILE: <question>" and the details, one an indented line,
 // on the error stream, and the run is marked to end with exit code 3.

@@ -10,10 +10,15 @@ namespace {
 
 int RunResave(const std::vector<std::string>& args, CliContext& context) {
   RequireArgumentCount("resave", args, 2);
-  PackageContent package = OpenPackage(args[0], true, context);
+  // Nothing changes the strip between reading and writing: an unchanged one is written back as
+  // it was stored rather than encoded again.
+  PackageReadOptions read;
+  read.keepStoredStrip = true;
+  PackageContent package = OpenPackage(args[0], read, context);
   // The editor's save rule: an existing OUT is kept as OUT's name with ".bak".
   PackageWriteOptions write;
   write.settings = &package.settings;
+  write.storedStrip = &package.storedStrip;
   WritePackageFile(*package.dataBase, package.strip, args[1], write);
   context.out << "Saved " << args[1] << '\n';
   return 0;

@@ -16,7 +16,9 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   content.settingsWidth = content.strip.Width();
   content.settingsHeight = content.strip.Height();
   std::optional<bool> imagesDecode;
-  if (options.readStrip) imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip);
+  if (options.readStrip)
+    imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip,
+                                         options.keepStoredStrip ? &content.storedStrip : nullptr);
   content.damage = FindPackageDamage(*content.dataBase, imagesDecode);
   for (const auto& child : content.dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
@@ -35,7 +37,7 @@ void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std
     dataBase.WriteSetting(kImageHeightKey, TSettingValue(strip.Height()));
   }
   if (options.icons32) Write32BitIcons(dataBase, *options.icons32);
-  WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement));
+  WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement), options.storedStrip);
   if (options.streamed)
     dataBase.SaveStreamed(fileName, options.backup);
   else

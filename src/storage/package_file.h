@@ -29,6 +29,9 @@ struct PackageContent {
   std::vector<TvelXMLNode*> records;
   // What the file holds that no package holds: the caller asks or warns, the reader does not.
   PackageDamage damage;
+  // Filled in when asked for (PackageReadOptions::keepStoredStrip) and the stored strip can be
+  // saved back as it stands.
+  StoredStrip storedStrip;
 };
 
 struct PackageReadOptions {
@@ -45,6 +48,9 @@ struct PackageReadOptions {
   // The strip's colour depth while no stored stream gives one (the image list's default when not
   // given).
   std::optional<std::uint16_t> stripFlags;
+  // Finds out while reading whether the stored strip can be saved back as it stands (see
+  // StoredStrip): one writing of the strip's stream now, for a save that encodes nothing.
+  bool keepStoredStrip = false;
 };
 
 // Reads the package file: data file, settings, strip (when asked for) and records, and looks for
@@ -63,6 +69,8 @@ struct PackageWriteOptions {
   // The text goes to the file in chunks while it is made instead of whole first
   // (TXMLDataBase::SaveStreamed): a large write, such as a merge, then holds no copy of it.
   bool streamed = false;
+  // The strip as it was read (PackageContent::storedStrip): left as it stands while unchanged.
+  const StoredStrip* storedStrip = nullptr;
 };
 
 // Writes the settings, the strip's size and the strip itself into dataBase's tree, then saves it

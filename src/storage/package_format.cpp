@@ -41,18 +41,49 @@ void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settin
   dataBase.WriteSetting(gp::kImageHeightKey, static_cast<std::int32_t>(strip.Height()));
 }
 
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images) {
+namespace {
+
+// Whether text is what the encoder writes for bytes, given that the lenient decoder made bytes
+// of text: then every character was in the alphabet (none was skipped, or the text would be
+// longer than the encoding) and only the bits the last character carries beyond the bytes can
+// still differ, which the encoder leaves 0.
+bool IsEncodingOf(std::string_view text, std::string_view bytes) {
+  if (text.size() != (bytes.size() + 2) / 3 * 4) return false;
+  const std::size_t rest = bytes.size() % 3;
+  if (rest == 0) return text.empty() || text.back() != '=';
+  const std::string_view last = text.substr(text.size() - 4);
+  std::string bits;
+  TBase64().Encode(bytes.substr(bytes.size() - rest), bits);
+  return last == bits;
+}
+
+}  // namespace
+
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored) {
+  if (stored) *stored = {};
   strip.Clear();
   bool decoded = true;
   const std::string bytes = gp::ReadBinaryValue(images, decoded);
-  if (!bytes.empty()) strip.ReadData(bytes);
+  if (bytes.empty()) return decoded;
+  strip.ReadData(bytes);
+  // The stream reader takes more than the writer writes (other layouts, other capacities, colour
+  // under masked pixels): only a stream the writer would write again as it stands is kept.
+  // An empty strip is written as an empty element, whatever stream it was read from.
+  if (!stored || !decoded || strip.Count() == 0 || !images.CData() ||
+      !IsEncodingOf(images.Value(), bytes))
+    return decoded;
+  try {
+    if (strip.WriteData() == bytes) *stored = {strip.ChangeStamp(), images.Value()};
+  } catch (const std::exception&) {
+    // A strip that cannot be written is kept from nothing; saving it says why.
+  }
   return decoded;
 }
 
-bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip) {
+bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip, gp::StoredStrip* stored) {
   const TvelXMLNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
   try {
-    return ReadImageStrip(strip, images);
+    return ReadImageStrip(strip, images, stored);
   } catch (const gp::EImageListMemoryError& e) {
     throw gp::OutOfMemoryError(dataBase.FileName(), "its image strip of " + e.Detail());
   } catch (const std::bad_alloc&) {
@@ -60,7 +91,10 @@ bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip) {
   }
 }
 
-void WriteImageStrip(const TImageList& strip, TvelXMLNode& images) {
+void WriteImageStrip(const TImageList& strip, TvelXMLNode& images, const gp::StoredStrip* stored) {
+  if (stored && stored->stamp != 0 && stored->stamp == strip.ChangeStamp() && images.CData() &&
+      images.Value().data() == stored->text.data() && images.Value().size() == stored->text.size())
+    return;
   images.SetValue(std::string());
   if (strip.Count() == 0) return;
   gp::WriteBinaryValue(images, strip.WriteData());

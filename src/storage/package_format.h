@@ -3,6 +3,7 @@
 // the main window and the command-line tool.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,15 +59,33 @@ void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& setting
 void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,
                           const TImageList& strip);
 
+namespace gp {
+
+// A strip as read from its images element, when that element's text is exactly what writing the
+// strip gives: as long as the strip keeps the stamp and the element that text, saving leaves the
+// text as it stands instead of encoding every image again.
+struct StoredStrip {
+  std::uint64_t stamp = 0;  // the strip's ChangeStamp() after reading; 0 when there is none
+  std::string_view text;    // the element's value it was read from
+};
+
+}  // namespace gp
+
 // Empties strip, then reads the image-list stream stored in images (if any) into it. Throws the
 // image list's read error when the stored stream cannot be read. False when the stored Base64
-// did not decode cleanly (what decoded was read all the same).
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images);
+// did not decode cleanly (what decoded was read all the same). With stored, also finds out
+// whether writing the strip back would give the stored text byte for byte (which costs one
+// writing of the stream) and fills stored in when it would, else leaves it empty.
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images,
+                    gp::StoredStrip* stored = nullptr);
 // ReadImageStrip from the package's lists/images, which is added empty when missing. Running out
 // of memory raises gp::OutOfMemoryError naming the package's file and how large its strip is.
-bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip);
+bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip,
+                           gp::StoredStrip* stored = nullptr);
 // Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
-void WriteImageStrip(const TImageList& strip, TvelXMLNode& images);
+// Nothing is done when stored says images already holds what that would store.
+void WriteImageStrip(const TImageList& strip, TvelXMLNode& images,
+                     const gp::StoredStrip* stored = nullptr);
 
 namespace gp {
 

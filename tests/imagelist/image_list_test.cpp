@@ -334,3 +334,35 @@ TEST(ImageList, SavedBitmapShowsTheBackgroundColourWhereTheImageIsTransparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stamp says "unchanged since": reading a list leaves it, any change and any other list
+// (a copy included) shows another one.
+TEST(ImageList, TheChangeStampMovesWithEveryChangeAndNoTwoListsShareOne) {
+  TImageList list(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  list.Add(Numbered(16, 8));
+  const uint64_t before = list.ChangeStamp();
+  (void)list.WriteData();
+  (void)list.GetImage(1);
+  TPixelImage bitmap;
+  list.GetBitmap(0, bitmap);
+  EXPECT_EQ(list.ChangeStamp(), before);
+
+  const TImageList copy(list);
+  TImageList other;
+  EXPECT_NE(copy.ChangeStamp(), list.ChangeStamp());
+  EXPECT_NE(other.ChangeStamp(), list.ChangeStamp());
+
+  std::vector<TImageList::TEntry> taken = list.TakeImages(0, 1);
+  const uint64_t afterTake = list.ChangeStamp();
+  EXPECT_NE(afterTake, before);
+  list.InsertImages(0, std::move(taken));
+  EXPECT_NE(list.ChangeStamp(), afterTake);
+  const uint64_t beforeSwap = list.ChangeStamp(), otherBeforeSwap = other.ChangeStamp();
+  list.SwapContents(other);
+  EXPECT_NE(list.ChangeStamp(), beforeSwap);
+  EXPECT_NE(other.ChangeStamp(), otherBeforeSwap);
+}
+
+}  // namespace

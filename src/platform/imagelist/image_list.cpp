@@ -1,6 +1,7 @@
 #include "platform/imagelist/image_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <unordered_map>
 
@@ -350,7 +351,13 @@ void TImageList::EndUpdate() {
   Changed();
 }
 
+uint64_t TImageList::NextStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TImageList::Changed() {
+  stamp_ = NextStamp();
   if (updateDepth_ > 0) {
     changedDuringUpdate_ = true;
     return;

@@ -127,6 +127,10 @@ class TImageList {
   // picture decide how many images come check first, before anything changes.
   void RequireRoomFor(int64_t more) const;
 
+  // Changes with every change of the list, and no two lists share one: while a list shows the
+  // stamp taken after reading it, it holds exactly what was read.
+  uint64_t ChangeStamp() const { return stamp_; }
+
   // Between BeginUpdate and the matching EndUpdate the listeners are not called; EndUpdate calls
   // them once if anything changed meanwhile. Commands that add or remove many images at once
   // use this, so that whoever shows the list rebuilds it once and not once per image.
@@ -161,6 +165,9 @@ class TImageList {
   int height_ = 16;
   uint16_t flags_ = ilcColorDDB | ilcMask;
   std::vector<TEntry> images_;
+  static uint64_t NextStamp();
+
+  uint64_t stamp_ = NextStamp();
   int updateDepth_ = 0;
   bool changedDuringUpdate_ = false;
   int nextListenerId_ = 1;

@@ -1,0 +1,187 @@
+// A strip read from a package and saved unchanged keeps the text it was stored as; anything that
+// would not write back byte for byte, and any change, makes the save encode the strip again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/imagelist/image_list.h"
+#include "storage/base64.h"
+#include "storage/package_file.h"
+#include "storage/package_format.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gp::test::ReadBytes;
+using gp::test::ScratchDir;
+
+std::string Encoded(std::string_view bytes) {
+  std::string text;
+  TBase64().Encode(bytes, text);
+  return text;
+}
+
+// A masked 8 by 8 list of count images, each of its own colour, some pixels transparent.
+TImageList Strip(int count) {
+  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  for (int i = 0; i < count; ++i) {
+    gp::TPixelImage picture(8, 8, gp::MakeArgb(255, 40 * i, 200, 7 * i));
+    picture.SetPixel(i % 8, 3, 0);
+    strip.AddWithAlpha(picture);
+  }
+  return strip;
+}
+
+// The images element as a package file stores it, read back from its text.
+struct ReadImages {
+  TvelXMLTree tree;
+  TvelXMLNode* images = nullptr;
+  explicit ReadImages(const std::string& value, bool cdata = true) {
+    tree.SetText(cdata ? "<images><![CDATA[" + value + "]]></images>"
+                       : "<images>\"" + value + "\"</images>");
+    images = tree.Child(0);
+  }
+};
+
+TEST(StoredStrip, AnUnchangedStripIsWrittenBackAsTheTextItWasReadFrom) {
+  const std::string text = Encoded(Strip(3).WriteData());
+  ReadImages read(text);
+  TImageList strip;
+  gp::StoredStrip stored;
+  ReadImageStrip(strip, *read.images, &stored);
+  ASSERT_EQ(strip.Count(), 3);
+  EXPECT_EQ(stored.stamp, strip.ChangeStamp());
+  EXPECT_EQ(stored.text.data(), read.images->Value().data());
+
+  WriteImageStrip(strip, *read.images, &stored);
+  // The very bytes that were read, not a new encoding of the same.
+  EXPECT_EQ(read.images->Value().data(), stored.text.data());
+  EXPECT_EQ(read.images->Value(), text);
+  EXPECT_TRUE(read.images->CData());
+}
+
+TEST(StoredStrip, AChangedStripIsEncodedAgain) {
+  const std::vector<std::pair<const char*, std::function<void(TImageList&)>>> changes = {
+      {"an image added", [](TImageList& s) { s.AddWithAlpha(gp::TPixelImage(8, 8, ~0u)); }},
+      {"an image deleted", [](TImageList& s) { s.Delete(1); }},
+      {"an image replaced",
+       [](TImageList& s) { s.ReplaceWithAlpha(0, gp::TPixelImage(8, 8, 0xFF102030u)); }},
+      {"emptied", [](TImageList& s) { s.Clear(); }},
+      {"made wider", [](TImageList& s) { s.SetWidth(16); }},
+      {"replaced by a copy of itself", [](TImageList& s) { s = TImageList(s); }},
+      {"changed inside an update", [](TImageList& s) {
+         TImageListUpdate update(s);
+         s.Delete(0);
+       }}};
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const std::string text = Encoded(Strip(3).WriteData());
+    ReadImages read(text);
+    TImageList strip;
+    gp::StoredStrip stored;
+    ReadImageStrip(strip, *read.images, &stored);
+    ASSERT_NE(stored.stamp, 0u);
+    change(strip);
+    WriteImageStrip(strip, *read.images, &stored);
+    EXPECT_NE(read.images->Value().data(), stored.text.data());
+    EXPECT_EQ(read.images->Value(), strip.Count() ? Encoded(strip.WriteData()) : "");
+  }
+}
+
+TEST(StoredStrip, TextThatWouldNotWriteBackTheSameIsNotKept) {
+  // A stream whose length leaves bits over in its last Base64 character.
+  TImageList source = Strip(1);
+  for (int n = 2; source.WriteData().size() % 3 == 0; ++n) source = Strip(n);
+  const std::string stream = source.WriteData();
+  const std::string text = Encoded(stream);
+  ASSERT_EQ(text.back(), '=');
+
+  std::string spareBits = text;
+  const std::size_t last = spareBits.find('=') - 1;
+  spareBits[last] = spareBits[last] == 'A' ? 'B' : 'A';  // other bits the decoder drops
+  std::string otherCapacity = stream;
+  otherCapacity[6] = static_cast<char>(otherCapacity[6] + 5);  // room for five more images
+  std::string withBlank = text;
+  withBlank.insert(text.size() / 2, " ");
+
+  struct Case {
+    const char* what;
+    std::string value;
+    bool cdata;
+  };
+  const std::vector<Case> cases = {
+      {"quoted text instead of CDATA", text, false},
+      {"a blank inside the Base64", withBlank, true},
+      {"other bits after the last byte", spareBits, true},
+      {"a stream of another capacity", Encoded(otherCapacity), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadImages read(c.value, c.cdata);
+    TImageList strip;
+    gp::StoredStrip stored{42, "stale"};
+    ReadImageStrip(strip, *read.images, &stored);
+    ASSERT_EQ(strip.Count(), source.Count());
+    EXPECT_EQ(stored.stamp, 0u);
+    WriteImageStrip(strip, *read.images, &stored);
+    EXPECT_EQ(read.images->Value(), Encoded(strip.WriteData()));
+    EXPECT_TRUE(read.images->CData());
+  }
+}
+
+// Streams written by the platform's own image list: saved through the kept text or encoded
+// again, a package comes out the same, byte for byte.
+TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEitherWay) {
+  const fs::path dir = ScratchDir();
+  int kept = 0, files = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(GP_FIXTURES_DIR) / "imagelist")) {
+    if (entry.path().extension() != ".il") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    const fs::path package = dir / "package.xgp";
+    {
+      TXMLDataBase db(package.string());
+      TvelXMLNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
+      images->SetCData(true);
+      images->SetValue(Encoded(ReadBytes(entry.path())));
+      db.Save();
+    }
+    std::string saved[2];
+    for (const bool keep : {false, true}) {
+      gp::PackageReadOptions read;
+      read.keepStoredStrip = keep;
+      gp::PackageContent content = gp::ReadPackageFile(package.string(), read);
+      kept += content.storedStrip.stamp != 0;
+      gp::PackageWriteOptions write;
+      write.settings = &content.settings;
+      write.backup = false;
+      write.storedStrip = keep ? &content.storedStrip : nullptr;
+      const fs::path out = dir / (keep ? "kept.xgp" : "encoded.xgp");
+      gp::WritePackageFile(*content.dataBase, content.strip, out.string(), write);
+      saved[keep] = ReadBytes(out);
+    }
+    EXPECT_EQ(saved[true], saved[false]);
+  }
+  EXPECT_GT(files, 0);
+  // The platform writes the form our writer writes: its streams with images are kept.
+  EXPECT_GT(kept, 0);
+}
+
+TEST(StoredStrip, APackageReadWithoutAskingKeepsNothing) {
+  const fs::path package = ScratchDir() / "strip.xgp";
+  {
+    TXMLDataBase db(package.string());
+    WriteImageStrip(Strip(2), *GetOrAddChild(*db.Lists(), gp::kImagesElement));
+    db.Save();
+  }
+  EXPECT_EQ(gp::ReadPackageFile(package.string()).storedStrip.stamp, 0u);
+  gp::PackageReadOptions read;
+  read.keepStoredStrip = true;
+  EXPECT_NE(gp::ReadPackageFile(package.string(), read).storedStrip.stamp, 0u);
+}
+
+}  // namespace
