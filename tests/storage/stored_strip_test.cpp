@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_scratch_dir.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "storage/package_file.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gp::test::ReadBytes;
-using gp::test::ScratchDir;
+using gp::testing::EmptyScratchDir;
 
 std::string Encoded(std::string_view bytes) {
   std::string text;
@@ -136,7 +137,7 @@ TEST(StoredStrip, TextThatWouldNotWriteBackTheSameIsNotKept) {
 // Streams written by the platform's own image list: saved through the kept text or encoded
 // again, a package comes out the same, byte for byte.
 TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEitherWay) {
-  const fs::path dir = ScratchDir();
+  const fs::path dir = EmptyScratchDir();
   int kept = 0, files = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(GP_FIXTURES_DIR) / "imagelist")) {
     if (entry.path().extension() != ".il") continue;
@@ -172,7 +173,7 @@ TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEitherWay) {
 }
 
 TEST(StoredStrip, APackageReadWithoutAskingKeepsNothing) {
-  const fs::path package = ScratchDir() / "strip.xgp";
+  const fs::path package = EmptyScratchDir() / "strip.xgp";
   {
     TXMLDataBase db(package.string());
     WriteImageStrip(Strip(2), *GetOrAddChild(*db.Lists(), gp::kImagesElement));
