@@ -87,6 +87,47 @@ TEST(Bmp, ReadsTopDownAndFiveSixFiveBitFields) {
             (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
 }
 
+// 32-bit pixels as plain RGB (alpha in the fourth byte) and as bit fields with or without an alpha
+// mask, in the usual order and in another: each pixel comes out as the masks say.
+TEST(Bmp, ReadsThirtyTwoBitPixelsAsTheirMasksSay) {
+  constexpr uint32_t kPixel = 0x12345678u;  // bytes 78 56 34 12 in the file
+  struct TCase {
+    const char* Name;
+    uint32_t Compression;
+    uint32_t Masks[4];
+    uint32_t Expected;
+  } cases[] = {
+      {"plain", 0, {}, 0x12345678u},
+      {"bit fields without alpha", 3, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0}, 0xFF345678u},
+      {"bit fields with alpha",
+       6,
+       {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u},
+       0x12345678u},
+      {"blue and red swapped", 3, {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0}, 0xFF785634u},
+      {"alpha in the low byte",
+       6,
+       {0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu},
+       0x78123456u},
+  };
+  for (const TCase& c : cases) {
+    // 3 x 1 pixels after a 56-byte header that holds all four masks.
+    std::string b(14 + 56 + 12, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    Put(b, 10, 14 + 56, 4);
+    Put(b, 14, 56, 4);
+    Put(b, 18, 3, 4);
+    Put(b, 22, 1, 4);
+    Put(b, 26, 1, 2);
+    Put(b, 28, 32, 2);
+    Put(b, 30, c.Compression, 4);
+    for (int i = 0; i < 4; ++i) Put(b, 54 + 4 * static_cast<size_t>(i), c.Masks[i], 4);
+    for (size_t x = 0; x < 3; ++x) Put(b, 70 + 4 * x, kPixel, 4);
+    const gp::TBmpImage read = gp::ReadBmp(b);
+    EXPECT_EQ(read.Image.Pixels, std::vector<uint32_t>(3, c.Expected)) << c.Name;
+  }
+}
+
 TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
   gp::TBmpWriteOptions options;
   options.BitsPerPixel = 8;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -159,6 +160,11 @@ TBmpImage ReadBmp(std::string_view bytes) {
     blue = TChannel(masks[2]);
     alpha = TChannel(masks[3]);
   }
+  const bool standard32 = bpp == 32 && std::endian::native == std::endian::little &&
+                          red.Mask == 0x00FF0000u && green.Mask == 0x0000FF00u &&
+                          blue.Mask == 0x000000FFu &&
+                          (alpha.Mask == 0xFF000000u || alpha.Mask == 0);
+  const uint32_t opaque32 = alpha.Mask == 0 ? 0xFF000000u : 0;
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data()) + pos;
   for (int row = 0; row < h; ++row) {
     const uint8_t* line = data + stride * static_cast<uint64_t>(row);
@@ -188,6 +194,15 @@ TBmpImage ReadBmp(std::string_view bytes) {
           dst[x] = MakeArgb(255, line[3 * x + 2], line[3 * x + 1], line[3 * x]);
         break;
       case 32:
+        if (standard32) {
+          // Every image list's own layout: the pixel is already ARGB, with or without alpha.
+          for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, line + 4 * x, 4);
+            dst[x] = p | opaque32;
+          }
+          break;
+        }
         for (int x = 0; x < w; ++x) {
           const uint32_t p = line[4 * x] | (line[4 * x + 1] << 8) | (line[4 * x + 2] << 16) |
                              (static_cast<uint32_t>(line[4 * x + 3]) << 24);
