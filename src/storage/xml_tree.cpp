@@ -91,50 +91,37 @@ constexpr DecodeStops kDecodeStops;
 // that is not doubled, doubled quotes made single; anything after that quote is ignored. Without
 // such a quote the value runs to the end; "" is empty. The replacement patterns cannot overlap
 // one another and hold no quote, so one pass from left to right gives the same as the steps one
-// after the other. Writes the value to out and returns its length; the value is never longer
-// than t and each byte is written only after it was read, so out may be t itself.
-std::size_t DecodeText(std::string_view t, char* out) {
-  const char* const s = t.data();
-  const std::size_t n = t.size();
+// after the other. The value is never longer than the text, so it is written over the text's own
+// bytes, behind the reading position; until something shrinks, each byte stays where it is.
+std::string_view DecodeTextInPlace(char* s, std::size_t n) {
   const bool quoted = n != 0 && s[0] == '"';
   std::size_t i = quoted ? 1 : 0;
-  std::size_t w = 0;
-  auto copyRun = [&](std::size_t from, std::size_t to) {
-    if (to > from) std::memmove(out + w, s + from, to - from);
-    w += to - from;
-  };
-  std::size_t run = i;
+  char* const value = s + i;
+  std::size_t w = i;
   while (i < n) {
-    if (!kDecodeStops.stop[static_cast<unsigned char>(s[i])]) {
+    const char c = s[i];
+    if (!kDecodeStops.stop[static_cast<unsigned char>(c)]) {
+      s[w++] = c;
       ++i;
       continue;
     }
-    const std::string_view rest = t.substr(i);
-    char replacement = 0;
-    if (rest.starts_with("\\bl ") || rest.starts_with("&lt;"))
+    const std::string_view rest(s + i, n - i);
+    char replacement = c;
+    std::size_t length = 1;
+    if (rest.starts_with("\\bl ") || rest.starts_with("&lt;")) {
       replacement = '<';
-    else if (rest.starts_with("\\ab ") || rest.starts_with("&gt;"))
+      length = 4;
+    } else if (rest.starts_with("\\ab ") || rest.starts_with("&gt;")) {
       replacement = '>';
-    if (replacement) {
-      copyRun(run, i);
-      out[w++] = replacement;
-      i += 4;
-      run = i;
-    } else if (s[i] == '"' && quoted) {
-      copyRun(run, i);
-      if (i + 1 < n && s[i + 1] == '"') {
-        out[w++] = '"';
-        i += 2;
-        run = i;
-      } else {
-        return w;
-      }
-    } else {
-      ++i;
+      length = 4;
+    } else if (c == '"' && quoted) {
+      if (i + 1 == n || s[i + 1] != '"') break;
+      length = 2;
     }
+    s[w++] = replacement;
+    i += length;
   }
-  copyRun(run, n);
-  return w;
+  return {value, static_cast<std::size_t>(s + w - value)};
 }
 
 bool StartsWithCDataNoCase(std::string_view s) {
@@ -880,14 +867,13 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
     }
   }
   if (!Any(kClass.lineOrTab, trimmed)) {
-    char* const at = const_cast<char*>(trimmed.data());
-    node.SetValueView({at, DecodeText(trimmed, at)});
+    node.SetValueView(DecodeTextInPlace(const_cast<char*>(trimmed.data()), trimmed.size()));
     return;
   }
   // Lone line breaks become CR LF, which may make the value longer than its token.
-  const std::string broken = atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed);
-  scratch_.resize(broken.size());
-  scratch_.resize(DecodeText(broken, scratch_.data()));
+  scratch_ = atEnd ? Clean(trimmed) : NormalizeBreaks(trimmed);
+  const std::string_view decoded = DecodeTextInPlace(scratch_.data(), scratch_.size());
+  scratch_.assign(decoded.data(), decoded.size());
   node.SetValueView(PutBack(trimmed));
 }
 
