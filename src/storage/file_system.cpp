@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/system/system.h"
@@ -155,33 +156,64 @@ constexpr const char* kNotRegularFile = "Not a regular file";
                                     std::to_string(maxBytes) + " bytes are read)");
 }
 
-// The file's text, read by read(chunk) until it reports 0; a file that grows past the limit
-// while it is read is refused as well.
-template <class Read>
-std::string ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std::uint64_t maxBytes,
-                       Read read) {
+// Where ReadChunks puts a file: a string, or memory of its own that is not cleared first.
+// Resize(keep, capacity) makes room for capacity bytes, keeping the first keep; Take(size) hands
+// the first size bytes over.
+struct StringBuffer {
   std::string text;
+  char* Data() { return text.data(); }
+  void Resize(std::size_t, std::size_t capacity) { text.resize(capacity); }
+  std::string Take(std::size_t size) {
+    text.resize(size);
+    return std::move(text);
+  }
+};
+
+struct BytesBuffer {
+  std::unique_ptr<char[]> data;
+  char* Data() { return data.get(); }
+  void Resize(std::size_t keep, std::size_t capacity) {
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    if (keep > 0) std::memcpy(grown.get(), data.get(), keep);
+    data = std::move(grown);
+  }
+  FileBytes Take(std::size_t size) {
+    if (!data) data = std::make_unique_for_overwrite<char[]>(1);
+    return {std::move(data), size};
+  }
+};
+
+// The file's bytes, read by read(chunk) until it reports 0; a file that grows past the limit
+// while it is read is refused as well.
+template <class Buffer, class Read>
+auto ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std::uint64_t maxBytes,
+                Read read) {
+  Buffer buffer;
+  std::size_t size = 0;
   try {
-    // Straight into the string, sized for the whole file: a package is tens of megabytes, worth
-    // no second copy. Once the string is full, reads go through a buffer until the end shows.
-    if (sizeHint > 0) text.resize(static_cast<std::size_t>(sizeHint));
-    std::size_t size = 0;
-    char buffer[65536];
+    // Straight into memory sized for the whole file: a package is tens of megabytes, worth no
+    // second copy. Once that is full, reads go through a chunk until the end shows.
+    std::size_t capacity = static_cast<std::size_t>(sizeHint);
+    if (capacity > 0) buffer.Resize(0, capacity);
+    char chunk[65536];
     for (;;) {
-      const bool full = size == text.size();
+      const bool full = size == capacity;
       const std::size_t got =
-          full ? read(buffer, sizeof buffer) : read(text.data() + size, text.size() - size);
+          full ? read(chunk, sizeof chunk) : read(buffer.Data() + size, capacity - size);
       if (got == 0) break;
       if (size + got > maxBytes) RefuseTooLarge(fileName, size + got, maxBytes);
-      if (full) text.append(buffer, got);
+      if (full) {
+        capacity = std::max(size + got, capacity * 2);
+        buffer.Resize(size, capacity);
+        std::memcpy(buffer.Data() + size, chunk, got);
+      }
       size += got;
     }
-    text.resize(size);  // a file that shrank while it was read
   } catch (const std::bad_alloc&) {
     throw FileOpenError(fileName,
                         "Not enough memory to read its " + std::to_string(sizeHint) + " bytes");
   }
-  return text;
+  return buffer.Take(size);  // a file that shrank while it was read is shorter
 }
 
 }  // namespace
@@ -247,7 +279,8 @@ bool IsRegularFile(const std::string& fileName) {
          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
+template <class Buffer>
+auto ReadWhole(const std::string& fileName, std::uint64_t maxBytes) {
   HANDLE file = CreateFileW(W(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw FileOpenError(fileName, WinReason(GetLastError()));
@@ -260,13 +293,13 @@ std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
   if (!GetFileSizeEx(file, &size)) throw FileOpenError(fileName, WinReason(GetLastError()));
   const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
   if (bytes > maxBytes) RefuseTooLarge(fileName, bytes, maxBytes);
-  return ReadChunks(fileName, bytes, maxBytes,
-                    [&](char* buffer, std::size_t capacity) -> std::size_t {
-                      DWORD got = 0;
-                      if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
-                        throw FileOpenError(fileName, WinReason(GetLastError()));
-                      return got;
-                    });
+  return ReadChunks<Buffer>(
+      fileName, bytes, maxBytes, [&](char* buffer, std::size_t capacity) -> std::size_t {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
+          throw FileOpenError(fileName, WinReason(GetLastError()));
+        return got;
+      });
 }
 
 namespace {
@@ -439,7 +472,8 @@ bool IsRegularFile(const std::string& fileName) {
   return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
+template <class Buffer>
+auto ReadWhole(const std::string& fileName, std::uint64_t maxBytes) {
   // Without O_NONBLOCK, opening a pipe waits until someone writes to it: the editor would hang
   // before its window appears when the last package's name now names one.
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -454,14 +488,14 @@ std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
   if (!S_ISREG(info.st_mode)) throw FileOpenError(fileName, kNotRegularFile);
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (size > maxBytes) RefuseTooLarge(fileName, size, maxBytes);
-  return ReadChunks(fileName, size, maxBytes,
-                    [&](char* buffer, std::size_t capacity) -> std::size_t {
-                      for (;;) {
-                        const ssize_t got = ::read(fd, buffer, capacity);
-                        if (got >= 0) return static_cast<std::size_t>(got);
-                        if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
-                      }
-                    });
+  return ReadChunks<Buffer>(fileName, size, maxBytes,
+                            [&](char* buffer, std::size_t capacity) -> std::size_t {
+                              for (;;) {
+                                const ssize_t got = ::read(fd, buffer, capacity);
+                                if (got >= 0) return static_cast<std::size_t>(got);
+                                if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
+                              }
+                            });
 }
 
 namespace {
@@ -645,6 +679,14 @@ std::string ResolveLinks(const std::string& fileName) {
 }
 
 #endif
+
+std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
+  return ReadWhole<StringBuffer>(fileName, maxBytes);
+}
+
+FileBytes ReadWholeFileBytes(const std::string& fileName, std::uint64_t maxBytes) {
+  return ReadWhole<BytesBuffer>(fileName, maxBytes);
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ bool IsRegularFile(const std::string& fileName);
 // The whole file. Throws gp::FileOpenError naming the file, also for anything but a regular file
 // (opening never waits for a pipe's writer) and for a file over maxBytes, whose size it gives.
 std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes = kMaxReadBytes);
+
+// A file's bytes in memory of their own (never null), which is not cleared before the file is
+// read into it: for a text read once and kept, as a tree keeps the file it was read from.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+// ReadWholeFile into such memory, with the same checks and errors.
+FileBytes ReadWholeFileBytes(const std::string& fileName, std::uint64_t maxBytes = kMaxReadBytes);
 
 // The file that writing fileName changes: symbolic links followed to their end (a link to a name
 // that does not exist yet gives that name), so that a save keeps the link a link.

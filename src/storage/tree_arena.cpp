@@ -136,9 +136,9 @@ std::string_view TreeArena::Keep(std::string_view text) {
   return {copy, text.size()};
 }
 
-char* TreeArena::KeepText(std::string&& text) {
-  texts_.push_back(std::make_unique<std::string>(std::move(text)));
-  return texts_.back()->data();
+char* TreeArena::KeepBytes(std::unique_ptr<char[]> bytes) {
+  texts_.push_back(std::move(bytes));
+  return texts_.back().get();
 }
 
 void TreeArena::KeepHeapBlock(void* block) { heapBlocks_.push_back(block); }

@@ -38,8 +38,8 @@ class TreeArena {
 
   // A copy kept by the group.
   std::string_view Keep(std::string_view text);
-  // Takes the text over without copying; its bytes stay put and writable for the group's life.
-  char* KeepText(std::string&& text);
+  // Takes the bytes over without copying; they stay put and writable for the group's life.
+  char* KeepBytes(std::unique_ptr<char[]> bytes);
   // Memory from ::operator new that the group frees when it is released.
   void KeepHeapBlock(void* block);
 
@@ -69,8 +69,7 @@ class TreeArena {
   char* end_ = nullptr;
   std::size_t blocksMade_ = 0;
   LargeHeader large_{&large_, &large_};
-  // Behind pointers: a short text lives inside its string object, which must not move.
-  std::vector<std::unique_ptr<std::string>> texts_;
+  std::vector<std::unique_ptr<char[]>> texts_;
   std::vector<void*> heapBlocks_;
 };
 

@@ -983,16 +983,15 @@ void TreeReader::NoteUnclosed() {
 
 }  // namespace gp::detail
 
-void TvelXMLTree::Read(std::string text) {
+void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
   // The root's value is not part of the text form and survives a new text.
   const std::string rootValue(Value());
   ResetArena();
   SetName("root");
   SetValue(rootValue);
   readDamage_ = {};
-  const std::size_t size = text.size();
   gp::detail::TreeArena& arena = Arena();
-  char* bytes = arena.KeepText(std::move(text));
+  char* bytes = arena.KeepBytes(std::move(text));
   gp::detail::TreeReader reader(*this, arena, readDamage_);
   long tokens = 0;
   try {
@@ -1005,14 +1004,19 @@ void TvelXMLTree::Read(std::string text) {
   if (tokens == 0) throw gp::ListIndexError(0);
 }
 
-void TvelXMLTree::SetText(std::string_view text) { Read(std::string(text)); }
+void TvelXMLTree::SetText(std::string_view text) {
+  // Never null, even for an empty text: the reader looks at its bytes with memchr.
+  auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(text.size(), 1));
+  if (!text.empty()) std::memcpy(bytes.get(), text.data(), text.size());
+  Read(std::move(bytes), text.size());
+}
 
 void TvelXMLTree::LoadFromFile(const std::string& fileName) {
   DeleteChildren();
   DeleteAttributes();
-  std::string text = gp::fs::ReadWholeFile(fileName);
+  gp::fs::FileBytes text = gp::fs::ReadWholeFileBytes(fileName);
   try {
-    Read(std::move(text));
+    Read(std::move(text.data), text.size);
   } catch (const gp::NestingTooDeepError&) {
     throw gp::NestingTooDeepError(gp::kMaxNestingDepth, fileName);
   }

@@ -244,6 +244,7 @@ class TvelXMLTree : public TvelXMLNode {
   void SaveToFile(const std::string& fileName) const;
 
  private:
-  void Read(std::string text);
+  // Reads the text in bytes[0, size), which the tree keeps.
+  void Read(std::unique_ptr<char[]> bytes, std::size_t size);
   gp::TextDamage readDamage_;
 };
