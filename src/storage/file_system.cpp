@@ -754,10 +754,10 @@ void MakeBackup(const std::string& target, const std::string& temp) {
                                     "); the file was not changed");
 }
 
-// target with its links already followed.
-void Replace(const std::string& target, const Content& content, bool backup, bool sync) {
-  if (const std::string refusal = WriteRefusal(target); !refusal.empty())
-    throw FileCreateError(target, refusal);
+// target with its links already followed; refusal what WriteRefusal(target) gave just before.
+void Replace(const std::string& target, const std::string& refusal, const Content& content,
+             bool backup, bool sync) {
+  if (!refusal.empty()) throw FileCreateError(target, refusal);
   const bool exists = FileExists(target);
   const Written written = TryWriteTempBeside(target, content, sync);
   if (written.Ok()) {
@@ -781,14 +781,16 @@ void Replace(const std::string& target, const Content& content, bool backup, boo
 
 void SaveFile(const std::string& fileName, std::string_view bytes, bool backup) {
   const std::string target = ResolveLinks(fileName);
-  if (WriteRefusal(target).empty()) RemoveLeftOvers(target);
-  Replace(target, Content{bytes}, backup, true);
+  const std::string refusal = WriteRefusal(target);
+  if (refusal.empty()) RemoveLeftOvers(target);
+  Replace(target, refusal, Content{bytes}, backup, true);
 }
 
 void SaveFile(const std::string& fileName, const TextWriter& write, bool backup) {
   const std::string target = ResolveLinks(fileName);
-  if (WriteRefusal(target).empty()) RemoveLeftOvers(target);
-  Replace(target, Content{{}, &write}, backup, true);
+  const std::string refusal = WriteRefusal(target);
+  if (refusal.empty()) RemoveLeftOvers(target);
+  Replace(target, refusal, Content{{}, &write}, backup, true);
 }
 
 void WritePictureFile(const std::string& target, std::string_view bytes) {
@@ -796,7 +798,8 @@ void WritePictureFile(const std::string& target, std::string_view bytes) {
   const Written created = TryWriteNewFile(target, bytes);
   if (created.Ok()) return;
   if (!created.existed) throw FileCreateError(target, created.reason);
-  Replace(ResolveLinks(target), Content{bytes}, false, false);
+  const std::string resolved = ResolveLinks(target);
+  Replace(resolved, WriteRefusal(resolved), Content{bytes}, false, false);
 }
 
 }  // namespace gp::fs
