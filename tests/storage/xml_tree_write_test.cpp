@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "storage/xml_tree.h"
 #include "test_files.h"
 
@@ -54,6 +57,38 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedCase{"say \"hi\"", "\"say \"\"hi\"\"\""}, QuotedCase{"\"", "\"\"\"\""},
                       QuotedCase{" x ", "\" x \""}, QuotedCase{"a\r\nb", "\"a\r\nb\""},
                       QuotedCase{"\\bl ", "\"\\bl \""}));
+
+// The escaping rules one after the other, each over the whole value, as they are defined.
+std::string EscapedStepByStep(std::string v) {
+  auto replaceAll = [&v](std::string_view from, std::string_view to) {
+    for (std::size_t at = v.find(from); at != std::string::npos; at = v.find(from, at + to.size()))
+      v.replace(at, from.size(), to);
+  };
+  replaceAll("&lt;", "&LT;");
+  replaceAll("&gt;", "&GT;");
+  replaceAll("<", "&lt;");
+  replaceAll(">", "&gt;");
+  replaceAll("\"", "\"\"");
+  return "\"" + v + "\"";
+}
+
+// Long values are scanned many bytes at a time: every special text at every place around those
+// steps, alone and next to another, escapes as the rules applied one by one escape it.
+TEST(XmlTreeWrite, LongValuesEscapeWhereverTheSpecialTextsStand) {
+  const std::vector<std::string> specials = {"<", ">", "\"", "&", "&lt;", "&gt;", "&lt", "<\"&gt;"};
+  for (const std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+    for (const std::string& special : specials) {
+      for (std::size_t at = 0; at + special.size() <= length; ++at) {
+        std::string value(length, 'x');
+        value.replace(at, special.size(), special);
+        if (at + special.size() + 3 <= length) value.replace(length - 1, 1, ">");
+        SCOPED_TRACE(value);
+        TvelXMLNode node("v", nullptr, value);
+        EXPECT_EQ(node.NodeText(0), "<v>\r\n  " + EscapedStepByStep(value) + "\r\n</v>\r\n");
+      }
+    }
+  }
+}
 
 TEST(XmlTreeWrite, AttributesAreNeitherEscapedNorChecked) {
   TvelXMLNode node("a");
