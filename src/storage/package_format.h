@@ -38,8 +38,6 @@ inline constexpr std::string_view kExportedKey = "Exported";
 inline constexpr std::string_view kDefaultPackageName = "unnamed";
 inline constexpr int kDefaultImageSize = 25;
 
-// The file-dialog filter of package files.
-inline constexpr std::string_view kPackageFileFilter = "XML Grinpack|*.xgp";
 inline constexpr std::string_view kPackageExtension = ".xgp";
 
 }  // namespace gp
