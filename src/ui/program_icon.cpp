@@ -4,11 +4,14 @@
 #include <QPixmap>
 #include <QString>
 
+#include "widgets/deferred_icon.h"
+
 namespace gp {
 
 QIcon ProgramIcon() {
-  // Decoded once: the application and every window share the pictures.
-  static const QIcon icon = [] {
+  // Decoded once, when a picture is first needed: the application and every window share them,
+  // and under a platform that never draws a window icon they are never decoded.
+  static const QIcon icon = DeferredIcon([] {
     QIcon pictures;
     for (int size : kProgramIconSizes) {
       // Qt's own PNG reader: a reader that may look for the format itself loads every image
@@ -18,7 +21,7 @@ QIcon ProgramIcon() {
       pictures.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return pictures;
-  }();
+  });
   return icon;
 }
 
