@@ -142,10 +142,6 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   InfoLabel = new QLabel(Panel5);
   InfoLabel->setObjectName("InfoLabel");
   {
-    QFont bold = InfoLabel->font();
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    InfoLabel->setFont(bold);
     QPalette p = InfoLabel->palette();
     p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Base));
     InfoLabel->setPalette(p);
@@ -169,7 +165,6 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   // Its text is carried as bytes when the code page changes.
   Memo1 = new gp::CodePageTextEdit(Panel6);
   Memo1->setObjectName("Memo1");
-  Memo1->setFont(FieldFont());
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -371,7 +366,6 @@ void TfrmMain::CreateEditingPanel() {
   auto field = [&](const char* name) {
     auto* e = new QLineEdit(pnlEditing);
     e->setObjectName(name);
-    e->setFont(FieldFont());
     e->setMinimumHeight(24);
     gp::MakePackageTextField(e);
     return e;
@@ -446,7 +440,6 @@ void TfrmMain::CreateEditingPanel() {
   cbProto->setObjectName("cbProto");
   cbProto->setEditable(true);
   cbProto->setInsertPolicy(QComboBox::NoInsert);
-  cbProto->setFont(FieldFont());
   cbProto->setToolTip("If empty then can be used for all protocols else for the named only");
   gp::MakePackageTextField(cbProto);
   // The list drops down while the user types, and the typing stays in the field.
@@ -454,6 +447,18 @@ void TfrmMain::CreateEditingPanel() {
   cbProto->completer()->setCaseSensitivity(Qt::CaseInsensitive);
   layout->addWidget(cbProto);
   layout->addStretch(1);
+}
+
+void TfrmMain::UseRecordFonts() {
+  if (recordFontsSet_) return;
+  recordFontsSet_ = true;
+  QFont bold = InfoLabel->font();
+  bold.setBold(true);
+  bold.setPixelSize(13);
+  InfoLabel->setFont(bold);
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{eName, eExpression, ePasteText, cbProto, Memo1})
+    field->setFont(FieldFont());
 }
 
 void TfrmMain::CreateImagesPanel() {
@@ -725,6 +730,7 @@ void TfrmMain::CaptionChanged() {
 // --- gp::DocumentView: the parts outside the record list and the panel ---------------------------
 
 void TfrmMain::SetAllExpressionsView(bool visible, const std::string& text) {
+  if (visible) UseRecordFonts();
   Memo1->setPlainText(ToScreen(text));
   if (visible) {
     Panel6->raise();

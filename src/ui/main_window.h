@@ -253,6 +253,11 @@ class TfrmMain : public TBaseMainForm,
   void CreateEditingPanel();
   void CreateImagesPanel();
   void CreateCodePageMenu();
+  // The record header's bold font and the fixed-pitch font of the fields and the memo, set when
+  // the first record or the all-expressions view is shown. Both panels start hidden and the
+  // header empty: loading two more fonts, and laying every field out again in one of them,
+  // before the window's first painting would be start-up time spent on nothing visible.
+  void UseRecordFonts();
   // main_window_recent.cpp
   void CreateRecentMenu();
   void UpdateRecentMenu();
@@ -350,6 +355,7 @@ class TfrmMain : public TBaseMainForm,
   QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   gp::RecordListModel* recordModel_ = nullptr;
   bool shown_ = false;
+  bool recordFontsSet_ = false;
   QString startFile_;
   std::vector<std::string> recentShown_;  // what mnuRecent lists now
   int listWidth_ = 200;

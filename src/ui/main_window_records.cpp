@@ -156,6 +156,7 @@ void TfrmMain::StartHideTimer() {
 void TfrmMain::ShowTimerTimer() {
   // Only once the panel's parent is on screen; until then, try again at the next tick.
   if (!Panel2->isVisible()) return;
+  UseRecordFonts();
   pnlEditing->setVisible(true);
   ShowTimer->stop();
 }
@@ -169,7 +170,10 @@ void TfrmMain::ClearRecordDisplay() {
   RxGIFAnimator1->setToolTip(QString());
 }
 
-void TfrmMain::SetInfoLabel(const std::string& text) { InfoLabel->setText(ToScreen(text)); }
+void TfrmMain::SetInfoLabel(const std::string& text) {
+  if (!text.empty()) UseRecordFonts();
+  InfoLabel->setText(ToScreen(text));
+}
 
 // --- the panel's fields -------------------------------------------------------------------------
 

@@ -30,6 +30,7 @@ class MainWindowActionsTest : public QObject {
   void buttonHintsSurviveEveryEnablingChange();
   void menuAndToolBarOrder();
   void designedLayoutAndFonts();
+  void allExpressionsViewUsesTheFieldFont();
 
  private:
   std::unique_ptr<Window> window_;
@@ -61,6 +62,14 @@ class ShortcutCatcher : public QObject {
 };
 
 QImage PictureOf(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
+
+// Fixed pitch as the text shows it (narrow and wide letters take the same room), 13 pixels high.
+void VerifyFieldFont(const QWidget* field) {
+  const QFontMetrics metrics(field->font());
+  QVERIFY2(metrics.horizontalAdvance("iiii") == metrics.horizontalAdvance("WWWW"),
+           qPrintable(field->objectName()));
+  QCOMPARE(field->font().pixelSize(), 13);
+}
 
 }  // namespace
 
@@ -229,22 +238,31 @@ void MainWindowActionsTest::designedLayoutAndFonts() {
   QCOMPARE(w->Panel8->height(), 15);
   QVERIFY(!w->pnlEditing->isVisible());
   QVERIFY(!w->Panel6->isVisible());
-  for (QWidget* field : std::initializer_list<QWidget*>{w->eName, w->eExpression, w->ePasteText,
-                                                        w->cbProto, w->Memo1}) {
-    // Fixed pitch as the text shows it: narrow and wide letters take the same room.
-    const QFontMetrics metrics(field->font());
-    QVERIFY2(metrics.horizontalAdvance("iiii") == metrics.horizontalAdvance("WWWW"),
-             qPrintable(field->objectName()));
-    QCOMPARE(field->font().pixelSize(), 13);
-  }
   QCOMPARE(w->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
 
-  // The editing panel, once shown, has its designed height and every field in it.
+  // The editing panel, once shown, has its designed height and every field in it, in the fixed
+  // pitch font; the header above it names the record in bold.
   w.ClickRow(0);
   QTRY_VERIFY(w->pnlEditing->isVisible());
   QVERIFY(w->pnlEditing->height() >= 320);
   QVERIFY(w->pnlEditing->geometry().bottom() < w->pnlEditing->parentWidget()->height());
   QVERIFY(w->cbProto->geometry().bottom() < w->pnlEditing->height());
+  for (QWidget* field :
+       std::initializer_list<QWidget*>{w->eName, w->eExpression, w->ePasteText, w->cbProto})
+    VerifyFieldFont(field);
+  QVERIFY(!w->InfoLabel->text().isEmpty());
+  QVERIFY(w->InfoLabel->font().bold());
+  QCOMPARE(w->InfoLabel->font().pixelSize(), 13);
+}
+
+void MainWindowActionsTest::allExpressionsViewUsesTheFieldFont() {
+  // Shown before any record is: the memo has the fields' font all the same.
+  const QString dir = Scratch("memo-font");
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  Window w(dir);
+  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  QTRY_VERIFY(w->Memo1->isVisible());
+  VerifyFieldFont(w->Memo1);
 }
 
 QTEST_MAIN(MainWindowActionsTest)
