@@ -27,11 +27,11 @@ QImage GrayOf(const QImage& source) {
   out.detach();
   const bool alpha = UsesAlpha(out);
   const QRgb key = KeyColor(out);
-  for (int x = 0; x < out.width(); ++x)
-    for (int y = 0; y < out.height(); ++y) {
-      const QRgb c = out.pixel(x, y);
-      if (alpha ? qAlpha(c) != 0 : c != key) out.setPixel(x, y, GrayColor(c));
-    }
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x)
+      if (alpha ? qAlpha(line[x]) != 0 : line[x] != key) line[x] = GrayColor(line[x]);
+  }
   return out;
 }
 
@@ -94,20 +94,26 @@ QImage DisabledToolImage(const QImage& image, QSize size) {
     // The picture's own transparency is the key: a half-covered edge pixel is visible and turns
     // grey over the magenta it was blended with; only what nothing covers stays transparent.
     const QImage source = AsArgb(image);
-    for (int y = 0; y < scratch.height(); ++y)
+    for (int y = 0; y < scratch.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+      const auto* cover =
+          y < source.height() ? reinterpret_cast<const QRgb*>(source.constScanLine(y)) : nullptr;
       for (int x = 0; x < scratch.width(); ++x) {
-        const bool covered = source.valid(x, y) && qAlpha(source.pixel(x, y)) != 0;
-        scratch.setPixel(x, y, covered ? GrayColor(scratch.pixel(x, y)) : 0);
+        const bool covered = cover && x < source.width() && qAlpha(cover[x]) != 0;
+        line[x] = covered ? GrayColor(line[x]) : 0;
       }
+    }
     return scratch;
   }
   QImage gray;
   GrayBitmap(scratch, gray);
   if (gray.isNull()) return scratch;  // an empty size: nothing to grey
   // Added with magenta as the transparent colour.
-  for (int y = 0; y < gray.height(); ++y)
+  for (int y = 0; y < gray.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(gray.scanLine(y));
     for (int x = 0; x < gray.width(); ++x)
-      if ((gray.pixel(x, y) & RGB_MASK) == (kMagenta & RGB_MASK)) gray.setPixel(x, y, 0);
+      if ((line[x] & RGB_MASK) == (kMagenta & RGB_MASK)) line[x] = 0;
+  }
   return gray;
 }
 

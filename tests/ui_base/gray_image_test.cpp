@@ -119,6 +119,17 @@ class GrayImageTest : public QObject {
     QCOMPARE(d.pixel(8, 8), blueAfter);
   }
 
+  // A picture smaller than the list's size covers only its own corner: beyond it, in either
+  // direction, nothing is drawn and all stays transparent.
+  void smallerPictureLeavesTheRestTransparent() {
+    QImage image = Filled(QSize(8, 6), kClear);
+    image.setPixel(7, 5, qRgb(0, 0, 255));
+    const QImage d = gp::DisabledToolImage(image, QSize(16, 16));
+    QCOMPARE(d.pixel(7, 5), Gray(154));
+    for (QPoint beyond : {QPoint(8, 5), QPoint(7, 6), QPoint(15, 15), QPoint(0, 0)})
+      QCOMPARE(d.pixel(beyond), kClear);
+  }
+
   // A glyph with a green outline that reaches its bottom-left corner (as the expression tool's
   // First Match picture has) must not keep that outline green when disabled.
   void glyphWithTransparencyGreysEveryVisiblePixel() {
