@@ -1,7 +1,7 @@
 # Debian packages the project uses, by purpose. Sourced by run.sh and test.sh.
 GP_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  libmagick++-dev tango-icon-theme fonts-dejavu-core)
+  libmagick++-dev libpng-dev tango-icon-theme fonts-dejavu-core)
 # Wine and the MinGW C compiler run the platform's own image-list reader in the normal suite;
 # pidgin-data's default smiley theme is imported whole by the theme tests.
 GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-64 pidgin-data)

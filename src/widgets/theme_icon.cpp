@@ -5,10 +5,11 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include "widgets/png_file.h"
 
 namespace gp {
 
@@ -62,14 +63,12 @@ QString OwnThemeFile(const QString& name, int size) {
 }
 
 QImage ThemePicture(const QString& name, int size) {
-  // While our theme is the one in use, its file is read directly with Qt's own PNG reader: the
-  // theme engine's reader asks every image plug-in first, loading them all at start-up.
+  // While our theme is the one in use, its file is read directly: the theme engine's reader
+  // asks every image plug-in first, loading them all at start-up.
   if (QIcon::themeName() == kIconTheme) {
     const QString file = OwnThemeFile(name, size);
     if (!file.isEmpty()) {
-      QImageReader reader(file, "png");
-      reader.setAutoDetectImageFormat(false);
-      const QImage image = reader.read();
+      const QImage image = ReadPngFile(file);
       if (!image.isNull()) return image;
     }
   }
