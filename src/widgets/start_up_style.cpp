@@ -5,6 +5,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include "widgets/deferred_icon.h"
+
 namespace gp {
 namespace {
 
@@ -56,14 +58,18 @@ QIcon StartUpStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     const QPalette palette = option   ? option->palette
                              : widget ? widget->palette()
                                       : standardPalette();
-    return ExtensionArrow(icon == SP_ToolBarVerticalExtensionButton,
-                          palette.color(QPalette::ButtonText));
+    const bool down = icon == SP_ToolBarVerticalExtensionButton;
+    const QColor colour = palette.color(QPalette::ButtonText);
+    // Drawn when first shown: a tool bar shows its arrow only when its buttons do not fit.
+    return DeferredIcon([down, colour] { return ExtensionArrow(down, colour); });
   }
   if (icon == SP_LineEditClearButton) {
     const QPalette palette = option   ? option->palette
                              : widget ? widget->palette()
                                       : standardPalette();
-    return ClearButton(palette.color(QPalette::Mid));
+    const QColor disc = palette.color(QPalette::Mid);
+    // Drawn when first shown: the button shows only once the field holds text.
+    return DeferredIcon([disc] { return ClearButton(disc); });
   }
   return QProxyStyle::standardIcon(icon, option, widget);
 }
