@@ -1027,6 +1027,7 @@ void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
 void TvelXMLTree::SetText(std::string_view text) {
   // Never null, even for an empty text: the reader looks at its bytes with memchr.
   auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(text.size(), 1));
+  if (text.size() >= kLargeTextBytes) gp::sys::AdviseLargePages(bytes.get(), text.size());
   if (!text.empty()) std::memcpy(bytes.get(), text.data(), text.size());
   Read(std::move(bytes), text.size());
 }
