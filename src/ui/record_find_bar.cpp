@@ -18,7 +18,6 @@ RecordFindBar::RecordFindBar(QWidget* parent) : QWidget(parent) {
   eFind->setObjectName("eFind");
   eFind->setPlaceholderText("Find");
   eFind->setToolTip("Keep the records whose name, expression, paste text or protocol holds this");
-  eFind->setClearButtonEnabled(true);
   MakePackageTextField(eFind);
   layout->addWidget(eFind, 1);
   btnFindFires = new QToolButton(this);
@@ -33,6 +32,11 @@ RecordFindBar::RecordFindBar(QWidget* parent) : QWidget(parent) {
   clear->setShortcutContext(Qt::WidgetShortcut);
   connect(clear, &QAction::triggered, eFind, &QLineEdit::clear);
   eFind->addAction(clear);
+  // The clear button shows only while the box holds text: it is made with the first text, not at
+  // every start.
+  connect(eFind, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!text.isEmpty() && !eFind->isClearButtonEnabled()) eFind->setClearButtonEnabled(true);
+  });
   connect(eFind, &QLineEdit::textChanged, this, &RecordFindBar::Changed);
   connect(btnFindFires, &QToolButton::toggled, this, &RecordFindBar::Changed);
 }

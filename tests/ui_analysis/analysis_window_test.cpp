@@ -310,6 +310,16 @@ void AnalysisWindowTest::findKeepsTheRowsThatHoldOrFireOnTheText() {
   QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);  // clearing brings all back
   QCOMPARE(w->pnlFind->eFind->text(), QString());
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
+
+  // So does the box's clear button, there while it holds text.
+  Window::Type(w->pnlFind->eFind, ":-*");
+  QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
+  auto* clearButton = w->pnlFind->eFind->findChild<QToolButton*>();
+  QVERIFY(clearButton != nullptr);
+  QVERIFY(clearButton->isVisible());
+  QTest::mouseClick(clearButton, Qt::LeftButton);
+  QCOMPARE(w->pnlFind->eFind->text(), QString());
+  QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
 }
 
 void AnalysisWindowTest::commandsActOnTheRowsShown() {
