@@ -18,6 +18,7 @@
 
 #include "editing/anim_images.h"
 #include "editing/package_document.h"
+#include "file_drops.h"
 #include "gif_maker.h"
 #include "image_package.h"
 #include "strip_change_count.h"
@@ -27,31 +28,6 @@
 using namespace gp::testing;
 
 namespace {
-
-// Sends a drag of these files, dropped at the middle of target, to the window as a whole. True
-// when the window took the drop; the command it starts has run when this returns.
-bool DropFiles(TfrmMain* window, QWidget* target, const QStringList& files) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-  data.setUrls(urls);
-  QWindow* handle = window->windowHandle();
-  const QPointF at = target->mapTo(window, target->rect().center());
-  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-  QDragEnterEvent enter(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(handle, &enter);
-  QDragMoveEvent move(at.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
-  if (enter.isAccepted()) QCoreApplication::sendEvent(handle, &move);
-  if (!enter.isAccepted() || !move.isAccepted() || move.dropAction() != Qt::CopyAction) {
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(handle, &leave);
-    return false;
-  }
-  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(handle, &drop);
-  QCoreApplication::processEvents();
-  return drop.isAccepted();
-}
 
 QString WriteBitmap(const QString& dir, const QString& name, int w, int h, const char* format) {
   QImage image(w, h, QImage::Format_RGB32);
