@@ -124,8 +124,9 @@ class EditRecorder {
                                SettingsEdit strip) = 0;
   virtual void RecordsRemoved(TakenRecords records) = 0;
   virtual void RecordsMoved(OrderChange change, RecordMove how) = 0;
-  // Add Image: strip images first .. first + count - 1 were appended.
-  virtual void StripImagesAdded(int first, int count) = 0;
+  // Add Image: strip images first .. first + count - 1 were appended; `strip` holds the empty
+  // strip that was made anew at another size for them (OtherStrip null when the strip stayed).
+  virtual void StripImagesAdded(int first, int count, SettingsEdit strip) = 0;
   virtual void StripImageRemoved(TakenImages image, StoredImageIndexes before) = 0;
   virtual void AnimImageChanged(TvelXMLNode& record, StoredAnimImage before,
                                 StoredAnimImage after) = 0;

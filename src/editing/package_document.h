@@ -190,9 +190,11 @@ class PackageDocument {
   void RecreateImageList(bool rgba32);
   // Add Image: the pictures go at the end of the strip, each by its kind's rule when it fits the
   // strip's size (FitsStrip) and brought to that size as `fit` says when it does not. With
-  // `emptyStripSize`, a strip without images first takes that size. Listeners hear of one change;
-  // the images that went in count as one edit, also when a picture fails part way (it raises,
-  // and the ones before it stay). Returns how many images went in.
+  // `emptyStripSize`, a strip without images first takes that size, kept in the edit so that
+  // taking the images back gives the old size back. Listeners hear of one change; the images
+  // that went in count as one edit, also when a picture fails part way (it raises, and the ones
+  // before it stay). When none went in, the strip keeps its size and nothing is an edit.
+  // Returns how many images went in.
   int AddStripPictures(const std::vector<StripPicture>& pictures,
                        PictureFit fit = PictureFit::Scale,
                        std::optional<StripSize> emptyStripSize = std::nullopt);
@@ -268,6 +270,11 @@ class PackageDocument {
   void ShowEditor();
   void AddProtocol(const std::string& proto);
   void SelectOnly(int row);
+  // The empty strip is made anew at `size`: with `rgba32` 32-bit with a mask (the package's
+  // settings then say so), else at the depth it had. The edit keeps the old strip and the
+  // settings before and after, so that RestoreSettings takes this back as it takes a size change
+  // back. Nothing changes when the size is not one a strip can have (it raises).
+  SettingsEdit MakeEmptyStripAnew(StripSize size, bool rgba32);
   // The rows of the tree's records, without a notice.
   void FillRows();
   // One row's record out of the tree, into `taken`, without a notice.

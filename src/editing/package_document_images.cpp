@@ -2,45 +2,77 @@
 // pictures to it, the thumbnails parallel to the rows and the animated-image column's size.
 
 #include <algorithm>
+#include <exception>
 
 #include "editing/anim_images.h"
+#include "editing/guard_scope.h"
 #include "editing/package_document.h"
+#include "storage/package_format.h"
 
 namespace gp {
+
+namespace {
+
+// Each picture by its kind's rule when it fits the strip's size, else brought to that size.
+void AddFittedPictures(TImageList& strip, const std::vector<StripPicture>& pictures,
+                       PictureFit fit) {
+  const int width = strip.Width(), height = strip.Height();
+  for (const StripPicture& picture : pictures) {
+    if (FitsStrip(picture, width, height))
+      AddPictureToStrip(strip, picture);
+    else
+      strip.AddWithAlpha(FitPicture(StripPictureArgb(picture), width, height, fit));
+  }
+}
+
+}  // namespace
 
 void PackageDocument::RecreateImageList(bool rgba32) {
   const uint16_t colour = rgba32 ? TImageList::ilcColor32 : TImageList::ilcColor16;
   ilEmotions_.Recreate(ilEmotions_.Width(), ilEmotions_.Height(), colour | TImageList::ilcMask);
 }
 
+SettingsEdit PackageDocument::MakeEmptyStripAnew(StripSize size, bool rgba32) {
+  SettingsEdit edit;
+  edit.Before = CurrentSettings();
+  const uint16_t flags =
+      rgba32 ? uint16_t(TImageList::ilcColor32 | TImageList::ilcMask) : ilEmotions_.Flags();
+  // Made before anything changes: a size no strip can have raises here.
+  edit.OtherStrip = std::make_unique<TImageList>(size.Width, size.Height, flags);
+  GuardScope guard(suppressChanges_);
+  if (rgba32) Write32BitIcons(*dataBase_, true);
+  ilEmotions_.SwapContents(*edit.OtherStrip);
+  edit.After = CurrentSettings();
+  return edit;
+}
+
 int PackageDocument::AddStripPictures(const std::vector<StripPicture>& pictures, PictureFit fit,
                                       std::optional<StripSize> emptyStripSize) {
   const int before = ilEmotions_.Count();
-  // Declared before the update, so that listeners hear of the strip before the edit is noted;
-  // on every way out, a failing picture included.
-  struct NoteAdded {
-    PackageDocument& document;
-    int before;
-    ~NoteAdded() {
-      const int added = document.ilEmotions_.Count() - before;
-      if (added == 0) return;
-      document.SetModified();
-      if (document.recorder_) document.recorder_->StripImagesAdded(before, added);
+  SettingsEdit strip;
+  std::exception_ptr failure;
+  {
+    // Listeners hear of the strip once, before the edit is noted.
+    TImageListUpdate update(ilEmotions_);
+    if (emptyStripSize && before == 0) strip = MakeEmptyStripAnew(*emptyStripSize, false);
+    try {
+      AddFittedPictures(ilEmotions_, pictures, fit);
+    } catch (...) {
+      failure = std::current_exception();
     }
-  } note{*this, before};
-  TImageListUpdate update(ilEmotions_);
-  if (emptyStripSize && ilEmotions_.Count() == 0) {
-    ilEmotions_.SetWidth(emptyStripSize->Width);
-    ilEmotions_.SetHeight(emptyStripSize->Height);
+    // A size with no image in it is not worth an edit: the strip stays as it was.
+    if (ilEmotions_.Count() == before && strip.OtherStrip) {
+      ilEmotions_.SwapContents(*strip.OtherStrip);
+      strip.OtherStrip.reset();
+    }
   }
-  const int width = ilEmotions_.Width(), height = ilEmotions_.Height();
-  for (const StripPicture& picture : pictures) {
-    if (FitsStrip(picture, width, height))
-      AddPictureToStrip(ilEmotions_, picture);
-    else
-      ilEmotions_.AddWithAlpha(FitPicture(StripPictureArgb(picture), width, height, fit));
+  const int added = ilEmotions_.Count() - before;
+  if (added > 0) {
+    SetModified();
+    if (recorder_) recorder_->StripImagesAdded(before, added, std::move(strip));
   }
-  return ilEmotions_.Count() - before;
+  if (failure) std::rethrow_exception(failure);
+  return added;
 }
 
 int PackageDocument::AddStripPicture(const StripPicture& picture) {

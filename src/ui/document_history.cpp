@@ -112,8 +112,8 @@ void DocumentHistory::RecordsMoved(gp::OrderChange change, gp::RecordMove how) {
   Push(new MoveRecordsCommand(document_, std::move(change), how));
 }
 
-void DocumentHistory::StripImagesAdded(int first, int count) {
-  if (count > 0) Push(new AddStripImagesCommand(document_, first, count));
+void DocumentHistory::StripImagesAdded(int first, int count, gp::SettingsEdit strip) {
+  if (count > 0) Push(new AddStripImagesCommand(document_, first, count, std::move(strip)));
 }
 
 void DocumentHistory::StripImageRemoved(gp::TakenImages image, gp::StoredImageIndexes before) {

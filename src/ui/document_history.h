@@ -51,7 +51,7 @@ class DocumentHistory : public QObject, private gp::EditRecorder {
                        gp::SettingsEdit strip) override;
   void RecordsRemoved(gp::TakenRecords records) override;
   void RecordsMoved(gp::OrderChange change, gp::RecordMove how) override;
-  void StripImagesAdded(int first, int count) override;
+  void StripImagesAdded(int first, int count, gp::SettingsEdit strip) override;
   void StripImageRemoved(gp::TakenImages image, gp::StoredImageIndexes before) override;
   void AnimImageChanged(TvelXMLNode& record, gp::StoredAnimImage before,
                         gp::StoredAnimImage after) override;

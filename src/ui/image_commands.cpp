@@ -1,15 +1,20 @@
 #include "ui/image_commands.h"
 
-AddStripImagesCommand::AddStripImagesCommand(gp::PackageDocument& document, int first, int count)
+AddStripImagesCommand::AddStripImagesCommand(gp::PackageDocument& document, int first, int count,
+                                             gp::SettingsEdit strip)
     : DocumentCommand(document, count == 1 ? "Add Image" : "Add Images"),
       first_(first),
-      count_(count) {}
+      count_(count),
+      strip_(std::move(strip)) {}
 
 void AddStripImagesCommand::Undo(gp::PackageDocument& document) {
   taken_ = document.TakeStripImages(first_, count_);
+  if (strip_.OtherStrip) document.RestoreSettings(strip_, true);
 }
 
 void AddStripImagesCommand::Redo(gp::PackageDocument& document) {
+  // The strip's size first: the images are of that size.
+  if (strip_.OtherStrip) document.RestoreSettings(strip_, false);
   document.PutBackStripImages(taken_);
 }
 

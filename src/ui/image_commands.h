@@ -5,10 +5,12 @@
 #include "editing/strip_images.h"
 #include "ui/document_command.h"
 
-// Add Image: strip images appended at the end; undone, they wait here.
+// Add Image: strip images appended at the end, with the empty strip made anew at another size
+// for them, if any; undone, they wait here.
 class AddStripImagesCommand : public DocumentCommand {
  public:
-  AddStripImagesCommand(gp::PackageDocument& document, int first, int count);
+  AddStripImagesCommand(gp::PackageDocument& document, int first, int count,
+                        gp::SettingsEdit strip = {});
 
  protected:
   void Undo(gp::PackageDocument& document) override;
@@ -18,6 +20,7 @@ class AddStripImagesCommand : public DocumentCommand {
   int first_;
   int count_;
   gp::TakenImages taken_;
+  gp::SettingsEdit strip_;
 };
 
 // Remove Image: the image and every record's index before the renumbering.

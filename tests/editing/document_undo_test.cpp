@@ -5,6 +5,7 @@
 
 #include "editing/document_edits.h"
 #include "editing/package_document.h"
+#include "editing/strip_images.h"
 #include "fake_window.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -36,7 +37,10 @@ struct KeepingRecorder : EditRecorder {
     told.push_back("move");
     moved = std::move(change);
   }
-  void StripImagesAdded(int, int) override { told.push_back("strip-add"); }
+  void StripImagesAdded(int, int, SettingsEdit strip) override {
+    told.push_back("strip-add");
+    settings = std::move(strip);
+  }
   void StripImageRemoved(TakenImages, StoredImageIndexes) override {
     told.push_back("strip-remove");
   }
@@ -180,6 +184,58 @@ TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   EXPECT_EQ(f.doc.Strip().Width(), kDefaultImageSize);
   EXPECT_EQ(f.doc.Strip().Flags(), flags);
   EXPECT_EQ(f.doc.Strip().Count(), 0);
+}
+
+// Add Image can give an empty strip the first picture's size; the edit keeps the size it had, so
+// that taking the images back gives the strip of before, and making them again the one after.
+TEST(DocumentUndo, PicturesThatSizedAnEmptyStripGoWithThatSize) {
+  UndoFixture f(2);
+  const std::string settings = f.doc.DataBase()->Settings()->NodeText();
+  const std::string empty = f.doc.Strip().WriteData();
+  const StripPicture face{StripPictureKind::AlphaPicture, TPixelImage(16, 16, 0x80FF0000u), {}};
+  ASSERT_EQ(f.doc.AddStripPictures({face}, PictureFit::Scale, PackageDocument::StripSize{16, 16}),
+            1);
+  ASSERT_EQ(f.recorder.told, std::vector<std::string>{"strip-add"});
+  ASSERT_TRUE(f.recorder.settings.OtherStrip);
+  const std::string added = f.doc.Strip().WriteData();
+
+  TakenImages images = f.doc.TakeStripImages(0, 1);
+  f.doc.RestoreSettings(f.recorder.settings, true);
+  EXPECT_EQ(f.doc.Strip().WriteData(), empty);
+  EXPECT_EQ(f.doc.Strip().Width(), kDefaultImageSize);
+  EXPECT_EQ(f.doc.DataBase()->Settings()->NodeText(), settings);
+  f.doc.RestoreSettings(f.recorder.settings, false);
+  f.doc.PutBackStripImages(images);
+  EXPECT_EQ(f.doc.Strip().WriteData(), added);
+}
+
+// When no picture goes in, the empty strip keeps its size and nothing counts as an edit.
+TEST(DocumentUndo, AnEmptyStripKeepsItsSizeWhenNoPictureGoesIn) {
+  struct Case {
+    const char* name;
+    std::vector<StripPicture> pictures;
+    bool raises;
+  };
+  // One image a pixel: more images than a package can store, refused before any goes in.
+  const StripPicture tooMany{
+      StripPictureKind::Bitmap, TPixelImage(TImageList::kMaxCount + 1, 1, 0xFF00FF00u), {}};
+  const Case cases[] = {{"no pictures", {}, false}, {"a picture refused whole", {tooMany}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UndoFixture f(1);
+    const std::string empty = f.doc.Strip().WriteData();
+    auto add = [&] {
+      return f.doc.AddStripPictures(c.pictures, PictureFit::Scale,
+                                    PackageDocument::StripSize{1, 1});
+    };
+    if (c.raises)
+      EXPECT_THROW(add(), std::exception);
+    else
+      EXPECT_EQ(add(), 0);
+    EXPECT_EQ(f.doc.Strip().WriteData(), empty);
+    EXPECT_TRUE(f.recorder.told.empty());
+    EXPECT_FALSE(f.doc.Modified());
+  }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 
+#include "file_drops.h"
 #include "gif_maker.h"
 #include "pictures/gif_image.h"
+#include "ui/theme_prompts.h"
 #include "widgets/options_form.h"
 #include "window_fixture.h"
 
@@ -28,6 +30,8 @@ class MainWindowUndoTest : public QObject {
  private slots:
   void everyCommandUndoneAndRedoneGivesTheExactFiles_data();
   void everyCommandUndoneAndRedoneGivesTheExactFiles();
+  void picturesThatSizeAnEmptyStripAreTakenBackWithTheSize_data();
+  void picturesThatSizeAnEmptyStripAreTakenBackWithTheSize();
   void undoToTheSavedStateLeavesNothingToSave();
   void loadingOrNewStartsANewHistory();
   void actionsNameWhatTheyTakeBackAndAnswerTheirKeys();
@@ -80,6 +84,23 @@ QString WritePicture(const QString& dir, int images) {
   const QString path = dir + "/pictures.bmp";
   if (!image.save(path, "BMP")) qFatal("cannot write %s", qPrintable(path));
   return path;
+}
+
+// A 16 x 16 face, smaller than a new strip's 25 x 25 images.
+QString WriteSmallFace(const QString& dir) {
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(qRgba(250, 200, 0, 255));
+  image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  const QString path = dir + "/face.png";
+  if (!image.save(path, "PNG")) qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+// A Pidgin theme of that one face.
+QString WriteSmallTheme(const QString& dir) {
+  WriteSmallFace(dir);
+  WriteAll(dir + "/theme", "Name=Small\n[default]\nface.png :-)\n");
+  return dir + "/theme";
 }
 
 QByteArray Saved(Window& w, const QString& path) {
@@ -180,6 +201,73 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
   // And once more, from the file written after the redo.
   w.Trigger("actnUndo");
   QCOMPARE(Saved(w, package), before);
+  QVERIFY(w.prompts.Errors().isEmpty());
+}
+
+void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize_data() {
+  QTest::addColumn<Command>("command");
+  QTest::addColumn<QString>("name");
+  // Each offers the first picture's size for the empty strip, and the user takes it.
+  auto row = [](const char* tag, const char* name, Command command) {
+    QTest::newRow(tag) << Command([command](Window& w) {
+      w.prompts.AnswerChoose(gp::kSizeFirstPicture);
+      command(w);
+    }) << QString(name);
+  };
+  row("Add Image", "Add Image", [](Window& w) {
+    w.prompts.AnswerOpenFiles({WriteSmallFace(w.dir)});
+    w.Trigger("actnAddImage");
+  });
+  row("pictures dropped on the strip", "Add Image", [](Window& w) {
+    QVERIFY(DropFiles(w.form.get(), w->Images->viewport(), {WriteSmallFace(w.dir)}));
+  });
+  row("Add Records from Pictures", "Add Records", [](Window& w) {
+    w.prompts.AnswerOpenFiles({WriteSmallFace(w.dir)});
+    w.Trigger("actnAddRecordsFromPictures");
+  });
+  row("pictures dropped on the record list", "Add Records", [](Window& w) {
+    QVERIFY(DropFiles(w.form.get(), w->ListView->viewport(), {WriteSmallFace(w.dir)}));
+  });
+  row("Import Theme", "Add Records", [](Window& w) {
+    w.prompts.AnswerOpenFile(WriteSmallTheme(w.dir));
+    w.Trigger("actnImportTheme");
+  });
+}
+
+void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize() {
+  QFETCH(Command, command);
+  QFETCH(QString, name);
+  const QString dir = Scratch("empty-strip");
+  const QString package = WritePackage(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  Window w(dir);
+  QCOMPARE(w.Doc().Strip().Count(), 0);
+  QCOMPARE(w.Doc().Strip().Width(), 25);
+  // Saved once as the program writes it; the second record in the panel.
+  w.Doc().SetModified();
+  w.ClickRow(1);
+  const QByteArray before = Saved(w, package);
+  QVERIFY(before.contains("<ImageWidth>"));
+
+  command(w);
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.Doc().Strip().Width(), 16);
+  QCOMPARE(w.Action("actnUndo")->text(), "Undo " + name);
+  const QByteArray after = Saved(w, package);
+
+  w.Trigger("actnUndo");
+  QCOMPARE(w.Doc().Strip().Width(), 25);
+  QCOMPARE(w.Doc().Strip().Height(), 25);
+  QCOMPARE(Saved(w, package), before);
+  w.Trigger("actnRedo");
+  QCOMPARE(w.Doc().Strip().Width(), 16);
+  QCOMPARE(Saved(w, package), after);
+  w.Trigger("actnUndo");
+  QCOMPARE(Saved(w, package), before);
+  // What the strip view and the selector show follows the strip back.
+  QCOMPARE(w->Images->count(), 0);
+  QCOMPARE(w->ImageSelector->count(), 0);
   QVERIFY(w.prompts.Errors().isEmpty());
 }
 

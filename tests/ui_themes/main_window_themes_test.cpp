@@ -201,9 +201,15 @@ class MainWindowThemesTest : public QObject {
     const QString dir = Scratch("pictures");
     WriteFace(dir + "/grin.png", qRgba(255, 0, 0, 255));
     WriteAll(dir + "/wave.gif", Gif());
+    // A package whose strip is 16 x 16, without a picture yet.
+    const QString package = dir + "/pkg.xgp";
+    WriteAll(package,
+             "<dataroot />\r\n<lists />\r\n<settings>\r\n  <ImageWidth>\r\n    \"16\"\r\n"
+             "  </ImageWidth>\r\n  <ImageHeight>\r\n    \"16\"\r\n  </ImageHeight>\r\n"
+             "</settings>\r\n");
+    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
     Window w(dir);
-    // An empty strip of 16 x 16, without a picture yet.
-    w.Doc().AddStripPictures({}, gp::PictureFit::Scale, gp::PackageDocument::StripSize{16, 16});
+    QCOMPARE(w.Doc().Strip().Width(), 16);
     w.prompts.AnswerOpenFiles({dir + "/grin.png", dir + "/wave.gif"});
     w.Trigger("actnAddRecordsFromPictures");
     QVERIFY(w.prompts.AllAnswered());
