@@ -73,10 +73,11 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
   }
 }
 
-bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
+bool StoreAnimImage(PackageDocument& document, std::string_view gif,
                     const TPixelImage& firstFrameBitmap) {
   if (!document.CurrentRecord()) return false;
   TvelXMLNode& record = *document.CurrentRecord();
+  const int row = document.RowOf(record);
   const StoredAnimImage before = document.StoredAnim(record);
   auto report = [&] {
     if (EditRecorder* recorder = document.Recorder())
@@ -102,9 +103,9 @@ bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
   return true;
 }
 
-void ClearAnimImage(PackageDocument& document, int row, int shownWidth, int shownHeight) {
+void ClearAnimImage(PackageDocument& document, int shownWidth, int shownHeight) {
   const bool wasWidest = shownWidth >= document.AnimWidth() || shownHeight >= document.AnimHeight();
-  StoreAnimImage(document, row, {}, {});
+  StoreAnimImage(document, {}, {});
   if (wasWidest) document.UpdateAnimColumnSize();
 }
 

@@ -65,15 +65,16 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
 // is reported once; the record is still shown, so that its GIF can be replaced or cleared.
 void LoadAnimImage(PackageDocument& document, AnimImageHost& host);
 
-// StoreAnimImage for the current record, whose row is `row`: `gif` empty stores "no animated
-// image". `firstFrameBitmap` is the new GIF's frame 0 (ignored when `gif` is empty). Returns
-// false when nothing changed (no GIF before and none now).
-bool StoreAnimImage(PackageDocument& document, int row, std::string_view gif,
+// StoreAnimImage for the current record, whose own row gets the thumbnail (in the
+// all-expressions view the panel keeps its record while other rows are selected): `gif` empty
+// stores "no animated image". `firstFrameBitmap` is the new GIF's frame 0 (ignored when `gif` is
+// empty). Returns false when nothing changed (no GIF before and none now).
+bool StoreAnimImage(PackageDocument& document, std::string_view gif,
                     const TPixelImage& firstFrameBitmap);
 
 // BtnClearGifClick after the animator was emptied: `shownWidth` x `shownHeight` is the size of
 // the GIF the animator showed before (0 x 0 when none). The column is recomputed when that GIF
 // was as wide or as high as the column.
-void ClearAnimImage(PackageDocument& document, int row, int shownWidth, int shownHeight);
+void ClearAnimImage(PackageDocument& document, int shownWidth, int shownHeight);
 
 }  // namespace gp

@@ -106,6 +106,8 @@ class PackageDocument {
   int SelectedCount() const { return static_cast<int>(SelectedRows().size()); }
   // The first selected row, -1 when none.
   int SelectedRow() const;
+  // The row that shows the record, -1 when none does.
+  int RowOf(const TvelXMLNode& record) const;
 
   const std::vector<std::string>& ProtocolList() const { return protocols_; }
 

@@ -39,6 +39,12 @@ int PackageDocument::SelectedRow() const {
   return rows.empty() ? -1 : rows.front();
 }
 
+int PackageDocument::RowOf(const TvelXMLNode& record) const {
+  for (int i = 0; i < RowCount(); ++i)
+    if (rows_[i].Record == &record) return i;
+  return -1;
+}
+
 int PackageDocument::FocusedRow() const {
   const int row = view_.CurrentRow();
   return row >= 0 && row < RowCount() ? row : -1;

@@ -333,8 +333,7 @@ void TfrmMain::AddGifFile(const QString& file) {
       return;
     }
     images_->Show(gif);
-    gp::StoreAnimImage(*document_, document_->SelectedRow(), gif.Bytes(),
-                       gp::ToPixelImage(gif.Frame0Bitmap()));
+    gp::StoreAnimImage(*document_, gif.Bytes(), gp::ToPixelImage(gif.Frame0Bitmap()));
   });
 }
 
@@ -343,7 +342,7 @@ void TfrmMain::BtnClearGifClick() {
     const TGIFImage& shown = images_->Shown();
     const int width = shown.Width(), height = shown.Height();
     images_->Stop();
-    gp::ClearAnimImage(*document_, document_->SelectedRow(), width, height);
+    gp::ClearAnimImage(*document_, width, height);
   });
 }
 

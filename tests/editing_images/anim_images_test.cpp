@@ -104,7 +104,7 @@ TEST(AnimImages, StoringWritesTheBytesAsCDataAndGrowsTheColumn) {
   f.Select(1);
   ASSERT_FALSE(f.doc.Modified());
   const std::string gif = Gif(40, 40);
-  ASSERT_TRUE(StoreAnimImage(f.doc, 1, gif, f.decoder.FirstFrameBitmap(gif)));
+  ASSERT_TRUE(StoreAnimImage(f.doc, gif, f.decoder.FirstFrameBitmap(gif)));
   EXPECT_TRUE(f.doc.Modified());
   const TvelXMLNode* image = f.doc.Rows()[1].Record->FindChild(kImageElement);
   ASSERT_NE(image, nullptr);
@@ -122,7 +122,7 @@ TEST(AnimImages, TheColumnGrowsOnAddAndShrinksOnlyWhenRecomputed) {
   auto store = [&](int row, int w, int h) {
     f.Select(row);
     const std::string gif = Gif(w, h);
-    StoreAnimImage(f.doc, row, gif, f.decoder.FirstFrameBitmap(gif));
+    StoreAnimImage(f.doc, gif, f.decoder.FirstFrameBitmap(gif));
   };
   store(1, 40, 40);
   EXPECT_EQ(f.doc.AnimWidth(), 40);
@@ -132,13 +132,13 @@ TEST(AnimImages, TheColumnGrowsOnAddAndShrinksOnlyWhenRecomputed) {
   // Clearing an image as large as the column recomputes it: only 32 and 16 are left.
   store(1, 40, 40);
   f.Select(1);
-  ClearAnimImage(f.doc, 1, 40, 40);
+  ClearAnimImage(f.doc, 40, 40);
   EXPECT_EQ(f.doc.AnimWidth(), 32);
   EXPECT_EQ(f.doc.AnimHeight(), 32);
   EXPECT_TRUE(f.doc.Thumbnails()[1].Empty());
   // Clearing the 16 by 16 GIF when the column is 32 by 32 leaves the column.
   f.Select(2);
-  ClearAnimImage(f.doc, 2, 16, 16);
+  ClearAnimImage(f.doc, 16, 16);
   EXPECT_EQ(f.doc.AnimWidth(), 32);
   EXPECT_TRUE(f.doc.Thumbnails()[2].Empty());
   EXPECT_TRUE(RecordGifBytes(*f.doc.Rows()[2].Record).empty());
@@ -148,9 +148,9 @@ TEST(AnimImages, ClearingARecordWithoutGifChangesNothing) {
   AnimFixture f;
   f.Load({{"a", {}, {}}});
   f.Select(0);
-  ClearAnimImage(f.doc, 0, 0, 0);
+  ClearAnimImage(f.doc, 0, 0);
   EXPECT_FALSE(f.doc.Modified());
-  EXPECT_FALSE(StoreAnimImage(f.doc, 0, {}, {}));
+  EXPECT_FALSE(StoreAnimImage(f.doc, {}, {}));
   EXPECT_EQ(f.doc.AnimWidth(), 0);
 }
 

@@ -81,6 +81,8 @@ class MainWindowImagesTest : public QObject {
   void addGifSizeRule_data();
   void addGifSizeRule();
   void clearGif();
+  void gifOfTheRecordTheAllExpressionsViewKeeps_data();
+  void gifOfTheRecordTheAllExpressionsViewKeeps();
   void removingRecordsRecomputesTheColumn();
   void aSelectedRowIsHighlightedOnlyBehindItsTexts();
   void notGifData();
@@ -385,6 +387,45 @@ void MainWindowImagesTest::clearGif() {
   w->BtnClearGif->click();
   QCOMPARE(w.Doc().AnimWidth(), 0);
   QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+}
+
+void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<int>("thumbnailWidth");  // row 1's afterwards
+  QTest::newRow("Add/replace") << "actnBtnAddGif" << 40;
+  QTest::newRow("Clear") << "actnBtnClearGif" << 0;
+}
+
+// The all-expressions view keeps the record it was opened on in the panel while other rows are
+// selected; the GIF commands act on that record, and its own row shows the change.
+void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps() {
+  QFETCH(QString, action);
+  QFETCH(int, thumbnailWidth);
+  const QString dir = Scratch(QString("all-expressions-gif-") + QTest::currentDataTag());
+  ImageWindow w(dir, {{"a", {}, Gif(16, 16)}, {"b", {}, Gif(24, 24)}, {"c", {}, {}}});
+  w.ClickRow(1);
+  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  QVERIFY(w->Panel6->isVisible());
+  w.ClickRow(0, Qt::ControlModifier);
+  QCOMPARE(w.Doc().SelectedRows(), std::vector<int>({0, 1}));
+  const TvelXMLNode* kept = w.Doc().CurrentRecord();
+  QVERIFY(kept == w.Doc().Rows()[1].Record);
+
+  if (thumbnailWidth > 0) w.prompts.AnswerOpenFile(WriteGif(dir, "new.gif", Gif(40, 40)));
+  w.Trigger(action.toLatin1().constData());
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.Doc().Thumbnails()[1].Width, thumbnailWidth);
+  QCOMPARE(gp::RecordGifBytes(*w.Doc().Rows()[1].Record).empty(), thumbnailWidth == 0);
+  // The other selected row keeps its record's GIF and thumbnail.
+  QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[0].Record) == Gif(16, 16));
+  QCOMPARE(w.Doc().Thumbnails()[0].Width, 16);
+  QVERIFY(w.Doc().Thumbnails()[2].Empty());
+
+  // Taken back, the kept record's row shows its old GIF again.
+  w.Trigger("actnUndo");
+  QCOMPARE(w.Doc().Thumbnails()[1].Width, 24);
+  QCOMPARE(w.Doc().Thumbnails()[0].Width, 16);
 }
 
 void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
