@@ -61,7 +61,9 @@ class PackageDocument {
   void RemoveListener(DocumentListener& listener);
 
   // --- document state ---------------------------------------------------------------------------
-  TXMLDataBase* DataBase() const { return dataBase_.get(); }
+  // The open package's tree, for reading: every change to it is one of the document's operations,
+  // so that listeners and the history hear of it.
+  const TXMLDataBase* DataBase() const { return dataBase_.get(); }
   // The open package's file; empty for a new package that was never saved.
   const std::string& PackageFile() const { return packageFile_; }
   // The package saved last, which start-up opens; the window keeps it in its settings file.
@@ -94,8 +96,11 @@ class PackageDocument {
   const TImageList& WorkingList() const { return ilTMP_; }
 
   // Every package loaded from a file or saved goes first on this list.
-  RecentFiles& Recent() { return recent_; }
   const RecentFiles& Recent() const { return recent_; }
+  // The list as the window's settings file kept it (RecentFiles::Assign).
+  void RestoreRecentFiles(const std::vector<std::string>& files) { recent_.Assign(files); }
+  // A file that is gone leaves the list; false when it was not on it.
+  bool ForgetRecentFile(const std::string& file) { return recent_.Remove(file); }
 
   // --- record list ------------------------------------------------------------------------------
   const std::vector<RecordRow>& Rows() const { return rows_; }

@@ -27,10 +27,14 @@ class TXMLDataBase {
   const std::string& FileName() const { return fileName_; }
   TvelXMLTree& Tree() { return *tree_; }
   const TvelXMLTree& Tree() const { return *tree_; }
-  // Never null; valid for the life of the object.
-  TvelXMLNode* DataRoot() const { return dataRoot_; }
-  TvelXMLNode* Lists() const { return lists_; }
-  TvelXMLNode* Settings() const { return settings_; }
+  // Never null; valid for the life of the object. A data file read through a const reference
+  // gives its top-level elements for reading only.
+  TvelXMLNode* DataRoot() { return dataRoot_; }
+  const TvelXMLNode* DataRoot() const { return dataRoot_; }
+  TvelXMLNode* Lists() { return lists_; }
+  const TvelXMLNode* Lists() const { return lists_; }
+  TvelXMLNode* Settings() { return settings_; }
+  const TvelXMLNode* Settings() const { return settings_; }
   // The top-level elements that the file read at creation lacked and that were added empty, in
   // the order dataroot, lists, settings; none for a data file made from the skeleton.
   const std::vector<std::string>& AddedTopLevel() const { return addedTopLevel_; }

@@ -56,7 +56,7 @@ void TfrmMain::UpdateRecentMenu() {
 
 void TfrmMain::OpenRecentFile(const std::string& file) {
   if (!gp::fs::FileExists(file)) {
-    document_->Recent().Remove(file);
+    document_->ForgetRecentFile(file);
     UpdateRecentMenu();
     Prompts().Ask(gp::WarningRequest(
         QString("The file \"%1\" no longer exists and has been taken off the recent files.")
@@ -74,7 +74,7 @@ void TfrmMain::LoadRecentSettings() {
   std::vector<std::string> files;
   for (int place = 0; place < gp::RecentFiles::kMaxFiles; ++place)
     files.push_back(AppSettings->ReadSetting(RecentKey(place), TSettingValue("")).Text());
-  document_->Recent().Assign(files);
+  document_->RestoreRecentFiles(files);
   UpdateRecentMenu();
 }
 

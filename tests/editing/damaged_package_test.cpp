@@ -45,7 +45,7 @@ TEST_P(DamagedOpenTest, AsksAndCancelKeepsThePreviousPackage) {
   f.doc.LoadPackage(good);
   f.Click(1);
   f.TypeName("Heart!");
-  TXMLDataBase* before = f.doc.DataBase();
+  const TXMLDataBase* before = f.doc.DataBase();
 
   f.prompts.saveAnswers.push_back(PromptAnswer::No);
   f.prompts.openAnswers.push_back(cut);

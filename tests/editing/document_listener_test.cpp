@@ -60,11 +60,9 @@ struct ListenedDocument : DocumentFixture {
   RecordingListener listener;
 
   explicit ListenedDocument(int records) {
-    doc.LoadPackage("");
-    TvelXMLNode* root = doc.DataBase()->DataRoot();
-    for (int i = 0; i < records; ++i) root->AddChild("record", "r" + std::to_string(i));
-    doc.FillRecordList();
-    doc.RebuildThumbnails();
+    LoadBuilt([records](TvelXMLNode& root) {
+      for (int i = 0; i < records; ++i) root.AddChild("record", "r" + std::to_string(i));
+    });
     doc.AddListener(listener);
   }
   ~ListenedDocument() { doc.RemoveListener(listener); }

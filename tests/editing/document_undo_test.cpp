@@ -59,15 +59,13 @@ struct UndoFixture : DocumentFixture {
   // Records r0 .. r(n-1) with image index i, a non-record element after r0, one thumbnail each.
   explicit UndoFixture(int records) {
     doc.SetEditRecorder(&recorder);
-    doc.LoadPackage("");
-    TvelXMLNode& root = *doc.DataBase()->DataRoot();
-    for (int i = 0; i < records; ++i) {
-      TvelXMLNode* record = root.AddChild("record", "r" + std::to_string(i));
-      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(i));
-      if (i == 0) root.AddChild("note", "kept in place");
-    }
-    doc.FillRecordList();
-    doc.RebuildThumbnails();
+    LoadBuilt([records](TvelXMLNode& root) {
+      for (int i = 0; i < records; ++i) {
+        TvelXMLNode* record = root.AddChild("record", "r" + std::to_string(i));
+        WriteAttribute(*record, kImageIndexAttribute, TSettingValue(i));
+        if (i == 0) root.AddChild("note", "kept in place");
+      }
+    });
     for (int i = 0; i < records; ++i) doc.SetThumbnail(i, TPixelImage(1, 1, uint32_t(i)));
     recorder.told.clear();
   }

@@ -4,6 +4,7 @@
 // and fail loudly when the document asks something the test did not expect.
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "editing/document_seams.h"
 #include "editing/package_document.h"
 #include "list_selection.h"
+#include "storage/xml_data_base.h"
 
 namespace gp::testing {
 
@@ -126,6 +128,17 @@ struct DocumentFixture {
   ~DocumentFixture() {
     doc.RemoveListener(view);
     doc.RemoveListener(view.selection);
+  }
+
+  // Opens a package whose dataroot holds what `build` puts there. It goes through a file, as the
+  // user's packages do: the document's own tree changes only by the document's operations.
+  void LoadBuilt(const std::function<void(TvelXMLNode& dataRoot)>& build) {
+    const std::string path = std::string(GP_TEST_TMP) + "/built.xgp";
+    std::filesystem::remove(path);
+    TXMLDataBase package(path);
+    build(*package.DataRoot());
+    package.Save();
+    doc.LoadPackage(path);
   }
 
   // The user clicks one row: the old one is deselected, the new one selected and focused.

@@ -81,7 +81,7 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
   f.doc.LoadPackage(good);
   f.Click(1);
   f.TypeName("Heart!");
-  TXMLDataBase* before = f.doc.DataBase();
+  const TXMLDataBase* before = f.doc.DataBase();
 
   f.prompts.saveAnswers.push_back(PromptAnswer::No);
   f.prompts.openAnswers.push_back(bad);
@@ -161,7 +161,7 @@ TEST_P(CraftedOpenTest, FailsWithItsCauseAndKeepsThePreviousPackage) {
   const std::string bad = GetParam().make(dir);
   DocumentFixture f;
   f.doc.LoadPackage(good);
-  TXMLDataBase* before = f.doc.DataBase();
+  const TXMLDataBase* before = f.doc.DataBase();
   try {
     f.doc.LoadPackage(bad);
     FAIL() << "opened";
@@ -427,15 +427,14 @@ class OptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   const OptionsCase& c = GetParam();
   DocumentFixture f;
-  f.doc.LoadPackage("");
+  f.LoadBuilt([](TvelXMLNode& root) {
+    for (int image : {2, 1}) {
+      TvelXMLNode* record = root.AddChild("record", "r");
+      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(image));
+    }
+  });
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
     f.doc.AddStripPicture({StripPictureKind::AlphaPicture, Square(25, colour), {}});
-  TvelXMLNode* root = f.doc.DataBase()->DataRoot();
-  for (int image : {2, 1}) {
-    TvelXMLNode* record = root->AddChild("record", "r");
-    WriteAttribute(*record, kImageIndexAttribute, TSettingValue(image));
-  }
-  f.doc.FillRecordList();
   f.Click(0);
 
   f.prompts.optionsAnswers.push_back([&](PackageOptions& o) {

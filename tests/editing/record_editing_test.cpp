@@ -20,15 +20,13 @@ struct RecordSpec {
 
 // A new package holding these records, listed.
 void Fill(DocumentFixture& f, const std::vector<RecordSpec>& records) {
-  f.doc.LoadPackage("");
-  TvelXMLNode* root = f.doc.DataBase()->DataRoot();
-  for (const RecordSpec& r : records) {
-    TvelXMLNode* record = root->AddChild("record", r.name);
-    if (r.expression) record->AddChild("Expression", *r.expression);
-    if (!r.proto.empty()) record->AddChild("Proto", r.proto);
-  }
-  f.doc.FillRecordList();
-  f.doc.RebuildThumbnails();
+  f.LoadBuilt([&records](TvelXMLNode& root) {
+    for (const RecordSpec& r : records) {
+      TvelXMLNode* record = root.AddChild("record", r.name);
+      if (r.expression) record->AddChild("Expression", *r.expression);
+      if (!r.proto.empty()) record->AddChild("Proto", r.proto);
+    }
+  });
 }
 
 std::vector<std::string> Captions(const PackageDocument& doc) {
@@ -53,13 +51,13 @@ std::vector<std::string> ChildNames(const TvelXMLNode& node) {
 
 TEST(RecordListTest, ListsOnlyRecordElementsAndLeavesOthersAlone) {
   DocumentFixture f;
-  f.doc.LoadPackage("");
-  TvelXMLNode* root = f.doc.DataBase()->DataRoot();
-  root->AddChild("record", "one");
-  root->AddChild("Record", "upper");
-  root->AddChild("records", "longer");
-  root->AddChild("record", "two");
-  f.doc.FillRecordList();
+  f.LoadBuilt([](TvelXMLNode& root) {
+    root.AddChild("record", "one");
+    root.AddChild("Record", "upper");
+    root.AddChild("records", "longer");
+    root.AddChild("record", "two");
+  });
+  const TvelXMLNode* root = f.doc.DataBase()->DataRoot();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"one", "two"}));
   // Listing gives every record a Proto child, nothing else.
   EXPECT_EQ(ChildNames(*f.doc.Rows()[0].Record), std::vector<std::string>{"Proto"});
