@@ -37,6 +37,11 @@ TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
     } catch (const std::bad_alloc&) {
       // The file's text is bounded in size, its tree is not: say whose tree did not fit.
       throw gp::OutOfMemoryError(fileName_, "its text");
+    } catch (const gp::ListIndexError&) {
+      // A NUL before the first token leaves no text, but the file is not empty: it is damaged
+      // (zeroed by a crash, or not text at all), and the tree's damage report says so. Reading
+      // it as holding nothing lets the caller name it as damaged like any other.
+      if (tree_->ReadDamage().nulOffset == gp::TextDamage::kNone) throw;
     }
     auto topLevel = [this](std::string_view name) {
       if (TvelXMLNode* found = tree_->FindChild(name)) return found;

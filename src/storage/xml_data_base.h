@@ -19,7 +19,9 @@ class TXMLDataBase {
  public:
   // Reads fileName when that file exists (adding missing top-level elements, not rewriting the
   // file); otherwise reads skeleton and, when fileName is not empty, saves it there at once.
-  // Throws gp::FileOpenError, gp::FileCreateError or gp::ListIndexError.
+  // Throws gp::FileOpenError, gp::FileCreateError or gp::ListIndexError (a file without any
+  // token; one whose first token a NUL byte cut off reads as holding nothing, and the tree's
+  // ReadDamage says where the NUL stood).
   explicit TXMLDataBase(std::string fileName, std::string_view skeleton = gp::kStandardSkeleton);
   TXMLDataBase(const TXMLDataBase&) = delete;
   TXMLDataBase& operator=(const TXMLDataBase&) = delete;

@@ -366,6 +366,8 @@ TEST_P(CliDamage, WarnsAndExitsWithThree) {
   const std::string example = ReadFile(kSmallSet);
   WriteFile(dir / "cut.xgp", example.substr(0, example.find("<PackageAuthor")));
   WriteFile(dir / "target.xgp", example);
+  WriteFile(dir / "nul-first.xgp", Bytes("\0") + example);
+  WriteFile(dir / "zeroed.xgp", std::string(512, '\0'));
   auto inScratch = [&dir](const std::string& text) {
     std::string out;
     for (const char c : text) out += c == '@' ? dir.string() + "/" : std::string(1, c);
@@ -383,6 +385,11 @@ const std::string kCutWarning =
     "grinpack: warning: @cut.xgp: This package looks damaged\n"
     "  1 element is not closed at the end of the file (settings): the file may be cut short.\n";
 
+const std::string kNulFirstDetails =
+    "  No dataroot, lists or settings element at the top level.\n"
+    "  A NUL byte at offset 0, which a text file does not hold: the rest of the file was not "
+    "read.\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliDamage,
     ::testing::Values(
@@ -395,6 +402,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "file was not read.\n",
                    "Records:         0\n"},
         DamageCase{"ListOfACutPackage", {"list", "@cut.xgp"}, 3, kCutWarning, "1\tHeart"},
+        DamageCase{"InfoOfAFileThatBeginsWithNul",
+                   {"info", "@nul-first.xgp"},
+                   3,
+                   "grinpack: warning: @nul-first.xgp: This file does not look like a package\n" +
+                       kNulFirstDetails,
+                   "Records:         0\n"},
+        DamageCase{"ListOfAZeroedFile",
+                   {"list", "@zeroed.xgp"},
+                   3,
+                   "grinpack: warning: @zeroed.xgp: This file does not look like a package\n" +
+                       kNulFirstDetails,
+                   ""},
         DamageCase{"MergeOfACutSource",
                    {"merge", "@target.xgp", "@cut.xgp"},
                    3,

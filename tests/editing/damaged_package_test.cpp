@@ -124,5 +124,59 @@ TEST(DamagedStartupTest, APackageThisProgramWroteAsksNothing) {
   EXPECT_EQ(f.doc.RowCount(), 4);
 }
 
+// A file that begins with a NUL (zeroed by a crash, say) holds no text at all, yet it is not an
+// empty file: each way in names it as damaged, and Cancel leaves things as they were.
+enum class Way { Open, Import, StartUp };
+
+class NulFirstTest : public ::testing::TestWithParam<Way> {};
+
+TEST_P(NulFirstTest, IsAskedAboutAsAFileThatIsNoPackage) {
+  const Way way = GetParam();
+  const std::string dir = ScratchDir("nul-first-" + std::to_string(static_cast<int>(way)));
+  const std::string good = CopyExample(dir);
+  const std::string nul = dir + "/nul-first.xgp";
+  WriteBytes(nul, std::string(1, '\0') + ReadBytes(ExamplePackage()));
+  DocumentFixture f;
+  if (way == Way::StartUp) {
+    f.doc.SetLastOpened(nul);
+    f.prompts.damagedAnswers.push_back(false);
+    f.doc.FormShow();
+  } else {
+    f.doc.LoadPackage(good);
+    f.prompts.openAnswers.push_back(nul);
+    f.prompts.damagedAnswers.push_back(false);
+    if (way == Way::Open)
+      f.doc.actnOpenExecute();
+    else
+      f.doc.actnImportExecute();
+  }
+  EXPECT_TRUE(f.prompts.AllAnswered());
+  ASSERT_EQ(f.prompts.damageShown.size(), 1u);
+  const PackageDamage& damage = f.prompts.damageShown[0];
+  EXPECT_STREQ(damage.Question(), "This file does not look like a package");
+  EXPECT_EQ(damage.DetailText(),
+            "No dataroot, lists or settings element at the top level.\n"
+            "A NUL byte at offset 0, which a text file does not hold: the rest of the file was "
+            "not read.");
+  EXPECT_EQ(f.doc.PackageFile(), way == Way::StartUp ? "" : good);
+  EXPECT_EQ(f.doc.RowCount(), way == Way::StartUp ? 0 : 2);
+  EXPECT_FALSE(f.doc.Modified());
+}
+
+std::string WayName(const ::testing::TestParamInfo<Way>& info) {
+  switch (info.param) {
+    case Way::Open:
+      return "Open";
+    case Way::Import:
+      return "Import";
+    case Way::StartUp:
+      break;
+  }
+  return "StartUp";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NulFirstTest,
+                         ::testing::Values(Way::Open, Way::Import, Way::StartUp), WayName);
+
 }  // namespace
 }  // namespace gp::testing

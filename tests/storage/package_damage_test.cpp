@@ -8,6 +8,7 @@
 
 #include "empty_scratch_dir.h"
 #include "storage/package_file.h"
+#include "storage/storage_errors.h"
 #include "storage/xml_data_base.h"
 #include "test_files.h"
 
@@ -139,5 +140,70 @@ TEST(PackageDamageOnRead, TheStripsBase64IsJudgedWhetherTheStripIsReadOrNot) {
     }
   }
 }
+
+// What a file begins with before any package text. A file with no token at all fails with the
+// reader's error for an empty text; one that a NUL cut short before its first token is damaged,
+// not empty, and is named like any other damaged file.
+struct LeadingBytesCase {
+  const char* what;
+  std::string bytes;
+  const char* error;  // the read fails with this message; nullptr: it reads
+  std::vector<std::string> details;
+};
+
+class LeadingBytes : public ::testing::TestWithParam<LeadingBytesCase> {};
+
+TEST_P(LeadingBytes, FailWithTheEmptyTextErrorOrAreNamedAsDamaged) {
+  const LeadingBytesCase& c = GetParam();
+  const std::string file = (gp::testing::EmptyScratchDir() / "p.xgp").string();
+  gp::test::WriteBytes(file, c.bytes);
+  try {
+    const gp::PackageContent package = gp::ReadPackageFile(file);
+    ASSERT_EQ(c.error, nullptr) << "read without an error";
+    EXPECT_EQ(package.damage.details, c.details);
+    EXPECT_EQ(package.damage.notAPackage, !c.details.empty());
+    EXPECT_TRUE(package.records.empty());
+  } catch (const gp::StorageError& e) {
+    ASSERT_NE(c.error, nullptr) << e.what();
+    EXPECT_STREQ(e.what(), c.error);
+  }
+  EXPECT_EQ(gp::test::ReadBytes(file), c.bytes) << "reading never writes";
+}
+
+std::string NulAt(std::size_t offset) {
+  return "A NUL byte at offset " + std::to_string(offset) +
+         ", which a text file does not hold: the rest of the file was not read.";
+}
+
+// "<dataroot />" as UTF-16, little-endian with its byte-order mark.
+std::string Utf16Package() {
+  std::string text = "\xFF\xFE";
+  for (const char c : std::string("<dataroot />")) text += std::string{c, '\0'};
+  return text;
+}
+
+constexpr char kEmptyText[] = "List index out of bounds (0)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LeadingBytes,
+    ::testing::Values(
+        LeadingBytesCase{
+            "NUL first", std::string("\0", 1) + kPackage, nullptr, {kNoTopLevel, NulAt(0)}},
+        LeadingBytesCase{"NUL only", std::string("\0", 1), nullptr, {kNoTopLevel, NulAt(0)}},
+        LeadingBytesCase{"zeroed", std::string(4096, '\0'), nullptr, {kNoTopLevel, NulAt(0)}},
+        LeadingBytesCase{
+            "blanks then NUL", std::string(" \r\n\0<a />", 8), nullptr, {kNoTopLevel, NulAt(3)}},
+        LeadingBytesCase{"UTF-16 with its mark", Utf16Package(), nullptr, {kNoTopLevel, NulAt(3)}},
+        LeadingBytesCase{
+            "UTF-16 big-endian", std::string("\xFE\xFF\0<", 4), nullptr, {kNoTopLevel, NulAt(2)}},
+        // The UTF-8 mark is text outside every element, which the reader sets aside.
+        LeadingBytesCase{
+            "UTF-8 mark", "\xEF\xBB\xBF<dataroot />\r\n<lists />\r\n<settings />\r\n", nullptr, {}},
+        LeadingBytesCase{"a single letter", "x", nullptr, {kNoTopLevel}},
+        LeadingBytesCase{"empty", "", kEmptyText, {}},
+        LeadingBytesCase{"a single blank", " ", kEmptyText, {}},
+        LeadingBytesCase{"a single line break", "\n", kEmptyText, {}},
+        LeadingBytesCase{"a single less-than sign", "<", kEmptyText, {}}),
+    [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 }  // namespace
