@@ -57,6 +57,7 @@ class FilePrompts : public DocumentPrompts {
   bool EditOptions(PackageOptions&) override { return false; }
   // Damaged files are opened: what the lenient reader made of them is what gets exercised.
   bool ConfirmOpenDamaged(const PackageDamage&) override { return true; }
+  bool ConfirmReplaceDamaged(const PackageDamage&) override { return true; }
 };
 
 // A package file that could not be opened cannot be imported either, and the import changes

@@ -49,6 +49,9 @@ class DocumentPrompts {
   // A file to open or import that was read but holds what no package holds: damage.Question()
   // with damage.DetailText(), Open and Cancel; true for Open.
   virtual bool ConfirmOpenDamaged(const PackageDamage& damage) = 0;
+  // An existing file that Export would replace, without a backup, and that holds what no package
+  // holds: the same question and details, Replace and Cancel; true for Replace.
+  virtual bool ConfirmReplaceDamaged(const PackageDamage& damage) = 0;
 };
 
 // The editing panel's fields as plain values (code-page bytes).

@@ -96,12 +96,15 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
   return imported;
 }
 
-void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
+bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
                    TImageList& scratch, const std::string& fileName,
-                   const std::string& exportedDate) {
+                   const std::string& exportedDate, const DamageQuestion& askDamaged) {
   // Not a read: the file's records go, a missing file is made, and only its settings and lists
   // are kept.
   TXMLDataBase target(fileName, kStandardSkeleton);
+  if (const PackageDamage damage = FindPackageDamage(target); damage.Any()) {
+    if (!askDamaged || !askDamaged(damage)) return false;
+  }
   target.DataRoot()->DeleteChildren();
 
   ScratchClearer clearScratch(scratch);
@@ -128,12 +131,13 @@ void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
                    TSettingValue(static_cast<int>(found - usedImages.begin())));
   }
 
-  if (target.DataRoot()->ChildCount() == 0) return;
+  if (target.DataRoot()->ChildCount() == 0) return true;
   target.WriteSetting(kExportedKey, TSettingValue(exportedDate));
   // The file's own name, settings and 32bit_Icons stay as they were.
   PackageWriteOptions write;
   write.backup = false;
   WritePackageFile(target, scratch, {}, write);
+  return true;
 }
 
 }  // namespace gp

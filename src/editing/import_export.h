@@ -18,8 +18,8 @@ namespace gp {
 
 struct PackageDamage;
 
-// Asked when the file to import holds what no package holds (FindPackageDamage); false stops the
-// import with nothing changed.
+// Asked when the file to import, or the existing file to export onto, holds what no package
+// holds (FindPackageDamage); false stops the command with nothing changed.
 using DamageQuestion = std::function<bool(const PackageDamage&)>;
 
 // Appends every `record` of the package file `fileName`, and every image of its strip, to the
@@ -40,9 +40,12 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
 // written: "Exported" := exportedDate, then the strip's width and height. Nothing is saved when
 // `records` is empty. `scratch` (ilTMP) is re-created at the strip's size and colour depth,
 // collects the images, and is empty again afterwards.
-void ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
+// An existing file that looks damaged is replaced only when `askDamaged` says so (without one,
+// never): there is no backup, and it may be all that is left of a package someone wants back.
+// Returns false when it was left as it was for that reason.
+bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
                    TImageList& scratch, const std::string& fileName,
-                   const std::string& exportedDate);
+                   const std::string& exportedDate, const DamageQuestion& askDamaged = {});
 
 // Appends image `index` of `source` to `target`, drawn at the top left of a cell of target's size:
 // cut at the right and bottom when larger, padded with transparent pixels when smaller.

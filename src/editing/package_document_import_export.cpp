@@ -49,7 +49,9 @@ void PackageDocument::actnExportExecute(const std::string& today) {
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);
-  ExportRecords(records, ilEmotions_, ilTMP_, *file, today);
+  ExportRecords(records, ilEmotions_, ilTMP_, *file, today, [this](const PackageDamage& damage) {
+    return prompts_.ConfirmReplaceDamaged(damage);
+  });
 }
 
 }  // namespace gp

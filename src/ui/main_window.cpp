@@ -691,13 +691,28 @@ std::optional<std::string> TfrmMain::ChooseSaveFile(gp::FileDialogState& state) 
   return ChooseFile(Prompts(), gp::SavePackageRequest(), state, true);
 }
 
-bool TfrmMain::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
+namespace {
+
+QString DamageDetails(const gp::PackageDamage& damage) {
   // The details name elements of the file: package text, in the package's code page.
   QStringList details;
   for (const std::string& detail : damage.details)
-    details << QString::fromUtf8("\u2022 ") + ToScreen(detail);
-  const gp::MessageRequest request = gp::DamagedFileRequest(damage.Question(), details.join('\n'));
+    details << QString::fromUtf8("\u2022 ") + TfrmMain::ToScreen(detail);
+  return details.join('\n');
+}
+
+}  // namespace
+
+bool TfrmMain::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
+  const gp::MessageRequest request =
+      gp::DamagedFileRequest(damage.Question(), DamageDetails(damage));
   return Prompts().Ask(request) == gp::kButtonOpen;
+}
+
+bool TfrmMain::ConfirmReplaceDamaged(const gp::PackageDamage& damage) {
+  const gp::MessageRequest request =
+      gp::DamagedTargetRequest(damage.Question(), DamageDetails(damage));
+  return Prompts().Ask(request) == gp::kButtonReplace;
 }
 
 bool TfrmMain::EditOptions(gp::PackageOptions& options) {

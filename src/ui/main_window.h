@@ -345,6 +345,7 @@ class TfrmMain : public TBaseMainForm,
   std::optional<std::string> ChooseSaveFile(gp::FileDialogState& state) override;
   bool EditOptions(gp::PackageOptions& options) override;
   bool ConfirmOpenDamaged(const gp::PackageDamage& damage) override;
+  bool ConfirmReplaceDamaged(const gp::PackageDamage& damage) override;
 
   std::unique_ptr<gp::PackageDocument> document_;
   std::unique_ptr<DocumentHistory> history_;  // goes before the document

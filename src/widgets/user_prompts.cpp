@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 
 #include "widgets/app_info.h"
 
@@ -40,6 +41,15 @@ MessageRequest DamagedFileRequest(const QString& question, const QString& detail
           .enterButton = kButtonCancel,
           .escapeButton = kButtonCancel,
           .details = details};
+}
+
+MessageRequest DamagedTargetRequest(const QString& question, const QString& details) {
+  MessageRequest request = DamagedFileRequest(
+      question, details +
+                    "\n\nExport replaces it, with no backup: what it holds now could not "
+                    "be recovered from it afterwards.");
+  request.buttons = kButtonReplace | kButtonCancel;
+  return request;
 }
 
 // OK is the only button, so Enter and Esc both take it (the defaults).
@@ -220,17 +230,22 @@ PromptButton QtUserPrompts::Ask(const MessageRequest& r) {
                     grid->rowCount(), 0, 1, grid->columnCount());
   }
   if (!r.detailedText.isEmpty()) box.setDetailedText(r.detailedText);
-  const PromptButton order[] = {kButtonYes, kButtonNo, kButtonOk, kButtonOpen, kButtonCancel};
-  for (PromptButton b : order) {
+  const PromptButton order[] = {kButtonYes,  kButtonNo,      kButtonOk,
+                                kButtonOpen, kButtonReplace, kButtonCancel};
+  QPushButton* shown[std::size(order)] = {};
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    const PromptButton b = order[i];
     if (!(r.buttons & b)) continue;
-    QPushButton* button = box.addButton(ToQt(b));
-    if (b == r.enterButton) box.setDefaultButton(button);
-    if (b == r.escapeButton) box.setEscapeButton(button);
+    // Qt has no standard button for Replace: it accepts, as Open does.
+    shown[i] = b == kButtonReplace ? box.addButton("Replace", QMessageBox::AcceptRole)
+                                   : box.addButton(ToQt(b));
+    if (b == r.enterButton) box.setDefaultButton(shown[i]);
+    if (b == r.escapeButton) box.setEscapeButton(shown[i]);
   }
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
-  for (PromptButton b : order)
-    if ((r.buttons & b) && clicked == box.button(ToQt(b))) return b;
+  for (std::size_t i = 0; i < std::size(order); ++i)
+    if (shown[i] != nullptr && clicked == shown[i]) return order[i];
   return r.escapeButton;
 }
 

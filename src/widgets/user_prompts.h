@@ -24,6 +24,7 @@ enum PromptButton : int {
   kButtonOk = 4,
   kButtonCancel = 8,
   kButtonOpen = 16,
+  kButtonReplace = 32,  // "Replace"
 };
 
 struct MessageRequest {
@@ -54,6 +55,10 @@ MessageRequest DeleteItemsRequest();
 // A file to open or import that looks damaged: the question ("This package looks damaged", ...)
 // with the details below it — warning; Open, Cancel; Enter and Esc Cancel.
 MessageRequest DamagedFileRequest(const QString& question, const QString& details);
+// An existing file that Export would replace, without a backup, and that looks damaged: the same
+// question and details, a last line that says what replacing it costs — warning; Replace,
+// Cancel; Enter and Esc Cancel.
+MessageRequest DamagedTargetRequest(const QString& question, const QString& details);
 // A warning with only an OK button (title "Warning").
 MessageRequest WarningRequest(const QString& text);
 // The general error report: the application title (gp::ApplicationTitle) as caption, error icon,

@@ -72,8 +72,10 @@ class FakePrompts : public DocumentPrompts {
   std::deque<std::function<bool(PackageOptions&)>> optionsAnswers;
   // Open (true) or Cancel (false) for a file that looks damaged.
   std::deque<bool> damagedAnswers;
+  // Replace (true) or Cancel (false) for an export target that looks damaged.
+  std::deque<bool> replaceDamagedAnswers;
 
-  // "save-changes", "remove", "open", "save-file", "options", "damaged"
+  // "save-changes", "remove", "open", "save-file", "options", "damaged", "replace-damaged"
   std::vector<std::string> asked;
   std::vector<FileDialogState> dialogsShown;
   std::vector<PackageOptions> optionsShown;
@@ -97,9 +99,14 @@ class FakePrompts : public DocumentPrompts {
     damageShown.push_back(damage);
     return Take(damagedAnswers, "damaged");
   }
+  bool ConfirmReplaceDamaged(const PackageDamage& damage) override {
+    damageShown.push_back(damage);
+    return Take(replaceDamagedAnswers, "replace-damaged");
+  }
   bool AllAnswered() const {
     return saveAnswers.empty() && removeAnswers.empty() && openAnswers.empty() &&
-           saveFileAnswers.empty() && optionsAnswers.empty() && damagedAnswers.empty();
+           saveFileAnswers.empty() && optionsAnswers.empty() && damagedAnswers.empty() &&
+           replaceDamagedAnswers.empty();
   }
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
+#include "storage/package_damage.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -446,6 +447,73 @@ TEST_F(ImportExportTest, ExportTargetThatCannotBeWrittenFailsAndTouchesNothing) 
   }
   EXPECT_EQ(package.Tree().GetText(), before);
   EXPECT_EQ(ReadBytes(emptyTarget), "") << "an unreadable target is not written";
+}
+
+// Export keeps no backup: an existing target that looks damaged (which someone may still want to
+// recover) is replaced only when the question says so, and a healthy one without asking.
+struct DamagedTargetCase {
+  const char* label;
+  std::string bytes;  // the target before the export; empty: a healthy package
+  bool answer;        // what the question answers
+  bool asked;
+  bool replaced;
+};
+
+class ExportOntoDamaged : public ImportExportTest,
+                          public ::testing::WithParamInterface<DamagedTargetCase> {};
+
+TEST_P(ExportOntoDamaged, AsksBeforeReplacingIt) {
+  const DamagedTargetCase& c = GetParam();
+  const std::string target = PathOf("target.xgp");
+  if (c.bytes.empty())
+    WritePackage("target.xgp", MakeStrip(1), {0, 0});
+  else
+    std::ofstream(target, std::ios::binary) << c.bytes;
+  const std::string before = ReadBytes(target);
+  TXMLDataBase package("");
+  AddRecord(package, "mine", 0);
+  TImageList scratch;
+  int questions = 0;
+  const bool exported = gp::ExportRecords(Records(package), MakeStrip(1), scratch, target, "d",
+                                          [&](const gp::PackageDamage& damage) {
+                                            ++questions;
+                                            EXPECT_TRUE(damage.Any());
+                                            return c.answer;
+                                          });
+  EXPECT_EQ(questions, c.asked ? 1 : 0);
+  EXPECT_EQ(exported, c.replaced);
+  EXPECT_EQ(scratch.Count(), 0);
+  if (!c.replaced) {
+    EXPECT_EQ(ReadBytes(target), before);
+    return;
+  }
+  const TXMLDataBase written(target);
+  ASSERT_EQ(Records(written).size(), 1u);
+  EXPECT_EQ(Records(written)[0]->Value(), "mine");
+  EXPECT_FALSE(fs::exists(PathOf("target.bak")));
+}
+
+const std::string kCutShort = "<dataroot>\r\n  <record>\r\n    \"Theirs\"\r\n  </record>\r\n  <rec";
+const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ExportOntoDamaged,
+    ::testing::Values(DamagedTargetCase{"Healthy", "", false, false, true},
+                      DamagedTargetCase{"CutShortKept", kCutShort, false, true, false},
+                      DamagedTargetCase{"CutShortReplaced", kCutShort, true, true, true},
+                      DamagedTargetCase{"PictureKept", kPicture, false, true, false},
+                      DamagedTargetCase{"NulFirstKept", std::string("\0<dataroot />", 13), false,
+                                        true, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ImportExportTest, ExportWithoutAQuestionNeverReplacesADamagedTarget) {
+  const std::string target = PathOf("cut.xgp");
+  std::ofstream(target, std::ios::binary) << kCutShort;
+  TXMLDataBase package("");
+  AddRecord(package, "mine", 0);
+  TImageList scratch;
+  EXPECT_FALSE(gp::ExportRecords(Records(package), MakeStrip(1), scratch, target, "d"));
+  EXPECT_EQ(ReadBytes(target), kCutShort);
 }
 
 // Whoever shows the strip hears of an import once, however many images it brings.

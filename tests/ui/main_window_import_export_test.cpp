@@ -147,6 +147,50 @@ class MainWindowImportExportTest : public QObject {
     QVERIFY(!QFile::exists(dir + "/out.xgp"));
   }
 
+  // Export keeps no backup: a target that looks damaged is replaced only after the question.
+  void exportOntoADamagedFileAsksBeforeReplacingIt_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Cancel") << int(gp::kButtonCancel);
+    QTest::newRow("Replace") << int(gp::kButtonReplace);
+  }
+
+  void exportOntoADamagedFileAsksBeforeReplacingIt() {
+    QFETCH(int, answer);
+    const QString dir = Scratch(QString("export-damaged-") + QTest::currentDataTag());
+    WritePackage(dir + "/open.xgp", 2, {1});
+    const QByteArray cut("<dataroot>\r\n  <record>\r\n    \"Theirs\"\r\n  </record>\r\n  <rec");
+    WriteAll(dir + "/cut.xgp", cut);
+    Window w(dir);
+    w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
+    w.ClickRow(0);
+    w.prompts.AnswerSaveFile(dir + "/cut.xgp");
+    w.prompts.AnswerAsk(gp::PromptButton(answer));
+    w.Trigger("actnExport");
+
+    QVERIFY(w.prompts.AllAnswered());
+    QVERIFY(w.prompts.Errors().isEmpty());
+    QCOMPARE(w.prompts.messages.size(), size_t(1));
+    const gp::MessageRequest& asked = w.prompts.messages[0];
+    QCOMPARE(asked.title, QString("Warning"));
+    QCOMPARE(asked.text, QString("This package looks damaged"));
+    QCOMPARE(asked.details,
+             QString::fromUtf8("\u2022 No lists or settings element at the top level.\n"
+                               "\u2022 1 element is not closed at the end of the file "
+                               "(dataroot): the file may be cut short.\n\n"
+                               "Export replaces it, with no backup: what it holds now could not "
+                               "be recovered from it afterwards."));
+    QCOMPARE(asked.buttons, gp::kButtonReplace | gp::kButtonCancel);
+    QCOMPARE(asked.enterButton, gp::kButtonCancel);
+    QCOMPARE(asked.escapeButton, gp::kButtonCancel);
+    if (answer == gp::kButtonCancel)
+      QCOMPARE(ReadAll(dir + "/cut.xgp"), cut);
+    else
+      QCOMPARE(IndicesIn(dir + "/cut.xgp"), QStringList({"0"}));
+    QVERIFY(!QFile::exists(dir + "/cut.bak"));
+    QVERIFY(!w.Doc().Modified());
+    QCOMPARE(w.Doc().WorkingList().Count(), 0);
+  }
+
   void exportToAFolderThatCannotBeWrittenLeavesThePackage() {
     const QString dir = Scratch("export-fail");
     WritePackage(dir + "/open.xgp", 1, {0});

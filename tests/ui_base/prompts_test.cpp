@@ -1,6 +1,7 @@
 // The general error report, the real message boxes' keys, the file-dialog filters, the settings
 // file's location and the version text.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -96,6 +97,41 @@ class PromptsTest : public QObject {
     QCOMPARE(title, which == 0 ? QString("Warning") : QString("Confirm"));
     QCOMPARE(text, which == 0 ? QString("Data has been changed do you want to save?")
                               : QString("Delete selected items ?"));
+  }
+
+  // Qt has no standard Replace button: the box shows one of its own, which answers Replace, while
+  // Enter and Esc keep the damaged file.
+  void realReplaceButton_data() {
+    QTest::addColumn<QString>("press");  // "Replace" clicks that button; else a key
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Replace clicked") << "Replace" << int(gp::kButtonReplace);
+    QTest::newRow("Enter") << "Enter" << int(gp::kButtonCancel);
+    QTest::newRow("Esc") << "Esc" << int(gp::kButtonCancel);
+  }
+  void realReplaceButton() {
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QAbstractButton* replace = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text().remove('&');
+        if (button->text().remove('&') == "Replace") replace = button;
+      }
+      if (press == "Replace" && replace) {
+        replace->click();
+        return;
+      }
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QTest::keyClick(target, press == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    gp::QtUserPrompts prompts;
+    QCOMPARE(int(prompts.Ask(gp::DamagedTargetRequest("This package looks damaged", "details"))),
+             answer);
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Cancel", "Replace"}));
   }
 
   // The real file dialogs: titles and filters as asked, the default extension added to a typed
