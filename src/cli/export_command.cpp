@@ -30,8 +30,9 @@ int RunExport(const std::vector<std::string>& args, CliContext& context) {
   for (std::size_t index : chosen) records.push_back(package.records[index]);
   TImageList scratch;
   // The date goes into the package's text, in its code page, as the editor writes it.
-  ExportRecords(records, package.strip, scratch, args[1],
-                context.codePage.FromUtf8(sys::TodayShortDate()));
+  ExportRecords(
+      records, package.strip, scratch, args[1], context.codePage.FromUtf8(sys::TodayShortDate()),
+      [&](const PackageDamage& damage) -> bool { RefuseDamaged(context, args[1], damage); });
   context.out << "Exported " << records.size() << " records to " << args[1] << '\n';
   return 0;
 }

@@ -28,7 +28,7 @@ struct Target {
 Target OpenTarget(const std::string& fileName, CliContext& context) {
   Target target;
   if (fs::FileExists(fileName)) {
-    PackageContent package = OpenPackage(fileName, true, context);
+    PackageContent package = OpenPackageToChange(fileName, context);
     target.dataBase = std::move(package.dataBase);
     target.settings = std::move(package.settings);
     target.strip = std::move(package.strip);

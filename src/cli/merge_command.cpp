@@ -1,5 +1,7 @@
 // grinpack merge TARGET SOURCE...: appends every record and the whole strip of each SOURCE to
 // TARGET, as the editor's Import does, then saves TARGET as the editor saves (old file as .bak).
+// A TARGET that looks damaged is left as it is: only its .bak would keep what it holds, and only
+// until the next save.
 
 #include <ostream>
 
@@ -12,7 +14,7 @@ namespace {
 
 int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
-  PackageContent package = OpenPackage(args[0], true, context);
+  PackageContent package = OpenPackageToChange(args[0], context);
   TXMLDataBase& dataBase = *package.dataBase;
   TvelXMLNode& dataRoot = *dataBase.DataRoot();
   TImageList scratch;

@@ -1,6 +1,7 @@
 #include "cli/package_reader.h"
 
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/command.h"
 
@@ -26,6 +27,19 @@ void WarnIfDamaged(CliContext& context, const std::string& fileName, const Packa
   context.err << "grinpack: warning: " << fileName << ": " << damage.Question() << '\n';
   for (const std::string& line : damage.details)
     context.err << "  " << EscapedText(context.codePage, line) << '\n';
+}
+
+void RefuseDamaged(CliContext& context, const std::string& fileName, const PackageDamage& damage) {
+  WarnIfDamaged(context, fileName, damage);
+  throw std::runtime_error(fileName +
+                           " was left as it is: writing over a damaged file would lose what it "
+                           "still holds (move it away to write there)");
+}
+
+PackageContent OpenPackageToChange(const std::string& fileName, CliContext& context) {
+  PackageContent package = ReadPackageFile(fileName);
+  if (package.damage.Any()) RefuseDamaged(context, fileName, package.damage);
+  return package;
 }
 
 }  // namespace gp

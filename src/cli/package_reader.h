@@ -22,4 +22,14 @@ PackageContent OpenPackage(const std::string& fileName, PackageReadOptions read,
 // on the error stream, and the run is marked to end with exit code 3.
 void WarnIfDamaged(CliContext& context, const std::string& fileName, const PackageDamage& damage);
 
+// For a file the command would write over and that looks damaged: nobody can be asked here, and
+// it may be all that is left of a package someone wants back. The warning, then a failure that
+// says the file was left alone.
+[[noreturn]] void RefuseDamaged(CliContext& context, const std::string& fileName,
+                                const PackageDamage& damage);
+
+// OpenPackage for a package the command changes and saves over: one that looks damaged fails
+// with RefuseDamaged.
+PackageContent OpenPackageToChange(const std::string& fileName, CliContext& context);
+
 }  // namespace gp

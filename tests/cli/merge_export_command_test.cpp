@@ -175,5 +175,68 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"ExportIndexNotANumber", {"export", "@p.xgp", "@out.xgp", "x"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A damaged file that a command would write over may be all that is left of a package someone
+// wants back, and grinpack cannot ask: it warns, leaves the file exactly as it is and fails.
+struct DamagedTargetRun {
+  const char* label;
+  const char* command;
+  std::string damaged;  // the target's bytes
+  const char* question;
+};
+
+class OntoADamagedFile : public MergeExportCommand,
+                         public ::testing::WithParamInterface<DamagedTargetRun> {};
+
+TEST_P(OntoADamagedFile, LeavesItAsItIsAndFails) {
+  const DamagedTargetRun& c = GetParam();
+  const std::string source = Package("p.xgp", 1, {0});
+  const std::string target = (dir_ / "target.xgp").string();
+  std::ofstream(target, std::ios::binary) << c.damaged;
+  const std::vector<std::string> args =
+      std::string(c.command) == "export" ? std::vector<std::string>{"export", source, target, "0"}
+                                         : std::vector<std::string>{"merge", target, source};
+
+  const CliRun run = Grinpack(args);
+
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  const std::string warning = "grinpack: warning: " + target + ": " + c.question + "\n";
+  EXPECT_EQ(run.err.rfind(warning, 0), 0u) << run.err;
+  const std::string refusal = "grinpack: " + target +
+                              " was left as it is: writing over a damaged file would lose what "
+                              "it still holds (move it away to write there)\n";
+  ASSERT_GE(run.err.size(), refusal.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - refusal.size()), refusal) << run.err;
+  std::ifstream after(target, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), c.damaged);
+  EXPECT_FALSE(stdfs::exists(dir_ / "target.bak"));
+}
+
+const std::string kCutShort = "<dataroot>\r\n  <record>\r\n    \"Theirs\"\r\n  </record>\r\n  <rec";
+const std::string kNulFirst("\0<dataroot />", 13);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OntoADamagedFile,
+    ::testing::Values(
+        DamagedTargetRun{"ExportOntoACutPackage", "export", kCutShort,
+                         "This package looks damaged"},
+        DamagedTargetRun{"ExportOntoANulFirstFile", "export", kNulFirst,
+                         "This file does not look like a package"},
+        DamagedTargetRun{"ExportOntoAPicture", "export", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                         "This file does not look like a package"},
+        DamagedTargetRun{"MergeIntoACutPackage", "merge", kCutShort, "This package looks damaged"},
+        DamagedTargetRun{"MergeIntoANulFirstFile", "merge", kNulFirst,
+                         "This file does not look like a package"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MergeExportCommand, ExportOntoAHealthyPackageReplacesItsRecordsWithoutAsking) {
+  const std::string source = Package("p.xgp", 2, {1});
+  const std::string target = Package("target.xgp", 3, {0, 1, 2});
+  const CliRun run = Grinpack({"export", source, target, "0"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Indices(target), (std::vector<std::string>{"0"}));
+}
+
 }  // namespace
 }  // namespace gp

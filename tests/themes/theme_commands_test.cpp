@@ -104,6 +104,20 @@ TEST_F(ThemeCommands, ImportThemeIntoAnExistingPackageAppendsAndKeepsABackup) {
   EXPECT_EQ(PackageThemeRecords(TXMLDataBase(Path("out.xgp"))).size(), 6u);
 }
 
+TEST_F(ThemeCommands, ImportThemeLeavesADamagedPackageAsItIs) {
+  const std::string cut = "<dataroot>\r\n  <record>\r\n    \"Theirs\"\r\n  </record>\r\n  <rec";
+  WriteFile(folder_ / "cut.xgp", cut);
+  const auto run = Grinpack({"import-theme", Path("theme"), Path("cut.xgp")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(
+      run.err.rfind("grinpack: warning: " + Path("cut.xgp") + ": This package looks damaged\n", 0),
+      0u)
+      << run.err;
+  EXPECT_NE(run.err.find(Path("cut.xgp") + " was left as it is"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(folder_ / "cut.xgp"), cut);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "cut.bak"));
+}
+
 TEST_F(ThemeCommands, FailuresSayWhatWentWrong) {
   struct Case {
     std::vector<std::string> args;
