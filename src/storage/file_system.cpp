@@ -762,6 +762,11 @@ void MakeBackup(const std::string& target, const std::string& temp) {
 // target with its links already followed; refusal what WriteRefusal(target) gave just before.
 void Replace(const std::string& target, const std::string& refusal, const Content& content,
              bool backup, bool sync) {
+  // Said before any temporary file is made: the rename would fail only at the end, and for a
+  // name that ends in a separator with "Not a directory", of a folder.
+  std::error_code ec;
+  if (std::filesystem::is_directory(sys::ToPath(target), ec))
+    throw FileCreateError(target, Reason(EISDIR));
   if (!refusal.empty()) throw FileCreateError(target, refusal);
   const bool exists = FileExists(target);
   const Written written = TryWriteTempBeside(target, content, sync);

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -62,6 +64,26 @@ TEST_F(SaveFile, ALinkToANameNotYetThereCreatesThatName) {
   EXPECT_TRUE(fs::is_symlink(dir / "middle.xgp"));
   EXPECT_EQ(ReadBytes(dir / "real" / "new.xgp"), "new");
   EXPECT_EQ(Listing(dir / "real"), (std::set<std::string>{"new.xgp"}));
+}
+
+// A folder's name, typed with or without the separator at its end, is refused as a folder and
+// nothing is made in it or beside it.
+TEST_F(SaveFile, AFoldersNameIsRefusedAsAFolder) {
+  const fs::path dir = EmptyScratchDir();
+  fs::create_directories(dir / "folder");
+  WriteBytes(dir / "folder" / "inside.xgp", "kept");
+  for (const std::string& name : {(dir / "folder").string(), (dir / "folder").string() + "/"}) {
+    try {
+      gp::fs::SaveFile(name, "new", true);
+      ADD_FAILURE() << name << " saved";
+    } catch (const gp::FileCreateError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot create file \"" + name + "\". " + std::strerror(EISDIR));
+    }
+  }
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"folder"}));
+  EXPECT_EQ(Listing(dir / "folder"), (std::set<std::string>{"inside.xgp"}));
+  EXPECT_EQ(ReadBytes(dir / "folder" / "inside.xgp"), "kept");
 }
 
 // A name of 254 characters takes no ".bak": the save must stop rather than lose the previous file.
