@@ -58,6 +58,7 @@ class FilePrompts : public DocumentPrompts {
   // Damaged files are opened: what the lenient reader made of them is what gets exercised.
   bool ConfirmOpenDamaged(const PackageDamage&) override { return true; }
   bool ConfirmReplaceDamaged(const PackageDamage&) override { return true; }
+  bool ConfirmSaveOverChanged(const std::string&, const std::string&) override { return true; }
 };
 
 // A package file that could not be opened cannot be imported either, and the import changes

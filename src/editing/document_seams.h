@@ -52,6 +52,11 @@ class DocumentPrompts {
   // An existing file that Export would replace, without a backup, and that holds what no package
   // holds: the same question and details, Replace and Cancel; true for Replace.
   virtual bool ConfirmReplaceDamaged(const PackageDamage& damage) = 0;
+  // The package's own file was written by someone else since it was opened or saved here: save
+  // over it (its present content becoming the backup `backupName`, empty when none is made)? True
+  // for Yes.
+  virtual bool ConfirmSaveOverChanged(const std::string& fileName,
+                                      const std::string& backupName) = 0;
 };
 
 // The editing panel's fields as plain values (code-page bytes).

@@ -65,6 +65,8 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   // Everything that can fail happens on a data file and a strip of our own; the open package is
   // replaced only once the new one has been read completely.
   PackageContent package;
+  // Taken before reading: a change made while the file is read is then seen at the next save.
+  std::optional<fs::FileStamp> stamp = fs::StampOf(name);
   try {
     PackageReadOptions options;
     options.mustExist = false;
@@ -79,6 +81,10 @@ bool PackageDocument::LoadPackage(const std::string& name) {
     ShowRecord();
     return false;
   }
+  // A missing name was made into a new file just now.
+  if (!stamp) stamp = fs::StampOf(name);
+  stampedFile_ = name;
+  stamp_ = stamp;
 
   Notify(&DocumentListener::RecordsAboutToBeReset);
   rows_.clear();
@@ -112,12 +118,27 @@ bool PackageDocument::AcceptDamage(const PackageDamage& damage) {
   return !damage.Any() || prompts_.ConfirmOpenDamaged(damage);
 }
 
-void PackageDocument::SavePackage(const std::string& name) {
+bool PackageDocument::MaySaveOver(const std::string& target) {
+  if (!stamp_ || target != stampedFile_) return true;
+  // A file removed meanwhile loses nothing by being written anew.
+  const std::optional<fs::FileStamp> now = fs::StampOf(target);
+  if (!now || *now == *stamp_) return true;
+  std::string backup = fs::ChangeFileExt(target, ".bak");
+  // A file named like its own backup keeps none.
+  if (sys::SameFileName(backup, target)) backup.clear();
+  return prompts_.ConfirmSaveOverChanged(target, backup);
+}
+
+bool PackageDocument::SavePackage(const std::string& name) {
   CommitRecord();
-  if (!dataBase_) return;
+  if (!dataBase_) return true;
   std::string target = name;
   if (!sys::ToPath(name).has_parent_path())
     target = sys::FromPath(sys::ToPath(programDir_) / sys::ToPath(name));
+  if (!MaySaveOver(target)) {
+    ShowRecord();
+    return false;
+  }
   const TPackageSettings settings{packageName_, packageNotes_, packageAuthor_};
   PackageWriteOptions write;
   write.settings = &settings;
@@ -133,8 +154,11 @@ void PackageDocument::SavePackage(const std::string& name) {
   // the next start must not look for a file that was never written.
   lastOpened_ = name;
   recent_.Note(target);
+  stampedFile_ = target;
+  stamp_ = fs::StampOf(target);
   SetModified(false);
   ShowRecord();
+  return true;
 }
 
 bool PackageDocument::PromptSaveChanges() {
@@ -147,17 +171,14 @@ bool PackageDocument::PromptSaveChanges() {
     case PromptAnswer::Yes:
       break;
   }
-  if (!packageFile_.empty()) {
-    SavePackage(packageFile_);
-  } else {
-    PrepareDialogFor(saveDialog_, lastOpened_);
-    // The user asked for the changes to be kept: turning the dialog down cannot mean dropping
-    // them, so it cancels the whole command, as Cancel in the prompt does.
-    auto chosen = prompts_.ChooseSaveFile(saveDialog_);
-    if (!chosen) return false;
-    SavePackage(*chosen);
-  }
-  return true;
+  // The user asked for the changes to be kept: turning down the save dialog, or the question
+  // about a file someone else has written, cannot mean dropping them, so it cancels the whole
+  // command, as Cancel in the prompt does.
+  if (!packageFile_.empty()) return SavePackage(packageFile_);
+  PrepareDialogFor(saveDialog_, lastOpened_);
+  auto chosen = prompts_.ChooseSaveFile(saveDialog_);
+  if (!chosen) return false;
+  return SavePackage(*chosen);
 }
 
 void PackageDocument::actnNewExecute() {

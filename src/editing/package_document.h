@@ -23,6 +23,7 @@
 #include "editing/strip_images.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
+#include "storage/file_system.h"
 
 class TXMLDataBase;
 class TvelXMLNode;
@@ -122,7 +123,10 @@ class PackageDocument {
   // reads but looks damaged is opened only when the user confirms; false when they did not, and
   // the previous package stays.
   bool LoadPackage(const std::string& name);
-  void SavePackage(const std::string& name);
+  // Saves the package as name, the previous file becoming its backup. When name is the file the
+  // package was read from or last saved to, and someone else has written it since, the user is
+  // asked first; false when they said no, and nothing was written.
+  bool SavePackage(const std::string& name);
   // Opens `named` when given, else LastOpened when that file exists, else a new package. A file
   // that cannot be read, or a damaged one the user does not open, leaves a new, empty package
   // open (the error raised); so does a named file that does not exist, after the usual start-up
@@ -272,6 +276,9 @@ class PackageDocument {
   bool PromptSaveChanges();
   // True when the file shows no damage or the user chose to open it anyway.
   bool AcceptDamage(const PackageDamage& damage);
+  // False when target is the file last read or written here, someone else has written it since,
+  // and the user does not want it saved over.
+  bool MaySaveOver(const std::string& target);
   void SetCaption(const std::string& caption);
   void HideEditor();
   void ShowEditor();
@@ -305,6 +312,10 @@ class PackageDocument {
   // The file dialogs are one object each: the name and folder of one use stay for the next.
   FileDialogState openDialog_;
   FileDialogState saveDialog_;
+  // The file the package was last read from or written to, as it was then: another program's
+  // save in between would otherwise be overwritten unseen.
+  std::string stampedFile_;
+  std::optional<fs::FileStamp> stamp_;
   bool modified_ = false;
   bool allExpressions_ = false;
   std::string caption_ = kNewDataBaseCaption;

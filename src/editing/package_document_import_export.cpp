@@ -49,9 +49,13 @@ void PackageDocument::actnExportExecute(const std::string& today) {
   if (!file) return;
   std::vector<const TvelXMLNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);
+  // Exporting onto the package's own file is this program's write, not another's: the next save
+  // writes the package back over it without asking.
+  const bool ownFileAsSeen = stamp_ && *file == stampedFile_ && fs::StampOf(*file) == stamp_;
   ExportRecords(records, ilEmotions_, ilTMP_, *file, today, [this](const PackageDamage& damage) {
     return prompts_.ConfirmReplaceDamaged(damage);
   });
+  if (ownFileAsSeen) stamp_ = fs::StampOf(*file);
 }
 
 }  // namespace gp

@@ -223,6 +223,17 @@ auto ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std::uint64
 
 }  // namespace
 
+std::optional<FileStamp> StampOf(const std::string& fileName) {
+  std::error_code ec;
+  const std::filesystem::path path = sys::ToPath(fileName);
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return FileStamp{size, static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
 void SetWriteFailureAfter(std::optional<std::size_t> bytes) { g_failWriteAfter = bytes; }
 void SetReplaceFailure(bool fail) { g_failReplace = fail; }
 void SetTempFileObserver(std::function<void(const std::string&)> observer) {

@@ -35,6 +35,17 @@ inline constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
 // True for an existing regular file: not a folder, device, pipe or socket.
 bool IsRegularFile(const std::string& fileName);
 
+// What tells one version of a file from the next without reading it: its size and when it was
+// last written. Two versions written within one tick of the file system's clock and of the same
+// size look alike.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t writeTime = 0;  // in the file system clock's own ticks
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of an existing regular file, links followed; nothing for anything else.
+std::optional<FileStamp> StampOf(const std::string& fileName);
+
 // The whole file. Throws gp::FileOpenError naming the file, also for anything but a regular file
 // (opening never waits for a pipe's writer) and for a file over maxBytes, whose size it gives.
 std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes = kMaxReadBytes);

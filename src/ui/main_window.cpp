@@ -715,6 +715,13 @@ bool TfrmMain::ConfirmReplaceDamaged(const gp::PackageDamage& damage) {
   return Prompts().Ask(request) == gp::kButtonReplace;
 }
 
+bool TfrmMain::ConfirmSaveOverChanged(const std::string& fileName, const std::string& backupName) {
+  const gp::MessageRequest request = gp::ChangedOnDiskRequest(
+      QDir::toNativeSeparators(PathText(fileName)),
+      backupName.empty() ? QString() : QDir::toNativeSeparators(PathText(backupName)));
+  return Prompts().Ask(request) == gp::kButtonYes;
+}
+
 bool TfrmMain::EditOptions(gp::PackageOptions& options) {
   auto dialog = std::make_unique<TfrmOptions>(this);
   dialog->SetPackageName(ToScreen(options.Name));

@@ -346,6 +346,7 @@ class TfrmMain : public TBaseMainForm,
   bool EditOptions(gp::PackageOptions& options) override;
   bool ConfirmOpenDamaged(const gp::PackageDamage& damage) override;
   bool ConfirmReplaceDamaged(const gp::PackageDamage& damage) override;
+  bool ConfirmSaveOverChanged(const std::string& fileName, const std::string& backupName) override;
 
   std::unique_ptr<gp::PackageDocument> document_;
   std::unique_ptr<DocumentHistory> history_;  // goes before the document

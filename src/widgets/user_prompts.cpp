@@ -52,6 +52,20 @@ MessageRequest DamagedTargetRequest(const QString& question, const QString& deta
   return request;
 }
 
+MessageRequest ChangedOnDiskRequest(const QString& file, const QString& backup) {
+  return {.title = "Warning",
+          .text = QString("\"%1\" has been changed by another program since it was opened or "
+                          "saved here. Save over it?")
+                      .arg(file),
+          .icon = PromptIcon::Warning,
+          .buttons = kButtonYes | kButtonCancel,
+          .enterButton = kButtonCancel,
+          .escapeButton = kButtonCancel,
+          .details = backup.isEmpty()
+                         ? QString("No backup is made of what it holds now.")
+                         : QString("What it holds now is kept as \"%1\".").arg(backup)};
+}
+
 // OK is the only button, so Enter and Esc both take it (the defaults).
 MessageRequest WarningRequest(const QString& text) {
   return {.title = "Warning", .text = text, .icon = PromptIcon::Warning};

@@ -59,6 +59,10 @@ MessageRequest DamagedFileRequest(const QString& question, const QString& detail
 // question and details, a last line that says what replacing it costs — warning; Replace,
 // Cancel; Enter and Esc Cancel.
 MessageRequest DamagedTargetRequest(const QString& question, const QString& details);
+// The package's file was written by another program since it was opened or saved here: save over
+// it? The details name the backup its present content becomes (empty: none) — warning; Yes,
+// Cancel; Enter and Esc Cancel.
+MessageRequest ChangedOnDiskRequest(const QString& file, const QString& backup);
 // A warning with only an OK button (title "Warning").
 MessageRequest WarningRequest(const QString& text);
 // The general error report: the application title (gp::ApplicationTitle) as caption, error icon,

@@ -74,12 +74,17 @@ class FakePrompts : public DocumentPrompts {
   std::deque<bool> damagedAnswers;
   // Replace (true) or Cancel (false) for an export target that looks damaged.
   std::deque<bool> replaceDamagedAnswers;
+  // Yes (true) or Cancel (false) for a package file someone else has written meanwhile.
+  std::deque<bool> changedAnswers;
 
-  // "save-changes", "remove", "open", "save-file", "options", "damaged", "replace-damaged"
+  // "save-changes", "remove", "open", "save-file", "options", "damaged", "replace-damaged",
+  // "changed-on-disk"
   std::vector<std::string> asked;
   std::vector<FileDialogState> dialogsShown;
   std::vector<PackageOptions> optionsShown;
   std::vector<PackageDamage> damageShown;
+  // File name and backup name of each changed-on-disk question.
+  std::vector<std::pair<std::string, std::string>> changedShown;
 
   PromptAnswer AskSaveChanges() override { return Take(saveAnswers, "save-changes"); }
   bool ConfirmRemove() override { return Take(removeAnswers, "remove"); }
@@ -103,10 +108,14 @@ class FakePrompts : public DocumentPrompts {
     damageShown.push_back(damage);
     return Take(replaceDamagedAnswers, "replace-damaged");
   }
+  bool ConfirmSaveOverChanged(const std::string& fileName, const std::string& backup) override {
+    changedShown.push_back({fileName, backup});
+    return Take(changedAnswers, "changed-on-disk");
+  }
   bool AllAnswered() const {
     return saveAnswers.empty() && removeAnswers.empty() && openAnswers.empty() &&
            saveFileAnswers.empty() && optionsAnswers.empty() && damagedAnswers.empty() &&
-           replaceDamagedAnswers.empty();
+           replaceDamagedAnswers.empty() && changedAnswers.empty();
   }
 
  private:

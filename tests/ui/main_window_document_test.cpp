@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ class MainWindowDocumentTest : public QObject {
   void yesWithTheSaveDialogCancelledCancelsTheCommand();
   void newOpenSaveAsAndTheCaption();
   void failedOpenKeepsThePreviousPackage();
+  void saveOverAFileAnotherProgramWroteAsksFirst();
   void damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data();
   void damagedFileIsOpenedOrImportedOnlyWhenConfirmed();
   void openingAFileThatIsNoPackageKeepsThePreviousOne_data();
@@ -255,6 +257,41 @@ void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
   w.ClickRow(0);
   QTRY_VERIFY(w->pnlEditing->isVisible());
   QCOMPARE(w->eName->text(), QString("Smile"));
+}
+
+void MainWindowDocumentTest::saveOverAFileAnotherProgramWroteAsksFirst() {
+  const QString dir = Scratch("changed-on-disk");
+  const QString file = CopyExample(dir);
+  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", file}});
+  Window w(dir);
+  w.ClickRow(1);
+  Window::Type(w->eName, "Mine");
+  const QByteArray theirs = "<dataroot />\r\n<lists />\r\n<settings />\r\n";
+  WriteAll(file, theirs);
+
+  w.prompts.AnswerAsk(gp::kButtonCancel);
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(w.prompts.AllAnswered());
+  QVERIFY(w.prompts.Errors().isEmpty());
+  QCOMPARE(w.prompts.messages.size(), size_t(1));
+  const gp::MessageRequest& asked = w.prompts.messages[0];
+  QCOMPARE(asked.title, QString("Warning"));
+  QCOMPARE(asked.text, QString("\"%1\" has been changed by another program since it was opened "
+                               "or saved here. Save over it?")
+                           .arg(QDir::toNativeSeparators(file)));
+  QCOMPARE(asked.details, QString("What it holds now is kept as \"%1\".")
+                              .arg(QDir::toNativeSeparators(dir + "/pkg.bak")));
+  QCOMPARE(asked.buttons, gp::kButtonYes | gp::kButtonCancel);
+  QCOMPARE(asked.enterButton, gp::kButtonCancel);
+  QCOMPARE(ReadAll(file), theirs);
+  QVERIFY(w.Action("actnSave")->isEnabled());
+
+  w.prompts.AnswerAsk(gp::kButtonYes);
+  QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(w.prompts.AllAnswered());
+  QCOMPARE(ReadAll(dir + "/pkg.bak"), theirs);
+  QVERIFY(ReadAll(file).contains("Mine"));
+  QVERIFY(!w.Action("actnSave")->isEnabled());
 }
 
 void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data() {
