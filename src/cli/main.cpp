@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
 #ifdef GP_THEME_PICTURES
   gp::SetThemePictureCodecSource(&ModuleCodec);
 #endif
-  gp::sys::PrepareConsoleOutput();
+  // Lives until everything is written: the last output still shows in UTF-8.
+  const gp::sys::ConsoleOutputScope console;
   const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), std::cout, std::cerr);
   std::cout.flush();
   return std::cout.fail() && code == 0 ? 1 : code;

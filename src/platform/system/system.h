@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,21 @@ std::string FromPath(const std::filesystem::path& path);
 // (argv holds them in the ANSI page, with '?' for what it cannot show).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// The program writes UTF-8 to its standard output and error. A Windows console shows bytes in its
-// own code page, so there the console is switched to UTF-8 for this program's output; files and
-// pipes get the bytes as they are. Nothing to do on POSIX.
-void PrepareConsoleOutput();
+// The program writes UTF-8 to std::cout and std::cerr. A Windows console shows bytes in its own
+// code page, and the C runtime translates them once more on the way; so while this lives, what
+// goes to a console there is handed to it as UTF-16, whatever its page, which stays as it was for
+// the programs run in it later. Files and pipes get the bytes as they are. Nothing to do on POSIX.
+class ConsoleOutputScope {
+ public:
+  ConsoleOutputScope();
+  ~ConsoleOutputScope();
+  ConsoleOutputScope(const ConsoleOutputScope&) = delete;
+  ConsoleOutputScope& operator=(const ConsoleOutputScope&) = delete;
+
+ private:
+  struct Redirect;  // the platform's own
+  std::unique_ptr<Redirect> redirect_;
+};
 
 // The system's text for an error code (errno on POSIX, GetLastError() on Windows), in UTF-8 on
 // Windows, without a final full stop or line break.

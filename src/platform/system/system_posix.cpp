@@ -23,7 +23,9 @@ std::filesystem::path ToPath(const std::string& fileName) {
 
 std::string FromPath(const std::filesystem::path& path) { return path.native(); }
 
-void PrepareConsoleOutput() {}
+struct ConsoleOutputScope::Redirect {};
+ConsoleOutputScope::ConsoleOutputScope() = default;
+ConsoleOutputScope::~ConsoleOutputScope() = default;
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   if (argc <= 1) return {};

@@ -4,6 +4,11 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <utility>
+
 #include "platform/system/system.h"
 #include "platform/system/wide_text.h"
 
@@ -28,12 +33,86 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return words;
 }
 
-void PrepareConsoleOutput() {
-  const auto isConsole = [](DWORD which) {
+namespace {
+
+// The length of the longest start of bytes that ends on a whole UTF-8 sequence: a character cut
+// in two by a flush waits for its rest.
+std::size_t WholeSequences(const char* bytes, std::size_t size) {
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto c = static_cast<unsigned char>(bytes[size - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? size - back : size;
+  }
+  return size;
+}
+
+// UTF-8 in, UTF-16 to the console through WriteConsoleW: no code page and no C runtime between.
+class ConsoleBuffer : public std::streambuf {
+ public:
+  explicit ConsoleBuffer(HANDLE console) : console_(console) { setp(buffer_, buffer_ + kSize); }
+  ~ConsoleBuffer() override { Write(true); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Write(false)) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  int sync() override { return Write(false) ? 0 : -1; }
+
+ private:
+  static constexpr std::size_t kSize = 4096;
+
+  bool Write(bool all) {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t whole = all ? size : WholeSequences(pbase(), size);
+    const std::wstring wide = WideFromUtf8(std::string_view(pbase(), whole));
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < wide.size();) {
+      DWORD written = 0;
+      ok = WriteConsoleW(console_, wide.data() + done, static_cast<DWORD>(wide.size() - done),
+                         &written, nullptr) &&
+           written > 0;
+      done += written;
+    }
+    std::memmove(buffer_, buffer_ + whole, size - whole);
+    setp(buffer_, buffer_ + kSize);
+    pbump(static_cast<int>(size - whole));
+    return ok;
+  }
+
+  HANDLE console_;
+  char buffer_[kSize];
+};
+
+}  // namespace
+
+struct ConsoleOutputScope::Redirect {
+  std::vector<std::unique_ptr<ConsoleBuffer>> buffers;
+  std::vector<std::pair<std::ostream*, std::streambuf*>> previous;
+};
+
+ConsoleOutputScope::ConsoleOutputScope() : redirect_(std::make_unique<Redirect>()) {
+  const std::pair<std::ostream*, DWORD> streams[] = {{&std::cout, STD_OUTPUT_HANDLE},
+                                                     {&std::cerr, STD_ERROR_HANDLE}};
+  for (const auto& [stream, which] : streams) {
+    const HANDLE handle = GetStdHandle(which);
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-  };
-  if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) SetConsoleOutputCP(CP_UTF8);
+    if (!GetConsoleMode(handle, &mode)) continue;
+    stream->flush();
+    redirect_->buffers.push_back(std::make_unique<ConsoleBuffer>(handle));
+    redirect_->previous.emplace_back(stream, stream->rdbuf(redirect_->buffers.back().get()));
+  }
+}
+
+ConsoleOutputScope::~ConsoleOutputScope() {
+  for (const auto& [stream, buffer] : redirect_->previous) {
+    stream->flush();
+    stream->rdbuf(buffer);
+  }
 }
 
 std::string ErrorText(unsigned long code) {
