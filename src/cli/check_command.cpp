@@ -1,11 +1,10 @@
 // grinpack check [--skip KIND]... PACKAGE: every problem of the package, one a line, as
 // "RECORD-NUMBER KIND: text" ("-" for the file as a whole); exit 1 when there is any.
 
-#include <ostream>
-
 #include "analysis/package_check.h"
 #include "cli/analysed_package.h"
 #include "cli/command.h"
+#include "cli/text_out.h"
 
 namespace gp {
 namespace {

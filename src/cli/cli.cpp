@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <new>
-#include <ostream>
 
 #include "cli/command.h"
+#include "cli/text_out.h"
 #include "platform/codepage/code_page.h"
 #include "platform/system/system.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kProgram = "grinpack";
 
-void PrintHelp(std::ostream& out) {
+void PrintHelp(TextOut& out) {
   out << "Usage: " << kProgram << " [--code-page N] COMMAND ARGUMENTS...\n"
       << "Reads and rewrites emoticon packages (.xgp) without the editor.\n\nCommands:\n";
   for (const CliCommand* command : CommandTable()) {
@@ -39,7 +39,7 @@ void PrintHelp(std::ostream& out) {
       << "     error); saving over it keeps only what could be read\n";
 }
 
-void PrintUsage(std::ostream& out, const CliCommand& command) {
+void PrintUsage(TextOut& out, const CliCommand& command) {
   out << "Usage: " << kProgram << " [--code-page N] " << command.name << ' ' << command.arguments
       << "\n  " << command.summary << '\n';
 }
@@ -102,7 +102,7 @@ ParsedArgs Parse(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err) {
   const CliCommand* command = nullptr;
   try {
     const ParsedArgs parsed = Parse(args);
@@ -135,7 +135,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     CliContext context{out, err, ActiveCodePage(), false};
     const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
     const int code = command->run(commandArgs, context);
-    out.flush();
+    out.Flush();
     return code == kExitOk && context.sawDamage ? kExitDamaged : code;
   } catch (const CliUsageError& e) {
     err << kProgram << ": " << e.what() << '\n';

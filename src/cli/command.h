@@ -2,7 +2,6 @@
 // What one grinpack command is, and what it gets to run. A new command is one source file that
 // defines a CliCommand, plus one line in commands.def and one in CMakeLists.txt.
 
-#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,10 +10,11 @@
 namespace gp {
 
 class CodePage;
+class TextOut;
 
 struct CliContext {
-  std::ostream& out;
-  std::ostream& err;
+  TextOut& out;
+  TextOut& err;
   // Converts package text (code-page bytes) for the terminal, and terminal text into the page.
   const CodePage& codePage;
   // A package the command read looked damaged (the warning is on err): the run ends with

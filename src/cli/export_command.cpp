@@ -2,11 +2,11 @@
 // them), with the static images they use, into OUT, as the editor's Export does.
 
 #include <algorithm>
-#include <ostream>
 #include <set>
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "editing/import_export.h"
 #include "platform/codepage/code_page.h"
 #include "platform/system/system.h"

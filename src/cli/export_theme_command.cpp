@@ -2,10 +2,9 @@
 // program (pidgin, kde, adium or xmpp) into DIR: the list file and one picture file per picture.
 // Records whose expression is not a plain list of codes are left out and listed in the report.
 
-#include <ostream>
-
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "cli/theme_pictures.h"
 #include "themes/theme_export.h"
 

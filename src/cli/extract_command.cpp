@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "editing/strip_images.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"

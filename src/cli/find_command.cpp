@@ -2,12 +2,11 @@
 // protocol holds the text (letter case aside), or with --fires those whose expression replaces
 // some of it; one "RECORD-NUMBER<tab>name" a line, exit 1 when none.
 
-#include <ostream>
-
 #include "analysis/record_find.h"
 #include "cli/analysed_package.h"
 #include "cli/command.h"
 #include "cli/terminal_text.h"
+#include "cli/text_out.h"
 
 namespace gp {
 namespace {

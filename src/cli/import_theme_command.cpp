@@ -4,10 +4,9 @@
 // appends a package's, and is saved with its old file as .bak. Pictures of another size are
 // scaled to the strip's (or, with --pad, padded or cropped). The report follows.
 
-#include <ostream>
-
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "cli/theme_pictures.h"
 #include "platform/codepage/code_page.h"
 #include "storage/file_system.h"

@@ -1,10 +1,10 @@
 // grinpack info PACKAGE: the package's settings and what its strip and records hold.
 
 #include <cstdio>
-#include <ostream>
 
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "platform/codepage/code_page.h"
 
 namespace gp {

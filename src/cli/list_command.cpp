@@ -1,9 +1,8 @@
 // grinpack list PACKAGE: one tab-separated line per record, after a header line.
 
-#include <ostream>
-
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 
 namespace gp {
 namespace {

@@ -1,8 +1,8 @@
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/text_out.h"
 #include "platform/system/system.h"
 
 #ifdef GP_THEME_PICTURES
@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
 #endif
   // Lives until everything is written: the last output still shows in UTF-8.
   const gp::sys::ConsoleOutputScope console;
-  const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), std::cout, std::cerr);
-  std::cout.flush();
-  return std::cout.fail() && code == 0 ? 1 : code;
+  gp::StandardTextOut out(gp::sys::StandardStream::kOutput);
+  gp::StandardTextOut err(gp::sys::StandardStream::kError);
+  const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), out, err);
+  // Output that could not be written (a full disk, a closed pipe) is a failure of its own.
+  out.Flush();
+  return out.Failed() && code == 0 ? 1 : code;
 }

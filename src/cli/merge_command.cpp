@@ -3,10 +3,9 @@
 // A TARGET that looks damaged is left as it is: only its .bak would keep what it holds, and only
 // until the next save.
 
-#include <ostream>
-
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 #include "editing/import_export.h"
 
 namespace gp {

@@ -1,9 +1,9 @@
 #include "cli/package_reader.h"
 
-#include <ostream>
 #include <stdexcept>
 
 #include "cli/command.h"
+#include "cli/text_out.h"
 
 namespace gp {
 

@@ -1,11 +1,11 @@
 // grinpack regex [--raw] EXPRESSION SAMPLE: one search as the expression tool makes it, with the
 // status line the tool would show and every entry of the match.
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "cli/command.h"
+#include "cli/text_out.h"
 #include "editing/expression_search.h"
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"

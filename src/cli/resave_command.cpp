@@ -1,9 +1,8 @@
 // grinpack resave IN OUT: what opening IN in the editor and saving it as OUT does.
 
-#include <ostream>
-
 #include "cli/command.h"
 #include "cli/package_reader.h"
+#include "cli/text_out.h"
 
 namespace gp {
 namespace {

@@ -1,12 +1,11 @@
 // grinpack try [--proto NAME] PACKAGE MESSAGE: the message as the client shows it with the
 // package, each replaced span written as [record name].
 
-#include <ostream>
-
 #include "analysis/replacement.h"
 #include "cli/analysed_package.h"
 #include "cli/command.h"
 #include "cli/terminal_text.h"
+#include "cli/text_out.h"
 #include "platform/codepage/code_page.h"
 
 namespace gp {

@@ -1,11 +1,11 @@
 #pragma once
 // Runs grinpack in-process and keeps what it printed.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/text_out.h"
 
 namespace gp::testing {
 
@@ -16,9 +16,9 @@ struct CliRun {
 };
 
 inline CliRun Grinpack(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
+  StringTextOut out, err;
   const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
+  return {code, out.Text(), err.Text()};
 }
 
 }  // namespace gp::testing

@@ -10,6 +10,10 @@ needed="$(readelf -d "$grinpack" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
 [ -n "$needed" ] || fail "readelf found no dependencies of $grinpack"
 if grep -i '^libQt' <<<"$needed"; then fail "grinpack itself depends on Qt"; fi
 
+# Output that cannot be written makes an otherwise good run fail.
+if "$grinpack" --help >/dev/full 2>/dev/null; then fail "--help into a full device exited 0"; fi
+"$grinpack" --help | grep -q "^Usage: grinpack" || fail "--help printed no usage line"
+
 rm -rf "$work" && mkdir -p "$work/theme" "$work/out"
 cd "$work"
 # A 25 by 25 bitmap of 32 bits, every pixel dark blue.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/text_out.h"
 
 namespace gp {
 namespace {
@@ -21,9 +21,9 @@ class RegexCommandTest : public testing::TestWithParam<RegexRun> {};
 
 TEST_P(RegexCommandTest, PrintsStatusAndEntries) {
   const RegexRun& run = GetParam();
-  std::ostringstream out, err;
-  EXPECT_EQ(RunCli(run.args, out, err), run.code) << err.str();
-  EXPECT_EQ(out.str(), run.out);
+  StringTextOut out, err;
+  EXPECT_EQ(RunCli(run.args, out, err), run.code) << err.Text();
+  EXPECT_EQ(out.Text(), run.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gp::sys {
@@ -23,10 +24,20 @@ std::string FromPath(const std::filesystem::path& path);
 // (argv holds them in the ANSI page, with '?' for what it cannot show).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// The program writes UTF-8 to std::cout and std::cerr. A Windows console shows bytes in its own
-// code page, and the C runtime translates them once more on the way; so while this lives, what
-// goes to a console there is handed to it as UTF-16, whatever its page, which stays as it was for
-// the programs run in it later. Files and pipes get the bytes as they are. Nothing to do on POSIX.
+// The program's standard output and error, written in UTF-8. On POSIX through the C streams
+// stdout and stderr, never std::cout: building any C++ stream builds the C++ locale and its
+// facets, memory touched in every run. On Windows through std::cout and
+// std::cerr, which the ConsoleOutputScope below hands to a console.
+enum class StandardStream { kOutput, kError };
+void WriteStandard(StandardStream stream, std::string_view utf8);
+// Passes on what the stream holds back; false when anything written to it could not be.
+bool FlushStandard(StandardStream stream);
+
+// The program writes UTF-8 to its standard output and error (WriteStandard). A Windows console
+// shows bytes in its own code page, and the C runtime translates them once more on the way; so
+// while this lives, what goes to a console there is handed to it as UTF-16, whatever its page,
+// which stays as it was for the programs run in it later. Files and pipes get the bytes as they
+// are. Nothing to do on POSIX.
 class ConsoleOutputScope {
  public:
   ConsoleOutputScope();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,23 @@ std::filesystem::path ToPath(const std::string& fileName) {
 }
 
 std::string FromPath(const std::filesystem::path& path) { return path.native(); }
+
+namespace {
+
+std::FILE* CStream(StandardStream stream) {
+  return stream == StandardStream::kOutput ? stdout : stderr;
+}
+
+}  // namespace
+
+void WriteStandard(StandardStream stream, std::string_view utf8) {
+  if (!utf8.empty()) std::fwrite(utf8.data(), 1, utf8.size(), CStream(stream));
+}
+
+bool FlushStandard(StandardStream stream) {
+  std::FILE* file = CStream(stream);
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
+}
 
 struct ConsoleOutputScope::Redirect {};
 ConsoleOutputScope::ConsoleOutputScope() = default;

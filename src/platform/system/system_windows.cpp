@@ -90,6 +90,20 @@ class ConsoleBuffer : public std::streambuf {
 
 }  // namespace
 
+namespace {
+
+std::ostream& CppStream(StandardStream stream) {
+  return stream == StandardStream::kOutput ? std::cout : std::cerr;
+}
+
+}  // namespace
+
+void WriteStandard(StandardStream stream, std::string_view utf8) {
+  CppStream(stream).write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
+}
+
+bool FlushStandard(StandardStream stream) { return !CppStream(stream).flush().fail(); }
+
 struct ConsoleOutputScope::Redirect {
   std::vector<std::unique_ptr<ConsoleBuffer>> buffers;
   std::vector<std::pair<std::ostream*, std::streambuf*>> previous;
