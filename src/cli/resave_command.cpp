@@ -13,6 +13,7 @@ int RunResave(const std::vector<std::string>& args, CliContext& context) {
   // it was stored rather than encoded again.
   PackageReadOptions read;
   read.keepStoredStrip = true;
+  read.stripImages = false;
   PackageContent package = OpenPackage(args[0], read, context);
   // The editor's save rule: an existing OUT is kept as OUT's name with ".bak".
   PackageWriteOptions write;

@@ -18,7 +18,8 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   std::optional<bool> imagesDecode;
   if (options.readStrip)
     imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip,
-                                         options.keepStoredStrip ? &content.storedStrip : nullptr);
+                                         options.keepStoredStrip ? &content.storedStrip : nullptr,
+                                         options.stripImages);
   content.damage = FindPackageDamage(*content.dataBase, imagesDecode);
   for (const auto& child : content.dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;

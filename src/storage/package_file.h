@@ -51,6 +51,10 @@ struct PackageReadOptions {
   // Finds out while reading whether the stored strip can be saved back as it stands (see
   // StoredStrip): one writing of the strip's stream now, for a save that encodes nothing.
   bool keepStoredStrip = false;
+  // With keepStoredStrip: without it a strip that is kept gets the stream's size and colour
+  // depth but no images (checked where they lie, not made), for a caller that writes the strip
+  // back unchanged and has no other use for it.
+  bool stripImages = true;
 };
 
 // Reads the package file: data file, settings, strip (when asked for) and records, and looks for

@@ -59,19 +59,24 @@ bool IsEncodingOf(std::string_view text, std::string_view bytes) {
 
 }  // namespace
 
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored) {
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored,
+                    bool makeImages) {
   if (stored) *stored = {};
   strip.Clear();
   bool decoded = true;
   const std::string bytes = gp::ReadBinaryValue(images, decoded);
   if (bytes.empty()) return decoded;
+  const bool storedAsWritten =
+      stored && decoded && images.CData() && IsEncodingOf(images.Value(), bytes);
+  if (storedAsWritten && !makeImages && strip.ReadShapeOfWrittenStream(bytes) > 0) {
+    *stored = {strip.ChangeStamp(), images.Value()};
+    return decoded;
+  }
   strip.ReadData(bytes);
   // The stream reader takes more than the writer writes (other layouts, other capacities, colour
   // under masked pixels): only a stream the writer would write again as it stands is kept.
   // An empty strip is written as an empty element, whatever stream it was read from.
-  if (!stored || !decoded || strip.Count() == 0 || !images.CData() ||
-      !IsEncodingOf(images.Value(), bytes))
-    return decoded;
+  if (!storedAsWritten || strip.Count() == 0) return decoded;
   try {
     if (strip.WriteData() == bytes) *stored = {strip.ChangeStamp(), images.Value()};
   } catch (const std::exception&) {
@@ -80,10 +85,11 @@ bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStri
   return decoded;
 }
 
-bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip, gp::StoredStrip* stored) {
+bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip, gp::StoredStrip* stored,
+                           bool makeImages) {
   const TvelXMLNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
   try {
-    return ReadImageStrip(strip, images, stored);
+    return ReadImageStrip(strip, images, stored, makeImages);
   } catch (const gp::EImageListMemoryError& e) {
     throw gp::OutOfMemoryError(dataBase.FileName(), "its image strip of " + e.Detail());
   } catch (const std::bad_alloc&) {

@@ -73,13 +73,15 @@ struct StoredStrip {
 // image list's read error when the stored stream cannot be read. False when the stored Base64
 // did not decode cleanly (what decoded was read all the same). With stored, also finds out
 // whether writing the strip back would give the stored text byte for byte (which costs one
-// writing of the stream) and fills stored in when it would, else leaves it empty.
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images,
-                    gp::StoredStrip* stored = nullptr);
+// writing of the stream) and fills stored in when it would, else leaves it empty. Without
+// makeImages (and with stored), a strip that is kept is not made into images: it gets the
+// stream's size and colour depth and no images, for a caller that only writes it back.
+bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored = nullptr,
+                    bool makeImages = true);
 // ReadImageStrip from the package's lists/images, which is added empty when missing. Running out
 // of memory raises gp::OutOfMemoryError naming the package's file and how large its strip is.
 bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip,
-                           gp::StoredStrip* stored = nullptr);
+                           gp::StoredStrip* stored = nullptr, bool makeImages = true);
 // Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
 // Nothing is done when stored says images already holds what that would store.
 void WriteImageStrip(const TImageList& strip, TvelXMLNode& images,

@@ -134,11 +134,11 @@ TEST(StoredStrip, TextThatWouldNotWriteBackTheSameIsNotKept) {
   }
 }
 
-// Streams written by the platform's own image list: saved through the kept text or encoded
-// again, a package comes out the same, byte for byte.
-TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEitherWay) {
+// Streams written by the platform's own image list: saved through the kept text (with the strip's
+// images made or not) or encoded again, a package comes out the same, byte for byte.
+TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEveryWay) {
   const fs::path dir = EmptyScratchDir();
-  int kept = 0, files = 0;
+  int kept = 0, keptWithoutImages = 0, files = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(GP_FIXTURES_DIR) / "imagelist")) {
     if (entry.path().extension() != ".il") continue;
     SCOPED_TRACE(entry.path().filename().string());
@@ -151,25 +151,36 @@ TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEitherWay) {
       images->SetValue(Encoded(ReadBytes(entry.path())));
       db.Save();
     }
-    std::string saved[2];
-    for (const bool keep : {false, true}) {
+    struct Way {
+      const char* name;
+      bool keep, images;
+    };
+    std::vector<std::string> saved;
+    for (const Way way :
+         {Way{"encoded", false, true}, Way{"kept", true, true}, Way{"kept-shape", true, false}}) {
       gp::PackageReadOptions read;
-      read.keepStoredStrip = keep;
+      read.keepStoredStrip = way.keep;
+      read.stripImages = way.images;
       gp::PackageContent content = gp::ReadPackageFile(package.string(), read);
-      kept += content.storedStrip.stamp != 0;
+      const bool keptHere = content.storedStrip.stamp != 0;
+      kept += keptHere && way.images;
+      keptWithoutImages += keptHere && !way.images && content.strip.Count() == 0;
       gp::PackageWriteOptions write;
       write.settings = &content.settings;
       write.backup = false;
-      write.storedStrip = keep ? &content.storedStrip : nullptr;
-      const fs::path out = dir / (keep ? "kept.xgp" : "encoded.xgp");
+      write.storedStrip = way.keep ? &content.storedStrip : nullptr;
+      const fs::path out = dir / (std::string(way.name) + ".xgp");
       gp::WritePackageFile(*content.dataBase, content.strip, out.string(), write);
-      saved[keep] = ReadBytes(out);
+      saved.push_back(ReadBytes(out));
     }
-    EXPECT_EQ(saved[true], saved[false]);
+    EXPECT_EQ(saved[1], saved[0]);
+    EXPECT_EQ(saved[2], saved[0]);
   }
   EXPECT_GT(files, 0);
-  // The platform writes the form our writer writes: its streams with images are kept.
+  // The platform writes the form our writer writes: its streams with images are kept, and its
+  // 32-bit ones without making the images.
   EXPECT_GT(kept, 0);
+  EXPECT_GT(keptWithoutImages, 0);
 }
 
 TEST(StoredStrip, APackageReadWithoutAskingKeepsNothing) {

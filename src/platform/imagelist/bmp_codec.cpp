@@ -253,11 +253,12 @@ int NearestPaletteIndex(const std::vector<uint32_t>& palette, uint32_t rgb) {
   return best;
 }
 
-std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) {
+namespace {
+
+std::vector<uint32_t> WritePalette(const TBmpWriteOptions& options) {
   const int bpp = options.BitsPerPixel;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     Fail("Unsupported bitmap format");
-  if (image.Width < 0 || image.Height < 0) Fail("Invalid bitmap size");
   std::vector<uint32_t> palette;
   if (bpp <= 8) {
     if (!options.Palette.empty()) {
@@ -272,21 +273,27 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
     if (palette.size() > (1u << bpp)) Fail("Colour table too long");
     palette.resize(static_cast<size_t>(1) << bpp, 0);
   }
-  const uint64_t stride = ((static_cast<uint64_t>(image.Width) * bpp + 31) / 32) * 4;
-  const uint64_t dataSize = stride * static_cast<uint64_t>(image.Height);
+  return palette;
+}
+
+// reserveData: room kept after the header for the pixel rows that follow it.
+std::string HeaderFor(int width, int height, const TBmpWriteOptions& options,
+                      const std::vector<uint32_t>& palette, uint64_t reserveData) {
+  const int bpp = options.BitsPerPixel;
+  if (width < 0 || height < 0) Fail("Invalid bitmap size");
+  const uint64_t dataSize = BmpStride(width, bpp) * static_cast<uint64_t>(height);
   const uint64_t offBits = 54 + palette.size() * 4;
   if (offBits + dataSize > 0xFFFFFFFFu) Fail("Bitmap too large");
-
   std::string out;
-  out.reserve(static_cast<size_t>(offBits + dataSize));
+  out.reserve(static_cast<size_t>(offBits + reserveData));
   out += "BM";
   Append32(out,
            static_cast<uint32_t>(options.HeaderSizeInFileHeader ? offBits : offBits + dataSize));
   Append32(out, 0);
   Append32(out, static_cast<uint32_t>(offBits));
   Append32(out, 40);
-  Append32(out, static_cast<uint32_t>(image.Width));
-  Append32(out, static_cast<uint32_t>(image.Height));
+  Append32(out, static_cast<uint32_t>(width));
+  Append32(out, static_cast<uint32_t>(height));
   Append16(out, 1);
   Append16(out, static_cast<uint32_t>(bpp));
   Append32(out, kBiRgb);
@@ -301,8 +308,27 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
     out.push_back(static_cast<char>(RedOf(c)));
     out.push_back(0);
   }
+  return out;
+}
+
+}  // namespace
+
+uint64_t BmpStride(int64_t width, int bitsPerPixel) {
+  return ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32) * 4;
+}
+
+std::string WriteBmpHeader(int width, int height, const TBmpWriteOptions& options) {
+  return HeaderFor(width, height, options, WritePalette(options), 0);
+}
+
+std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) {
+  const int bpp = options.BitsPerPixel;
+  const std::vector<uint32_t> palette = WritePalette(options);
+  const uint64_t stride = BmpStride(image.Width, bpp);
+  const uint64_t dataSize = stride * static_cast<uint64_t>(image.Height);
+  std::string out = HeaderFor(image.Width, image.Height, options, palette, dataSize);
   const size_t start = out.size();
-  out.resize(static_cast<size_t>(offBits + dataSize), '\0');
+  out.resize(static_cast<size_t>(start + dataSize), '\0');
   uint8_t* data = reinterpret_cast<uint8_t*>(out.data()) + start;
 
   std::unordered_map<uint32_t, int> indexOf;

@@ -52,6 +52,12 @@ struct TBmpWriteOptions {
 
 // Bottom-up BMP with a BITMAPINFOHEADER. 32 bits keep the pixel's alpha in the fourth byte.
 std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options);
+// What WriteBmp writes before the pixel rows (file header, info header, colour table) for an
+// image of width by height: a reader can then compare a stored bitmap with what writing would
+// give without making the image.
+std::string WriteBmpHeader(int width, int height, const TBmpWriteOptions& options);
+// The bytes of one pixel row, padded to 32 bits as bitmaps store them.
+uint64_t BmpStride(int64_t width, int bitsPerPixel);
 // A plain 24-bit .bmp file.
 std::string WriteBmpFile(const TPixelImage& image);
 

@@ -121,6 +121,12 @@ class TImageList {
   // Replaces images, width, height and flags by the stream's. On failure raises
   // "Failed to read ImageList data from stream" and the list is left as it was.
   void ReadData(std::string_view bytes);
+  // For a reader that only writes the stream back as it stands. When bytes are exactly what
+  // WriteData would give again after ReadData of them, takes the stream's size and flags but none
+  // of its images (they are checked where they lie, not made) and returns how many it holds;
+  // otherwise returns 0 and leaves the list as it is (ReadData then tells why, if anything is
+  // wrong). Only 32-bit lists are judged this way; others always give 0.
+  int ReadShapeOfWrittenStream(std::string_view bytes);
 
   // Raises EImageListError naming the count and size when `more` images of the list's size would
   // take it past kMaxCount or kMaxPixels. Adding does not check: commands that let a file or a

@@ -108,6 +108,62 @@ static_assert(CapacityFor(TImageList::kMaxCount) <= 0xFFFF &&
                   CapacityFor(TImageList::kMaxCount + 1) > 0xFFFF,
               "kMaxCount is the longest list whose capacity the stream can state");
 
+void AppendHeader(std::string& out, int count, int cx, int cy, uint16_t flags) {
+  Append16(out, kMagic);
+  Append16(out, kVersion);
+  Append16(out, static_cast<uint32_t>(count));
+  Append16(out, static_cast<uint32_t>(CapacityFor(count)));
+  Append16(out, TImageList::kGrowBy);
+  Append16(out, static_cast<uint32_t>(cx));
+  Append16(out, static_cast<uint32_t>(cy));
+  Append32(out, 0xFFFFFFFFu);  // no background colour
+  Append16(out, flags);
+  for (int i = 0; i < 4; ++i) Append16(out, 0xFFFF);  // no overlay images
+}
+
+gp::TBmpWriteOptions ImageBitmapOptions(int bitsPerPixel) {
+  gp::TBmpWriteOptions options;
+  options.BitsPerPixel = bitsPerPixel;
+  options.HeaderSizeInFileHeader = true;
+  return options;
+}
+
+gp::TBmpWriteOptions MaskBitmapOptions() {
+  gp::TBmpWriteOptions options;
+  options.BitsPerPixel = 1;
+  options.Palette = {0x000000, 0xFFFFFF};
+  options.HeaderSizeInFileHeader = true;
+  return options;
+}
+
+// The rows of a bitmap as stored: bottom-up, each padded to 32 bits.
+struct TStoredRows {
+  const unsigned char* Data = nullptr;
+  uint64_t Stride = 0;
+  int Height = 0;
+  const unsigned char* Row(int y) const {
+    return Data + Stride * static_cast<uint64_t>(Height - 1 - y);
+  }
+  uint32_t Pixel32(int x, int y) const { return Read32Raw(Row(y) + 4 * x); }
+  bool Bit(int x, int y) const { return (Row(y)[x / 8] >> (7 - x % 8)) & 1; }
+  static uint32_t Read32Raw(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
+};
+
+// The stored bitmap at the start of bytes when it begins with header and holds its rows after
+// it; null rows otherwise. Advances bytes past it.
+TStoredRows TakeBitmap(std::string_view& bytes, const std::string& header, int bitsPerPixel,
+                       int width, int height) {
+  const uint64_t stride = gp::BmpStride(width, bitsPerPixel);
+  const uint64_t length = header.size() + stride * static_cast<uint64_t>(height);
+  if (bytes.size() < length || bytes.substr(0, header.size()) != header) return {};
+  TStoredRows rows{reinterpret_cast<const unsigned char*>(bytes.data()) + header.size(), stride,
+                   height};
+  bytes.remove_prefix(static_cast<size_t>(length));
+  return rows;
+}
+
 }  // namespace
 
 // Reads and writes TImageList's private state; declared a friend there.
@@ -221,6 +277,103 @@ struct TImageListStream {
     return list;
   }
 
+  // Whether one cell of a 32-bit stream comes back as it stands from reading and writing it again
+  // (the reading of CutCells, then the writing of Write, pixel for pixel).
+  static bool CellWrittenAgain(const TStoredRows& image, const TStoredRows* mask, int x0, int y0,
+                               int cx, int cy) {
+    const bool masked = mask != nullptr;
+    bool hasAlpha = false;
+    for (int y = 0; y < cy && !hasAlpha; ++y)
+      for (int x = 0; x < cx && !hasAlpha; ++x)
+        hasAlpha = gp::AlphaOf(image.Pixel32(x0 + x, y0 + y)) != 0;
+    auto readPixel = [&](int x, int y) {
+      const uint32_t p = image.Pixel32(x0 + x, y0 + y);
+      uint32_t a = 255;
+      if (hasAlpha)
+        a = gp::AlphaOf(p);
+      else if (masked && mask->Bit(x0 + x, y0 + y))
+        a = 0;
+      return a == 0 && !(hasAlpha && !masked) ? 0u : ((a << 24) | gp::RgbOf(p));
+    };
+    bool writeAlpha = !masked;
+    for (int y = 0; y < cy && !writeAlpha; ++y)
+      for (int x = 0; x < cx && !writeAlpha; ++x) {
+        const uint32_t a = gp::AlphaOf(readPixel(x, y));
+        writeAlpha = a != 0 && a != 255;
+      }
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        const uint32_t p = readPixel(x, y);
+        const uint32_t a = gp::AlphaOf(p);
+        const bool transparent = masked && a < 128;
+        if (masked && mask->Bit(x0 + x, y0 + y) != transparent) return false;
+        uint32_t out = 0;
+        if (!transparent || writeAlpha) out = (writeAlpha ? a << 24 : 0u) | gp::RgbOf(p);
+        if (image.Pixel32(x0 + x, y0 + y) != out) return false;
+      }
+    return true;
+  }
+
+  static bool AreaClear(const TStoredRows& image, const TStoredRows* mask, int x0, int y0, int cx,
+                        int cy) {
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x)
+        if (image.Pixel32(x0 + x, y0 + y) != 0 || (mask && mask->Bit(x0 + x, y0 + y))) return false;
+    return true;
+  }
+
+  // The count of images when bytes are exactly what Write gives for the list ReadCurrent makes of
+  // them, judged on the stored pixels without making an image; 0 when they are not, or when that
+  // is not known cheaply (lists of other depths), or when reading them would fail. Gives the
+  // list's size and flags.
+  static int WrittenAgainCount(std::string_view bytes, int& cx, int& cy, uint16_t& flags) {
+    if (bytes.size() < kHeaderSize) return 0;
+    const int count = Read16(bytes, 4);
+    cx = Read16(bytes, 10);
+    cy = Read16(bytes, 12);
+    flags = Read16(bytes, 18);
+    const bool masked = (flags & TImageList::ilcMask) != 0;
+    // Flags beyond the low byte are carried through as they stand.
+    if (count == 0 || (flags & 0xFE) != TImageList::ilcColor32) return 0;
+    if (cx < 1 || cy < 1) return 0;
+    if (count > TImageList::kMaxCount || int64_t{count} * cx * cy > TImageList::kMaxPixels)
+      return 0;
+    const int rows = (CapacityFor(count) + kColumns - 1) / kColumns;
+    const int64_t width = int64_t{kColumns} * cx, height = int64_t{rows} * cy;
+    if (width * height > TImageList::kMaxPixels) return 0;
+    std::string header;
+    AppendHeader(header, count, cx, cy, flags);
+    if (bytes.substr(0, kHeaderSize) != header) return 0;
+    std::string_view rest = bytes.substr(kHeaderSize);
+    std::string imageHeader, maskHeader;
+    try {
+      imageHeader = gp::WriteBmpHeader(int(width), int(height), ImageBitmapOptions(32));
+      if (masked) maskHeader = gp::WriteBmpHeader(int(width), int(height), MaskBitmapOptions());
+    } catch (const gp::EBmpError&) {
+      return 0;
+    }
+    const TStoredRows image = TakeBitmap(rest, imageHeader, 32, int(width), int(height));
+    if (image.Data == nullptr) return 0;
+    TStoredRows mask;
+    if (masked) {
+      mask = TakeBitmap(rest, maskHeader, 1, int(width), int(height));
+      if (mask.Data == nullptr) return 0;
+      // The writer leaves the bits after the last pixel of each row 0.
+      for (int y = 0; y < mask.Height; ++y)
+        for (int64_t x = width; x < int64_t(mask.Stride * 8); ++x)
+          if ((mask.Row(y)[x / 8] >> (7 - x % 8)) & 1) return 0;
+    }
+    if (!rest.empty()) return 0;
+    for (int k = 0; k < rows * kColumns; ++k) {
+      const int x0 = (k % kColumns) * cx, y0 = (k / kColumns) * cy;
+      const TStoredRows* cellMask = masked ? &mask : nullptr;
+      if (k < count ? !CellWrittenAgain(image, cellMask, x0, y0, cx, cy)
+                    : !AreaClear(image, cellMask, x0, y0, cx, cy))
+        return 0;
+    }
+    return count;
+  }
+
   static std::string Write(const TImageList& list) {
     const int count = list.Count();
     const int capacity = CapacityFor(count);
@@ -266,31 +419,13 @@ struct TImageListStream {
       }
     }
 
-    gp::TBmpWriteOptions options;
-    options.BitsPerPixel = bpp;
-    options.HeaderSizeInFileHeader = true;
     std::string out;
     try {
-      std::string imageBmp = gp::WriteBmp(image, options);
+      std::string imageBmp = gp::WriteBmp(image, ImageBitmapOptions(bpp));
       std::string maskBmp;
-      if (masked) {
-        gp::TBmpWriteOptions maskOptions;
-        maskOptions.BitsPerPixel = 1;
-        maskOptions.Palette = {0x000000, 0xFFFFFF};
-        maskOptions.HeaderSizeInFileHeader = true;
-        maskBmp = gp::WriteBmp(mask, maskOptions);
-      }
+      if (masked) maskBmp = gp::WriteBmp(mask, MaskBitmapOptions());
       out.reserve(kHeaderSize + imageBmp.size() + maskBmp.size());
-      Append16(out, kMagic);
-      Append16(out, kVersion);
-      Append16(out, static_cast<uint32_t>(count));
-      Append16(out, static_cast<uint32_t>(capacity));
-      Append16(out, TImageList::kGrowBy);
-      Append16(out, static_cast<uint32_t>(list.width_));
-      Append16(out, static_cast<uint32_t>(list.height_));
-      Append32(out, 0xFFFFFFFFu);  // no background colour
-      Append16(out, list.flags_);
-      for (int i = 0; i < 4; ++i) Append16(out, 0xFFFF);  // no overlay images
+      AppendHeader(out, count, list.width_, list.height_, list.flags_);
       out += imageBmp;
       out += maskBmp;
     } catch (const gp::EBmpError&) {
@@ -303,6 +438,14 @@ struct TImageListStream {
 };
 
 std::string TImageList::WriteData() const { return TImageListStream::Write(*this); }
+
+int TImageList::ReadShapeOfWrittenStream(std::string_view bytes) {
+  int cx = 0, cy = 0;
+  uint16_t flags = 0;
+  const int count = TImageListStream::WrittenAgainCount(bytes, cx, cy, flags);
+  if (count > 0) Recreate(cx, cy, flags);
+  return count;
+}
 
 void TImageList::ReadData(std::string_view bytes) {
   // Everything is read into a list of its own first, so that a failure leaves this one as it was.
