@@ -13,9 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli/text_out.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
@@ -94,13 +94,13 @@ void ImportInWindow(benchmark::State& state) {
 void MergeCommand(benchmark::State& state) {
   const int images = int(state.range(0));
   const std::string source = SourcePackage(images);
-  std::ostringstream out, err;
+  gp::StringTextOut out, err;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string target = EmptyPackage();
     state.ResumeTiming();
     if (gp::RunCli({"merge", target, source}, out, err) != 0)
-      state.SkipWithError(err.str().c_str());
+      state.SkipWithError(err.Text().c_str());
   }
   state.SetComplexityN(images);
 }
