@@ -28,8 +28,12 @@ if [ "$windows" -eq 1 ]; then
   exec bash scripts/windows_suite.sh build-windows "$jobs"
 fi
 
+# CI also compiles the benchmarks in the normal build (without running them), so that a change
+# that breaks one is seen when it is made.
+ci_bench=OFF
+[ "${CI:-}" = true ] && ci_bench=ON
 packages=("${GP_BUILD_PACKAGES[@]}" "${GP_TEST_PACKAGES[@]}")
-[ "$bench" -eq 1 ] && packages+=("${GP_BENCH_PACKAGES[@]}")
+[ "$bench" -eq 1 ] || [ "$ci_bench" = ON ] && packages+=("${GP_BENCH_PACKAGES[@]}")
 [ "$fuzz_seconds" -gt 0 ] && packages+=("${GP_FUZZ_PACKAGES[@]}")
 gp_ensure_packages "${packages[@]}"
 
@@ -43,7 +47,7 @@ run_suite() {  # run_suite BUILD_DIR CMAKE_ARGS...
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_BENCH="$ci_bench"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
 
 if [ "$bench" -eq 1 ]; then
