@@ -6,10 +6,13 @@ include(GoogleTest)
 
 set(GP_LSAN_SUPPRESSIONS "${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 set(GP_TEST_ENV
-  "QT_QPA_PLATFORM=offscreen"
   "LSAN_OPTIONS=suppressions=${GP_LSAN_SUPPRESSIONS}:print_suppressions=0"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Only a build with Qt has anything to show; Wine would not pass a QT_* variable on anyway.
+if(GP_WITH_UI)
+  list(PREPEND GP_TEST_ENV "QT_QPA_PLATFORM=offscreen")
+endif()
 # A cross build runs its tests through CMAKE_CROSSCOMPILING_EMULATOR (Wine for Windows), in a
 # prefix inside the build folder so that nothing of the user's own Wine set-up is touched.
 if(CMAKE_CROSSCOMPILING)
