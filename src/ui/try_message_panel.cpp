@@ -116,6 +116,10 @@ void TryMessagePanel::Render() {
                                 : page.FromUtf8(cbTryProto->currentText().toStdString());
   spans_ = analysis::FindReplacements(line, expressions_,
                                       analysis::RecordsForProtocol(expressions_, proto, page));
+  // Each record that fires is read once, however often it fires in the line.
+  std::map<int, std::string> gifs;
+  for (const analysis::Replacement& span : spans_)
+    if (!gifs.count(span.record)) gifs.emplace(span.record, source_.RecordGif(span.record));
   // Typing that changes nothing shown (and every refresh after an unrelated command) keeps the
   // labels, and the GIFs play on undisturbed.
   std::string signature = line + '\0' + std::to_string(page.Number());
@@ -123,15 +127,16 @@ void TryMessagePanel::Render() {
     const analysis::Record& r = records[static_cast<size_t>(span.record)];
     signature += '\0' + std::to_string(span.start) + ',' + std::to_string(span.length) + ',' +
                  std::to_string(span.record) + ',' + r.name + ',' + std::to_string(r.imageIndex) +
-                 ',' + std::to_string(std::hash<std::string>()(source_.RecordGif(span.record)));
+                 ',' + std::to_string(std::hash<std::string>()(gifs[span.record]));
   }
   if (signature == shownSignature_) return;
   shownSignature_ = std::move(signature);
-  ShowLine(line, spans_);
+  ShowLine(line, spans_, gifs);
 }
 
 void TryMessagePanel::ShowLine(const std::string& line,
-                               const std::vector<analysis::Replacement>& spans) {
+                               const std::vector<analysis::Replacement>& spans,
+                               const std::map<int, std::string>& gifs) {
   for (QLabel* old : TryLine->findChildren<QLabel*>()) {
     old->clear();
     old->hide();
@@ -151,7 +156,7 @@ void TryMessagePanel::ShowLine(const std::string& line,
   size_t at = 0;
   for (const analysis::Replacement& span : spans) {
     addText(at, static_cast<size_t>(span.start));
-    QLabel* picture = PictureLabel(span.record);
+    QLabel* picture = PictureLabel(span.record, gifs.at(span.record));
     lineLayout_->addWidget(picture);
     used[expressions_.At(span.record).key] = true;
     at = static_cast<size_t>(span.start + span.length);
@@ -163,7 +168,7 @@ void TryMessagePanel::ShowLine(const std::string& line,
     it = used.count(it->first) ? std::next(it) : movies_.erase(it);
 }
 
-QLabel* TryMessagePanel::PictureLabel(int row) {
+QLabel* TryMessagePanel::PictureLabel(int row, const std::string& gif) {
   const analysis::ExpressionSet::Entry& entry = expressions_.At(row);
   auto* label = new QLabel(TryLine);
   label->setObjectName("TryPicture");
@@ -171,7 +176,6 @@ QLabel* TryMessagePanel::PictureLabel(int row) {
   label->setProperty(kRowProperty, row);
   label->setCursor(Qt::PointingHandCursor);
   label->installEventFilter(this);
-  const std::string gif = source_.RecordGif(row);
   QMovie* movie = gif.empty() ? nullptr : MovieFor(entry.key, gif);
   if (movie != nullptr && movie->isValid()) {
     label->setMovie(movie);

@@ -50,8 +50,10 @@ class TryMessagePanel : public QWidget {
  private:
   void Render();
   void FillProtocols();
-  void ShowLine(const std::string& line, const std::vector<analysis::Replacement>& spans);
-  QLabel* PictureLabel(int row);
+  // `gifs`: the GIF bytes of every record that fires in the line, by row.
+  void ShowLine(const std::string& line, const std::vector<analysis::Replacement>& spans,
+                const std::map<int, std::string>& gifs);
+  QLabel* PictureLabel(int row, const std::string& gif);
   QMovie* MovieFor(const void* key, const std::string& gif);
 
   AnalysisSource& source_;
