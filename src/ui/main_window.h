@@ -299,7 +299,8 @@ class TfrmMain : public TBaseMainForm,
   void CreateTryPanel(QBoxLayout* recordPane);
   void CreateFindBar(QBoxLayout* recordPane);
   // Hides the rows the find bar leaves out and shows the others; hidden rows leave the selection.
-  // `keepCurrent`: the record being edited stays shown whatever the filter says.
+  // `keepCurrent` (after a command): the record being edited stays shown whatever the filter
+  // says, and the caller updates the actions.
   void ApplyFind(bool keepCurrent);
   void DropHiddenSelection();
   // Under a filter, Move Up and Move Down pass over the hidden rows: the row shown before (step

@@ -153,7 +153,9 @@ void TfrmMain::ApplyFind(bool keepCurrent) {
     if (view->isRowHidden(row) == shown[static_cast<size_t>(row)])
       view->setRowHidden(row, !shown[static_cast<size_t>(row)]);
   DropHiddenSelection();
-  UpdateActions();
+  // After a command the window is updating its actions already (that is what brought us here);
+  // a new filter text changes which moves are possible, so it updates them itself.
+  if (!keepCurrent) UpdateActions();
   analysis_->applyingFind = false;
 }
 
