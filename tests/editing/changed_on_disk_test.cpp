@@ -49,8 +49,7 @@ class ChangedOnDisk : public ::testing::TestWithParam<ChangedCase> {};
 TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverTheirVersion) {
   const ChangedCase& c = GetParam();
   const std::string dir = ScratchDir(std::string("changed-on-disk-") + c.label);
-  const std::string file = dir + "/pkg.xgp";
-  WriteBytes(file, ReadBytes(ExamplePackage()));
+  const std::string file = CopyExample(dir);
   DocumentFixture f;
   f.doc.LoadPackage(file);
   f.Click(1);
@@ -95,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChangedOnDiskPrompt, NoWhileClosingKeepsTheWindowOpenWithTheChanges) {
   const std::string dir = ScratchDir("changed-on-disk-close");
-  const std::string file = dir + "/pkg.xgp";
-  WriteBytes(file, ReadBytes(ExamplePackage()));
+  const std::string file = CopyExample(dir);
   DocumentFixture f;
   f.doc.LoadPackage(file);
   f.Click(1);
@@ -113,8 +111,7 @@ TEST(ChangedOnDiskPrompt, NoWhileClosingKeepsTheWindowOpenWithTheChanges) {
 
 TEST(ChangedOnDiskPrompt, SaveAsOntoAnotherFileAsksNothing) {
   const std::string dir = ScratchDir("changed-on-disk-save-as");
-  const std::string file = dir + "/pkg.xgp";
-  WriteBytes(file, ReadBytes(ExamplePackage()));
+  const std::string file = CopyExample(dir);
   DocumentFixture f;
   f.doc.LoadPackage(file);
   WriteBytes(file, kTheirs);
@@ -130,8 +127,7 @@ TEST(ChangedOnDiskPrompt, SaveAsOntoAnotherFileAsksNothing) {
 // the whole package back without a question and the export becomes the backup.
 TEST(ChangedOnDiskPrompt, ExportOntoTheOwnFileIsNoOtherProgramsSave) {
   const std::string dir = ScratchDir("changed-on-disk-export");
-  const std::string file = dir + "/pkg.xgp";
-  WriteBytes(file, ReadBytes(ExamplePackage()));
+  const std::string file = CopyExample(dir);
   DocumentFixture f;
   f.doc.LoadPackage(file);
   f.Click(0);

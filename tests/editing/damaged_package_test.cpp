@@ -11,12 +11,6 @@
 namespace gp::testing {
 namespace {
 
-std::string CopyExample(const std::string& dir) {
-  const std::string path = dir + "/pkg.xgp";
-  WriteBytes(path, ReadBytes(ExamplePackage()));
-  return path;
-}
-
 // The example cut off in the middle of its settings: both records are there.
 std::string WriteCutShort(const std::string& dir) {
   const std::string text = ReadBytes(ExamplePackage());

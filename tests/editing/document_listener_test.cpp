@@ -192,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DocumentListenerTest, LoadingAndSavingTellTheWholeStory) {
   const std::string dir = ScratchDir("listener-load");
-  const std::string path = dir + "/pkg.xgp";
-  WriteBytes(path, ReadBytes(ExamplePackage()));
+  const std::string path = CopyExample(dir);
   ListenedDocument f(1);
   f.doc.actnAddExecute();
   f.listener.events.clear();
@@ -257,8 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"protocols", "anim-column"}},
                       BesideCase{"PackageFile",
                                  [](ListenedDocument& f) {
-                                   const std::string path = ScratchDir("beside-load") + "/pkg.xgp";
-                                   WriteBytes(path, ReadBytes(ExamplePackage()));
+                                   const std::string path = CopyExample(ScratchDir("beside-load"));
                                    f.doc.LoadPackage(path);
                                  },
                                  // The list emptied, then the example's one protocol ("irc") added.

@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CopyExample(const std::string& dir, const std::string& name = "pkg.xgp") {
-  const std::string path = dir + "/" + name;
-  WriteBytes(path, ReadBytes(ExamplePackage()));
-  return path;
-}
-
 TPixelImage Square(int size, uint32_t argb) { return TPixelImage(size, size, argb); }
 
 TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) {

@@ -56,9 +56,7 @@ TEST(RecentFilesTest, StoredListDropsEmptyPlacesRepeatsAndWhatIsBeyondEight) {
 
 TEST(RecentFilesTest, OpeningAndSavingPutThePackageOnTheListButANewPackageDoesNot) {
   const std::string dir = ScratchDir("recent-document");
-  const std::string a = dir + "/a.xgp", b = dir + "/b.xgp";
-  WriteBytes(a, ReadBytes(ExamplePackage()));
-  WriteBytes(b, ReadBytes(ExamplePackage()));
+  const std::string a = CopyExample(dir, "a.xgp"), b = CopyExample(dir, "b.xgp");
   DocumentFixture f(dir);
   f.doc.LoadPackage("");
   EXPECT_TRUE(f.doc.Recent().Files().empty());
@@ -79,8 +77,7 @@ TEST(RecentFilesTest, OpeningAndSavingPutThePackageOnTheListButANewPackageDoesNo
 
 TEST(RecentFilesTest, AFailedOpenOrSaveLeavesTheListAsItWas) {
   const std::string dir = ScratchDir("recent-failed");
-  const std::string a = dir + "/a.xgp", bad = dir + "/bad.xgp";
-  WriteBytes(a, ReadBytes(ExamplePackage()));
+  const std::string a = CopyExample(dir, "a.xgp"), bad = dir + "/bad.xgp";
   WriteBytes(bad, "");  // not even the first element
   DocumentFixture f(dir);
   f.doc.LoadPackage(a);
@@ -101,9 +98,7 @@ class OpenPackageFileTest : public ::testing::TestWithParam<OpenFileCase> {};
 TEST_P(OpenPackageFileTest, AsksAsOpenDoesButNoDialog) {
   const OpenFileCase& c = GetParam();
   const std::string dir = ScratchDir(std::string("open-file-") + c.label);
-  const std::string a = dir + "/a.xgp", b = dir + "/b.xgp";
-  WriteBytes(a, ReadBytes(ExamplePackage()));
-  WriteBytes(b, ReadBytes(ExamplePackage()));
+  const std::string a = CopyExample(dir, "a.xgp"), b = CopyExample(dir, "b.xgp");
   DocumentFixture f(dir);
   f.doc.LoadPackage(a);
   if (c.modified) f.doc.actnAddExecute();
@@ -125,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenPackageFileTest,
 
 TEST(OpenPackageFileTest, AMissingFileFailsBeforeTheQuestion) {
   const std::string dir = ScratchDir("open-file-missing");
-  const std::string a = dir + "/a.xgp";
-  WriteBytes(a, ReadBytes(ExamplePackage()));
+  const std::string a = CopyExample(dir, "a.xgp");
   DocumentFixture f(dir);
   f.doc.LoadPackage(a);
   f.doc.actnAddExecute();

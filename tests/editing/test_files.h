@@ -31,6 +31,13 @@ inline std::string ExamplePackage() {
   return std::string(GP_SOURCE_DIR) + "/examples/small-set.xgp";
 }
 
+// A copy of the example package in dir, for a test that writes over or beside it.
+inline std::string CopyExample(const std::string& dir, const std::string& name = "pkg.xgp") {
+  const std::string path = dir + "/" + name;
+  WriteBytes(path, ReadBytes(ExamplePackage()));
+  return path;
+}
+
 // A package text in the tree's text form, from lines joined with CR LF.
 inline std::string CrLf(std::initializer_list<const char*> lines) {
   std::string out;
