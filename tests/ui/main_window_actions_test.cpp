@@ -137,7 +137,7 @@ void MainWindowActionsTest::shortcutsReachTheirCommands() {
   QFETCH(QKeySequence, keys);
   QFETCH(QString, command);
   const QString dir = Scratch("shortcuts");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
   w.Trigger("actnAdd");
   QVERIFY(w->ListView->model()->rowCount() >= 3);
@@ -225,7 +225,7 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
 
 void MainWindowActionsTest::designedLayoutAndFonts() {
   const QString dir = Scratch("layout");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
   // The designed size, tool bar included, holds the list and the panel at their designed sizes.
   QCOMPARE(w->size(), QSize(506, 518));
@@ -258,7 +258,7 @@ void MainWindowActionsTest::designedLayoutAndFonts() {
 void MainWindowActionsTest::allExpressionsViewUsesTheFieldFont() {
   // Shown before any record is: the memo has the fields' font all the same.
   const QString dir = Scratch("memo-font");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
   QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
   QTRY_VERIFY(w->Memo1->isVisible());

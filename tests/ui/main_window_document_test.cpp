@@ -71,15 +71,13 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
   QFETCH(bool, opens);
   const QString dir = Scratch(QString("startup-") + QTest::currentDataTag());
   const QString good = CopyExample(dir);
-  if (lastOpened == "good") WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
-  if (lastOpened == "gone")
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/gone.xgp"}});
+  if (lastOpened == "good") OpenOnStart(dir, good);
+  if (lastOpened == "gone") OpenOnStart(dir, dir + "/gone.xgp");
   if (lastOpened == "pipe") {
     const std::string pipe = gp::test::MakeFifo(QFile::encodeName(dir + "/pipe.xgp").toStdString());
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", QString::fromStdString(pipe)}});
+    OpenOnStart(dir, QString::fromStdString(pipe));
   }
-  if (lastOpened == "device")
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", "/dev/zero"}});
+  if (lastOpened == "device") OpenOnStart(dir, "/dev/zero");
   Window w(dir);
   QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
   QCOMPARE(w.RowTexts(), opens ? QStringList({"Smile", "Heart"}) : QStringList());
@@ -91,7 +89,7 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
 void MainWindowDocumentTest::editedAndSavedFileHasTheExactBytes() {
   const QString dir = Scratch("exact-bytes");
   const QString path = CopyExample(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   Window w(dir);
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart"}));
 
@@ -131,7 +129,7 @@ void MainWindowDocumentTest::saveChangesPrompt() {
   const QString dir = Scratch(QString("prompt-") + QTest::currentDataTag());
   const QString path = CopyExample(dir);
   const QString other = CopyExample(dir, "other.xgp");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   Window w(dir);
   w.Trigger("actnAdd");
 
@@ -242,7 +240,7 @@ void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
   const QString good = CopyExample(dir);
   const QString empty = dir + "/empty.xgp";
   WriteAll(empty, "");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  OpenOnStart(dir, good);
   Window w(dir);
   w.ClickRow(1);
   Window::Type(w->eName, "Heart 2");
@@ -262,7 +260,7 @@ void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
 void MainWindowDocumentTest::saveOverAFileAnotherProgramWroteAsksFirst() {
   const QString dir = Scratch("changed-on-disk");
   const QString file = CopyExample(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", file}});
+  OpenOnStart(dir, file);
   Window w(dir);
   w.ClickRow(1);
   Window::Type(w->eName, "Mine");
@@ -316,7 +314,7 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
   const QString cut = dir + "/cut.xgp";
   // Cut short inside its second record.
   WriteAll(cut, "<dataroot>\r\n  <record>\r\n    \"Cut\"\r\n  </record>\r\n  <record");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  OpenOnStart(dir, good);
   Window w(dir);
 
   w.prompts.AnswerOpenFile(cut);
@@ -363,7 +361,7 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
   if (kind == "pipe") bad = gp::test::MakeFifo(base + "/pipe.xgp");
   if (kind == "huge") bad = gp::test::MakeSparseFile(base + "/huge.xgp", gp::test::kHugeFileBytes);
   if (kind == "strip") bad = gp::test::WriteOverlongStripPackage(base + "/long.xgp");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", good}});
+  OpenOnStart(dir, good);
   Window w(dir);
   w.ClickRow(1);
   Window::Type(w->eName, "Heart 2");
@@ -430,7 +428,7 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
 
 void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
   const QString dir = Scratch("options-shown-record");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
     w.Doc().AddStripPicture(
@@ -499,7 +497,7 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
     w->close();
     w.Destroy();
   }
-  TXMLDataBase settings(QFile::encodeName(dir + "/grinpack-tool.xdb").toStdString());
+  TXMLDataBase settings(QFile::encodeName(SettingsFile(dir)).toStdString());
   QStringList keys;
   for (const auto& child : settings.Settings()->Children())
     keys << QString::fromStdString(std::string(child->Name()));
@@ -535,11 +533,11 @@ void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
   QFETCH(int, expectedHeight);
   const QString dir = Scratch(QString("bad-setting-") + QTest::currentDataTag());
   const QString a = CopyExample(dir, "a.xgp");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"WindowHeight", "600"},
-                                             {"WindowWidth", "700"},
-                                             {"ListWidth", listWidth},
-                                             {"ImagesListHeight", imagesHeight},
-                                             {"LastOpened", a}});
+  WriteSettings(SettingsFile(dir), {{"WindowHeight", "600"},
+                                    {"WindowWidth", "700"},
+                                    {"ListWidth", listWidth},
+                                    {"ImagesListHeight", imagesHeight},
+                                    {"LastOpened", a}});
   // The keys after the one that fails are still applied, and the window opens as usual.
   Window w(dir);
   QCOMPARE(w->ListView->width(), expectedWidth);
@@ -550,7 +548,7 @@ void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
 
 void MainWindowDocumentTest::extremeStoredSizesStillGiveAUsableWindow() {
   const QString dir = Scratch("extreme-sizes");
-  WriteSettings(dir + "/grinpack-tool.xdb",
+  WriteSettings(SettingsFile(dir),
                 {{"ListWidth", "-2147483648"}, {"ImagesListHeight", "2147483647"}});
   Window w(dir);
   QVERIFY(w->ListView->width() >= 200);
@@ -565,7 +563,7 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   WriteAll(path,
            "<dataroot>\r\n  <record>\r\n    \"\xC0\xE1\"\r\n  </record>\r\n</dataroot>\r\n"
            "<lists />\r\n<settings />\r\n");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}, {"CodePage", "1251"}});
+  WriteSettings(SettingsFile(dir), {{"LastOpened", path}, {"CodePage", "1251"}});
   Window w(dir);
   QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("Аб")});
   w.ClickRow(0);

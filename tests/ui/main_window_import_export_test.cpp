@@ -70,7 +70,7 @@ class MainWindowImportExportTest : public QObject {
     const QString dir = Scratch("import-once");
     WritePackage(dir + "/open.xgp", 5, {4});
     WritePackage(dir + "/many.xgp", 60, {0, 59});
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", dir + "/open.xgp"}});
+    OpenOnStart(dir, dir + "/open.xgp");
     Window w(dir);
     gp::testing::StripChangeCount refreshes(w.Doc());
     w.prompts.AnswerOpenFile(dir + "/many.xgp");

@@ -71,8 +71,7 @@ void MainWindowRecentTest::aMissingRecentFileIsTakenOffWithAMessage() {
   const QString dir = Scratch("recent-missing");
   const QString a = CopyExample(dir, "a.xgp");
   const QString gone = dir + "/gone.xgp";
-  WriteSettings(dir + "/grinpack-tool.xdb",
-                {{"LastOpened", a}, {"RecentFile1", gone}, {"RecentFile2", a}});
+  WriteSettings(SettingsFile(dir), {{"LastOpened", a}, {"RecentFile1", gone}, {"RecentFile2", a}});
   {
     Window w(dir);
     w.Trigger("actnAdd");  // unsaved changes: still no question for a file that is not there
@@ -90,7 +89,7 @@ void MainWindowRecentTest::aMissingRecentFileIsTakenOffWithAMessage() {
     w->close();
     w.Destroy();
   }
-  TXMLDataBase settings(QFile::encodeName(dir + "/grinpack-tool.xdb").toStdString());
+  TXMLDataBase settings(QFile::encodeName(SettingsFile(dir)).toStdString());
   QCOMPARE(settings.ReadSetting("RecentFile1", {}).Text(), QFile::encodeName(a).toStdString());
   QCOMPARE(settings.ReadSetting("RecentFile2", {}).Text(), std::string());
   Window again(dir);
@@ -100,8 +99,7 @@ void MainWindowRecentTest::aMissingRecentFileIsTakenOffWithAMessage() {
 void MainWindowRecentTest::anEntryOpensAsOpenDoes() {
   const QString dir = Scratch("recent-prompt");
   const QString a = CopyExample(dir, "a.xgp"), b = CopyExample(dir, "b.xgp");
-  WriteSettings(dir + "/grinpack-tool.xdb",
-                {{"LastOpened", a}, {"RecentFile1", a}, {"RecentFile2", b}});
+  WriteSettings(SettingsFile(dir), {{"LastOpened", a}, {"RecentFile1", a}, {"RecentFile2", b}});
   Window w(dir);
   w.Trigger("actnAdd");
   w.prompts.AnswerAsk(gp::kButtonCancel);
@@ -137,7 +135,7 @@ void MainWindowRecentTest::namedOnTheCommandLine() {
   const QString dir = Scratch(QString("named-") + QTest::currentDataTag());
   const QString a = CopyExample(dir, "a.xgp");
   CopyExample(dir, "b.xgp");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", a}});
+  OpenOnStart(dir, a);
   Window w(dir, false);
   if (!named.isEmpty()) w->OpenAtStart(dir + "/" + named);
   w->show();

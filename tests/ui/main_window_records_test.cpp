@@ -37,7 +37,7 @@ QString WritePackage(const QString& dir, const QList<QStringList>& records) {
   text += "</dataroot>\r\n<lists />\r\n<settings />\r\n";
   const QString path = dir + "/records.xgp";
   WriteAll(path, text);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   return path;
 }
 
@@ -446,7 +446,7 @@ void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
   const QString path = dir + "/long.xgp";
   WriteAll(path, "<dataroot>\r\n<record>" + record + "</record>\r\n<record>\"Short\"</record>\r\n" +
                      "</dataroot>\r\n<lists />\r\n<settings />\r\n");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   Window w(dir);
 
   w.ClickRow(0);

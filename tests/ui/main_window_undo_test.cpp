@@ -175,7 +175,7 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
   QFETCH(QString, name);
   const QString dir = Scratch("exact-files");
   const QString package = WritePackage(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  OpenOnStart(dir, package);
   Window w(dir);
   QCOMPARE(w.RowTexts().size(), 4);
   // Three static images, saved with the package; the second record in the panel.
@@ -239,7 +239,7 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize() {
   QFETCH(QString, name);
   const QString dir = Scratch("empty-strip");
   const QString package = WritePackage(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  OpenOnStart(dir, package);
   Window w(dir);
   QCOMPARE(w.Doc().Strip().Count(), 0);
   QCOMPARE(w.Doc().Strip().Width(), 25);
@@ -274,7 +274,7 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize() {
 void MainWindowUndoTest::undoToTheSavedStateLeavesNothingToSave() {
   const QString dir = Scratch("saved-state");
   const QString package = WritePackage(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  OpenOnStart(dir, package);
   Window w(dir);
   w.ClickRow(1);
   Window::Type(w->eName, "typed");
@@ -333,7 +333,7 @@ void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
 void MainWindowUndoTest::actionsNameWhatTheyTakeBackAndAnswerTheirKeys() {
   const QString dir = Scratch("undo-keys");
   const QString package = WritePackage(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  OpenOnStart(dir, package);
   Window w(dir);
   QVERIFY(!w.Action("actnUndo")->isEnabled());
   QVERIFY(!w.Action("actnRedo")->isEnabled());
@@ -381,7 +381,7 @@ void MainWindowUndoTest::undoSelectsEveryRowItBringsBack() {
   QFETCH(QList<int>, selectedAfterUndo);
   const QString dir = Scratch("undo-selection");
   const QString package = WritePackage(dir);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+  OpenOnStart(dir, package);
   Window w(dir);
   const QStringList original = w.RowTexts();
   w.ClickRow(0);

@@ -27,7 +27,7 @@ QString WriteRecords(const QString& dir, int n, const QString& name = "records.x
   text += "</dataroot>\r\n<lists />\r\n<settings />\r\n";
   const QString path = dir + "/" + name;
   WriteAll(path, text);
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   return path;
 }
 

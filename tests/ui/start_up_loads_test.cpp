@@ -50,7 +50,7 @@ void StartUpLoadsTest::startingTheWindow() {
   // As the program entry sets it up.
   QApplication::setStyle(new gp::StartUpStyle);
   const QString dir = Scratch("start-up");
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", CopyExample(dir)}});
+  OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
   QCoreApplication::processEvents();
   w->grab();  // every part painted once

@@ -57,6 +57,14 @@ inline void WriteSettings(const QString& path, const QList<QPair<QString, QStrin
   WriteAll(path, text);
 }
 
+// The settings file a window started on dir reads and writes.
+inline QString SettingsFile(const QString& dir) { return dir + "/grinpack-tool.xdb"; }
+
+// Settings that open package as the window starts, as after a restart.
+inline void OpenOnStart(const QString& dir, const QString& package) {
+  WriteSettings(SettingsFile(dir), {{"LastOpened", package}});
+}
+
 struct Window {
   ScriptedPrompts prompts;
   QString dir;
@@ -65,7 +73,7 @@ struct Window {
 
   // A window on the settings file in dir (created when missing), shown.
   explicit Window(const QString& folder, bool show = true)
-      : dir(folder), settingsFile(folder + "/grinpack-tool.xdb") {
+      : dir(folder), settingsFile(SettingsFile(folder)) {
     form = CreateForm<TfrmMain>(FormEnvironment{&prompts, settingsFile}, nullptr,
                                 QFile::encodeName(dir).toStdString());
     if (show) {

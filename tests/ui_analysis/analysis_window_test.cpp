@@ -64,7 +64,7 @@ QString WritePackage(const QString& dir) {
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     db.Save();
   }
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   return path;
 }
 

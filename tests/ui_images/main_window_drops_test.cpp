@@ -47,7 +47,7 @@ std::string Gif(int w, int h) { return MakeGif(w, h, {0x00FF00, 0xFF0000}, {Soli
 // A window on a package of two records without images, opened at start.
 QString PreparePackage(const QString& dir) {
   const QString path = WriteFile(dir, "pkg.xgp", ImagePackageText({{"a", {}, {}}, {"b", {}, {}}}));
-  WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+  OpenOnStart(dir, path);
   return path;
 }
 

@@ -52,7 +52,7 @@ struct ImageWindow : Window {
   static QString Prepare(const QString& dir, const std::vector<RecordSpec>& records) {
     const QString path = dir + "/pkg.xgp";
     WriteAll(path, QByteArray::fromStdString(ImagePackageText(records)));
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", path}});
+    OpenOnStart(dir, path);
     return dir;
   }
   ImageWindow(const QString& dir, const std::vector<RecordSpec>& records)

@@ -207,7 +207,7 @@ class MainWindowThemesTest : public QObject {
              "<dataroot />\r\n<lists />\r\n<settings>\r\n  <ImageWidth>\r\n    \"16\"\r\n"
              "  </ImageWidth>\r\n  <ImageHeight>\r\n    \"16\"\r\n  </ImageHeight>\r\n"
              "</settings>\r\n");
-    WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
+    OpenOnStart(dir, package);
     Window w(dir);
     QCOMPARE(w.Doc().Strip().Width(), 16);
     w.prompts.AnswerOpenFiles({dir + "/grin.png", dir + "/wave.gif"});
