@@ -56,23 +56,23 @@ ThemePlan PlanThemeExport(const ThemeExportSource& source, ThemeFormat format,
   std::map<std::string, std::string> fileOf;    // picture key -> file name, for shared pictures
   std::map<std::string, int> droppedProtocols;  // protocol -> records
   for (std::size_t r = 0; r < source.Records.size(); ++r) {
-    const ThemeRecordFields& record = source.Records[r];
-    const std::string name = page.ToUtf8(record.Name);
+    const RecordFields& record = source.Records[r];
+    const std::string name = page.ToUtf8(record.name);
     const std::string where = "record " + std::to_string(r) + " \"" + name + "\"";
-    const ExpressionCodes codes = CodesOfExpression(record.Expression);
+    const ExpressionCodes codes = CodesOfExpression(record.expression);
     if (!codes.Representable) {
       report.Skipped.push_back(where + ": its expression is not a plain list of codes (" +
                                codes.Reason + ")");
       continue;
     }
-    const bool hasGif = !record.Gif.empty();
-    const bool hasImage = record.ImageIndex >= 0 && record.ImageIndex < stripCount;
+    const bool hasGif = !record.gif.empty();
+    const bool hasImage = record.imageIndex >= 0 && record.imageIndex < stripCount;
     if (!hasGif && !hasImage) {
       report.Skipped.push_back(where + ": it has no picture");
       continue;
     }
     ThemeEntry entry;
-    for (const std::string& code : OrderedCodes(codes.Codes, record.PasteText)) {
+    for (const std::string& code : OrderedCodes(codes.Codes, record.pasteText)) {
       if (code.find_first_of("\r\n") != std::string::npos) {
         report.Skipped.push_back(where + ": a code with a line break");
         continue;
@@ -81,15 +81,15 @@ ThemePlan PlanThemeExport(const ThemeExportSource& source, ThemeFormat format,
     }
     if (entry.Codes.empty()) continue;
     entry.Name = name;
-    if (!record.Proto.empty()) {
+    if (!record.proto.empty()) {
       if (ThemeFormatHasProtocols(format)) {
-        entry.Protocol = page.ToUtf8(record.Proto);
+        entry.Protocol = page.ToUtf8(record.proto);
       } else {
-        ++droppedProtocols[page.ToUtf8(record.Proto)];
+        ++droppedProtocols[page.ToUtf8(record.proto)];
       }
     }
     const std::string key =
-        hasGif ? "gif:" + record.Gif : "strip:" + std::to_string(record.ImageIndex);
+        hasGif ? "gif:" + record.gif : "strip:" + std::to_string(record.imageIndex);
     const auto shared = fileOf.find(key);
     if (ThemeFormatSharesPictures(format) && shared != fileOf.end()) {
       entry.Picture = shared->second;
@@ -100,7 +100,7 @@ ThemePlan PlanThemeExport(const ThemeExportSource& source, ThemeFormat format,
       if (hasGif) {
         file.GifRecord = static_cast<int>(r);
       } else {
-        file.StripImage = record.ImageIndex;
+        file.StripImage = record.imageIndex;
       }
       plan.Files.push_back(file);
     }
@@ -127,7 +127,7 @@ ThemeReport ExportTheme(const ThemeExportSource& source, ThemeFormat format,
   for (const ThemePlan::File& file : plan.Files) {
     const std::string path = sys::FromPath(base / sys::ToPath(file.Name));
     if (file.GifRecord >= 0) {
-      fs::WritePictureFile(path, source.Records[file.GifRecord].Gif);
+      fs::WritePictureFile(path, source.Records[file.GifRecord].gif);
     } else {
       fs::WritePictureFile(path, codec.EncodePng(source.Strip->GetImage(file.StripImage)));
     }

@@ -23,7 +23,7 @@ struct ThemeExportSource {
   std::string Name;
   std::string Notes;
   std::string Author;
-  std::vector<ThemeRecordFields> Records;
+  std::vector<RecordFields> Records;
   const TImageList* Strip = nullptr;
 };
 

@@ -33,26 +33,10 @@ std::vector<TvelXMLNode*> AppendThemeImport(TXMLDataBase& package, TImageList& s
   return added;
 }
 
-ThemeRecordFields ReadThemeRecordFields(const TvelXMLNode& record) {
-  ThemeRecordFields fields;
-  fields.Name = record.Value();
-  const auto childValue = [&record](std::string_view name) {
-    const TvelXMLNode* child = record.FindChild(name);
-    return child ? child->Value() : std::string_view();
-  };
-  fields.Expression = childValue(kExpressionElement);
-  fields.PasteText = childValue(kPasteTextElement);
-  fields.Proto = childValue(kProtoElement);
-  fields.ImageIndex = ReadAttribute(record, kImageIndexAttribute, TSettingValue()).ToIntDef(-1);
-  if (const TvelXMLNode* image = record.FindChild(kImageElement))
-    fields.Gif = ReadBinaryValue(*image);
-  return fields;
-}
-
-std::vector<ThemeRecordFields> PackageThemeRecords(const TXMLDataBase& package) {
-  std::vector<ThemeRecordFields> records;
+std::vector<RecordFields> PackageThemeRecords(const TXMLDataBase& package) {
+  std::vector<RecordFields> records;
   for (const auto& child : package.DataRoot()->Children())
-    if (child->Name() == kRecordElement) records.push_back(ReadThemeRecordFields(*child));
+    if (child->Name() == kRecordElement) records.push_back(ReadRecordFields(*child));
   return records;
 }
 

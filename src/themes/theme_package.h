@@ -2,8 +2,9 @@
 // Where themes meet a package: the records an import makes go into the tree and the strip, and
 // an export reads the package's records as plain fields.
 
-#include <string>
 #include <vector>
+
+#include "storage/package_file.h"
 
 class TImageList;
 class TXMLDataBase;
@@ -19,18 +20,7 @@ struct ThemeImport;
 std::vector<TvelXMLNode*> AppendThemeImport(TXMLDataBase& package, TImageList& strip,
                                             const ThemeImport& import);
 
-// A record as stored (code-page bytes).
-struct ThemeRecordFields {
-  std::string Name;
-  std::string Expression;
-  std::string PasteText;
-  std::string Proto;
-  int ImageIndex = -1;  // -1 when missing or not an integer
-  std::string Gif;      // the decoded bytes of the animated image; empty when none
-};
-
-ThemeRecordFields ReadThemeRecordFields(const TvelXMLNode& record);
 // Every record of the package, in document order.
-std::vector<ThemeRecordFields> PackageThemeRecords(const TXMLDataBase& package);
+std::vector<RecordFields> PackageThemeRecords(const TXMLDataBase& package);
 
 }  // namespace gp

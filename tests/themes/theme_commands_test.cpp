@@ -68,11 +68,11 @@ TEST_F(ThemeCommands, ImportThemeMakesAPackageThatKeepsAlphaAndGifBytes) {
   // The GIF's frame 0, its transparent colour left out.
   EXPECT_EQ(strip.GetImage(1).Pixel(0, 0), 0u);
   EXPECT_EQ(strip.GetImage(1).Pixel(1, 0), 0xFF00CC00u);
-  const std::vector<ThemeRecordFields> records = PackageThemeRecords(package);
+  const std::vector<RecordFields> records = PackageThemeRecords(package);
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[1].Gif, Gif());
-  EXPECT_EQ(records[2].Proto, "XMPP");
-  EXPECT_EQ(records[2].ImageIndex, 0);
+  EXPECT_EQ(records[1].gif, Gif());
+  EXPECT_EQ(records[2].proto, "XMPP");
+  EXPECT_EQ(records[2].imageIndex, 0);
 }
 
 TEST_F(ThemeCommands, ExportThemeThenImportGivesTheSameRecords) {
@@ -89,9 +89,9 @@ TEST_F(ThemeCommands, ExportThemeThenImportGivesTheSameRecords) {
     const auto second = PackageThemeRecords(TXMLDataBase(again));
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
-      EXPECT_EQ(second[i].Expression, first[i].Expression);
-      EXPECT_EQ(second[i].PasteText, first[i].PasteText);
-      EXPECT_EQ(second[i].Gif, first[i].Gif);
+      EXPECT_EQ(second[i].expression, first[i].expression);
+      EXPECT_EQ(second[i].pasteText, first[i].pasteText);
+      EXPECT_EQ(second[i].gif, first[i].gif);
     }
   }
 }

@@ -25,14 +25,14 @@ struct StripWith {
   }
 };
 
-ThemeRecordFields Record(std::string name, std::string expression, int image,
-                         std::string paste = {}, std::string proto = {}) {
-  ThemeRecordFields record;
-  record.Name = std::move(name);
-  record.Expression = std::move(expression);
-  record.ImageIndex = image;
-  record.PasteText = std::move(paste);
-  record.Proto = std::move(proto);
+RecordFields Record(std::string name, std::string expression, int image, std::string paste = {},
+                    std::string proto = {}) {
+  RecordFields record;
+  record.name = std::move(name);
+  record.expression = std::move(expression);
+  record.imageIndex = image;
+  record.pasteText = std::move(paste);
+  record.proto = std::move(proto);
   return record;
 }
 
@@ -101,8 +101,8 @@ TEST(ThemeExport, WritesStripPicturesWithTheirAlphaAndGifsAsStored) {
   source.Name = "Caf\xE9";  // code page 1252
   source.Strip = &images.strip;
   source.Records = {Record("Smile", ":\\)", 0)};
-  ThemeRecordFields animated = Record("Dance", "\\\\o/", -1);
-  animated.Gif = std::string("GIF89a\x10\0\x10\0", 10) + " stored bytes";
+  RecordFields animated = Record("Dance", "\\\\o/", -1);
+  animated.gif = std::string("GIF89a\x10\0\x10\0", 10) + " stored bytes";
   source.Records.push_back(animated);
   const auto folder = ScratchFolder() / "new" / "set";
   const FakePictureCodec codec;
@@ -110,7 +110,7 @@ TEST(ThemeExport, WritesStripPicturesWithTheirAlphaAndGifsAsStored) {
       ExportTheme(source, ThemeFormat::Xmpp, folder.string(), Western(), codec);
   EXPECT_EQ(report.Summary, "2 entries and 2 picture files written to " + folder.string() + ".");
   EXPECT_EQ(codec.Decode(ReadFile(folder / "Smile.png"), "png"), Face(16, 16, 0x100000));
-  EXPECT_EQ(ReadFile(folder / "Dance.gif"), animated.Gif);
+  EXPECT_EQ(ReadFile(folder / "Dance.gif"), animated.gif);
   const Theme theme = ReadThemeList(ThemeFormat::Xmpp, ReadFile(folder / "icondef.xml"));
   EXPECT_EQ(theme.Name, "Caf\xC3\xA9");
   ASSERT_EQ(theme.Entries.size(), 2u);

@@ -280,13 +280,13 @@ TEST(ThemeImport, AppendsRecordsAfterThePackagesOwnWithTheirImages) {
   TImageList strip(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
   strip.AddWithAlpha(Face(16, 16, 0x123456));
   AppendThemeImport(package, strip, Import(folder));
-  const std::vector<ThemeRecordFields> records = PackageThemeRecords(package);
+  const std::vector<RecordFields> records = PackageThemeRecords(package);
   ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(records[1].ImageIndex, 1);
-  EXPECT_EQ(records[2].ImageIndex, 2);
-  EXPECT_EQ(records[2].Gif, SmallGif());
-  EXPECT_EQ(records[3].ImageIndex, 1);
-  EXPECT_EQ(records[3].Proto, "AIM");
+  EXPECT_EQ(records[1].imageIndex, 1);
+  EXPECT_EQ(records[2].imageIndex, 2);
+  EXPECT_EQ(records[2].gif, SmallGif());
+  EXPECT_EQ(records[3].imageIndex, 1);
+  EXPECT_EQ(records[3].proto, "AIM");
   EXPECT_EQ(strip.Count(), 3);
   EXPECT_EQ(strip.GetImage(1), Face(16, 16, 0xFFCC00));
 }

@@ -124,8 +124,8 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(gp::AlphaOf(strip.GetImage(0).Pixel(1, 1)), 128u);
     QCOMPARE(w->Images->count(), 3);
     // The GIF is the third record's animated image, as stored.
-    const gp::ThemeRecordFields dance = gp::ReadThemeRecordFields(*w.Doc().Rows()[2].Record);
-    QCOMPARE(QByteArray::fromStdString(dance.Gif), Gif());
+    const gp::RecordFields dance = gp::ReadRecordFields(*w.Doc().Rows()[2].Record);
+    QCOMPARE(QByteArray::fromStdString(dance.gif), Gif());
     QVERIFY(!w.Doc().Thumbnails()[2].Empty());
     const gp::MessageRequest& report = w.prompts.messages.back();
     QCOMPARE(report.title, QString("Import Theme"));
@@ -216,8 +216,7 @@ class MainWindowThemesTest : public QObject {
     QVERIFY(w.prompts.choiceRequests.empty());
     QCOMPARE(Names(w.Doc()), QStringList({"grin", "wave"}));
     QCOMPARE(w.Doc().Strip().Count(), 2);
-    QCOMPARE(QByteArray::fromStdString(gp::ReadThemeRecordFields(*w.Doc().Rows()[1].Record).Gif),
-             Gif());
+    QCOMPARE(QByteArray::fromStdString(gp::ReadRecordFields(*w.Doc().Rows()[1].Record).gif), Gif());
     QCOMPARE(w.prompts.messages.back().text,
              QString("2 records made, 2 pictures added to the strip."));
   }
