@@ -45,6 +45,11 @@ void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std
     dataBase.Save(fileName, options.backup);
 }
 
+std::string RecordChildValue(const TvelXMLNode& record, std::string_view name) {
+  const TvelXMLNode* child = record.FindChild(name);
+  return child != nullptr ? std::string(child->Value()) : std::string();
+}
+
 int RecordImageIndex(const TvelXMLNode& record) {
   return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
 }
@@ -52,13 +57,9 @@ int RecordImageIndex(const TvelXMLNode& record) {
 RecordFields ReadRecordFields(const TvelXMLNode& record) {
   RecordFields fields;
   fields.name = record.Value();
-  auto childValue = [&record](std::string_view name) {
-    const TvelXMLNode* child = record.FindChild(name);
-    return child != nullptr ? child->Value() : std::string_view();
-  };
-  fields.expression = childValue(kExpressionElement);
-  fields.pasteText = childValue(kPasteTextElement);
-  fields.proto = childValue(kProtoElement);
+  fields.expression = RecordChildValue(record, kExpressionElement);
+  fields.pasteText = RecordChildValue(record, kPasteTextElement);
+  fields.proto = RecordChildValue(record, kProtoElement);
   fields.imageIndex = RecordImageIndex(record);
   if (const TvelXMLNode* image = record.FindChild(kImageElement))
     fields.gif = ReadBinaryValue(*image);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/imagelist/image_list.h"
@@ -82,6 +83,9 @@ struct PackageWriteOptions {
 // gp::FileCreateError or gp::NoFileAssignedError; the file on disk is then as it was.
 void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std::string& fileName,
                       const PackageWriteOptions& options);
+
+// The value of the record's child element `name`; empty when it has none.
+std::string RecordChildValue(const TvelXMLNode& record, std::string_view name);
 
 // The ImageIndex attribute as an integer; -1 when missing or not an integer.
 int RecordImageIndex(const TvelXMLNode& record);
