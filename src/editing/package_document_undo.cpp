@@ -8,6 +8,7 @@
 
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
@@ -27,11 +28,6 @@ void RestoreAttribute(TvelXMLNode& node, std::string_view name,
     WriteAttribute(node, name, *value);
   else
     node.DeleteAttribute(name);
-}
-
-std::string ChildValue(const TvelXMLNode& record, std::string_view name) {
-  const TvelXMLNode* child = record.FindChild(name);
-  return child ? std::string(child->Value()) : std::string();
 }
 
 // A value goes back only where it differs, so that an element the record never had is not made.
@@ -57,15 +53,16 @@ bool PackageDocument::PanelDiffers() const {
   const PanelValues panel = view_.ReadPanel();
   const TvelXMLNode& record = *currentRecord_;
   return panel.Name != record.Value() ||
-         panel.Expression != ChildValue(record, kExpressionElement) ||
-         panel.PasteText != ChildValue(record, kPasteTextElement) ||
-         panel.Proto != ChildValue(record, kProtoElement) ||
+         panel.Expression != RecordChildValue(record, kExpressionElement) ||
+         panel.PasteText != RecordChildValue(record, kPasteTextElement) ||
+         panel.Proto != RecordChildValue(record, kProtoElement) ||
          panel.ImageIndex != RecordImageIndex(record);
 }
 
 RecordValues PackageDocument::StoredValues(const TvelXMLNode& record) {
-  return RecordValues{std::string(record.Value()), ChildValue(record, kExpressionElement),
-                      ChildValue(record, kPasteTextElement), ChildValue(record, kProtoElement),
+  return RecordValues{std::string(record.Value()), RecordChildValue(record, kExpressionElement),
+                      RecordChildValue(record, kPasteTextElement),
+                      RecordChildValue(record, kProtoElement),
                       StoredAttribute(record, kImageIndexAttribute)};
 }
 
