@@ -14,12 +14,22 @@ void PackageDocument::AppendRecords(const std::function<void(TXMLDataBase&, TIma
   // A strip made anew keeps the one it replaced, for Undo, as a size change does.
   SettingsEdit strip;
   if (emptyStrip && ilEmotions_.Count() == 0) strip = MakeEmptyStripAnew(*emptyStrip, true);
-  append(*dataBase_, ilEmotions_);
-  FillRecordList();
-  RebuildThumbnails();
-  if (recorder_)
-    recorder_->RecordsAppended(firstRow, RowCount() - firstRow, firstImage,
-                               ilEmotions_.Count() - firstImage, std::move(strip));
+  // What went in before a failure (running out of memory midway) stays: it is shown and taken
+  // back by Undo like a whole append, and the failure still reaches the caller.
+  auto finish = [&] {
+    FillRecordList();
+    RebuildThumbnails();
+    if (recorder_)
+      recorder_->RecordsAppended(firstRow, RowCount() - firstRow, firstImage,
+                                 ilEmotions_.Count() - firstImage, std::move(strip));
+  };
+  try {
+    append(*dataBase_, ilEmotions_);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
 }
 
 }  // namespace gp

@@ -184,6 +184,29 @@ TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   EXPECT_EQ(f.doc.Strip().Count(), 0);
 }
 
+// An append that fails midway leaves what it added shown and in one step of the history, so
+// that Undo still gives back the package of before.
+TEST(DocumentUndo, AnAppendThatFailsMidwayCanBeTakenBack) {
+  UndoFixture f(2);
+  const std::string tree = f.Tree();
+  const std::string strip = f.doc.Strip().WriteData();
+  EXPECT_THROW(f.doc.AppendRecords([](TXMLDataBase& package, TImageList& images) {
+    package.DataRoot()->AddChild("record", "first");
+    images.AddWithAlpha(TPixelImage(kDefaultImageSize, kDefaultImageSize, 0x80FF0000u));
+    throw std::bad_alloc();
+  }),
+               std::bad_alloc);
+  ASSERT_EQ(f.recorder.told, std::vector<std::string>{"append"});
+  ASSERT_EQ(f.doc.RowCount(), 3);
+  EXPECT_EQ(f.doc.Rows()[2].Caption, "first");
+  EXPECT_EQ(int(f.doc.Thumbnails().size()), f.doc.RowCount());
+
+  TakenRecords records = f.doc.TakeRecords({2});
+  TakenImages images = f.doc.TakeStripImages(f.doc.Strip().Count() - 1, 1);
+  EXPECT_EQ(f.Tree(), tree);
+  EXPECT_EQ(f.doc.Strip().WriteData(), strip);
+}
+
 // Add Image can give an empty strip the first picture's size; the edit keeps the size it had, so
 // that taking the images back gives the strip of before, and making them again the one after.
 TEST(DocumentUndo, PicturesThatSizedAnEmptyStripGoWithThatSize) {
