@@ -10,6 +10,7 @@
 #include "dump_format.h"
 #include "fixture_pattern.h"
 #include "platform/imagelist/image_list.h"
+#include "platform/imagelist/little_endian.h"
 
 namespace {
 
@@ -103,6 +104,57 @@ TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryChangedBit) {
       ExpectSameVerdict(bytes.substr(0, size), "cut to " + std::to_string(size));
     ExpectSameVerdict(bytes + '\0', "one byte more");
   }
+}
+
+// Shapes whose cells meet the bitmap's edges in every way: one-pixel cells, cells in the last
+// column and the last row, a last row of the capacity left partly empty, rows whose pixels end
+// inside a byte of the mask or leave whole padding bytes; every bit of each stream changed.
+TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryShapeOfCell) {
+  const uint16_t masked = TImageList::ilcColor32 | TImageList::ilcMask;
+  const struct {
+    int Width, Height, Count;
+  } shapes[] = {{1, 1, 1}, {5, 1, 10}, {9, 2, 7}, {17, 1, 5}, {2, 3, 4}};
+  const struct {
+    uint16_t Flags;
+    bool PartialAlpha;
+  } lists[] = {{masked, false}, {masked, true}, {TImageList::ilcColor32, true}};
+  for (const auto& shape : shapes)
+    for (const auto& list : lists) {
+      const std::string bytes =
+          Filled(list.Flags, shape.Width, shape.Height, shape.Count, list.PartialAlpha).WriteData();
+      const std::string what = std::to_string(shape.Width) + "x" + std::to_string(shape.Height) +
+                               ", flags " + std::to_string(list.Flags) + ", ";
+      ExpectSameVerdict(bytes, what + "as written");
+      for (size_t at = 0; at < bytes.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+          std::string changed = bytes;
+          changed[at] = static_cast<char>(changed[at] ^ (1 << bit));
+          ExpectSameVerdict(changed,
+                            what + "byte " + std::to_string(at) + " bit " + std::to_string(bit));
+        }
+    }
+}
+
+// Each pixel's fourth byte set to the values where the reading and the writing change their
+// minds (0, the edges of partial alpha, the mask's threshold), with its colour kept or cleared.
+TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryAlphaOfEveryPixel) {
+  const uint16_t masked = TImageList::ilcColor32 | TImageList::ilcMask;
+  for (const uint16_t flags : {masked, uint16_t{TImageList::ilcColor32}})
+    for (const bool partialAlpha : {false, true}) {
+      const std::string bytes = Filled(flags, 3, 2, 2, partialAlpha).WriteData();
+      // The image bitmap (four cells across, two rows of them: 12 by 4 pixels) follows the
+      // 28-byte header; its file header gives where its pixels are.
+      const size_t pixels = 28 + gp::little_endian::Read32(bytes, 28 + 10);
+      for (size_t at = pixels; at < pixels + 4 * 12 * 4; at += 4)
+        for (const int alpha : {0, 1, 127, 128, 254, 255})
+          for (const bool clearColour : {false, true}) {
+            std::string changed = bytes;
+            changed[at + 3] = static_cast<char>(alpha);
+            if (clearColour) changed.replace(at, 3, 3, '\0');
+            ExpectSameVerdict(changed, "flags " + std::to_string(flags) + ", pixel at " +
+                                           std::to_string(at) + " alpha " + std::to_string(alpha));
+          }
+    }
 }
 
 TEST(WrittenStreamShape, AgreesWithTheFullReadingOnThePlatformsStreams) {

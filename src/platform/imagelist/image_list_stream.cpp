@@ -144,10 +144,14 @@ struct TStoredRows {
   const unsigned char* Row(int y) const {
     return Data + Stride * static_cast<uint64_t>(Height - 1 - y);
   }
-  uint32_t Pixel32(int x, int y) const { return Read32Raw(Row(y) + 4 * x); }
-  bool Bit(int x, int y) const { return (Row(y)[x / 8] >> (7 - x % 8)) & 1; }
-  static uint32_t Read32Raw(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  // Bit x of a 1-bit row, the first pixel in the highest bit.
+  static bool BitOf(const unsigned char* row, int64_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
+  // Whether the bits of a row after its first `width` are all 0.
+  bool RowEndClear(int y, int64_t width) const {
+    const unsigned char* row = Row(y);
+    uint64_t at = static_cast<uint64_t>(width / 8);
+    if (width % 8 != 0 && (row[at++] & (0xFF >> (width % 8))) != 0) return false;
+    return std::all_of(row + at, row + Stride, [](unsigned char b) { return b == 0; });
   }
 };
 
@@ -278,47 +282,60 @@ struct TImageListStream {
   }
 
   // Whether one cell of a 32-bit stream comes back as it stands from reading and writing it again
-  // (the reading of CutCells, then the writing of Write, pixel for pixel).
+  // (the reading of CutCells, then the writing of Write), as those two work out pixel for pixel:
+  // - Without a mask the fourth bytes are alpha when any of them is not 0, and come back as they
+  //   are; when all are 0 the reader makes the cell opaque, which the writer keeps.
+  // - With a mask and no fourth byte set, the reader takes transparency from the mask and the
+  //   writer writes the colour back, but 0 under every masked pixel.
+  // - With a mask and alpha, the writer keeps the alpha only when some of it is partial, writes
+  //   the mask from alpha below 128 and 0 where alpha is 0.
   static bool CellWrittenAgain(const TStoredRows& image, const TStoredRows* mask, int x0, int y0,
                                int cx, int cy) {
-    const bool masked = mask != nullptr;
-    bool hasAlpha = false;
-    for (int y = 0; y < cy && !hasAlpha; ++y)
-      for (int x = 0; x < cx && !hasAlpha; ++x)
-        hasAlpha = gp::AlphaOf(image.Pixel32(x0 + x, y0 + y)) != 0;
-    auto readPixel = [&](int x, int y) {
-      const uint32_t p = image.Pixel32(x0 + x, y0 + y);
-      uint32_t a = 255;
-      if (hasAlpha)
-        a = gp::AlphaOf(p);
-      else if (masked && mask->Bit(x0 + x, y0 + y))
-        a = 0;
-      return a == 0 && !(hasAlpha && !masked) ? 0u : ((a << 24) | gp::RgbOf(p));
-    };
-    bool writeAlpha = !masked;
-    for (int y = 0; y < cy && !writeAlpha; ++y)
-      for (int x = 0; x < cx && !writeAlpha; ++x) {
-        const uint32_t a = gp::AlphaOf(readPixel(x, y));
-        writeAlpha = a != 0 && a != 255;
+    if (mask == nullptr) return AnyAlpha(image, x0, y0, cx, cy);
+    bool anyAlpha = false, colourUnderMask = false;
+    for (int y = 0; y < cy; ++y) {
+      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
+      const unsigned char* bits = mask->Row(y0 + y);
+      for (int x = x0; x < x0 + cx; ++x, pixel += 4) {
+        anyAlpha |= pixel[3] != 0;
+        colourUnderMask |= TStoredRows::BitOf(bits, x) && (pixel[0] | pixel[1] | pixel[2]) != 0;
       }
-    for (int y = 0; y < cy; ++y)
-      for (int x = 0; x < cx; ++x) {
-        const uint32_t p = readPixel(x, y);
-        const uint32_t a = gp::AlphaOf(p);
-        const bool transparent = masked && a < 128;
-        if (masked && mask->Bit(x0 + x, y0 + y) != transparent) return false;
-        uint32_t out = 0;
-        if (!transparent || writeAlpha) out = (writeAlpha ? a << 24 : 0u) | gp::RgbOf(p);
-        if (image.Pixel32(x0 + x, y0 + y) != out) return false;
+    }
+    if (!anyAlpha) return !colourUnderMask;
+    bool partial = false;
+    for (int y = 0; y < cy; ++y) {
+      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
+      const unsigned char* bits = mask->Row(y0 + y);
+      for (int x = x0; x < x0 + cx; ++x, pixel += 4) {
+        const unsigned alpha = pixel[3];
+        if (TStoredRows::BitOf(bits, x) != (alpha < 128)) return false;
+        if (alpha == 0 && (pixel[0] | pixel[1] | pixel[2]) != 0) return false;
+        partial |= alpha - 1 < 254;
       }
-    return true;
+    }
+    return partial;
+  }
+
+  static bool AnyAlpha(const TStoredRows& image, int x0, int y0, int cx, int cy) {
+    for (int y = 0; y < cy; ++y) {
+      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
+      for (int x = 0; x < cx; ++x)
+        if (pixel[4 * x + 3] != 0) return true;
+    }
+    return false;
   }
 
   static bool AreaClear(const TStoredRows& image, const TStoredRows* mask, int x0, int y0, int cx,
                         int cy) {
-    for (int y = 0; y < cy; ++y)
-      for (int x = 0; x < cx; ++x)
-        if (image.Pixel32(x0 + x, y0 + y) != 0 || (mask && mask->Bit(x0 + x, y0 + y))) return false;
+    for (int y = 0; y < cy; ++y) {
+      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
+      if (std::any_of(pixel, pixel + 4 * static_cast<size_t>(cx),
+                      [](unsigned char b) { return b != 0; }))
+        return false;
+      if (mask)
+        for (int x = x0; x < x0 + cx; ++x)
+          if (TStoredRows::BitOf(mask->Row(y0 + y), x)) return false;
+    }
     return true;
   }
 
@@ -360,8 +377,7 @@ struct TImageListStream {
       if (mask.Data == nullptr) return 0;
       // The writer leaves the bits after the last pixel of each row 0.
       for (int y = 0; y < mask.Height; ++y)
-        for (int64_t x = width; x < int64_t(mask.Stride * 8); ++x)
-          if ((mask.Row(y)[x / 8] >> (7 - x % 8)) & 1) return 0;
+        if (!mask.RowEndClear(y, width)) return 0;
     }
     if (!rest.empty()) return 0;
     for (int k = 0; k < rows * kColumns; ++k) {
