@@ -141,14 +141,21 @@ std::size_t DecodeCleanGroups(const unsigned char* in, std::size_t n, unsigned c
 }  // namespace
 
 int TBase64::Decode(std::string_view text, std::string& bytes) const {
-  bytes.clear();
+  bytes.resize(MaxDecodedSize(text.size()));
+  std::size_t size = 0;
+  const int code = Decode(text, bytes.data(), size);
+  bytes.resize(size);
+  return code;
+}
+
+int TBase64::Decode(std::string_view text, char* bytes, std::size_t& size) const {
+  size = 0;
   if (text.empty()) return kOk;
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (!IgnoreInvalid && n % 4 != 0) return kBadLength;
 
-  bytes.resize(n / 4 * 3 + 3);
-  auto* const outStart = reinterpret_cast<unsigned char*>(bytes.data());
+  auto* const outStart = reinterpret_cast<unsigned char*>(bytes);
   unsigned char* out = outStart;
 
   const std::size_t i = DecodeCleanGroups(in, n, out);
@@ -164,7 +171,6 @@ int TBase64::Decode(std::string_view text, std::string& bytes) const {
     if (total == 0) {
       code = kOk;
     } else if (total % 4 != 0) {
-      bytes.clear();
       return kBadLength;
     } else {
       const auto* tail = reinterpret_cast<const unsigned char*>(rest.data());
@@ -172,6 +178,6 @@ int TBase64::Decode(std::string_view text, std::string& bytes) const {
       code = DecodeGroups(tail + done, rest.size() - done, out);
     }
   }
-  bytes.resize(static_cast<std::size_t>(out - outStart));
+  size = static_cast<std::size_t>(out - outStart);
   return code;
 }

@@ -2,6 +2,7 @@
 // discards every character outside the alphabet first. Results are codes, never exceptions.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class TBase64 {
   // bytes := the decoded bytes; on a failure code they hold what was decoded before the fault
   // (nothing for kBadLength).
   int Decode(std::string_view text, std::string& bytes) const;
+  // The same into a buffer of at least MaxDecodedSize(text.size()) bytes, none of which need be
+  // set beforehand; size := how many of them the bytes fill.
+  int Decode(std::string_view text, char* bytes, std::size_t& size) const;
+  static constexpr std::size_t MaxDecodedSize(std::size_t textSize) { return textSize / 4 * 3 + 3; }
   // Only the alphabet's characters and "=", in order.
   static std::string StripInvalid(std::string_view text);
 };

@@ -1,5 +1,7 @@
 #include "storage/package_format.h"
 
+#include <memory>
+
 #include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "storage/storage_errors.h"
@@ -57,14 +59,28 @@ bool IsEncodingOf(std::string_view text, std::string_view bytes) {
   return last == bits;
 }
 
+// A strip's bytes as the lenient decoder makes them, in a buffer not zero-filled first: the decoder
+// writes every byte that is read afterwards, and the strip is the largest value a package holds.
+struct TDecodedStrip {
+  std::unique_ptr<char[]> Data;
+  std::size_t Size = 0;
+  bool Decoded = true;
+  explicit TDecodedStrip(std::string_view text)
+      : Data(std::make_unique_for_overwrite<char[]>(TBase64::MaxDecodedSize(text.size()))) {
+    Decoded = TBase64().Decode(text, Data.get(), Size) == TBase64::kOk;
+  }
+  std::string_view Bytes() const { return {Data.get(), Size}; }
+};
+
 }  // namespace
 
 bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored,
                     bool makeImages) {
   if (stored) *stored = {};
   strip.Clear();
-  bool decoded = true;
-  const std::string bytes = gp::ReadBinaryValue(images, decoded);
+  const TDecodedStrip value(images.Value());
+  const bool decoded = value.Decoded;
+  const std::string_view bytes = value.Bytes();
   if (bytes.empty()) return decoded;
   const bool storedAsWritten =
       stored && decoded && images.CData() && IsEncodingOf(images.Value(), bytes);

@@ -92,6 +92,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"only pads", "====", true, 2, ""}),
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
+// Decoding into a buffer that was never set: the bytes and code as above, nothing written past
+// the room the decoder asks for, however many characters it skips.
+TEST(Base64, DecodesIntoABufferWithinItsRoom) {
+  std::mt19937 random(3);
+  std::string longBytes(200, '\0');
+  for (char& c : longBytes) c = static_cast<char>(random());
+  std::string longText;
+  TBase64().Encode(longBytes, longText);
+  const struct {
+    std::string text;
+    int code;
+    std::string bytes;
+  } cases[] = {
+      {"", TBase64::kOk, ""},
+      {"TWFuTWE=", TBase64::kOk, "ManMa"},
+      {"\r\nTW\r\nFu\r\nTWE=\r\n  ", TBase64::kOk, "ManMa"},
+      {"TW=u", TBase64::kBadPadding, "M"},
+      {"TWF", TBase64::kBadLength, ""},
+      {longText, TBase64::kOk, longBytes},
+      {longText.substr(0, 100) + "\n" + longText.substr(100), TBase64::kOk, longBytes},
+  };
+  for (const auto& c : cases) {
+    const std::size_t room = TBase64::MaxDecodedSize(c.text.size());
+    std::string buffer(room + 8, '\x5A');
+    std::size_t size = 12345;
+    EXPECT_EQ(TBase64().Decode(c.text, buffer.data(), size), c.code) << c.text;
+    EXPECT_EQ(buffer.substr(0, size), c.bytes) << c.text;
+    EXPECT_EQ(buffer.substr(room), std::string(8, '\x5A')) << c.text;
+  }
+}
+
 TEST(Base64, StripInvalidKeepsAlphabetAndPadding) {
   EXPECT_EQ(TBase64::StripInvalid("a+/=\r\n -_.\x80\xFFZ9"), "a+/=Z9");
   EXPECT_EQ(TBase64::StripInvalid(""), "");
