@@ -145,7 +145,23 @@ struct TStoredRows {
     return Data + Stride * static_cast<uint64_t>(Height - 1 - y);
   }
   // Bit x of a 1-bit row, the first pixel in the highest bit.
-  static bool BitOf(const unsigned char* row, int64_t x) { return (row[x / 8] >> (7 - x % 8)) & 1; }
+  static uint32_t BitOf(const unsigned char* row, uint32_t x) {
+    return (row[x >> 3] >> (~x & 7)) & 1u;
+  }
+  // Calls f(pixel, mask bit) for the pixels x0 to x0 + cx - 1 of row y of a 32-bit bitmap and its
+  // mask.
+  template <typename F>
+  static void ForEachPixel(const TStoredRows& image, const TStoredRows& mask, int x0, int y, int cx,
+                           F&& f) {
+    const unsigned char* pixel = image.Row(y) + 4 * static_cast<size_t>(x0);
+    const unsigned char* bits = mask.Row(y);
+    const auto end = static_cast<uint32_t>(x0 + cx);
+    for (auto x = static_cast<uint32_t>(x0); x < end; ++x, pixel += 4)
+      f(Read32Raw(pixel), BitOf(bits, x));
+  }
+  static uint32_t Read32Raw(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
   // Whether the bits of a row after its first `width` are all 0.
   bool RowEndClear(int y, int64_t width) const {
     const unsigned char* row = Row(y);
@@ -292,26 +308,32 @@ struct TImageListStream {
   static bool CellWrittenAgain(const TStoredRows& image, const TStoredRows* mask, int x0, int y0,
                                int cx, int cy) {
     if (mask == nullptr) return AnyAlpha(image, x0, y0, cx, cy);
-    bool anyAlpha = false, colourUnderMask = false;
-    for (int y = 0; y < cy; ++y) {
-      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
-      const unsigned char* bits = mask->Row(y0 + y);
-      for (int x = x0; x < x0 + cx; ++x, pixel += 4) {
-        anyAlpha |= pixel[3] != 0;
-        colourUnderMask |= TStoredRows::BitOf(bits, x) && (pixel[0] | pixel[1] | pixel[2]) != 0;
-      }
+    // One pass while no fourth byte is set (the usual masked cell); the first row with one sends
+    // the cell to the rules for alpha.
+    uint32_t underMask = 0;
+    for (int y = y0; y < y0 + cy; ++y) {
+      uint32_t any = 0;
+      TStoredRows::ForEachPixel(image, *mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
+        any |= p;
+        underMask |= p & (0u - bit);
+      });
+      if (any >> 24 != 0) return AlphaCellWrittenAgain(image, *mask, x0, y0, cx, cy);
     }
-    if (!anyAlpha) return !colourUnderMask;
+    return underMask == 0;
+  }
+
+  static bool AlphaCellWrittenAgain(const TStoredRows& image, const TStoredRows& mask, int x0,
+                                    int y0, int cx, int cy) {
     bool partial = false;
-    for (int y = 0; y < cy; ++y) {
-      const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
-      const unsigned char* bits = mask->Row(y0 + y);
-      for (int x = x0; x < x0 + cx; ++x, pixel += 4) {
-        const unsigned alpha = pixel[3];
-        if (TStoredRows::BitOf(bits, x) != (alpha < 128)) return false;
-        if (alpha == 0 && (pixel[0] | pixel[1] | pixel[2]) != 0) return false;
+    for (int y = y0; y < y0 + cy; ++y) {
+      uint32_t wrong = 0;
+      TStoredRows::ForEachPixel(image, mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
+        const uint32_t alpha = p >> 24;
+        wrong |= bit ^ (alpha < 128);
+        wrong |= alpha == 0 && (p & 0x00FFFFFFu) != 0;
         partial |= alpha - 1 < 254;
-      }
+      });
+      if (wrong) return false;
     }
     return partial;
   }
