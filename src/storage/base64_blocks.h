@@ -8,13 +8,17 @@
 #include <cstddef>
 #include <cstring>
 
-#ifdef __SSE2__
+// GCC and Clang say __SSE2__; MSVC says which processor it builds for.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define GP_BASE64_BLOCKS 1
 #include <emmintrin.h>
+#else
+#define GP_BASE64_BLOCKS 0
 #endif
 
 namespace gp::base64_blocks {
 
-#ifdef __SSE2__
+#if GP_BASE64_BLOCKS
 
 namespace detail {
 

@@ -59,11 +59,7 @@ TBlocksResult DecodeBlocks(std::string_view text) {
   return {taken, out.substr(0, written)};
 }
 
-#ifdef __SSE2__
-constexpr bool kBlocks = true;
-#else
-constexpr bool kBlocks = false;
-#endif
+constexpr bool kBlocks = GP_BASE64_BLOCKS;
 
 // Every byte value in every place of a block: only the 64 characters make it a clean block, and
 // each gives its value wherever it stands.
