@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # program_test.sh GRINPACK SCRATCH: the grinpack executable as it is run. It needs no Qt to start
 # (no Qt library among its dependencies), and the theme commands, which decode and write pictures
-# with Qt, still do so through the module the program loads when they ask.
+# with Qt, still do so through the module the program loads when they ask, failures included:
+# they come back as messages, whichever C++ runtime each side carries.
 set -euo pipefail
 grinpack="$1" work="$2"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -24,10 +25,13 @@ cd "$work"
   printf '\x00\x00\x00\x00\x00\x00\x00\x00'
   for _ in $(seq 625); do printf '\x80\x00\x00\x00'; done
 } >theme/smile.bmp
-printf 'Name=Program test\nAuthor=tests\n\n[default]\nsmile.bmp :) :-)\n' >theme/theme
+printf 'BM\x00\x01 not a bitmap' >theme/broken.bmp
+printf 'Name=Program test\nAuthor=tests\n\n[default]\nsmile.bmp :) :-)\nbroken.bmp :(\n' >theme/theme
 
 "$grinpack" import-theme theme/theme pack.xgp >import.txt || fail "import-theme: $(cat import.txt)"
 grep -q "1 pictures added to the strip" import.txt || fail "import-theme said: $(cat import.txt)"
+grep -q "line 6 (broken.bmp): Unable to read image data" import.txt ||
+  fail "import-theme did not report the broken picture: $(cat import.txt)"
 "$grinpack" info pack.xgp | grep -q "^Strip images: *1$" || fail "the strip holds no image"
 "$grinpack" export-theme pack.xgp pidgin out >export.txt || fail "export-theme: $(cat export.txt)"
 [ "$(head -c 8 out/*.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
