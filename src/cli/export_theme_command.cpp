@@ -16,8 +16,8 @@ int RunExportTheme(const std::vector<std::string>& args, CliContext& context) {
   const auto format = ThemeFormatFromKey(args[1]);
   if (!format)
     throw CliUsageError("unknown theme format \"" + args[1] + "\" (pidgin, kde, adium or xmpp)");
-  const ThemePictureCodec* codec = CurrentThemePictureCodec();
-  if (!codec) throw std::runtime_error("this build of grinpack cannot write pictures");
+  const ThemePictureCodec& codec =
+      RequireThemePictureCodec("this build of grinpack cannot write pictures");
   const auto package = OpenPackage(args[0], true, context);
   ThemeExportSource source;
   source.Name = package.settings.Name;
@@ -25,7 +25,7 @@ int RunExportTheme(const std::vector<std::string>& args, CliContext& context) {
   source.Author = package.settings.Author;
   source.Records = PackageThemeRecords(*package.dataBase);
   source.Strip = &package.strip;
-  const ThemeReport report = ExportTheme(source, *format, args[2], context.codePage, *codec);
+  const ThemeReport report = ExportTheme(source, *format, args[2], context.codePage, codec);
   context.out << report.Text() << '\n';
   return 0;
 }

@@ -50,9 +50,9 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
     }
   }
   RequireArgumentCount("import-theme", args, 2);
-  const ThemePictureCodec* codec = CurrentThemePictureCodec();
-  if (!codec) throw std::runtime_error("this build of grinpack cannot read pictures");
-  const ThemeImporter importer(args[0], *codec);
+  const ThemePictureCodec& codec =
+      RequireThemePictureCodec("this build of grinpack cannot read pictures");
+  const ThemeImporter importer(args[0], codec);
   Target target = OpenTarget(args[1], context);
   if (!target.existed) {
     const auto size = importer.FirstPictureSize();

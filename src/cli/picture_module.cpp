@@ -109,7 +109,8 @@ void UseThemePictureModule(std::vector<std::string> candidates) {
   state.candidates = std::move(candidates);
   state.tried = false;
   state.codec.reset();
-  SetThemePictureCodecSource(&LoadedCodec);
+  SetThemePictureCodecSource(&LoadedCodec,
+                             std::string(" (") + kThemePictureModuleFile + " not found)");
 }
 
 }  // namespace gp

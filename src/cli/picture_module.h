@@ -17,7 +17,7 @@ extern const char kThemePictureModuleFile[];
 std::vector<std::string> ThemePictureModuleCandidates(const std::string& buildPath);
 
 // The theme commands then use the first of `candidates` that loads, loaded when one of them
-// first asks; when none does they say they cannot work with pictures.
+// first asks; when none does they say they cannot work with pictures and which file was missing.
 void UseThemePictureModule(std::vector<std::string> candidates);
 
 }  // namespace gp

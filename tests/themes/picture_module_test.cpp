@@ -1,5 +1,6 @@
 // The theme commands with the pictures module the grinpack executable loads: pictures and the
-// module's failures come back across its plain-data boundary.
+// module's failures come back across its plain-data boundary, and a module that is not there is
+// named in the commands' message.
 #include "cli/picture_module.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,30 @@ TEST_F(PictureModule, PicturesAndFailuresComeBackThroughTheModule) {
   const auto exported = Grinpack({"export-theme", Path("out.xgp"), "pidgin", Path("pidgin")});
   ASSERT_EQ(exported.code, 0) << exported.err;
   EXPECT_EQ(QtCodec().Decode(ReadFile(folder_ / "pidgin" / "face.png"), "png"), face);
+}
+
+TEST_F(PictureModule, WithoutTheModuleTheCommandsNameTheFileTheyLookedFor) {
+  WriteFile(folder_ / "theme" / "theme", "Name=Module\n[default]\nface.png :)\n");
+  WriteFile(folder_ / "none.xgp", "");
+  UseThemePictureModule({Path("grinpack-pictures.so")});
+  const std::string missing = std::string(" (") + kThemePictureModuleFile + " not found)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"import-theme", Path("theme"), Path("out.xgp")},
+       "this build of grinpack cannot read pictures" + missing},
+      {{"export-theme", Path("none.xgp"), "pidgin", Path("out")},
+       "this build of grinpack cannot write pictures" + missing},
+  };
+  for (const Case& c : cases) {
+    const auto run = Grinpack(c.args);
+    EXPECT_EQ(run.code, 1) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.xgp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out"));
 }
 
 }  // namespace
