@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# program_test.sh GRINPACK SCRATCH: the grinpack executable as it is run. It needs no Qt to start
-# (no Qt library among its dependencies), and the theme commands, which decode and write pictures
-# with Qt, still do so through the module the program loads when they ask, failures included:
-# they come back as messages, whichever C++ runtime each side carries.
+# program_test.sh GRINPACK SCRATCH STATIC_RUNTIME: the grinpack executable as it is run. It needs
+# no Qt to start (no Qt library among its dependencies), nor the shared C++ runtime when
+# STATIC_RUNTIME is 1, and the theme commands, which decode and write pictures with Qt, still do
+# so through the module the program loads when they ask, failures included: the module has the
+# shared runtime, and its failures must come back as messages, not as exceptions of the other
+# runtime.
 set -euo pipefail
-grinpack="$1" work="$2"
+grinpack="$1" work="$2" static_runtime="$3"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 needed="$(readelf -d "$grinpack" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
 [ -n "$needed" ] || fail "readelf found no dependencies of $grinpack"
 if grep -i '^libQt' <<<"$needed"; then fail "grinpack itself depends on Qt"; fi
+if [ "$static_runtime" = 1 ] && grep -E '^lib(stdc\+\+|gcc_s)\.so' <<<"$needed"; then
+  fail "grinpack depends on the shared C++ runtime"
+fi
 
 # Output that cannot be written makes an otherwise good run fail.
 if "$grinpack" --help >/dev/full 2>/dev/null; then fail "--help into a full device exited 0"; fi
