@@ -156,6 +156,8 @@ void ExpectSameAsLiteral(std::string_view original) {
       << testing::PrintToString(std::string(text));
   ASSERT_EQ(tree.Value(), literal.Value()) << testing::PrintToString(std::string(text));
   ASSERT_EQ(tree.CData(), literal.CData()) << testing::PrintToString(std::string(text));
+  ASSERT_EQ(tree.ReadDamage().nulOffset, text.find('\0'))
+      << testing::PrintToString(std::string(text));
 }
 
 TEST(HostileInput, EveryPrefixOfAPackageReads) {
