@@ -789,10 +789,19 @@ std::size_t FindCharOrNul(const char* s, std::size_t from, std::size_t n, char c
   return std::string_view::npos;
 }
 
-// Whether s[0, size) holds a control character up to CR (which covers line breaks and tabs) or,
-// with entities, a backslash or an ampersand; reads up to s[readable - 1] (readable >= size).
-// A yes sends the token down the careful path, which is right for every text.
-bool AnyControlOr(const char* s, std::size_t size, std::size_t readable, bool entities) {
+// What Specials finds in a token.
+enum Special : unsigned {
+  kControl = 1,  // a control character up to CR, which covers line breaks and tabs
+  kEscape = 2,   // a backslash or an ampersand
+};
+
+// Which of kControl and, with escapes, kEscape s[0, size) holds; reads up to s[readable - 1]
+// (readable >= size). Any of them sends the token down the careful path, which is right for
+// every text; a token without kControl holds no line break for that path to look for.
+template <bool escapes>
+unsigned Specials(const char* s, std::size_t size, std::size_t readable) {
+  constexpr unsigned all = escapes ? kControl | kEscape : kControl;
+  unsigned found = 0;
   std::size_t i = 0;
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8('\r');
@@ -800,20 +809,23 @@ bool AnyControlOr(const char* s, std::size_t size, std::size_t readable, bool en
   const __m128i ampersand = _mm_set1_epi8('&');
   for (; i < size && i + 16 <= readable; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(chunk, cr), chunk);
-    if (entities)
-      hit = _mm_or_si128(
-          hit, _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, ampersand)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (size - i < 16) mask &= (1u << (size - i)) - 1;
-    if (mask != 0) return true;
+    const unsigned inside = size - i < 16 ? (1u << (size - i)) - 1 : 0xFFFFu;
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, cr), chunk);
+    if (static_cast<unsigned>(_mm_movemask_epi8(control)) & inside) found |= kControl;
+    if constexpr (escapes) {
+      const __m128i escape =
+          _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, ampersand));
+      if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & inside) found |= kEscape;
+    }
+    if (found == all) return found;
   }
 #endif
   for (; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c <= '\r' || (entities && (c == '\\' || c == '&'))) return true;
+    if (c <= '\r') found |= kControl;
+    if (escapes && (c == '\\' || c == '&')) found |= kEscape;
   }
-  return false;
+  return found;
 }
 
 // The first character above a blank in [from, to) of s, or to, reading s in steps of 16 bytes up
@@ -869,7 +881,7 @@ std::string_view TreeReader::PutBack(std::string_view token) {
 }
 
 std::string_view TreeReader::CleanTag(std::string_view raw) {
-  if (!AnyControlOr(raw.data(), raw.size(), Readable(raw.data()), false)) return Trim(raw);
+  if (!Specials<false>(raw.data(), raw.size(), Readable(raw.data()))) return Trim(raw);
   scratch_ = Clean(raw);
   return PutBack(raw);
 }
@@ -907,7 +919,8 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
   node.SetCData(false);
   node.flags_ &= ~std::uint32_t{TvelXMLNode::kLargeValue};
   const std::size_t readable = Readable(trimmed.data());
-  if (!AnyControlOr(trimmed.data(), trimmed.size(), readable, true)) {
+  const unsigned specials = Specials<true>(trimmed.data(), trimmed.size(), readable);
+  if (!specials) {
     if (trimmed[0] != '"') {
       node.SetValueView(trimmed);
       return;
@@ -922,7 +935,7 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
       return;
     }
   }
-  if (!Any(kClass.lineOrTab, trimmed)) {
+  if (!(specials & kControl) || !Any(kClass.lineOrTab, trimmed)) {
     node.SetValueView(DecodeTextInPlace(const_cast<char*>(trimmed.data()), trimmed.size()));
     return;
   }
