@@ -14,7 +14,24 @@
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// glibc gives every block of more than 32 MB back to the system when it is freed and takes fresh
+// pages for the next one, which the kernel clears: the 80,000-record text (42 MB) and each
+// reader's copy of it would pay that on every read, where the smaller sizes reuse the heap's
+// memory. All blocks from the heap, kept there, put every size and both readers in one state:
+// reading alone. Whole-process first touch is what bench_commands measures.
+[[maybe_unused]] const bool kHeapKeepsLargeBlocks = [] {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+  return true;
+}();
 
 std::string RandomBytes(std::size_t n, unsigned seed) {
   std::mt19937 random(seed);
