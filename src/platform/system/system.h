@@ -78,6 +78,11 @@ bool SameFileName(const std::string& a, const std::string& b);
 // pages inside the block are advised; nothing happens where the system takes no such hint.
 void AdviseLargePages(void* data, std::size_t bytes);
 
+// Maps in the pages of fresh memory at data that is about to be written whole, in one call
+// instead of a page fault for each page. False when the system has no such call (nothing
+// happens then).
+bool PrefaultForWriting(void* data, std::size_t bytes);
+
 // The full name of the running program's file; empty when the system does not say.
 std::string ExecutablePath();
 
