@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "storage/base64.h"
 #include "storage/package_format.h"
@@ -109,6 +110,54 @@ void BM_PugixmlParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// A program reads a package once, its text fresh from the file and not in the processor's
+// cache; reading the same text over and over keeps the smaller packages in the cache (32 MB of
+// it here holds the 20,000-record text but not the 80,000) and makes growth with size look worse
+// than it is. The cold readings write over more memory than the cache holds between reads, for
+// both readers, so that every size starts where a program starts.
+void EvictCaches() {
+  static std::vector<unsigned char> scratch(std::size_t{96} << 20);
+  static unsigned char stamp = 0;
+  ++stamp;
+  for (std::size_t i = 0; i < scratch.size(); i += 64) scratch[i] = stamp;
+  benchmark::DoNotOptimize(scratch.data());
+}
+
+void BM_TreeReadCold(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    auto tree = std::make_unique<TvelXMLTree>();
+    tree->SetText(text);
+    benchmark::DoNotOptimize(tree->ChildCount());
+    state.PauseTiming();
+    tree.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TreeReadCold)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParseCold(benchmark::State& state) {
+  const std::string& text = Package(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    EvictCaches();
+    state.ResumeTiming();
+    auto doc = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
+    if (!result) state.SkipWithError(result.description());
+    benchmark::DoNotOptimize(doc->first_child());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlParseCold)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Reading and releasing: a tree of owned nodes visits every node again to release it, where
 // pugixml drops whole pages.
