@@ -80,37 +80,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (const int records : {1000, 5000, 20000, 80000}) b->Arg(records);
 }
 
-// Reading alone: each tree is released outside the timed part.
-void BM_TreeRead(benchmark::State& state) {
-  const std::string& text = Package(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto tree = std::make_unique<TvelXMLTree>();
-    tree->SetText(text);
-    benchmark::DoNotOptimize(tree->ChildCount());
-    state.PauseTiming();
-    tree.reset();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
-}
-BENCHMARK(BM_TreeRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-
-void BM_PugixmlParse(benchmark::State& state) {
-  const std::string& text = Package(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
-    if (!result) state.SkipWithError(result.description());
-    benchmark::DoNotOptimize(doc->first_child());
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-
 // A program reads a package once, its text fresh from the file and not in the processor's
 // cache; reading the same text over and over keeps the smaller packages in the cache (32 MB of
 // it here holds the 20,000-record text but not the 80,000) and makes growth with size look worse
@@ -124,39 +93,52 @@ void EvictCaches() {
   benchmark::DoNotOptimize(scratch.data());
 }
 
-void BM_TreeReadCold(benchmark::State& state) {
+enum class Cache { kWarm, kCold };
+
+// Reading alone: read(text) gives what it read, released outside the timed part.
+template <class Read>
+void TimeReads(benchmark::State& state, Cache cache, Read read) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    if (cache == Cache::kCold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
+    auto result = read(state, text);
     state.PauseTiming();
-    EvictCaches();
-    state.ResumeTiming();
-    auto tree = std::make_unique<TvelXMLTree>();
-    tree->SetText(text);
-    benchmark::DoNotOptimize(tree->ChildCount());
-    state.PauseTiming();
-    tree.reset();
+    result.reset();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
+
+std::unique_ptr<TvelXMLTree> TreeOf(benchmark::State&, const std::string& text) {
+  auto tree = std::make_unique<TvelXMLTree>();
+  tree->SetText(text);
+  benchmark::DoNotOptimize(tree->ChildCount());
+  return tree;
+}
+
+std::unique_ptr<pugi::xml_document> PugixmlOf(benchmark::State& state, const std::string& text) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
+  if (!result) state.SkipWithError(result.description());
+  benchmark::DoNotOptimize(doc->first_child());
+  return doc;
+}
+
+void BM_TreeRead(benchmark::State& state) { TimeReads(state, Cache::kWarm, TreeOf); }
+BENCHMARK(BM_TreeRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParse(benchmark::State& state) { TimeReads(state, Cache::kWarm, PugixmlOf); }
+BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+void BM_TreeReadCold(benchmark::State& state) { TimeReads(state, Cache::kCold, TreeOf); }
 BENCHMARK(BM_TreeReadCold)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
-void BM_PugixmlParseCold(benchmark::State& state) {
-  const std::string& text = Package(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    EvictCaches();
-    state.ResumeTiming();
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size());
-    if (!result) state.SkipWithError(result.description());
-    benchmark::DoNotOptimize(doc->first_child());
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
+void BM_PugixmlParseCold(benchmark::State& state) { TimeReads(state, Cache::kCold, PugixmlOf); }
 BENCHMARK(BM_PugixmlParseCold)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // Reading and releasing: a tree of owned nodes visits every node again to release it, where
