@@ -68,17 +68,18 @@ struct StoredAnimImage {
 struct OrderChange {
   struct Place {
     std::size_t Position = 0;
-    TvelXMLNode* Before = nullptr;
-    TvelXMLNode* After = nullptr;
+    const TvelXMLNode* Before = nullptr;
+    const TvelXMLNode* After = nullptr;
   };
   std::vector<Place> Places;
   // The records the user moved, which stay selected.
-  std::vector<TvelXMLNode*> Moved;
+  std::vector<const TvelXMLNode*> Moved;
 };
 
 // The places where two orders of the same children differ; `moved` as given.
-OrderChange CompareOrders(const std::vector<TvelXMLNode*>& before,
-                          const std::vector<TvelXMLNode*>& after, std::vector<TvelXMLNode*> moved);
+OrderChange CompareOrders(const std::vector<const TvelXMLNode*>& before,
+                          const std::vector<const TvelXMLNode*>& after,
+                          std::vector<const TvelXMLNode*> moved);
 
 // What DataBase Settings changes: the package's name, notes and author, the 32bit_Icons setting
 // as stored (none: the package has no such setting).

@@ -262,7 +262,7 @@ class PackageDocument {
   void PutBackStripImages(TakenImages& images);
   StoredImageIndexes StoredIndexes() const;
   void RestoreIndexes(const StoredImageIndexes& indexes);
-  std::vector<TvelXMLNode*> RecordOrder() const;
+  std::vector<const TvelXMLNode*> RecordOrder() const;
   void RestoreOrder(const OrderChange& change, bool before);
   StoredAnimImage StoredAnim(const TvelXMLNode& record) const;
   void RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image);

@@ -39,8 +39,9 @@ void RestoreChild(TvelXMLNode& record, std::string_view name, const std::string&
 
 }  // namespace
 
-OrderChange CompareOrders(const std::vector<TvelXMLNode*>& before,
-                          const std::vector<TvelXMLNode*>& after, std::vector<TvelXMLNode*> moved) {
+OrderChange CompareOrders(const std::vector<const TvelXMLNode*>& before,
+                          const std::vector<const TvelXMLNode*>& after,
+                          std::vector<const TvelXMLNode*> moved) {
   OrderChange change;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
     if (before[i] != after[i]) change.Places.push_back({i, before[i], after[i]});
@@ -167,8 +168,8 @@ void PackageDocument::RestoreIndexes(const StoredImageIndexes& indexes) {
   ReportRecordsChanged(0, RowCount());
 }
 
-std::vector<TvelXMLNode*> PackageDocument::RecordOrder() const {
-  std::vector<TvelXMLNode*> order;
+std::vector<const TvelXMLNode*> PackageDocument::RecordOrder() const {
+  std::vector<const TvelXMLNode*> order;
   if (!dataBase_) return order;
   const TvelXMLNode& root = *dataBase_->DataRoot();
   order.reserve(root.ChildCount());

@@ -272,8 +272,8 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty() || destination < 0 || destination > RowCount()) return false;
-  const std::vector<TvelXMLNode*> order = RecordOrder();
-  std::vector<TvelXMLNode*> records;
+  const std::vector<const TvelXMLNode*> order = RecordOrder();
+  std::vector<const TvelXMLNode*> records;
   for (int row : rows) records.push_back(rows_[row].Record);
   // The record in the panel stays there: moving keeps every record, so it is still the one shown.
   bool moved = false;
@@ -306,8 +306,8 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
 }
 
 void PackageDocument::MoveRecord(int from, int to) {
-  const std::vector<TvelXMLNode*> before = RecordOrder();
-  TvelXMLNode* moved = rows_[from].Record;
+  const std::vector<const TvelXMLNode*> before = RecordOrder();
+  const TvelXMLNode* moved = rows_[from].Record;
   MoveRow(from, to < from ? to : to + 1);
   {
     GuardScope guard(suppressListDraw_);

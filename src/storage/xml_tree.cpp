@@ -484,16 +484,43 @@ void TvelXMLNode::SetValue(const TSettingValue& value) {
   if (old) TreeArena::FreeLarge(old);
 }
 
-TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) const {
-  for (TvelXMLNode* child : Children())
-    if (child->Name() == name) return child;
+TvelXMLNode::ConstChildList TvelXMLNode::Children() const {
+  const TvelXMLNode* const* children = children_;
+  return {children, childCount_};
+}
+
+TvelXMLNode::ConstAttributeList TvelXMLNode::Attributes() const {
+  const TvelXMLAttribute* const* attributes = attributes_;
+  return {attributes, attributeCount_};
+}
+
+namespace {
+
+// One search for both overloads of each lookup: the node's constness decides what the match may
+// do.
+template <typename Item, typename List>
+Item* FindNamed(List items, std::string_view name) {
+  for (Item* item : items)
+    if (item->Name() == name) return item;
   return nullptr;
 }
 
-TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) const {
-  for (TvelXMLAttribute* attribute : Attributes())
-    if (attribute->Name() == name) return attribute;
-  return nullptr;
+}  // namespace
+
+TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) {
+  return FindNamed<TvelXMLNode>(Children(), name);
+}
+
+const TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) const {
+  return FindNamed<const TvelXMLNode>(Children(), name);
+}
+
+TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) {
+  return FindNamed<TvelXMLAttribute>(Attributes(), name);
+}
+
+const TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) const {
+  return FindNamed<const TvelXMLAttribute>(Attributes(), name);
 }
 
 TvelXMLNode* TvelXMLNode::AddChild(std::string_view name, const TSettingValue& value) {
@@ -569,10 +596,13 @@ TvelXMLNode* TvelXMLNode::InsertChild(std::size_t index, std::unique_ptr<TvelXML
   return n;
 }
 
-std::unique_ptr<TvelXMLNode> TvelXMLNode::TakeChild(TvelXMLNode* child) {
-  const int i = IndexOf(child);
+std::unique_ptr<TvelXMLNode> TvelXMLNode::TakeChild(const TvelXMLNode* which) {
+  const int i = IndexOf(which);
   if (i < 0) return nullptr;
   const auto at = static_cast<std::size_t>(i);
+  // The child as this node holds it, writable: a node that may change its children may hand
+  // them over.
+  TvelXMLNode* child = children_[at];
   std::memmove(children_ + at, children_ + at + 1, (childCount_ - at - 1) * sizeof(TvelXMLNode*));
   --childCount_;
   child->parent_ = nullptr;
@@ -592,7 +622,7 @@ TvelXMLNode::NodeList TvelXMLNode::TakeChildren() {
   return taken;
 }
 
-bool TvelXMLNode::DeleteChild(TvelXMLNode* child) { return TakeChild(child) != nullptr; }
+bool TvelXMLNode::DeleteChild(const TvelXMLNode* child) { return TakeChild(child) != nullptr; }
 
 TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {
   if (!target || !target->parent_ || !parent_) return nullptr;

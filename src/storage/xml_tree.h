@@ -83,8 +83,12 @@ class TvelXMLNode {
   // A detached subtree: it keeps the memory of its nodes alive until it is placed in a tree or
   // destroyed.
   using NodeList = std::vector<std::unique_ptr<TvelXMLNode>>;
+  // A const node hands out its children and attributes for reading only, so that read-only
+  // access to a tree is read-only all the way down.
   using ChildList = std::span<TvelXMLNode* const>;
+  using ConstChildList = std::span<const TvelXMLNode* const>;
   using AttributeList = std::span<TvelXMLAttribute* const>;
+  using ConstAttributeList = std::span<const TvelXMLAttribute* const>;
 
   // A node of its own, with an arena of its own. Value is stored as its text form. The new node
   // is not added to parent's Children.
@@ -97,11 +101,15 @@ class TvelXMLNode {
   std::string_view Name() const { return {name_, nameSize_}; }
   std::string_view Value() const { return {value_, valueSize_}; }
   bool CData() const { return flags_ & kCData; }
-  TvelXMLNode* Parent() const { return parent_; }
-  ChildList Children() const { return {children_, childCount_}; }
-  AttributeList Attributes() const { return {attributes_, attributeCount_}; }
+  TvelXMLNode* Parent() { return parent_; }
+  const TvelXMLNode* Parent() const { return parent_; }
+  ChildList Children() { return {children_, childCount_}; }
+  ConstChildList Children() const;
+  AttributeList Attributes() { return {attributes_, attributeCount_}; }
+  ConstAttributeList Attributes() const;
   std::size_t ChildCount() const { return childCount_; }
-  TvelXMLNode* Child(std::size_t index) const { return children_[index]; }
+  TvelXMLNode* Child(std::size_t index) { return children_[index]; }
+  const TvelXMLNode* Child(std::size_t index) const { return children_[index]; }
 
   void SetName(std::string_view name);
   // Value := text form of value; CData is left as it is.
@@ -116,8 +124,10 @@ class TvelXMLNode {
   }
 
   // Lookups are exact and case-sensitive and take the first match; nullptr when none.
-  TvelXMLNode* FindChild(std::string_view name) const;
-  TvelXMLAttribute* FindAttribute(std::string_view name) const;
+  TvelXMLNode* FindChild(std::string_view name);
+  const TvelXMLNode* FindChild(std::string_view name) const;
+  TvelXMLAttribute* FindAttribute(std::string_view name);
+  const TvelXMLAttribute* FindAttribute(std::string_view name) const;
 
   // Appends a new child (never checks for an existing one of that name).
   TvelXMLNode* AddChild(std::string_view name, const TSettingValue& value = {});
@@ -138,11 +148,11 @@ class TvelXMLNode {
   TvelXMLNode* InsertChild(std::size_t index, std::unique_ptr<TvelXMLNode> node);
   // Removes child from Children and hands it over with Parent cleared; nullptr when child is not
   // one of this node's children.
-  std::unique_ptr<TvelXMLNode> TakeChild(TvelXMLNode* child);
+  std::unique_ptr<TvelXMLNode> TakeChild(const TvelXMLNode* child);
   // Removes every child and hands them all over, in order, with Parent cleared.
   NodeList TakeChildren();
   // Removes child with its subtree; false when it is not a child of this node.
-  bool DeleteChild(TvelXMLNode* child);
+  bool DeleteChild(const TvelXMLNode* child);
 
   // Moves this node to the position of target in target's parent (within one parent this swaps
   // two neighbours in either direction). Returns this node, or nullptr when nothing moved: either
