@@ -76,25 +76,21 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
 bool StoreAnimImage(PackageDocument& document, std::string_view gif,
                     const TPixelImage& firstFrameBitmap) {
   if (!document.CurrentRecord()) return false;
-  TvelXMLNode& record = *document.CurrentRecord();
+  const TvelXMLNode& record = *document.CurrentRecord();
   const int row = document.RowOf(record);
   const StoredAnimImage before = document.StoredAnim(record);
   auto report = [&] {
     if (EditRecorder* recorder = document.Recorder())
       recorder->AnimImageChanged(record, before, document.StoredAnim(record));
   };
-  TvelXMLNode* element = GetOrAddChild(record, kImageElement);
+  if (!document.WriteAnimImage(record, gif)) return false;
   if (gif.empty()) {
-    if (element->Value().empty()) return false;
-    element->SetValue(TSettingValue(std::string()));
     document.SetModified();
     document.SetThumbnail(row, TPixelImage());
     document.ReportRecordChanged(*document.CurrentRecord());
     report();
     return true;
   }
-  WriteBinaryValue(*element, gif);
-  element->SetCData(true);
   document.SetModified();
   // The column only grows here; it shrinks when it is recomputed.
   document.SetThumbnail(row, MakeThumbnail(firstFrameBitmap));

@@ -48,7 +48,7 @@ struct TakenImages {
 
 // Records' ImageIndex attributes as stored, for the changes that renumber or reset them.
 struct StoredImageIndex {
-  TvelXMLNode* Record = nullptr;
+  const TvelXMLNode* Record = nullptr;
   std::optional<TSettingValue> Value;
 };
 using StoredImageIndexes = std::vector<StoredImageIndex>;
@@ -111,9 +111,9 @@ class EditRecorder {
   // A package was loaded or made new: nothing before it can be taken back.
   virtual void HistoryCleared() = 0;
   // The panel's values were committed into the record.
-  virtual void RecordEdited(TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  virtual void RecordEdited(const TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
   // The image selector gave the current record another static image.
-  virtual void ImageChosen(TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  virtual void ImageChosen(const TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
   // Add: a new record at row `row`, the last one.
   virtual void RecordAdded(int row) = 0;
   // Import: rows firstRow .. firstRow + rows - 1 and strip images firstImage .. firstImage +
@@ -129,7 +129,7 @@ class EditRecorder {
   // strip that was made anew at another size for them (OtherStrip null when the strip stayed).
   virtual void StripImagesAdded(int first, int count, SettingsEdit strip) = 0;
   virtual void StripImageRemoved(TakenImages image, StoredImageIndexes before) = 0;
-  virtual void AnimImageChanged(TvelXMLNode& record, StoredAnimImage before,
+  virtual void AnimImageChanged(const TvelXMLNode& record, StoredAnimImage before,
                                 StoredAnimImage after) = 0;
   virtual void SettingsChanged(SettingsEdit edit) = 0;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editing/document_edits.h"
@@ -37,7 +38,7 @@ inline constexpr const char* kNewRecordName = "New Vovezod";
 // and what the record holds (its ImageIndex included) is read from the record itself. Which rows
 // are selected is the list's to know (DocumentView::SelectedRows).
 struct RecordRow {
-  TvelXMLNode* Record = nullptr;
+  const TvelXMLNode* Record = nullptr;
   std::string Caption;
 };
 
@@ -78,7 +79,7 @@ class PackageDocument {
   // Listeners hear of a change of the flag only, not of every call.
   void SetModified(bool modified = true);
   // The record in the editing panel; none when the panel shows no record.
-  TvelXMLNode* CurrentRecord() const { return currentRecord_; }
+  const TvelXMLNode* CurrentRecord() const { return currentRecord_; }
   const std::string& Caption() const { return caption_; }
 
   // Guards: the program's own changes to controls must not count as user edits. Each is set for
@@ -233,8 +234,13 @@ class PackageDocument {
   void UpdateAnimColumnSize();
   void LoadAnimImage();
 
-  // The strip's and the animated images' commands edit records in place and say so here, so
-  // that listeners hear of it.
+  // The strip's and the animated images' commands edit records in place through these two and
+  // then say so with the two reports below, so that listeners hear of it. (Neither write tells
+  // anyone: a command that renumbers every record reports them all at once.)
+  void WriteImageIndex(const TvelXMLNode& record, int index);
+  // The record's Image element (made when missing) := gif in the package's binary form, marked
+  // CDATA; an empty gif empties it. False when gif and the element were both empty.
+  bool WriteAnimImage(const TvelXMLNode& record, std::string_view gif);
   void ReportRecordsChanged(int first, int count);
   void ReportRecordChanged(const TvelXMLNode& record);
 
@@ -253,7 +259,7 @@ class PackageDocument {
   // commits the panel or shows a record: the caller commits before and shows the selected record
   // after.
   static RecordValues StoredValues(const TvelXMLNode& record);
-  void RestoreValues(TvelXMLNode& record, const RecordValues& values);
+  void RestoreValues(const TvelXMLNode& record, const RecordValues& values);
   // `rows` in any order; the records go out of the tree with their thumbnails.
   TakenRecords TakeRecords(std::vector<int> rows);
   // Puts taken records back where they were, all of them selected; `records` is left empty.
@@ -265,7 +271,7 @@ class PackageDocument {
   std::vector<const TvelXMLNode*> RecordOrder() const;
   void RestoreOrder(const OrderChange& change, bool before);
   StoredAnimImage StoredAnim(const TvelXMLNode& record) const;
-  void RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image);
+  void RestoreAnim(const TvelXMLNode& record, const StoredAnimImage& image);
   StoredSettings CurrentSettings() const;
   void RestoreSettings(SettingsEdit& edit, bool before);
   // Selects the rows of these records (the first row current) and scrolls to the first.
@@ -296,6 +302,9 @@ class PackageDocument {
   void MoveRecord(int from, int to);
   // One row to stand before `destination`; the tree, the rows and the thumbnails follow.
   void MoveRow(int from, int destination);
+  // Rows, edits and the current record point at elements of the document's own tree for reading;
+  // the document's own operations write through this.
+  TvelXMLNode& Writable(const TvelXMLNode& record);
   template <class... Params, class... Args>
   void Notify(void (DocumentListener::*event)(Params...), Args... args);
 

@@ -118,6 +118,23 @@ void PackageDocument::UpdateAnimColumnSize() {
   Notify(&DocumentListener::AnimColumnChanged);
 }
 
+void PackageDocument::WriteImageIndex(const TvelXMLNode& record, int index) {
+  WriteAttribute(Writable(record), kImageIndexAttribute,
+                 TSettingValue(static_cast<int32_t>(index)));
+}
+
+bool PackageDocument::WriteAnimImage(const TvelXMLNode& record, std::string_view gif) {
+  TvelXMLNode* element = GetOrAddChild(Writable(record), kImageElement);
+  if (gif.empty()) {
+    if (element->Value().empty()) return false;
+    element->SetValue(TSettingValue(std::string()));
+    return true;
+  }
+  WriteBinaryValue(*element, gif);
+  element->SetCData(true);
+  return true;
+}
+
 void PackageDocument::LoadAnimImage() {
   if (animImages_) gp::LoadAnimImage(*this, *animImages_);
 }

@@ -67,7 +67,8 @@ RecordValues PackageDocument::StoredValues(const TvelXMLNode& record) {
                       StoredAttribute(record, kImageIndexAttribute)};
 }
 
-void PackageDocument::RestoreValues(TvelXMLNode& record, const RecordValues& values) {
+void PackageDocument::RestoreValues(const TvelXMLNode& shown, const RecordValues& values) {
+  TvelXMLNode& record = Writable(shown);
   UpdateValue(record, values.Name);
   RestoreChild(record, kExpressionElement, values.Expression);
   RestoreChild(record, kPasteTextElement, values.PasteText);
@@ -83,7 +84,7 @@ void PackageDocument::RestoreValues(TvelXMLNode& record, const RecordValues& val
 }
 
 void PackageDocument::TakeRow(int row, TakenRecord& taken) {
-  TvelXMLNode* record = rows_[row].Record;
+  const TvelXMLNode* record = rows_[row].Record;
   if (record == currentRecord_) currentRecord_ = nullptr;
   if (row < static_cast<int>(thumbnails_.size())) {
     taken.Thumbnail = std::move(thumbnails_[row]);
@@ -164,7 +165,7 @@ StoredImageIndexes PackageDocument::StoredIndexes() const {
 
 void PackageDocument::RestoreIndexes(const StoredImageIndexes& indexes) {
   for (const StoredImageIndex& index : indexes)
-    RestoreAttribute(*index.Record, kImageIndexAttribute, index.Value);
+    RestoreAttribute(Writable(*index.Record), kImageIndexAttribute, index.Value);
   ReportRecordsChanged(0, RowCount());
 }
 
@@ -215,7 +216,8 @@ StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
   return stored;
 }
 
-void PackageDocument::RestoreAnim(TvelXMLNode& record, const StoredAnimImage& image) {
+void PackageDocument::RestoreAnim(const TvelXMLNode& shown, const StoredAnimImage& image) {
+  TvelXMLNode& record = Writable(shown);
   TvelXMLNode* element = record.FindChild(kImageElement);
   if (!image.Present) {
     if (element) record.DeleteChild(element);

@@ -93,7 +93,7 @@ void PackageDocument::ShowRecord() {
   const int focused = FocusedRow();
   if (focused < 0 || SelectedCount() > 1) return;
   GuardScope guard(suppressChanges_);
-  TvelXMLNode& record = *rows_[focused].Record;
+  TvelXMLNode& record = Writable(*rows_[focused].Record);
   currentRecord_ = &record;
   view_.SetInfoLabel(std::string(record.Value()));
 
@@ -238,14 +238,20 @@ void PackageDocument::ReportRecordChanged(const TvelXMLNode& record) {
     if (rows_[i].Record == &record) ReportRecordsChanged(i, 1);
 }
 
+TvelXMLNode& PackageDocument::Writable(const TvelXMLNode& record) {
+  // The document holds its tree writable; it hands its elements out read-only so that every
+  // change comes back through here, from one of its own operations.
+  return const_cast<TvelXMLNode&>(record);
+}
+
 void PackageDocument::MoveRow(int from, int destination) {
   Notify(&DocumentListener::RecordsAboutToBeMoved, from, 1, destination);
   // In the tree, a record moving up goes before the record of the destination row; the records it
   // passes moving down go before it instead. Elements between the records keep their places
   // next to the records that do not move, as with neighbours swapped one step at a time.
-  TvelXMLNode* record = rows_[from].Record;
-  TvelXMLNode* parent = record->Parent();
-  auto moveBefore = [parent](TvelXMLNode* node, TvelXMLNode* target) {
+  const TvelXMLNode* record = rows_[from].Record;
+  TvelXMLNode* parent = Writable(*record).Parent();
+  auto moveBefore = [parent](const TvelXMLNode* node, const TvelXMLNode* target) {
     std::unique_ptr<TvelXMLNode> taken = parent->TakeChild(node);
     parent->InsertChild(static_cast<size_t>(parent->IndexOf(target)), std::move(taken));
   };

@@ -89,7 +89,7 @@ StripImageRemoval TakeStripImage(PackageDocument& document, int k) {
   auto guard = document.SuppressListDraw();
   for (const RecordRow& row : document.Rows()) {
     const int a = RenumberedImageIndex(PackageDocument::RecordImageIndex(*row.Record), k);
-    WriteAttribute(*row.Record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(a)));
+    document.WriteImageIndex(*row.Record, a);
   }
   document.ReportRecordsChanged(0, document.RowCount());
   return removal;
@@ -110,10 +110,10 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   if (document.ChangesSuppressed() || document.IsClosing() || entry < 0 ||
       !document.CurrentRecord())
     return false;
-  TvelXMLNode& record = *document.CurrentRecord();
+  const TvelXMLNode& record = *document.CurrentRecord();
   if (PackageDocument::RecordImageIndex(record) == entry) return false;
   const RecordValues before = PackageDocument::StoredValues(record);
-  WriteAttribute(record, kImageIndexAttribute, TSettingValue(static_cast<int32_t>(entry)));
+  document.WriteImageIndex(record, entry);
   document.ReportRecordChanged(record);
   document.SetModified();
   if (EditRecorder* recorder = document.Recorder())

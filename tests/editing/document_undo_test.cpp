@@ -21,8 +21,12 @@ struct KeepingRecorder : EditRecorder {
   SettingsEdit settings;
 
   void HistoryCleared() override { told.push_back("cleared"); }
-  void RecordEdited(TvelXMLNode&, RecordValues, RecordValues) override { told.push_back("edit"); }
-  void ImageChosen(TvelXMLNode&, RecordValues, RecordValues) override { told.push_back("image"); }
+  void RecordEdited(const TvelXMLNode&, RecordValues, RecordValues) override {
+    told.push_back("edit");
+  }
+  void ImageChosen(const TvelXMLNode&, RecordValues, RecordValues) override {
+    told.push_back("image");
+  }
   void RecordAdded(int) override { told.push_back("add"); }
   void RecordsImported(int, int, int, int) override { told.push_back("import"); }
   void RecordsAppended(int, int, int, int, SettingsEdit strip) override {
@@ -44,7 +48,7 @@ struct KeepingRecorder : EditRecorder {
   void StripImageRemoved(TakenImages, StoredImageIndexes) override {
     told.push_back("strip-remove");
   }
-  void AnimImageChanged(TvelXMLNode&, StoredAnimImage, StoredAnimImage) override {
+  void AnimImageChanged(const TvelXMLNode&, StoredAnimImage, StoredAnimImage) override {
     told.push_back("anim");
   }
   void SettingsChanged(SettingsEdit edit) override {

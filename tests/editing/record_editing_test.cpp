@@ -108,9 +108,12 @@ class ShownImageIndexTest : public ::testing::TestWithParam<ImageIndexCase> {};
 TEST_P(ShownImageIndexTest, SelectsTheImageOrRepairsTheIndexQuietly) {
   const ImageIndexCase& c = GetParam();
   DocumentFixture f;
-  Fill(f, {{"r", "x", ""}});
-  TvelXMLNode& record = *f.doc.Rows()[0].Record;
-  if (c.stored) WriteAttribute(record, kImageIndexAttribute, TSettingValue(c.stored));
+  f.LoadBuilt([&c](TvelXMLNode& root) {
+    TvelXMLNode* record = root.AddChild("record", "r");
+    record->AddChild("Expression", "x");
+    if (c.stored) WriteAttribute(*record, kImageIndexAttribute, TSettingValue(c.stored));
+  });
+  const TvelXMLNode& record = *f.doc.Rows()[0].Record;
   f.view.selectorCount = c.strip;
   f.Click(0);
   EXPECT_EQ(f.view.panel.ImageIndex, c.selected);
@@ -142,7 +145,7 @@ TEST(RecordEditingTest, CommitWritesWhatChangedAndSetsTheModifiedFlag) {
   f.TypeProto("Jabber");
   f.Click(1);
 
-  TvelXMLNode& a = *f.doc.Rows()[0].Record;
+  const TvelXMLNode& a = *f.doc.Rows()[0].Record;
   EXPECT_EQ(a.Value(), "Alpha");
   EXPECT_EQ(a.FindChild("Expression")->Value(), "x");
   EXPECT_EQ(a.FindChild("PasteText")->Value(), ":)");
