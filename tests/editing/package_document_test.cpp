@@ -19,6 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The records the document lists and shows can only be read through it: every change to them is
+// one of its operations, which listeners and the history hear of.
+template <class D>
+concept RowRecordsWritable = requires(D& d) {
+  d.Rows()[0].Record->SetName("x");
+};
+template <class D>
+concept CurrentRecordWritable = requires(D& d) {
+  d.CurrentRecord()->SetName("x");
+};
+static_assert(!RowRecordsWritable<PackageDocument> && !CurrentRecordWritable<PackageDocument>);
+
 TPixelImage Square(int size, uint32_t argb) { return TPixelImage(size, size, argb); }
 
 TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) {

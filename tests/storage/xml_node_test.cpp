@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "storage/xml_data_base.h"
 #include "storage/xml_tree.h"
 #include "test_files.h"
@@ -34,6 +37,60 @@ TEST(XmlNode, LookupsAreExactAndTakeTheFirstMatch) {
   EXPECT_EQ(node.FindAttribute("ImageIndex"), a);
   EXPECT_EQ(node.FindAttribute("imageindex"), nullptr);
   EXPECT_TRUE(a->Value().IsInt());
+}
+
+// Whether what an accessor of a node of type N hands out can be changed through it.
+template <class N>
+concept ChildWritable = requires(N& n) {
+  n.Child(0)->SetName("x");
+};
+template <class N>
+concept FoundChildWritable = requires(N& n) {
+  n.FindChild("c")->SetName("x");
+};
+template <class N>
+concept ListedChildWritable = requires(N& n) {
+  n.Children()[0]->SetName("x");
+};
+template <class N>
+concept ParentWritable = requires(N& n) {
+  n.Parent()->SetName("x");
+};
+template <class N>
+concept FoundAttributeWritable = requires(N& n) {
+  n.FindAttribute("a")->SetValue(1);
+};
+template <class N>
+concept ListedAttributeWritable = requires(N& n) {
+  n.Attributes()[0]->SetValue(1);
+};
+
+static_assert(ChildWritable<TvelXMLNode> && FoundChildWritable<TvelXMLNode> &&
+              ListedChildWritable<TvelXMLNode> && ParentWritable<TvelXMLNode> &&
+              FoundAttributeWritable<TvelXMLNode> && ListedAttributeWritable<TvelXMLNode>);
+static_assert(!ChildWritable<const TvelXMLNode> && !FoundChildWritable<const TvelXMLNode> &&
+              !ListedChildWritable<const TvelXMLNode> && !ParentWritable<const TvelXMLNode> &&
+              !FoundAttributeWritable<const TvelXMLNode> &&
+              !ListedAttributeWritable<const TvelXMLNode>);
+
+TEST(XmlNode, AConstNodeReachesTheSameNodesAndAttributesForReading) {
+  TvelXMLNode node("n");
+  TvelXMLNode* a = node.AddChild("a");
+  TvelXMLNode* b = node.AddChild("b");
+  TvelXMLAttribute* i = node.AddAttribute("i", 1);
+  TvelXMLAttribute* j = node.AddAttribute("j", 2);
+  const TvelXMLNode& view = node;
+  EXPECT_EQ(view.Child(1), b);
+  EXPECT_EQ(view.FindChild("b"), b);
+  EXPECT_EQ(view.FindChild("c"), nullptr);
+  EXPECT_EQ(std::as_const(*a).Parent(), &node);
+  EXPECT_EQ(std::vector<const TvelXMLNode*>(view.Children().begin(), view.Children().end()),
+            (std::vector<const TvelXMLNode*>{a, b}));
+  EXPECT_EQ(view.FindAttribute("j"), j);
+  EXPECT_EQ(view.FindAttribute("k"), nullptr);
+  EXPECT_EQ(
+      std::vector<const TvelXMLAttribute*>(view.Attributes().begin(), view.Attributes().end()),
+      (std::vector<const TvelXMLAttribute*>{i, j}));
 }
 
 TEST(XmlNode, DeleteAndSettersChangeOnlyWhatTheySay) {
