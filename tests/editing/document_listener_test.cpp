@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editing/package_document.h"
@@ -81,6 +82,14 @@ struct ListenedDocument : DocumentFixture {
   }
 };
 
+// The user opens the package's options and answers them with `answer` (false: Cancel).
+std::function<void(ListenedDocument&)> Options(std::function<bool(PackageOptions&)> answer) {
+  return [answer = std::move(answer)](ListenedDocument& f) {
+    f.prompts.optionsAnswers.push_back(answer);
+    f.doc.actnPropertiesExecute();
+  };
+}
+
 struct OperationCase {
   const char* name;
   int records;
@@ -153,32 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
                       {"about-reset", "reset"}},
         OperationCase{"OptionsNameOnly",
                       1,
-                      [](ListenedDocument& f) {
-                        f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
-                          o.Name = "renamed";
-                          return true;
-                        });
-                        f.doc.actnPropertiesExecute();
-                      },
+                      Options([](PackageOptions& o) {
+                        o.Name = "renamed";
+                        return true;
+                      }),
                       {"modified", "settings"}},
         // A new image size empties the strip.
         OperationCase{"OptionsSize",
                       1,
-                      [](ListenedDocument& f) {
-                        f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
-                          o.Width = "20";
-                          return true;
-                        });
-                        f.doc.actnPropertiesExecute();
-                      },
+                      Options([](PackageOptions& o) {
+                        o.Width = "20";
+                        return true;
+                      }),
                       {"modified", "strip", "settings"}},
-        OperationCase{"OptionsCancelled",
-                      1,
-                      [](ListenedDocument& f) {
-                        f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
-                        f.doc.actnPropertiesExecute();
-                      },
-                      {}},
+        OperationCase{"OptionsCancelled", 1, Options([](PackageOptions&) { return false; }), {}},
         // The flag is told when it changes, not at every edit.
         OperationCase{
             "TwoEditsOneFlag",
@@ -284,22 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  {"anim-column"}},
                       BesideCase{"OptionsSize",
-                                 [](ListenedDocument& f) {
-                                   f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
-                                     o.Height = "16";
-                                     return true;
-                                   });
-                                   f.doc.actnPropertiesExecute();
-                                 },
+                                 Options([](PackageOptions& o) {
+                                   o.Height = "16";
+                                   return true;
+                                 }),
                                  {"strip-recreated"}},
                       BesideCase{"OptionsNameOnly",
-                                 [](ListenedDocument& f) {
-                                   f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
-                                     o.Name = "renamed";
-                                     return true;
-                                   });
-                                   f.doc.actnPropertiesExecute();
-                                 },
+                                 Options([](PackageOptions& o) {
+                                   o.Name = "renamed";
+                                   return true;
+                                 }),
                                  {}}),
     [](const ::testing::TestParamInfo<BesideCase>& info) { return info.param.name; });
 
