@@ -79,23 +79,13 @@ bool StoreAnimImage(PackageDocument& document, std::string_view gif,
   const TvelXMLNode& record = *document.CurrentRecord();
   const int row = document.RowOf(record);
   const StoredAnimImage before = document.StoredAnim(record);
-  auto report = [&] {
-    if (EditRecorder* recorder = document.Recorder())
-      recorder->AnimImageChanged(record, before, document.StoredAnim(record));
-  };
   if (!document.WriteAnimImage(record, gif)) return false;
-  if (gif.empty()) {
-    document.SetModified();
-    document.SetThumbnail(row, TPixelImage());
-    document.ReportRecordChanged(*document.CurrentRecord());
-    report();
-    return true;
-  }
   document.SetModified();
   // The column only grows here; it shrinks when it is recomputed.
-  document.SetThumbnail(row, MakeThumbnail(firstFrameBitmap));
-  document.ReportRecordChanged(*document.CurrentRecord());
-  report();
+  document.SetThumbnail(row, gif.empty() ? TPixelImage() : MakeThumbnail(firstFrameBitmap));
+  document.ReportRecordChanged(record);
+  if (EditRecorder* recorder = document.Recorder())
+    recorder->AnimImageChanged(record, before, document.StoredAnim(record));
   return true;
 }
 
