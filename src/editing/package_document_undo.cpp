@@ -211,8 +211,8 @@ StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
     stored.Value = image->Value();
     stored.CData = image->CData();
   }
-  for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
-    if (rows_[i].Record == &record) stored.Thumbnail = thumbnails_[i];
+  const int row = RowOf(record);
+  if (row >= 0 && row < static_cast<int>(thumbnails_.size())) stored.Thumbnail = thumbnails_[row];
   return stored;
 }
 
@@ -226,8 +226,8 @@ void PackageDocument::RestoreAnim(const TvelXMLNode& shown, const StoredAnimImag
     element->SetValue(TSettingValue(image.Value));
     element->SetCData(image.CData);
   }
-  for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
-    if (rows_[i].Record == &record) thumbnails_[i] = image.Thumbnail;
+  const int row = RowOf(record);
+  if (row >= 0 && row < static_cast<int>(thumbnails_.size())) thumbnails_[row] = image.Thumbnail;
   ReportRecordChanged(record);
   UpdateAnimColumnSize();
   SelectRecords({&record});

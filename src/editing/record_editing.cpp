@@ -234,8 +234,7 @@ void PackageDocument::ReportRecordsChanged(int first, int count) {
 }
 
 void PackageDocument::ReportRecordChanged(const TvelXMLNode& record) {
-  for (int i = 0; i < RowCount(); ++i)
-    if (rows_[i].Record == &record) ReportRecordsChanged(i, 1);
+  if (const int row = RowOf(record); row >= 0) ReportRecordsChanged(row, 1);
 }
 
 TvelXMLNode& PackageDocument::Writable(const TvelXMLNode& record) {

@@ -144,9 +144,9 @@ void TfrmMain::ApplyFind(bool keepCurrent) {
     for (int row : kept) shown[static_cast<size_t>(row)] = true;
     // After a command the record being edited stays: an added record, or one edited so that it
     // no longer matches, does not vanish under the user's hands. A new filter text is strict.
-    for (int row = 0; keepCurrent && row < rows; ++row)
-      if (document_->Rows()[static_cast<size_t>(row)].Record == document_->CurrentRecord())
-        shown[static_cast<size_t>(row)] = true;
+    const TvelXMLNode* current = document_->CurrentRecord();
+    const int currentRow = keepCurrent && current ? document_->RowOf(*current) : -1;
+    if (currentRow >= 0) shown[static_cast<size_t>(currentRow)] = true;
   }
   QListView* view = ListView;
   for (int row = 0; row < rows; ++row)
