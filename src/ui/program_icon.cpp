@@ -1,10 +1,10 @@
 #include "ui/program_icon.h"
 
-#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
 #include "widgets/deferred_icon.h"
+#include "widgets/png_file.h"
 
 namespace gp {
 
@@ -14,11 +14,9 @@ QIcon ProgramIcon() {
   static const QIcon icon = DeferredIcon([] {
     QIcon pictures;
     for (int size : kProgramIconSizes) {
-      // Qt's own PNG reader: a reader that may look for the format itself loads every image
-      // plug-in to ask it first, which costs more at start-up than decoding all the sizes.
-      QImageReader reader(QString(":/program-icon/grinpack-tool-%1.png").arg(size), "png");
-      reader.setAutoDetectImageFormat(false);
-      pictures.addPixmap(QPixmap::fromImage(reader.read()));
+      // Read as the tool pictures are: any Qt image reader first lists every image plug-in.
+      pictures.addPixmap(QPixmap::fromImage(
+          ReadPngFile(QString(":/program-icon/grinpack-tool-%1.png").arg(size))));
     }
     return pictures;
   });
