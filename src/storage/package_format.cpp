@@ -125,18 +125,12 @@ void WriteImageStrip(const TImageList& strip, TvelXMLNode& images, const gp::Sto
 namespace gp {
 
 std::string ReadBinaryValue(const TvelXMLNode& element) {
-  bool decoded = true;
-  // Whatever decoded before a fault is used; the fault itself does not matter here.
-  return ReadBinaryValue(element, decoded);
-}
-
-std::string ReadBinaryValue(const TvelXMLNode& element, bool& decoded) {
   std::string bytes;
-  decoded = true;
   if (element.Value().empty()) return bytes;
   TBase64 codec;
   codec.IgnoreInvalid = true;
-  decoded = codec.Decode(element.Value(), bytes) == TBase64::kOk;
+  // Whatever decoded before a fault is used; the code itself does not matter here.
+  codec.Decode(element.Value(), bytes);
   return bytes;
 }
 

@@ -92,8 +92,6 @@ namespace gp {
 // The bytes of a binary value (an Image or images element): its Base64 decoded with invalid
 // characters ignored; whatever decoded before a fault is kept; empty when there is none.
 std::string ReadBinaryValue(const TvelXMLNode& element);
-// Same, and whether the Base64 decoded without a fault (an empty value does).
-std::string ReadBinaryValue(const TvelXMLNode& element, bool& decoded);
 // Stores bytes as a CDATA Base64 value; empty bytes make the value empty (CData left unchanged).
 void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes);
 
