@@ -802,20 +802,22 @@ void Replace(const std::string& target, const std::string& refusal, const Conten
                                        : ""));
 }
 
+// Both forms of SaveFile.
+void SaveContent(const std::string& fileName, const Content& content, bool backup) {
+  const std::string target = ResolveLinks(fileName);
+  const std::string refusal = WriteRefusal(target);
+  if (refusal.empty()) RemoveLeftOvers(target);
+  Replace(target, refusal, content, backup, true);
+}
+
 }  // namespace
 
 void SaveFile(const std::string& fileName, std::string_view bytes, bool backup) {
-  const std::string target = ResolveLinks(fileName);
-  const std::string refusal = WriteRefusal(target);
-  if (refusal.empty()) RemoveLeftOvers(target);
-  Replace(target, refusal, Content{bytes}, backup, true);
+  SaveContent(fileName, Content{bytes}, backup);
 }
 
 void SaveFile(const std::string& fileName, const TextWriter& write, bool backup) {
-  const std::string target = ResolveLinks(fileName);
-  const std::string refusal = WriteRefusal(target);
-  if (refusal.empty()) RemoveLeftOvers(target);
-  Replace(target, refusal, Content{{}, &write}, backup, true);
+  SaveContent(fileName, Content{{}, &write}, backup);
 }
 
 void WritePictureFile(const std::string& target, std::string_view bytes) {
