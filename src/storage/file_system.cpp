@@ -170,9 +170,6 @@ struct StringBuffer {
 };
 
 struct BytesBuffer {
-  // A file at least this long is read into memory advised towards large pages: every byte of it
-  // is written by the read straight away, and its first touch costs far fewer page faults.
-  static constexpr std::size_t kLargeBytes = std::size_t{4} << 20;
   // A file at least this long is read into fresh pages of its own, mapped in at once: the read
   // writes each of them.
   static constexpr std::size_t kFreshPagesBytes = std::size_t{256} << 10;
@@ -181,7 +178,9 @@ struct BytesBuffer {
   char* Data() { return data.get(); }
   void Resize(std::size_t keep, std::size_t capacity) {
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (capacity >= kLargeBytes) sys::AdviseLargePages(grown.get(), capacity);
+    // Every byte of a large file is written by the read straight away: its first touch costs
+    // far fewer page faults on large pages.
+    if (capacity >= sys::kLargePagesWorthBytes) sys::AdviseLargePages(grown.get(), capacity);
     if (capacity >= kFreshPagesBytes) sys::PrefaultForWriting(grown.get(), capacity);
     if (keep > 0) std::memcpy(grown.get(), data.get(), keep);
     data = std::move(grown);

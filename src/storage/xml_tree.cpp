@@ -21,9 +21,6 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-// A text at least this long is worth advising towards large pages (see GetText).
-constexpr std::size_t kLargeTextBytes = std::size_t{4} << 20;
-
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string_view Trim(std::string_view s) {
@@ -714,7 +711,8 @@ std::string TvelXMLTree::GetText() const {
   out.reserve(size.WithSlack());
   // Every byte of it is written once, straight after: its first touch is most of what a save
   // costs beyond the writing itself, and large pages take it in far fewer faults.
-  if (out.capacity() >= kLargeTextBytes) gp::sys::AdviseLargePages(out.data(), out.capacity());
+  if (out.capacity() >= gp::sys::kLargePagesWorthBytes)
+    gp::sys::AdviseLargePages(out.data(), out.capacity());
   for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
   return out;
 }
@@ -1124,7 +1122,8 @@ void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
 void TvelXMLTree::SetText(std::string_view text) {
   // Never null, even for an empty text: the reader looks at its bytes with memchr.
   auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(text.size(), 1));
-  if (text.size() >= kLargeTextBytes) gp::sys::AdviseLargePages(bytes.get(), text.size());
+  if (text.size() >= gp::sys::kLargePagesWorthBytes)
+    gp::sys::AdviseLargePages(bytes.get(), text.size());
   if (!text.empty()) std::memcpy(bytes.get(), text.data(), text.size());
   Read(std::move(bytes), text.size());
 }

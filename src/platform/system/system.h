@@ -77,6 +77,8 @@ bool SameFileName(const std::string& a, const std::string& b);
 // tens of megabytes then costs a few dozen page faults instead of thousands. Only the whole large
 // pages inside the block are advised; nothing happens where the system takes no such hint.
 void AdviseLargePages(void* data, std::size_t bytes);
+// The smallest buffer worth that hint: below it the faults saved do not pay for the call.
+inline constexpr std::size_t kLargePagesWorthBytes = std::size_t{4} << 20;
 
 // Maps in the pages of fresh memory at data that is about to be written whole, in one call
 // instead of a page fault for each page. False when the system has no such call (nothing
