@@ -1120,7 +1120,7 @@ void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
 }
 
 void TvelXMLTree::SetText(std::string_view text) {
-  // Never null, even for an empty text: the reader looks at its bytes with memchr.
+  // Never null, even for an empty text, as a file's bytes (fs::FileBytes) never are.
   auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(text.size(), 1));
   if (text.size() >= gp::sys::kLargePagesWorthBytes)
     gp::sys::AdviseLargePages(bytes.get(), text.size());
