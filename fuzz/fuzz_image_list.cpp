@@ -9,12 +9,12 @@
 
 namespace {
 
-bool SameImages(const TImageList& a, const TImageList& b) {
+bool SameImages(const ImageList& a, const ImageList& b) {
   if (a.Count() != b.Count() || a.Width() != b.Width() || a.Height() != b.Height() ||
       a.Flags() != b.Flags())
     return false;
   for (int i = 0; i < a.Count(); ++i) {
-    const gp::TPixelImage x = a.GetImage(i), y = b.GetImage(i);
+    const gp::PixelImage x = a.GetImage(i), y = b.GetImage(i);
     if (x.Width != y.Width || x.Height != y.Height || x.Pixels != y.Pixels) return false;
   }
   return true;
@@ -24,12 +24,12 @@ bool SameImages(const TImageList& a, const TImageList& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  TImageList list(20, 10, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList list(20, 10, ImageList::ilcColor24 | ImageList::ilcMask);
   try {
     list.ReadData(input);
   } catch (const gp::EImageListStreamError&) {
     GP_FUZZ_CHECK(list.Count() == 0 && list.Width() == 20 && list.Height() == 10 &&
-                  list.Flags() == (TImageList::ilcColor24 | TImageList::ilcMask));
+                  list.Flags() == (ImageList::ilcColor24 | ImageList::ilcMask));
     return 0;
   }
   std::string written;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const gp::EImageListStreamError&) {
     return 0;  // a list the format cannot hold (too many images); nothing more to compare
   }
-  TImageList again;
+  ImageList again;
   again.ReadData(written);
   GP_FUZZ_CHECK(SameImages(list, again));
   GP_FUZZ_CHECK(again.WriteData() == written);

@@ -19,7 +19,7 @@
 #include "pictures/picture.h"
 #include "qt_offscreen.h"
 #include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "temp_file.h"
 
 namespace {
@@ -70,29 +70,29 @@ void ImportUnreadable(const std::string& file, FilePrompts& prompts, AnimImageHo
   doc.AddListener(view.selection);
   doc.SetAnimImages(&host);
   doc.LoadPackage("");
-  const std::string before = doc.DataBase()->Tree().GetText();
+  const std::string before = doc.DataFile()->Tree().GetText();
   prompts.openFile = file;
   try {
-    doc.actnImportExecute();
+    doc.ImportFromPackage();
   } catch (const gp::ListIndexError&) {
   } catch (const gp::NestingTooDeepError&) {
   } catch (const gp::EImageListError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()).starts_with(gp::kImageListReadFailed));
   }
   GP_FUZZ_CHECK(doc.RowCount() == 0 && doc.Strip().Count() == 0);
-  GP_FUZZ_CHECK(doc.DataBase()->Tree().GetText() == before);
+  GP_FUZZ_CHECK(doc.DataFile()->Tree().GetText() == before);
 }
 
 // The window's GIF decoding, without the animator widget.
 class GifHost : public AnimImageHost {
  public:
-  TPixelImage FirstFrameBitmap(std::string_view gif) const override {
-    TGIFImage image;
+  PixelImage FirstFrameBitmap(std::string_view gif) const override {
+    GifImage image;
     image.LoadFromBytes(gif);
     return ToPixelImage(image.Frame0Bitmap());
   }
   void ShowAnimImage(std::string_view gif) override {
-    TGIFImage image;
+    GifImage image;
     image.LoadFromBytes(gif);
     GP_FUZZ_CHECK(image.Empty() || (image.Bytes() == gif && image.Width() > 0));
   }
@@ -106,7 +106,7 @@ class GifHost : public AnimImageHost {
 void ShowEveryRecord(PackageDocument& doc, QuietView& view) {
   for (int row = 0; row < doc.RowCount(); ++row) {
     view.selection.SelectOnly(row);
-    doc.ListViewChange(row);
+    doc.CurrentRowChanged(row);
     GP_FUZZ_CHECK(doc.CurrentRecord() == doc.Rows()[row].Record);
   }
 }
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prompts.saveFile = exported;
   bool didExport = true;
   try {
-    doc.actnExportExecute("22.12.2026");
+    doc.ExportSelectedRecords("22.12.2026");
   } catch (const EImageListError& e) {
     GP_FUZZ_CHECK(std::string_view(e.what()) == gp::kImageListWriteFailed);
     didExport = false;
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Import the file into itself: every record and every strip image once more.
   const int rows = doc.RowCount(), images = doc.Strip().Count();
   prompts.openFile = file;
-  doc.actnImportExecute();
+  doc.ImportFromPackage();
   GP_FUZZ_CHECK(doc.RowCount() == 2 * rows);
   GP_FUZZ_CHECK(doc.Strip().Count() == 2 * images);
   GP_FUZZ_CHECK(static_cast<int>(doc.Thumbnails().size()) == doc.RowCount());

@@ -29,8 +29,8 @@ const gp::PictureReaders& Readers() {
 
 // As Add Image does: the picture's kind decides how it enters a strip of the default size.
 void AddToStrip(const gp::Picture& picture) {
-  TImageList strip(gp::kDefaultImageSize, gp::kDefaultImageSize,
-                   TImageList::ilcColor32 | TImageList::ilcMask);
+  ImageList strip(gp::kDefaultImageSize, gp::kDefaultImageSize,
+                  ImageList::ilcColor32 | ImageList::ilcMask);
   gp::StripPicture in;
   switch (picture.Kind) {
     case gp::PictureKind::Icon:
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GP_FUZZ_CHECK(e.what()[0] != '\0');
   }
 
-  TGIFImage gif;
+  GifImage gif;
   try {
     gif.LoadFromFile(path);
     // A stream without frames reads as no image at all.

@@ -14,9 +14,9 @@ namespace {
 // a fuzz-sized sample.
 constexpr uint64_t kBudget = 200'000;
 
-void CheckMatch(const TRegExpr& re, size_t inputSize) {
-  GP_FUZZ_CHECK(re.SubExprMatchCount() >= 0 && re.SubExprMatchCount() <= TRegExpr::kMaxSubExpr);
-  for (int i = 0; i <= TRegExpr::kMaxSubExpr; ++i) {
+void CheckMatch(const RegExpr& re, size_t inputSize) {
+  GP_FUZZ_CHECK(re.SubExprMatchCount() >= 0 && re.SubExprMatchCount() <= RegExpr::kMaxSubExpr);
+  for (int i = 0; i <= RegExpr::kMaxSubExpr; ++i) {
     const int pos = re.MatchPos(i), len = re.MatchLen(i);
     if (pos == -1) {
       GP_FUZZ_CHECK(len == -1 && re.Match(i).empty() && i != 0);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string expression(rest.substr(0, split));
   const std::string_view sample =
       split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
-  TRegExpr re;
+  RegExpr re;
   re.SetModifierI(modifiers & 1);
   re.SetModifierR(modifiers & 2);
   re.SetModifierS(modifiers & 4);

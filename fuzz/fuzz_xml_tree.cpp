@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  TvelXMLTree tree;
+  XmlTree tree;
   try {
     tree.SetText(input);
   } catch (const gp::ListIndexError&) {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GP_FUZZ_CHECK(tree.ChildCount() == 0);
     return 0;
   }
-  TvelXMLTree again;
+  XmlTree again;
   again.SetText(first);
   const std::string want = gp::test::ExactDump(tree);
   const std::string got = gp::test::ExactDump(again);

@@ -18,7 +18,7 @@
 #include "pictures/picture.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace fs = std::filesystem;
 using gp::testing::GifFrameSpec;
@@ -40,8 +40,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The fixtures' pattern: image i, pixel (x, y).
-gp::TPixelImage Pattern(int w, int h, int i, bool alpha) {
-  gp::TPixelImage image(w, h);
+gp::PixelImage Pattern(int w, int h, int i, bool alpha) {
+  gp::PixelImage image(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t r = (x * 37 + i * 71) & 255, g = (y * 53 + i * 29) & 255,
@@ -54,7 +54,7 @@ gp::TPixelImage Pattern(int w, int h, int i, bool alpha) {
 }
 
 std::string ImageListStream(int w, int h, uint16_t flags, int count) {
-  TImageList list(w, h, flags);
+  ImageList list(w, h, flags);
   for (int i = 0; i < count; ++i) list.AddWithAlpha(Pattern(w, h, i, true));
   return list.WriteData();
 }
@@ -84,26 +84,26 @@ std::string Gif(int w, int h, int frames, int transparent) {
 }
 
 // One record element with the given fields; gif empty for none.
-void AddRecord(TXMLDataBase& db, const std::string& name, const std::string& expression,
+void AddRecord(XmlDataFile& db, const std::string& name, const std::string& expression,
                const std::string& index, const std::string& gif) {
-  TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(name));
-  record->AddChild("Expression", TSettingValue(expression));
-  record->AddChild("PasteText", TSettingValue(":-)"));
+  XmlNode* record = db.DataRoot()->AddChild("record", SettingValue(name));
+  record->AddChild("Expression", SettingValue(expression));
+  record->AddChild("PasteText", SettingValue(":-)"));
   record->AddChild("Proto");
   gp::WriteBinaryValue(*record->AddChild("Image"), gif);
-  if (!index.empty()) record->AddAttribute("ImageIndex", TSettingValue(index));
+  if (!index.empty()) record->AddAttribute("ImageIndex", SettingValue(index));
 }
 
 std::string Package(int size, uint16_t flags, int images, const std::vector<std::string>& gifs) {
   const fs::path temp = fs::temp_directory_path() / "gp-seed-package.xgp";
   fs::remove(temp);
   {
-    TXMLDataBase db(temp.string());
-    db.WriteSetting("DataBaseName", TSettingValue("seed"));
-    db.WriteSetting("ImageWidth", TSettingValue(size));
-    db.WriteSetting("ImageHeight", TSettingValue(size));
-    if (flags & TImageList::ilcColor32) gp::Write32BitIcons(db, true);
-    TImageList strip(size, size, flags);
+    XmlDataFile db(temp.string());
+    db.WriteSetting("DataBaseName", SettingValue("seed"));
+    db.WriteSetting("ImageWidth", SettingValue(size));
+    db.WriteSetting("ImageHeight", SettingValue(size));
+    if (flags & ImageList::ilcColor32) gp::Write32BitIcons(db, true);
+    ImageList strip(size, size, flags);
     for (int i = 0; i < images; ++i) strip.AddWithAlpha(Pattern(size, size, i, true));
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     int n = 0;
@@ -186,15 +186,15 @@ int main(int argc, char** argv) {
     uint16_t flags;
     int count;
   } lists[] = {
-      {"c4m_8x8_2", 8, 8, TImageList::ilcColor4 | TImageList::ilcMask, 2},
-      {"c8m_8x8_2", 8, 8, TImageList::ilcColor8 | TImageList::ilcMask, 2},
-      {"c16m_8x8_3", 8, 8, TImageList::ilcColor16 | TImageList::ilcMask, 3},
-      {"c16_8x8_1", 8, 8, TImageList::ilcColor16, 1},
-      {"c24m_8x4_5", 8, 4, TImageList::ilcColor24 | TImageList::ilcMask, 5},
-      {"c32_8x8_2", 8, 8, TImageList::ilcColor32, 2},
-      {"c32m_8x8_2", 8, 8, TImageList::ilcColor32 | TImageList::ilcMask, 2},
-      {"ddbm_4x8_2", 4, 8, TImageList::ilcColorDDB | TImageList::ilcMask, 2},
-      {"c24m_16x16_0", 16, 16, TImageList::ilcColor24 | TImageList::ilcMask, 0},
+      {"c4m_8x8_2", 8, 8, ImageList::ilcColor4 | ImageList::ilcMask, 2},
+      {"c8m_8x8_2", 8, 8, ImageList::ilcColor8 | ImageList::ilcMask, 2},
+      {"c16m_8x8_3", 8, 8, ImageList::ilcColor16 | ImageList::ilcMask, 3},
+      {"c16_8x8_1", 8, 8, ImageList::ilcColor16, 1},
+      {"c24m_8x4_5", 8, 4, ImageList::ilcColor24 | ImageList::ilcMask, 5},
+      {"c32_8x8_2", 8, 8, ImageList::ilcColor32, 2},
+      {"c32m_8x8_2", 8, 8, ImageList::ilcColor32 | ImageList::ilcMask, 2},
+      {"ddbm_4x8_2", 4, 8, ImageList::ilcColorDDB | ImageList::ilcMask, 2},
+      {"c24m_16x16_0", 16, 16, ImageList::ilcColor24 | ImageList::ilcMask, 0},
   };
   for (const auto& l : lists)
     Put("fuzz_image_list", std::string(l.name) + ".il",
@@ -223,12 +223,12 @@ int main(int argc, char** argv) {
   Put("fuzz_package", "small-set.xgp", ReadFile(argv[3]));
   Put("fuzz_package", "skeleton.xgp", std::string(gp::kStandardSkeleton));
   Put("fuzz_package", "strip16-gifs.xgp",
-      Package(8, TImageList::ilcColor16 | TImageList::ilcMask, 3,
+      Package(8, ImageList::ilcColor16 | ImageList::ilcMask, 3,
               {Gif(8, 8, 1, 0), Gif(12, 10, 2, -1), "", "GIF89a broken"}));
   Put("fuzz_package", "strip32.xgp",
-      Package(8, TImageList::ilcColor32 | TImageList::ilcMask, 2, {Gif(64, 8, 1, 2)}));
+      Package(8, ImageList::ilcColor32 | ImageList::ilcMask, 2, {Gif(64, 8, 1, 2)}));
   Put("fuzz_package", "empty-strip.xgp",
-      Package(10, TImageList::ilcColor16 | TImageList::ilcMask, 0, {""}));
+      Package(10, ImageList::ilcColor16 | ImageList::ilcMask, 0, {""}));
 
   // The tree reader.
   Put("fuzz_xml_tree", "small-set.xgp", ReadFile(argv[3]));

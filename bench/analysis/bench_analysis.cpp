@@ -15,7 +15,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace {
 
@@ -65,15 +65,14 @@ RecordPlan MakePlan(int k) {
 }
 
 struct Package {
-  TXMLDataBase db{""};
-  std::vector<const TvelXMLNode*> nodes;
+  XmlDataFile db{""};
+  std::vector<const XmlNode*> nodes;
   Package() {
     const std::string gif = SmallGif(19, 19);
     for (int k = 0; k < kRecords; ++k) {
       const RecordPlan plan = MakePlan(k);
-      TvelXMLNode* r =
-          db.DataRoot()->AddChild("record", TSettingValue("Face " + std::to_string(k)));
-      WriteAttribute(*r, "ImageIndex", TSettingValue(k % 40));
+      XmlNode* r = db.DataRoot()->AddChild("record", SettingValue("Face " + std::to_string(k)));
+      WriteAttribute(*r, "ImageIndex", SettingValue(k % 40));
       r->AddChild("Expression", plan.expression);
       r->AddChild("PasteText", plan.paste);
       r->AddChild("Proto", std::string(k % 50 == 0 ? "irc" : ""));
@@ -95,7 +94,7 @@ std::string ChatLine() {
 }
 
 std::string WordChars() {
-  return gp::WithCodePageLetters(std::string(TRegExpr::kBaseWordChars), gp::ActiveCodePage());
+  return gp::WithCodePageLetters(std::string(RegExpr::kBaseWordChars), gp::ActiveCodePage());
 }
 
 void BM_TryKeystroke(benchmark::State& state) {

@@ -21,7 +21,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 namespace fs = std::filesystem;
@@ -38,10 +38,10 @@ std::string RandomBytes(std::size_t n, std::mt19937& random) {
 // for some, an image index and an animated image of about gifBytes, and a strip of stripImages.
 void WritePackage(const fs::path& file, int records, std::size_t gifBytes, int stripImages,
                   unsigned seed) {
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   std::mt19937 random(seed);
   for (int i = 0; i < records; ++i) {
-    TvelXMLNode* record =
+    XmlNode* record =
         db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
     WriteAttribute(*record, gp::kImageIndexAttribute, i % stripImages);
     GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
@@ -51,9 +51,9 @@ void WritePackage(const fs::path& file, int records, std::size_t gifBytes, int s
     gp::WriteBinaryValue(*GetOrAddChild(*record, gp::kImageElement),
                          "GIF89a" + RandomBytes(size, random));
   }
-  TImageList strip(25, 25, TImageList::ilcColor32);
+  ImageList strip(25, 25, ImageList::ilcColor32);
   for (int i = 0; i < stripImages; ++i)
-    strip.AddWithAlpha(gp::TPixelImage(25, 25, gp::MakeArgb(255, i * 2, seed & 255, 100)));
+    strip.AddWithAlpha(gp::PixelImage(25, 25, gp::MakeArgb(255, i * 2, seed & 255, 100)));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), gp::kImagesElement));
   db.WriteSetting(gp::kImageWidthKey, 25);
   db.WriteSetting(gp::kImageHeightKey, 25);

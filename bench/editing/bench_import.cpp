@@ -18,7 +18,7 @@
 #include "cli/text_out.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/main_window.h"
 #include "widgets/testing/scripted_prompts.h"
 #include "window_bench.h"
@@ -37,14 +37,14 @@ std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 std::string SourcePackage(int images) {
   const QString path = Folder() + QString("/source-%1.xgp").arg(images);
   if (QFile::exists(path)) return Bytes(path);
-  TXMLDataBase db(Bytes(path));
+  XmlDataFile db(Bytes(path));
   for (int i = 0; i < images; ++i) {
-    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("r" + std::to_string(i)));
-    WriteAttribute(*record, "ImageIndex", TSettingValue(i));
-    record->AddChild("Expression", TSettingValue(":" + std::to_string(i)));
+    XmlNode* record = db.DataRoot()->AddChild("record", SettingValue("r" + std::to_string(i)));
+    WriteAttribute(*record, "ImageIndex", SettingValue(i));
+    record->AddChild("Expression", SettingValue(":" + std::to_string(i)));
   }
   WriteImageStrip(
-      gp::bench::DistinctPictureStrip(images, TImageList::ilcColor16 | TImageList::ilcMask),
+      gp::bench::DistinctPictureStrip(images, ImageList::ilcColor16 | ImageList::ilcMask),
       *GetOrAddChild(*db.Lists(), "images"));
   db.Save();
   return Bytes(path);
@@ -53,16 +53,16 @@ std::string SourcePackage(int images) {
 std::string EmptyPackage() {
   const QString path = Folder() + "/empty.xgp";
   QFile::remove(path);
-  TXMLDataBase db(Bytes(path));
+  XmlDataFile db(Bytes(path));
   return Bytes(path);
 }
 
 struct Window {
   gp::testing::ScriptedPrompts prompts;
-  gp::FormPtr<TfrmMain> form;
+  gp::WindowPtr<MainWindow> form;
   Window() {
-    form = gp::CreateForm<TfrmMain>(gp::FormEnvironment{&prompts, Folder() + "/bench.xdb"}, nullptr,
-                                    Bytes(Folder()));
+    form = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, Folder() + "/bench.xdb"},
+                                        nullptr, Bytes(Folder()));
     form->resize(600, 800);
     form->show();
     QApplication::processEvents();

@@ -18,10 +18,10 @@
 
 #include "gif_maker.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/document_history.h"
 #include "ui/main_window.h"
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 #include "widgets/testing/scripted_prompts.h"
 
 namespace {
@@ -29,9 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void WritePackage(const std::string& file, int records) {
-  TXMLDataBase db(file);
+  XmlDataFile db(file);
   for (int i = 0; i < records; ++i) {
-    TvelXMLNode* record =
+    XmlNode* record =
         db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
     WriteAttribute(*record, gp::kImageIndexAttribute, i % 100);
     GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
@@ -44,9 +44,9 @@ void WritePackage(const std::string& file, int records) {
                              {gp::testing::SolidFrame(side, side, uint8_t(i % 3)),
                               gp::testing::SolidFrame(side, side, uint8_t((i + 1) % 3))}));
   }
-  TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
+  ImageList strip(25, 25, ImageList::ilcColor32 | ImageList::ilcMask);
   for (int i = 0; i < 100; ++i)
-    strip.AddWithAlpha(gp::TPixelImage(25, 25, gp::MakeArgb(255, i * 2, 40, 100)));
+    strip.AddWithAlpha(gp::PixelImage(25, 25, gp::MakeArgb(255, i * 2, 40, 100)));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), gp::kImagesElement));
   db.WriteSetting(gp::kImageWidthKey, 25);
   db.WriteSetting(gp::kImageHeightKey, 25);
@@ -61,7 +61,7 @@ double Milliseconds(Clock::duration d) {
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // The mean time of `runs` undo-and-redo pairs of the command on top of the stack.
-void TimeUndoRedo(TfrmMain& w, const char* what, int runs) {
+void TimeUndoRedo(MainWindow& w, const char* what, int runs) {
   Clock::duration undo{}, redo{};
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
@@ -75,7 +75,7 @@ void TimeUndoRedo(TfrmMain& w, const char* what, int runs) {
               Milliseconds(undo) / runs, Milliseconds(redo) / runs, runs);
 }
 
-void Select(TfrmMain& w, int row) {
+void Select(MainWindow& w, int row) {
   w.ListView->setCurrentIndex(w.ListView->model()->index(row, 0));
 }
 
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
 
   gp::testing::ScriptedPrompts prompts;
   prompts.SetAutoAcknowledge(true);
-  auto w = gp::CreateForm<TfrmMain>(
-      gp::FormEnvironment{&prompts, QDir(dir.path()).filePath("settings.xdb")}, nullptr,
+  auto w = gp::CreateWindow<MainWindow>(
+      gp::WindowEnvironment{&prompts, QDir(dir.path()).filePath("settings.xdb")}, nullptr,
       dir.path().toStdString());
   w->Document().SetLastOpened(package);
   const auto openStart = Clock::now();
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
               (double(heapWith) - double(HeapInUse())) / 1024, commands);
 
   // A size change keeps the whole strip it emptied.
-  w->RunOptionsDialog = [](TfrmOptions& d) {
+  w->RunOptionsDialog = [](PackageOptionsDialog& d) {
     d.eWidth->setText("32");
     return int(QDialog::Accepted);
   };

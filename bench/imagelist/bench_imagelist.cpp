@@ -6,9 +6,9 @@
 
 namespace {
 
-TImageList Strip(uint16_t flags) {
-  TImageList list(32, 32, flags);
-  gp::TPixelImage picture(32, 32);
+ImageList Strip(uint16_t flags) {
+  ImageList list(32, 32, flags);
+  gp::PixelImage picture(32, 32);
   for (int i = 0; i < 1000; ++i) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x)
@@ -21,7 +21,7 @@ TImageList Strip(uint16_t flags) {
 }
 
 void BM_WriteStrip(benchmark::State& state) {
-  const TImageList list = Strip(static_cast<uint16_t>(state.range(0)));
+  const ImageList list = Strip(static_cast<uint16_t>(state.range(0)));
   size_t bytes = 0;
   for (auto _ : state) {
     std::string s = list.WriteData();
@@ -34,7 +34,7 @@ void BM_WriteStrip(benchmark::State& state) {
 
 void BM_ReadStrip(benchmark::State& state) {
   const std::string s = Strip(static_cast<uint16_t>(state.range(0))).WriteData();
-  TImageList list;
+  ImageList list;
   for (auto _ : state) {
     list.ReadData(s);
     benchmark::DoNotOptimize(list.Count());

@@ -49,14 +49,14 @@ const QString& ScratchDir() {
 QString Package(int records) {
   const QString path = ScratchDir() + QString("/package-%1.xgp").arg(records);
   if (QFile::exists(path)) return path;  // made earlier in this run
-  const TImageList strip =
-      gp::bench::DistinctPictureStrip(20, TImageList::ilcColorDDB | TImageList::ilcMask);
+  const ImageList strip =
+      gp::bench::DistinctPictureStrip(20, ImageList::ilcColorDDB | ImageList::ilcMask);
   std::string stripText;
-  TBase64().Encode(strip.WriteData(), stripText);
+  Base64().Encode(strip.WriteData(), stripText);
   std::string text = "<dataroot>\r\n";
   for (int i = 0; i < records; ++i) {
     std::string gif;
-    TBase64().Encode(Gif32(i), gif);
+    Base64().Encode(Gif32(i), gif);
     text += "  <record ImageIndex=\"" + std::to_string(i % 20) + "\">\r\n    \"Record " +
             std::to_string(i) + "\"\r\n    <Expression>\r\n      \":-" + std::to_string(i) +
             "\"\r\n    </Expression>\r\n    <Image>\r\n      <![CDATA[" + gif +
@@ -72,11 +72,11 @@ QString Package(int records) {
 
 struct Bench {
   gp::testing::ScriptedPrompts prompts;
-  gp::FormPtr<TfrmMain> form;
+  gp::WindowPtr<MainWindow> form;
   Bench() {
     const QString& dir = ScratchDir();
-    form = gp::CreateForm<TfrmMain>(gp::FormEnvironment{&prompts, dir + "/bench.xdb"}, nullptr,
-                                    QFile::encodeName(dir).toStdString());
+    form = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, dir + "/bench.xdb"},
+                                        nullptr, QFile::encodeName(dir).toStdString());
     form->resize(600, 800);
   }
 };

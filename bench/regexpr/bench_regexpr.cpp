@@ -160,9 +160,9 @@ struct Tally {
   uint64_t checksum = 0;
 };
 
-Tally SearchOurs(std::vector<TRegExpr>& engines, const std::vector<std::string>& lines) {
+Tally SearchOurs(std::vector<RegExpr>& engines, const std::vector<std::string>& lines) {
   Tally t;
-  for (TRegExpr& re : engines)
+  for (RegExpr& re : engines)
     for (const std::string& line : lines)
       for (bool ok = re.Exec(line); ok; ok = re.ExecNext()) {
         ++t.matches;
@@ -191,8 +191,8 @@ Tally SearchPcre(const std::vector<pcre2_code*>& codes, const std::vector<std::s
   return t;
 }
 
-std::vector<TRegExpr> OurEngines() {
-  std::vector<TRegExpr> engines(BenchExpressions().size());
+std::vector<RegExpr> OurEngines() {
+  std::vector<RegExpr> engines(BenchExpressions().size());
   for (size_t k = 0; k < engines.size(); ++k) {
     engines[k].SetExpression(BenchExpressions()[k]);
     engines[k].Compile();
@@ -207,7 +207,7 @@ std::vector<pcre2_code*> PcreCodes() {
 }
 
 void BM_SearchEngine(benchmark::State& state) {
-  std::vector<TRegExpr> engines = OurEngines();
+  std::vector<RegExpr> engines = OurEngines();
   Tally t;
   for (auto _ : state) {
     t = SearchOurs(engines, BenchLines());
@@ -251,10 +251,10 @@ void RepeatedSizes(benchmark::internal::Benchmark* b) {
 
 void BM_RepeatedEngine(benchmark::State& state) {
   const std::string text = RepeatedText(state.range(0));
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression(kRepeatedExpression);
   re.Compile();
-  std::vector<TRegExpr> engine{re};
+  std::vector<RegExpr> engine{re};
   Tally t;
   for (auto _ : state) {
     t = SearchOurs(engine, {text});
@@ -292,7 +292,7 @@ std::string LongExpression(int64_t length) {
 
 void BM_CompileEngine(benchmark::State& state) {
   const std::string expr = LongExpression(state.range(0));
-  TRegExpr re;
+  RegExpr re;
   for (auto _ : state) {
     re.SetExpression(expr);
     re.Compile();
@@ -357,15 +357,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   // Both sides must find the same matches, or the comparison means nothing.
-  std::vector<TRegExpr> engines = OurEngines();
+  std::vector<RegExpr> engines = OurEngines();
   std::vector<pcre2_code*> codes = PcreCodes();
   Tally ours = SearchOurs(engines, BenchLines());
   Tally pcre = SearchPcre(codes, BenchLines());
   for (pcre2_code* c : codes) pcre2_code_free(c);
   {
-    TRegExpr re;
+    RegExpr re;
     re.SetExpression(kRepeatedExpression);
-    std::vector<TRegExpr> engine{re};
+    std::vector<RegExpr> engine{re};
     std::vector<pcre2_code*> code{PcreCompile(kRepeatedExpression)};
     const std::vector<std::string> text{RepeatedText(160'000)};
     Tally a = SearchOurs(engine, text), b = SearchPcre(code, text);

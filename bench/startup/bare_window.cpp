@@ -15,7 +15,7 @@
 
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 static QElapsedTimer gT;
 #define MARK(x) std::fprintf(stderr, "T %-20s %6.2f\n", x, gT.nsecsElapsed() / 1e6)
@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   MARK("app");
   if (argc < 2) return 2;
-  TXMLDataBase package(QFile::encodeName(QString::fromLocal8Bit(argv[1])).toStdString());
-  TPackageSettings settings;
-  TImageList strip;
+  XmlDataFile package(QFile::encodeName(QString::fromLocal8Bit(argv[1])).toStdString());
+  PackageSettings settings;
+  ImageList strip;
   ReadPackageSettings(package, settings, strip);
   ReadImageStrip(strip, *GetOrAddChild(*package.Lists(), gp::kImagesElement));
   MARK("read");

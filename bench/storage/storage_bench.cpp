@@ -12,7 +12,7 @@
 
 #include "storage/base64.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 #ifdef __GLIBC__
@@ -45,10 +45,10 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
 // expression, a paste text, a protocol for every third, an ImageIndex and an animated image of
 // about 200 bytes, plus settings and a strip.
 std::string PackageText(int records) {
-  TXMLDataBase db("");
+  XmlDataFile db("");
   std::mt19937 random(1);
   for (int i = 0; i < records; ++i) {
-    TvelXMLNode* record =
+    XmlNode* record =
         db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
     WriteAttribute(*record, gp::kImageIndexAttribute, i % 100);
     GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
@@ -114,8 +114,8 @@ void TimeReads(benchmark::State& state, Cache cache, Read read) {
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
-std::unique_ptr<TvelXMLTree> TreeOf(benchmark::State&, const std::string& text) {
-  auto tree = std::make_unique<TvelXMLTree>();
+std::unique_ptr<XmlTree> TreeOf(benchmark::State&, const std::string& text) {
+  auto tree = std::make_unique<XmlTree>();
   tree->SetText(text);
   benchmark::DoNotOptimize(tree->ChildCount());
   return tree;
@@ -146,7 +146,7 @@ BENCHMARK(BM_PugixmlParseCold)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 void BM_TreeReadAndRelease(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    TvelXMLTree tree;
+    XmlTree tree;
     tree.SetText(text);
     benchmark::DoNotOptimize(tree.ChildCount());
   }
@@ -168,7 +168,7 @@ BENCHMARK(BM_PugixmlParseAndRelease)->Apply(Sizes)->Unit(benchmark::kMillisecond
 
 void BM_TreeWrite(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText(text);
   for (auto _ : state) {
     std::string written = tree.GetText();
@@ -182,7 +182,7 @@ BENCHMARK(BM_TreeWrite)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 // thousands of page faults each time, which grows faster than the text does.
 void BM_TreeWriteReusedBuffer(benchmark::State& state) {
   const std::string& text = Package(static_cast<int>(state.range(0)));
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText(text);
   std::string written;
   for (auto _ : state) {
@@ -225,7 +225,7 @@ const std::string& Base64Input() {
 const std::string& Base64Text() {
   static const std::string text = [] {
     std::string t;
-    TBase64().Encode(Base64Input(), t);
+    Base64().Encode(Base64Input(), t);
     return t;
   }();
   return text;
@@ -233,7 +233,7 @@ const std::string& Base64Text() {
 
 void BM_Base64Encode(benchmark::State& state) {
   const std::string& bytes = Base64Input();
-  TBase64 codec;
+  Base64 codec;
   std::string text;
   for (auto _ : state) {
     codec.Encode(bytes, text);
@@ -260,7 +260,7 @@ BENCHMARK(BM_OpenSSLEncodeBlock)->Unit(benchmark::kMillisecond);
 
 void BM_Base64Decode(benchmark::State& state) {
   const std::string& text = Base64Text();
-  TBase64 codec;  // ignoring invalid characters, as every caller does
+  Base64 codec;  // ignoring invalid characters, as every caller does
   std::string bytes;
   for (auto _ : state) {
     codec.Decode(text, bytes);
@@ -293,7 +293,7 @@ void BM_Base64DecodeWithLineBreaks(benchmark::State& state) {
     for (std::size_t i = 0; i < clean.size(); i += 76) t.append(clean, i, 76).append("\r\n");
     return t;
   }();
-  TBase64 codec;
+  Base64 codec;
   std::string bytes;
   for (auto _ : state) {
     codec.Decode(text, bytes);

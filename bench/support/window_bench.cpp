@@ -8,10 +8,10 @@
 
 namespace gp::bench {
 
-TImageList DistinctPictureStrip(int count, uint16_t flags) {
-  TImageList strip(25, 25, flags);
+ImageList DistinctPictureStrip(int count, uint16_t flags) {
+  ImageList strip(25, 25, flags);
   for (int i = 0; i < count; ++i) {
-    TPixelImage picture(25, 25, MakeArgb(255, i & 255, (i >> 8) & 255, 90));
+    PixelImage picture(25, 25, MakeArgb(255, i & 255, (i >> 8) & 255, 90));
     picture.SetPixel(0, 24, 0xFF000000u);
     strip.AddMasked(picture, 0);
   }

@@ -7,10 +7,10 @@
 
 namespace gp::analysis {
 
-std::vector<Record> ReadRecords(const std::vector<const TvelXMLNode*>& records, bool withGifs) {
+std::vector<Record> ReadRecords(const std::vector<const XmlNode*>& records, bool withGifs) {
   std::vector<Record> out;
   out.reserve(records.size());
-  for (const TvelXMLNode* node : records) {
+  for (const XmlNode* node : records) {
     Record record;
     record.key = node;
     record.name = node->Value();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class TvelXMLNode;
+class XmlNode;
 
 namespace gp::analysis {
 
@@ -23,6 +23,6 @@ struct Record {
 
 // The records, in the order given. `withGifs`: also decode each record's animated image, which
 // only the check needs.
-std::vector<Record> ReadRecords(const std::vector<const TvelXMLNode*>& records, bool withGifs);
+std::vector<Record> ReadRecords(const std::vector<const XmlNode*>& records, bool withGifs);
 
 }  // namespace gp::analysis

@@ -43,7 +43,7 @@ ExpressionSet::Entry ExpressionSet::Compiled(const Record& record) {
   entry.name = record.name;
   entry.proto = record.proto;
   entry.expression = record.expression;
-  auto engine = std::make_shared<TRegExpr>();
+  auto engine = std::make_shared<RegExpr>();
   engine->WordChars = wordChars_;
   engine->SetExpression(record.expression);
   ++compilations_;

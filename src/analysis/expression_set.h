@@ -11,7 +11,7 @@
 
 #include "analysis/analysed_record.h"
 
-class TRegExpr;
+class RegExpr;
 
 namespace gp::analysis {
 
@@ -38,13 +38,13 @@ class ExpressionSet {
     std::string proto;
     std::string expression;
     // Null when the expression does not compile; error then holds the engine's message.
-    std::shared_ptr<TRegExpr> engine;
+    std::shared_ptr<RegExpr> engine;
     std::string error;
   };
   int Size() const { return static_cast<int>(entries_.size()); }
   const Entry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
   // The engine of entry i for a search (searching changes its match state); null when none.
-  TRegExpr* Engine(int i) { return entries_[static_cast<size_t>(i)].engine.get(); }
+  RegExpr* Engine(int i) { return entries_[static_cast<size_t>(i)].engine.get(); }
 
   // How many expressions were compiled since the set was made.
   uint64_t Compilations() const { return compilations_; }

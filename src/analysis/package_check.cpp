@@ -49,7 +49,7 @@ std::string RecordRef(int row, const std::string& name) {
 class WalkedGifReader : public GifReader {
  public:
   Size Read(std::string_view gif) const override {
-    const TGifInfo info = WalkGif(gif);
+    const GifInfo info = WalkGif(gif);
     if (info.Frames.empty()) throw EGifError("The GIF holds no frames");
     return {info.ScreenWidth, info.ScreenHeight};
   }

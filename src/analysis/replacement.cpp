@@ -22,7 +22,7 @@ struct Hit {
 
 // The first search of a line hands the line to the engine; later ones search it again from a
 // position.
-void Search(TRegExpr& engine, std::string_view line, int from, Hit& hit) {
+void Search(RegExpr& engine, std::string_view line, int from, Hit& hit) {
   bool found = false;
   try {
     if (hit.searched) {
@@ -72,7 +72,7 @@ std::vector<Replacement> FindReplacements(std::string_view line, ExpressionSet& 
   while (pos < end && (limit < 0 || static_cast<int>(spans.size()) < limit)) {
     int best = -1;
     for (size_t k = 0; k < records.size(); ++k) {
-      TRegExpr* engine = set.Engine(records[k]);
+      RegExpr* engine = set.Engine(records[k]);
       if (engine == nullptr) continue;
       Hit& hit = hits[k];
       if (!hit.searched || (hit.start < pos && hit.start != kNoMatch))

@@ -10,7 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/program_icon.h"
 #include "widgets/app_info.h"
-#include "widgets/base_main_form.h"
+#include "widgets/base_main_window.h"
 #include "widgets/start_up_style.h"
 #include "widgets/theme_icon.h"
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(gp::ProgramIcon());
   QGuiApplication::setDesktopFileName("org.grinpack.GrinpackTool");
   gp::SetUpIconTheme();
-  auto form = gp::CreateForm<TfrmMain>();
+  auto form = gp::CreateWindow<MainWindow>();
   if (!options.positionalArguments().isEmpty())
     form->OpenAtStart(QFileInfo(options.positionalArguments().front()).absoluteFilePath());
   form->show();

@@ -15,7 +15,7 @@ AnalysedPackage OpenForAnalysis(const std::string& fileName, CliContext& context
   analysed.opened = OpenPackage(fileName, false, context);
   if (forCheck) {
     analysed.facts.fileWarnings = analysis::FileWarnings(analysed.opened.damage);
-    TvelXMLNode* images = GetOrAddChild(*analysed.opened.dataBase->Lists(), kImagesElement);
+    XmlNode* images = GetOrAddChild(*analysed.opened.dataBase->Lists(), kImagesElement);
     try {
       ReadImageStrip(analysed.opened.strip, *images);
       analysed.facts.stripCount = analysed.opened.strip.Count();
@@ -24,12 +24,12 @@ AnalysedPackage OpenForAnalysis(const std::string& fileName, CliContext& context
                                             e.what());
     }
   }
-  const std::vector<const TvelXMLNode*> nodes(analysed.opened.records.begin(),
-                                              analysed.opened.records.end());
+  const std::vector<const XmlNode*> nodes(analysed.opened.records.begin(),
+                                          analysed.opened.records.end());
   analysed.records = analysis::ReadRecords(nodes, forCheck);
   // As on a system whose ANSI page is this one: its letters are word characters.
   analysed.expressions = std::make_unique<analysis::ExpressionSet>(
-      WithCodePageLetters(TRegExpr::DefaultWordChars(), page));
+      WithCodePageLetters(RegExpr::DefaultWordChars(), page));
   analysed.expressions->Update(analysed.records);
   return analysed;
 }

@@ -26,9 +26,9 @@ int RunExport(const std::vector<std::string>& args, CliContext& context) {
       throw CliUsageError("no record with index " + args[i]);
     chosen.insert(static_cast<std::size_t>(*index));
   }
-  std::vector<const TvelXMLNode*> records;
+  std::vector<const XmlNode*> records;
   for (std::size_t index : chosen) records.push_back(package.records[index]);
-  TImageList scratch;
+  ImageList scratch;
   // The date goes into the package's text, in its code page, as the editor writes it.
   ExportRecords(
       records, package.strip, scratch, args[1], context.codePage.FromUtf8(sys::TodayShortDate()),

@@ -34,7 +34,7 @@ int RunExtract(const std::vector<std::string>& args, CliContext& context) {
   }
 
   // The same files, names and colours as the editor's "Save all images".
-  const TImageList& strip = package.strip;
+  const ImageList& strip = package.strip;
   SaveAllImages(strip, sys::FromPath(folder),
                 static_cast<char>(std::filesystem::path::preferred_separator));
   std::size_t gifs = 0;

@@ -18,9 +18,9 @@ namespace gp {
 namespace {
 
 struct Target {
-  std::unique_ptr<TXMLDataBase> dataBase;
-  TPackageSettings settings;
-  TImageList strip;
+  std::unique_ptr<XmlDataFile> dataBase;
+  PackageSettings settings;
+  ImageList strip;
   bool existed = false;
 };
 
@@ -34,7 +34,7 @@ Target OpenTarget(const std::string& fileName, CliContext& context) {
     target.existed = true;
   } else {
     // Not on the file's name yet: a failed import must not leave an empty package behind.
-    target.dataBase = std::make_unique<TXMLDataBase>(std::string());
+    target.dataBase = std::make_unique<XmlDataFile>(std::string());
   }
   return target;
 }
@@ -58,7 +58,7 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
     const auto size = importer.FirstPictureSize();
     const int width = size ? size->first : kDefaultImageSize;
     const int height = size ? size->second : kDefaultImageSize;
-    target.strip.Recreate(width, height, TImageList::ilcColor32 | TImageList::ilcMask);
+    target.strip.Recreate(width, height, ImageList::ilcColor32 | ImageList::ilcMask);
   }
   const ThemeImport import =
       importer.Build(context.codePage, target.strip.Width(), target.strip.Height(), fit);

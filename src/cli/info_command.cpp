@@ -10,12 +10,12 @@
 namespace gp {
 namespace {
 
-std::string ColourText(const TImageList& strip) {
-  const uint16_t depth = strip.Flags() & ~TImageList::ilcMask;
+std::string ColourText(const ImageList& strip) {
+  const uint16_t depth = strip.Flags() & ~ImageList::ilcMask;
   std::string text;
-  if (depth == TImageList::ilcColorDDB) {
+  if (depth == ImageList::ilcColorDDB) {
     text = "device colour (" + std::to_string(strip.BitsPerPixel()) + "-bit)";
-  } else if (depth == TImageList::ilcColor) {
+  } else if (depth == ImageList::ilcColor) {
     text = "default colour (" + std::to_string(strip.BitsPerPixel()) + "-bit)";
   } else {
     text = std::to_string(strip.BitsPerPixel()) + "-bit";
@@ -41,7 +41,7 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
   const auto package = OpenPackage(args[0], true, context);
   const CodePage& page = context.codePage;
   std::size_t animated = 0;
-  for (const TvelXMLNode* record : package.records) {
+  for (const XmlNode* record : package.records) {
     if (!ReadRecordFields(*record).gif.empty()) ++animated;
   }
   constexpr std::size_t kColumn = 17;
@@ -50,7 +50,7 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
     head.resize(kColumn, ' ');
     context.out << head << Indented(value, kColumn) << '\n';
   };
-  const TImageList& strip = package.strip;
+  const ImageList& strip = package.strip;
   line("File", args[0]);
   line("Name", EscapedText(page, package.settings.Name));
   line("Author", EscapedText(page, package.settings.Author));
@@ -62,7 +62,7 @@ int RunInfo(const std::vector<std::string>& args, CliContext& context) {
   line("Strip size", std::to_string(strip.Width()) + " x " + std::to_string(strip.Height()));
   line("Strip colour", ColourText(strip));
   // Only export files carry the date they were made.
-  TSettingValue exported;
+  SettingValue exported;
   if (package.dataBase->FindSetting(kExportedKey, exported)) {
     line("Exported", EscapedText(page, exported.Text()));
   }

@@ -14,9 +14,9 @@ namespace {
 int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
   PackageContent package = OpenPackageToChange(args[0], context);
-  TXMLDataBase& dataBase = *package.dataBase;
-  TvelXMLNode& dataRoot = *dataBase.DataRoot();
-  TImageList scratch;
+  XmlDataFile& dataBase = *package.dataBase;
+  XmlNode& dataRoot = *dataBase.DataRoot();
+  ImageList scratch;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const int images = package.strip.Count();
     const std::size_t firstNew = dataRoot.ChildCount();

@@ -41,17 +41,17 @@ class ModulePictureCodec : public ThemePictureCodec {
  public:
   explicit ModulePictureCodec(const GpThemePictureModule& module) : module_(module) {}
 
-  TPixelImage Decode(std::string_view bytes, std::string_view extension) const override {
+  PixelImage Decode(std::string_view bytes, std::string_view extension) const override {
     HeldResult result(module_);
     module_.Decode(bytes.data(), bytes.size(), extension.data(), extension.size(), result.get());
     result.ThrowOnError();
-    TPixelImage picture(result->Width, result->Height);
+    PixelImage picture(result->Width, result->Height);
     if (!picture.Empty())
       picture.Pixels.assign(result->Pixels, result->Pixels + picture.Pixels.size());
     return picture;
   }
 
-  std::string EncodePng(const TPixelImage& picture) const override {
+  std::string EncodePng(const PixelImage& picture) const override {
     HeldResult result(module_);
     module_.EncodePng(picture.Width, picture.Height, picture.Pixels.data(), result.get());
     result.ThrowOnError();

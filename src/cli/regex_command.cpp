@@ -32,7 +32,7 @@ int RunRegex(const std::vector<std::string>& args, CliContext& context) {
 
   ExpressionSearch search;
   // As on a system whose ANSI page is this one: its letters are word characters.
-  search.SetWordChars(WithCodePageLetters(TRegExpr::DefaultWordChars(), page));
+  search.SetWordChars(WithCodePageLetters(RegExpr::DefaultWordChars(), page));
   search.SetExpression(toPage(words[0]));
   // A terminal's text has LF; the tool's sample box gives every line break as CR LF, and
   // positions count both characters.

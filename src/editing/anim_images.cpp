@@ -23,8 +23,8 @@ std::string AnimatorHint(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap) {
-  TPixelImage thumbnail = firstFrameBitmap;
+PixelImage MakeThumbnail(const PixelImage& firstFrameBitmap) {
+  PixelImage thumbnail = firstFrameBitmap;
   if (thumbnail.Empty()) return thumbnail;
   const uint32_t key = RgbOf(thumbnail.Pixel(0, thumbnail.Height - 1));
   for (uint32_t& pixel : thumbnail.Pixels)
@@ -36,8 +36,8 @@ TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap) {
   return ScaleImage(thumbnail, width, height);
 }
 
-std::string RecordGifBytes(const TvelXMLNode& record) {
-  const TvelXMLNode* image = record.FindChild(kImageElement);
+std::string RecordGifBytes(const XmlNode& record) {
+  const XmlNode* image = record.FindChild(kImageElement);
   if (!image || image->Value().empty()) return {};
   return ReadBinaryValue(*image);
 }
@@ -47,7 +47,7 @@ int RebuildThumbnails(PackageDocument& document, const AnimImageDecoder& decoder
   thumbnails.reserve(document.Rows().size());
   int unreadable = 0;
   for (const RecordRow& row : document.Rows()) {
-    TPixelImage thumbnail;
+    PixelImage thumbnail;
     const std::string gif = RecordGifBytes(*row.Record);
     if (!gif.empty()) {
       try {
@@ -74,15 +74,15 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host) {
 }
 
 bool StoreAnimImage(PackageDocument& document, std::string_view gif,
-                    const TPixelImage& firstFrameBitmap) {
+                    const PixelImage& firstFrameBitmap) {
   if (!document.CurrentRecord()) return false;
-  const TvelXMLNode& record = *document.CurrentRecord();
+  const XmlNode& record = *document.CurrentRecord();
   const int row = document.RowOf(record);
   const StoredAnimImage before = document.StoredAnim(record);
   if (!document.WriteAnimImage(record, gif)) return false;
   document.SetModified();
   // The column only grows here; it shrinks when it is recomputed.
-  document.SetThumbnail(row, gif.empty() ? TPixelImage() : MakeThumbnail(firstFrameBitmap));
+  document.SetThumbnail(row, gif.empty() ? PixelImage() : MakeThumbnail(firstFrameBitmap));
   document.ReportRecordChanged(record);
   if (EditRecorder* recorder = document.Recorder())
     recorder->AnimImageChanged(record, before, document.StoredAnim(record));

@@ -8,7 +8,7 @@
 
 #include "platform/imagelist/pixel_image.h"
 
-class TvelXMLNode;
+class XmlNode;
 
 namespace gp {
 
@@ -26,7 +26,7 @@ class AnimImageDecoder {
   virtual ~AnimImageDecoder() = default;
   // Frame 0's bitmap of the GIF data: opaque, its transparent pixels in the transparent colour.
   // Throws the GIF image's error ("Unknown GIF version", "GIF encoded data is corrupt").
-  virtual TPixelImage FirstFrameBitmap(std::string_view gif) const = 0;
+  virtual PixelImage FirstFrameBitmap(std::string_view gif) const = 0;
 };
 
 // The window's side of the animated images: the animator and the user.
@@ -51,10 +51,10 @@ std::string AnimatorHint(int width, int height);
 // open, so a frame larger than kMaxThumbnailSide (no emoticon is; a package from elsewhere may
 // declare thousands of pixels in a few bytes) is scaled down to fit, keeping its proportions.
 inline constexpr int kMaxThumbnailSide = 128;
-TPixelImage MakeThumbnail(const TPixelImage& firstFrameBitmap);
+PixelImage MakeThumbnail(const PixelImage& firstFrameBitmap);
 
 // The GIF data stored in the record's Image element; empty when it has none.
-std::string RecordGifBytes(const TvelXMLNode& record);
+std::string RecordGifBytes(const XmlNode& record);
 
 // RebuildThumbnails: one entry per row, always. A record whose stored GIF cannot be read gets an
 // empty entry like a record without one; returns how many such records there were.
@@ -70,9 +70,9 @@ void LoadAnimImage(PackageDocument& document, AnimImageHost& host);
 // stores "no animated image". `firstFrameBitmap` is the new GIF's frame 0 (ignored when `gif` is
 // empty). Returns false when nothing changed (no GIF before and none now).
 bool StoreAnimImage(PackageDocument& document, std::string_view gif,
-                    const TPixelImage& firstFrameBitmap);
+                    const PixelImage& firstFrameBitmap);
 
-// BtnClearGifClick after the animator was emptied: `shownWidth` x `shownHeight` is the size of
+// ClearAnimatedImage after the animator was emptied: `shownWidth` x `shownHeight` is the size of
 // the GIF the animator showed before (0 x 0 when none). The column is recomputed when that GIF
 // was as wide or as high as the column.
 void ClearAnimImage(PackageDocument& document, int shownWidth, int shownHeight);

@@ -25,7 +25,7 @@ struct RecordValues {
   std::string Expression;
   std::string PasteText;
   std::string Proto;
-  std::optional<TSettingValue> ImageIndex;
+  std::optional<SettingValue> ImageIndex;
 
   friend bool operator==(const RecordValues&, const RecordValues&) = default;
 };
@@ -34,8 +34,8 @@ struct RecordValues {
 struct TakenRecord {
   int Row = 0;               // its row in the record list
   std::size_t Position = 0;  // its place among dataroot's children
-  std::unique_ptr<TvelXMLNode> Element;
-  TPixelImage Thumbnail;
+  std::unique_ptr<XmlNode> Element;
+  PixelImage Thumbnail;
 };
 // In row order; rows and positions are those the records had before the first of them went.
 using TakenRecords = std::vector<TakenRecord>;
@@ -43,13 +43,13 @@ using TakenRecords = std::vector<TakenRecord>;
 // Strip images taken out, exactly as the strip held them, and where they stood.
 struct TakenImages {
   int First = 0;
-  std::vector<TImageList::TEntry> Images;
+  std::vector<ImageList::Entry> Images;
 };
 
 // Records' ImageIndex attributes as stored, for the changes that renumber or reset them.
 struct StoredImageIndex {
-  const TvelXMLNode* Record = nullptr;
-  std::optional<TSettingValue> Value;
+  const XmlNode* Record = nullptr;
+  std::optional<SettingValue> Value;
 };
 using StoredImageIndexes = std::vector<StoredImageIndex>;
 
@@ -59,7 +59,7 @@ struct StoredAnimImage {
   bool Present = false;
   std::string Value;
   bool CData = false;
-  TPixelImage Thumbnail;
+  PixelImage Thumbnail;
 };
 
 // The places of dataroot's children that a move changed: at `Position`, `Before` stood there
@@ -68,26 +68,26 @@ struct StoredAnimImage {
 struct OrderChange {
   struct Place {
     std::size_t Position = 0;
-    const TvelXMLNode* Before = nullptr;
-    const TvelXMLNode* After = nullptr;
+    const XmlNode* Before = nullptr;
+    const XmlNode* After = nullptr;
   };
   std::vector<Place> Places;
   // The records the user moved, which stay selected.
-  std::vector<const TvelXMLNode*> Moved;
+  std::vector<const XmlNode*> Moved;
 };
 
 // The places where two orders of the same children differ; `moved` as given.
-OrderChange CompareOrders(const std::vector<const TvelXMLNode*>& before,
-                          const std::vector<const TvelXMLNode*>& after,
-                          std::vector<const TvelXMLNode*> moved);
+OrderChange CompareOrders(const std::vector<const XmlNode*>& before,
+                          const std::vector<const XmlNode*>& after,
+                          std::vector<const XmlNode*> moved);
 
-// What DataBase Settings changes: the package's name, notes and author, the 32bit_Icons setting
+// What DataFile Settings changes: the package's name, notes and author, the 32bit_Icons setting
 // as stored (none: the package has no such setting).
 struct StoredSettings {
   std::string Name;
   std::string Notes;
   std::string Author;
-  std::optional<TSettingValue> Icons32;
+  std::optional<SettingValue> Icons32;
 };
 
 struct SettingsEdit {
@@ -96,7 +96,7 @@ struct SettingsEdit {
   // A size or colour-depth change empties the strip: the strip it replaced, whole (swapped in
   // and out, never copied), every record's ImageIndex before the change (the records shown on
   // the emptied strip lose theirs, also after it) and those the change itself reset.
-  std::unique_ptr<TImageList> OtherStrip;
+  std::unique_ptr<ImageList> OtherStrip;
   StoredImageIndexes IndexesBefore;
   StoredImageIndexes IndexesAfter;
 };
@@ -111,9 +111,9 @@ class EditRecorder {
   // A package was loaded or made new: nothing before it can be taken back.
   virtual void HistoryCleared() = 0;
   // The panel's values were committed into the record.
-  virtual void RecordEdited(const TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  virtual void RecordEdited(const XmlNode& record, RecordValues before, RecordValues after) = 0;
   // The image selector gave the current record another static image.
-  virtual void ImageChosen(const TvelXMLNode& record, RecordValues before, RecordValues after) = 0;
+  virtual void ImageChosen(const XmlNode& record, RecordValues before, RecordValues after) = 0;
   // Add: a new record at row `row`, the last one.
   virtual void RecordAdded(int row) = 0;
   // Import: rows firstRow .. firstRow + rows - 1 and strip images firstImage .. firstImage +
@@ -129,7 +129,7 @@ class EditRecorder {
   // strip that was made anew at another size for them (OtherStrip null when the strip stayed).
   virtual void StripImagesAdded(int first, int count, SettingsEdit strip) = 0;
   virtual void StripImageRemoved(TakenImages image, StoredImageIndexes before) = 0;
-  virtual void AnimImageChanged(const TvelXMLNode& record, StoredAnimImage before,
+  virtual void AnimImageChanged(const XmlNode& record, StoredAnimImage before,
                                 StoredAnimImage after) = 0;
   virtual void SettingsChanged(SettingsEdit edit) = 0;
 };

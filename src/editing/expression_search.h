@@ -83,10 +83,10 @@ class ExpressionSearch {
   // the error that stopped the last search, or empty before any search.
   std::string StatusText() const;
 
-  const TRegExpr& Engine() const { return engine_; }
+  const RegExpr& Engine() const { return engine_; }
 
  private:
-  TRegExpr engine_;
+  RegExpr engine_;
   int matchIndex_ = 0;  // 0 before any search, as the tool starts
   bool failed_ = false;
   std::string error_;

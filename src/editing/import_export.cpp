@@ -9,7 +9,7 @@
 #include "storage/package_damage.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 namespace gp {
@@ -19,21 +19,21 @@ namespace {
 // Clears the scratch list on every way out, so a failed export leaves it empty as well.
 class ScratchClearer {
  public:
-  explicit ScratchClearer(TImageList& list) : list_(list) {}
+  explicit ScratchClearer(ImageList& list) : list_(list) {}
   ~ScratchClearer() { list_.Clear(); }
   ScratchClearer(const ScratchClearer&) = delete;
   ScratchClearer& operator=(const ScratchClearer&) = delete;
 
  private:
-  TImageList& list_;
+  ImageList& list_;
 };
 
 // An imported record is saved with its values quoted, also those its file held as CDATA, as a
 // copy made by CloneNode is. `pending` is scratch space kept between records.
-void WriteWithoutCData(TvelXMLNode& record, std::vector<TvelXMLNode*>& pending) {
+void WriteWithoutCData(XmlNode& record, std::vector<XmlNode*>& pending) {
   pending.assign(1, &record);
   while (!pending.empty()) {
-    TvelXMLNode* node = pending.back();
+    XmlNode* node = pending.back();
     pending.pop_back();
     node->SetCData(false);
     for (const auto& child : node->Children()) pending.push_back(child);
@@ -42,13 +42,13 @@ void WriteWithoutCData(TvelXMLNode& record, std::vector<TvelXMLNode*>& pending) 
 
 }  // namespace
 
-void AppendImageInCell(TImageList& target, const TImageList& source, int index) {
+void AppendImageInCell(ImageList& target, const ImageList& source, int index) {
   if (source.Width() == target.Width() && source.Height() == target.Height()) {
     target.AddImage(source, index);
     return;
   }
-  const TPixelImage picture = source.GetImage(index);
-  TPixelImage cell(target.Width(), target.Height(), 0x00000000u);
+  const PixelImage picture = source.GetImage(index);
+  PixelImage cell(target.Width(), target.Height(), 0x00000000u);
   const int width = std::min(picture.Width, cell.Width);
   const int height = std::min(picture.Height, cell.Height);
   for (int y = 0; y < height; ++y) {
@@ -57,7 +57,7 @@ void AppendImageInCell(TImageList& target, const TImageList& source, int index) 
   target.AddWithAlpha(cell);
 }
 
-int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
+int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
                   const std::string& fileName, const DamageQuestion& askDamaged) {
   const int firstNewImage = strip.Count();
   // The file must exist: importing only ever reads. The records come as their file has them;
@@ -74,34 +74,34 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
   strip.RequireRoomFor(scratch.Count());
   {
     // One change for all of them: whoever shows the strip rebuilds it once, not once per image.
-    TImageListUpdate update(strip);
+    ImageListUpdate update(strip);
     for (int k = 0; k < scratch.Count(); ++k) AppendImageInCell(strip, scratch, k);
   }
 
   // The source tree is this function's alone, so its records move over rather than being
   // copied: a large import then holds two sets of records at its peak, not three.
   int imported = 0;
-  TvelXMLNode& dataRoot = *package.DataRoot();
-  std::vector<TvelXMLNode*> pending;
+  XmlNode& dataRoot = *package.DataRoot();
+  std::vector<XmlNode*> pending;
   source.records.clear();
-  for (std::unique_ptr<TvelXMLNode>& record : source.dataBase->DataRoot()->TakeChildren()) {
+  for (std::unique_ptr<XmlNode>& record : source.dataBase->DataRoot()->TakeChildren()) {
     if (record->Name() != kRecordElement) continue;
     WriteWithoutCData(*record, pending);
     const int index = RecordImageIndex(*record);
     if (index >= 0)
-      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(firstNewImage + index));
+      WriteAttribute(*record, kImageIndexAttribute, SettingValue(firstNewImage + index));
     dataRoot.AppendChild(std::move(record));
     ++imported;
   }
   return imported;
 }
 
-bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
-                   TImageList& scratch, const std::string& fileName,
-                   const std::string& exportedDate, const DamageQuestion& askDamaged) {
+bool ExportRecords(const std::vector<const XmlNode*>& records, const ImageList& strip,
+                   ImageList& scratch, const std::string& fileName, const std::string& exportedDate,
+                   const DamageQuestion& askDamaged) {
   // Not a read: the file's records go, a missing file is made, and only its settings and lists
   // are kept.
-  TXMLDataBase target(fileName, kStandardSkeleton);
+  XmlDataFile target(fileName, kStandardSkeleton);
   if (const PackageDamage damage = FindPackageDamage(target); damage.Any()) {
     if (!askDamaged || !askDamaged(damage)) return false;
   }
@@ -114,11 +114,11 @@ bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
 
   // Position in this list = the image's index in the export file.
   std::vector<int> usedImages;
-  for (const TvelXMLNode* record : records) {
-    TvelXMLNode* copy = target.DataRoot()->AppendChild(CloneNode(*record));
+  for (const XmlNode* record : records) {
+    XmlNode* copy = target.DataRoot()->AppendChild(CloneNode(*record));
     const int index = RecordImageIndex(*record);
     if (index < 0 || index >= strip.Count()) {
-      WriteAttribute(*copy, kImageIndexAttribute, TSettingValue(-1));
+      WriteAttribute(*copy, kImageIndexAttribute, SettingValue(-1));
       continue;
     }
     auto found = std::find(usedImages.begin(), usedImages.end(), index);
@@ -128,11 +128,11 @@ bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageL
       found = usedImages.end() - 1;
     }
     WriteAttribute(*copy, kImageIndexAttribute,
-                   TSettingValue(static_cast<int>(found - usedImages.begin())));
+                   SettingValue(static_cast<int>(found - usedImages.begin())));
   }
 
   if (target.DataRoot()->ChildCount() == 0) return true;
-  target.WriteSetting(kExportedKey, TSettingValue(exportedDate));
+  target.WriteSetting(kExportedKey, SettingValue(exportedDate));
   // The file's own name, settings and 32bit_Icons stay as they were.
   PackageWriteOptions write;
   write.backup = false;

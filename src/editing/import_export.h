@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-class TImageList;
-class TXMLDataBase;
-class TvelXMLNode;
+class ImageList;
+class XmlDataFile;
+class XmlNode;
 
 namespace gp {
 
@@ -30,7 +30,7 @@ using DamageQuestion = std::function<bool(const PackageDamage&)>;
 // list's read error before anything has changed. A file that looks damaged is imported only when
 // `askDamaged` (when given) says so; otherwise nothing changes, `scratch` is left empty and the
 // result is -1.
-int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
+int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
                   const std::string& fileName, const DamageQuestion& askDamaged = {});
 
 // Writes copies of `records` (in this order) into the package file `fileName` without a backup.
@@ -43,12 +43,12 @@ int ImportPackage(TXMLDataBase& package, TImageList& strip, TImageList& scratch,
 // An existing file that looks damaged is replaced only when `askDamaged` says so (without one,
 // never): there is no backup, and it may be all that is left of a package someone wants back.
 // Returns false when it was left as it was for that reason.
-bool ExportRecords(const std::vector<const TvelXMLNode*>& records, const TImageList& strip,
-                   TImageList& scratch, const std::string& fileName,
-                   const std::string& exportedDate, const DamageQuestion& askDamaged = {});
+bool ExportRecords(const std::vector<const XmlNode*>& records, const ImageList& strip,
+                   ImageList& scratch, const std::string& fileName, const std::string& exportedDate,
+                   const DamageQuestion& askDamaged = {});
 
 // Appends image `index` of `source` to `target`, drawn at the top left of a cell of target's size:
 // cut at the right and bottom when larger, padded with transparent pixels when smaller.
-void AppendImageInCell(TImageList& target, const TImageList& source, int index);
+void AppendImageInCell(ImageList& target, const ImageList& source, int index);
 
 }  // namespace gp

@@ -8,7 +8,7 @@
 #include "storage/package_damage.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 
@@ -31,9 +31,9 @@ bool PrepareDialogFor(FileDialogState& dialog, const std::string& file) {
 PackageDocument::PackageDocument(DocumentView& view, DocumentPrompts& prompts,
                                  std::string programDir)
     : view_(view), prompts_(prompts), programDir_(std::move(programDir)) {
-  ilEmotions_.Recreate(kDefaultImageSize, kDefaultImageSize,
-                       TImageList::ilcColorDDB | TImageList::ilcMask);
-  ilEmotions_.AddChangeListener([this](TImageList&) { Notify(&DocumentListener::StripChanged); });
+  strip_.Recreate(kDefaultImageSize, kDefaultImageSize,
+                  ImageList::ilcColorDDB | ImageList::ilcMask);
+  strip_.AddChangeListener([this](ImageList&) { Notify(&DocumentListener::StripChanged); });
 }
 
 PackageDocument::~PackageDocument() {
@@ -70,7 +70,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   try {
     PackageReadOptions options;
     options.mustExist = false;
-    options.stripFlags = ilEmotions_.Flags();
+    options.stripFlags = strip_.Flags();
     package = ReadPackageFile(name, options);
   } catch (...) {
     // The previous package goes on as it was, its record back in the panel.
@@ -97,7 +97,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
   packageNotes_ = package.settings.Notes;
   packageAuthor_ = package.settings.Author;
   // Into the document's own strip in one change, which its listeners see once.
-  ilEmotions_ = std::move(package.strip);
+  strip_ = std::move(package.strip);
 
   Notify(&DocumentListener::SettingsChanged);
 
@@ -139,11 +139,11 @@ bool PackageDocument::SavePackage(const std::string& name) {
     ShowRecord();
     return false;
   }
-  const TPackageSettings settings{packageName_, packageNotes_, packageAuthor_};
+  const PackageSettings settings{packageName_, packageNotes_, packageAuthor_};
   PackageWriteOptions write;
   write.settings = &settings;
   try {
-    WritePackageFile(*dataBase_, ilEmotions_, target, write);
+    WritePackageFile(*dataBase_, strip_, target, write);
   } catch (...) {
     // The commit hid the panel; the selected record goes back into it, so that it can be edited
     // and saved again without selecting it anew.
@@ -181,16 +181,16 @@ bool PackageDocument::PromptSaveChanges() {
   return SavePackage(*chosen);
 }
 
-void PackageDocument::actnNewExecute() {
+void PackageDocument::NewPackage() {
   if (!PromptSaveChanges()) return;
   CloseAllExpressions();
   packageFile_.clear();
   LoadPackage("");
-  actnPropertiesExecute();
+  EditPackageSettings();
   SetCaption(kNewDataBaseCaption);
 }
 
-void PackageDocument::actnOpenExecute() {
+void PackageDocument::OpenPackage() {
   if (!PromptSaveChanges()) return;
   if (!PrepareDialogFor(openDialog_, packageFile_)) PrepareDialogFor(openDialog_, lastOpened_);
   auto chosen = prompts_.ChooseOpenFile(openDialog_);
@@ -208,14 +208,14 @@ bool PackageDocument::OpenPackageFile(const std::string& name) {
   return LoadPackage(name);
 }
 
-void PackageDocument::actnSaveExecute() {
+void PackageDocument::Save() {
   if (!packageFile_.empty())
     SavePackage(packageFile_);
   else
-    actnSaveAsExecute();
+    SaveAs();
 }
 
-void PackageDocument::actnSaveAsExecute() {
+void PackageDocument::SaveAs() {
   PrepareDialogFor(saveDialog_, lastOpened_);
   auto chosen = prompts_.ChooseSaveFile(saveDialog_);
   if (!chosen) return;
@@ -223,7 +223,7 @@ void PackageDocument::actnSaveAsExecute() {
   SavePackage(packageFile_);
 }
 
-void PackageDocument::actnPropertiesExecute() {
+void PackageDocument::EditPackageSettings() {
   if (!dataBase_) return;
   // What the panel holds is an edit of its own, made before this one: committed first, it is
   // taken back on its own, and the settings change below holds only what the dialog changed.
@@ -233,8 +233,8 @@ void PackageDocument::actnPropertiesExecute() {
   options.Name = packageName_;
   options.Notes = packageNotes_;
   options.Author = packageAuthor_;
-  options.Width = std::to_string(ilEmotions_.Width());
-  options.Height = std::to_string(ilEmotions_.Height());
+  options.Width = std::to_string(strip_.Width());
+  options.Height = std::to_string(strip_.Height());
   const bool rgba32 = Read32BitIcons(*dataBase_);
   options.XPIcons = rgba32;
   // Every platform we build for draws 32-bit images with alpha.
@@ -248,19 +248,19 @@ void PackageDocument::actnPropertiesExecute() {
   packageNotes_ = options.Notes;
   packageAuthor_ = options.Author;
   // The dialog lets OK through only for whole numbers from 8 to 32; anything else keeps the size.
-  const int width = TextToIntDef(options.Width, ilEmotions_.Width());
-  const int height = TextToIntDef(options.Height, ilEmotions_.Height());
-  if (options.XPIcons != rgba32 || width != ilEmotions_.Width() || height != ilEmotions_.Height()) {
+  const int width = TextToIntDef(options.Width, strip_.Width());
+  const int height = TextToIntDef(options.Height, strip_.Height());
+  if (options.XPIcons != rgba32 || width != strip_.Width() || height != strip_.Height()) {
     edit.IndexesBefore = StoredIndexes();
     {
       GuardScope guard(suppressChanges_);
       Write32BitIcons(*dataBase_, options.XPIcons);
       // The old strip leaves whole, for Undo; the document gets a new, empty one.
-      edit.OtherStrip = std::make_unique<TImageList>();
-      ilEmotions_.SwapContents(*edit.OtherStrip);
-      RecreateImageList(options.XPIcons);
-      ilEmotions_.SetWidth(width);
-      ilEmotions_.SetHeight(height);
+      edit.OtherStrip = std::make_unique<ImageList>();
+      strip_.SwapContents(*edit.OtherStrip);
+      RecreateStrip(options.XPIcons);
+      strip_.SetWidth(width);
+      strip_.SetHeight(height);
       Notify(&DocumentListener::StripRecreated);
     }
   }
@@ -290,7 +290,7 @@ void PackageDocument::actnPropertiesExecute() {
   recorder_->SettingsChanged(std::move(edit));
 }
 
-void PackageDocument::FormShow(const std::string& named) {
+void PackageDocument::OpenStartPackage(const std::string& named) {
   const bool namedExists = FileExists(named);
   if (namedExists)
     packageFile_ = named;
@@ -311,7 +311,7 @@ void PackageDocument::FormShow(const std::string& named) {
   if (!named.empty() && !namedExists) fs::RequireExistingFile(named);
 }
 
-bool PackageDocument::FormClose() {
+bool PackageDocument::MayClose() {
   closing_ = true;
   if (!modified_) return true;
   try {

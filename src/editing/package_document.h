@@ -4,7 +4,7 @@
 // refer to the `record` elements under `dataroot`, and edits are written straight into them when
 // the user leaves a record. Text is code-page bytes throughout.
 //
-// Method names follow the window's handlers (actnSaveExecute, ListViewChange, ...) so that the
+// Method names follow the window's handlers (Save, CurrentRowChanged, ...) so that the
 // window can forward each signal to one call. Failures are exceptions whose what() is the message
 // for the user; the window shows them.
 
@@ -26,8 +26,8 @@
 #include "platform/imagelist/pixel_image.h"
 #include "storage/file_system.h"
 
-class TXMLDataBase;
-class TvelXMLNode;
+class XmlDataFile;
+class XmlNode;
 
 namespace gp {
 
@@ -38,13 +38,13 @@ inline constexpr const char* kNewRecordName = "New Vovezod";
 // and what the record holds (its ImageIndex included) is read from the record itself. Which rows
 // are selected is the list's to know (DocumentView::SelectedRows).
 struct RecordRow {
-  const TvelXMLNode* Record = nullptr;
+  const XmlNode* Record = nullptr;
   std::string Caption;
 };
 
 // A record's first-frame thumbnail, parallel to the rows; an empty picture when the record has no
 // animated image.
-using Thumbnail = TPixelImage;
+using Thumbnail = PixelImage;
 
 class AnimImageHost;
 
@@ -65,13 +65,13 @@ class PackageDocument {
   // --- document state ---------------------------------------------------------------------------
   // The open package's tree, for reading: every change to it is one of the document's operations,
   // so that listeners and the history hear of it.
-  const TXMLDataBase* DataBase() const { return dataBase_.get(); }
+  const XmlDataFile* DataFile() const { return dataBase_.get(); }
   // The open package's file; empty for a new package that was never saved.
   const std::string& PackageFile() const { return packageFile_; }
   // The package saved last, which start-up opens; the window keeps it in its settings file.
   const std::string& LastOpened() const { return lastOpened_; }
   void SetLastOpened(std::string file) { lastOpened_ = std::move(file); }
-  // The package's settings, as DataBase Settings edits them.
+  // The package's settings, as DataFile Settings edits them.
   const std::string& PackageName() const { return packageName_; }
   const std::string& PackageNotes() const { return packageNotes_; }
   const std::string& PackageAuthor() const { return packageAuthor_; }
@@ -79,14 +79,14 @@ class PackageDocument {
   // Listeners hear of a change of the flag only, not of every call.
   void SetModified(bool modified = true);
   // The record in the editing panel; none when the panel shows no record.
-  const TvelXMLNode* CurrentRecord() const { return currentRecord_; }
+  const XmlNode* CurrentRecord() const { return currentRecord_; }
   const std::string& Caption() const { return caption_; }
 
   // Guards: the program's own changes to controls must not count as user edits. Each is set for
   // the life of the guard its method returns, and is back to what it was on every way out.
   bool ChangesSuppressed() const { return suppressChanges_; }
   [[nodiscard]] GuardScope SuppressChanges() { return GuardScope(suppressChanges_); }
-  // The window is closing (FormClose asks about unsaved changes): the strip's views stay as they
+  // The window is closing (MayClose asks about unsaved changes): the strip's views stay as they
   // are.
   bool IsClosing() const { return closing_; }
   // The record list draws its rows plainly while the rows are being changed.
@@ -95,7 +95,7 @@ class PackageDocument {
 
   // Import's and export's working list (ilTMP): import leaves the imported strip's colour depth
   // in it, export re-creates it at the strip's size and depth.
-  const TImageList& WorkingList() const { return ilTMP_; }
+  const ImageList& WorkingList() const { return workingList_; }
 
   // Every package loaded from a file or saved goes first on this list.
   const RecentFiles& Recent() const { return recent_; }
@@ -114,7 +114,7 @@ class PackageDocument {
   // The first selected row, -1 when none.
   int SelectedRow() const;
   // The row that shows the record, -1 when none does.
-  int RowOf(const TvelXMLNode& record) const;
+  int RowOf(const XmlNode& record) const;
 
   const std::vector<std::string>& ProtocolList() const { return protocols_; }
 
@@ -132,21 +132,21 @@ class PackageDocument {
   // that cannot be read, or a damaged one the user does not open, leaves a new, empty package
   // open (the error raised); so does a named file that does not exist, after the usual start-up
   // package has been opened.
-  void FormShow(const std::string& named = {});
+  void OpenStartPackage(const std::string& named = {});
   // True when the window may close.
-  bool FormClose();
+  bool MayClose();
 
-  void actnNewExecute();
-  void actnOpenExecute();
+  void NewPackage();
+  void OpenPackage();
   // Open with the file already chosen (a dropped file, a recent file): the save-changes prompt,
   // then the package. False when the prompt was cancelled or a damaged file was not opened.
   bool OpenPackageFile(const std::string& name);
-  void actnSaveExecute();
-  void actnSaveAsExecute();
-  void actnPropertiesExecute();
+  void Save();
+  void SaveAs();
+  void EditPackageSettings();
   // package_document_import_export.cpp. `today`: the export date in the user's short format.
-  void actnImportExecute();
-  void actnExportExecute(const std::string& today);
+  void ImportFromPackage();
+  void ExportSelectedRecords(const std::string& today);
 
   // Records and strip pictures made elsewhere (a theme, a batch of picture files), appended as
   // Import appends a package's: `append` adds them to the tree and the strip, the list and the
@@ -157,23 +157,23 @@ class PackageDocument {
     int Width = 0;
     int Height = 0;
   };
-  void AppendRecords(const std::function<void(TXMLDataBase&, TImageList&)>& append,
+  void AppendRecords(const std::function<void(XmlDataFile&, ImageList&)>& append,
                      std::optional<StripSize> emptyStrip = std::nullopt);
 
   // --- records ----------------------------------------------------------------------------------
   void FillRecordList();
   void ShowRecord();
   void CommitRecord();
-  void ListViewChange(int row);
-  void eNameChange(const std::string& text);
-  void RecordChange();
-  void cbProtoChange();
-  void eExpressionChange(const std::string& text);
+  void CurrentRowChanged(int row);
+  void NameEdited(const std::string& text);
+  void RecordEdited();
+  void ProtocolEdited();
+  void ExpressionEdited(const std::string& text);
 
-  void actnAddExecute();
-  void actnRemoveExecute();
-  void actnMoveUpExecute();
-  void actnMoveDownExecute();
+  void AddRecord();
+  void RemoveSelectedRecords();
+  void MoveRecordUp();
+  void MoveRecordDown();
   // Moves the rows (any order; duplicates and rows out of range are ignored) to stand together,
   // in their present order, before row `destination` (RowCount() for the end), records and
   // thumbnails alike. Returns false when nothing moved.
@@ -182,7 +182,7 @@ class PackageDocument {
   // --- all-expressions view ---------------------------------------------------------------------
   bool AllExpressions() const { return allExpressions_; }
   // The tool button was toggled to `down`.
-  void btnAllExprClick(bool down);
+  void ToggleAllExpressions(bool down);
   void CloseAllExpressions();
   // One line per row, "%2d: " and the row record's expression, CR LF between lines.
   std::string AllExpressionsText() const;
@@ -197,9 +197,9 @@ class PackageDocument {
   // --- the static strip (package_document_images.cpp; its commands are strip_images.h's) ---------
   // The static image strip (ilEmotions). Every change to it goes through the document, and its
   // listeners hear of each one (StripChanged).
-  const TImageList& Strip() const { return ilEmotions_; }
+  const ImageList& Strip() const { return strip_; }
   // A new, empty strip of the current size, 32-bit with a mask or 16-bit with a mask.
-  void RecreateImageList(bool rgba32);
+  void RecreateStrip(bool rgba32);
   // Add Image: the pictures go at the end of the strip, each by its kind's rule when it fits the
   // strip's size (FitsStrip) and brought to that size as `fit` says when it does not. With
   // `emptyStripSize`, a strip without images first takes that size, kept in the edit so that
@@ -237,15 +237,15 @@ class PackageDocument {
   // The strip's and the animated images' commands edit records in place through these two and
   // then say so with the two reports below, so that listeners hear of it. (Neither write tells
   // anyone: a command that renumbers every record reports them all at once.)
-  void WriteImageIndex(const TvelXMLNode& record, int index);
+  void WriteImageIndex(const XmlNode& record, int index);
   // The record's Image element (made when missing) := gif in the package's binary form, marked
   // CDATA; an empty gif empties it. False when gif and the element were both empty.
-  bool WriteAnimImage(const TvelXMLNode& record, std::string_view gif);
+  bool WriteAnimImage(const XmlNode& record, std::string_view gif);
   void ReportRecordsChanged(int first, int count);
-  void ReportRecordChanged(const TvelXMLNode& record);
+  void ReportRecordChanged(const XmlNode& record);
 
   // The ImageIndex attribute as an integer; -1 when missing or not an integer.
-  static int RecordImageIndex(const TvelXMLNode& record);
+  static int RecordImageIndex(const XmlNode& record);
 
   // --- the history (package_document_undo.cpp) -------------------------------------------------
   // Told of every completed change (document_edits.h); none by default.
@@ -258,8 +258,8 @@ class PackageDocument {
   // the records it brought back or moved selected, without telling the recorder. None of them
   // commits the panel or shows a record: the caller commits before and shows the selected record
   // after.
-  static RecordValues StoredValues(const TvelXMLNode& record);
-  void RestoreValues(const TvelXMLNode& record, const RecordValues& values);
+  static RecordValues StoredValues(const XmlNode& record);
+  void RestoreValues(const XmlNode& record, const RecordValues& values);
   // `rows` in any order; the records go out of the tree with their thumbnails.
   TakenRecords TakeRecords(std::vector<int> rows);
   // Puts taken records back where they were, all of them selected; `records` is left empty.
@@ -268,14 +268,14 @@ class PackageDocument {
   void PutBackStripImages(TakenImages& images);
   StoredImageIndexes StoredIndexes() const;
   void RestoreIndexes(const StoredImageIndexes& indexes);
-  std::vector<const TvelXMLNode*> RecordOrder() const;
+  std::vector<const XmlNode*> RecordOrder() const;
   void RestoreOrder(const OrderChange& change, bool before);
-  StoredAnimImage StoredAnim(const TvelXMLNode& record) const;
-  void RestoreAnim(const TvelXMLNode& record, const StoredAnimImage& image);
+  StoredAnimImage StoredAnim(const XmlNode& record) const;
+  void RestoreAnim(const XmlNode& record, const StoredAnimImage& image);
   StoredSettings CurrentSettings() const;
   void RestoreSettings(SettingsEdit& edit, bool before);
   // Selects the rows of these records (the first row current) and scrolls to the first.
-  void SelectRecords(const std::vector<const TvelXMLNode*>& records);
+  void SelectRecords(const std::vector<const XmlNode*>& records);
 
  private:
   // The save-changes prompt; false when the user cancelled it, or the save dialog it opened.
@@ -304,20 +304,20 @@ class PackageDocument {
   void MoveRow(int from, int destination);
   // Rows, edits and the current record point at elements of the document's own tree for reading;
   // the document's own operations write through this.
-  TvelXMLNode& Writable(const TvelXMLNode& record);
+  XmlNode& Writable(const XmlNode& record);
   template <class... Params, class... Args>
   void Notify(void (DocumentListener::*event)(Params...), Args... args);
 
   DocumentView& view_;
   DocumentPrompts& prompts_;
   std::string programDir_;
-  std::unique_ptr<TXMLDataBase> dataBase_;
+  std::unique_ptr<XmlDataFile> dataBase_;
   std::string packageFile_;
   std::string lastOpened_;
   std::string packageName_;
   std::string packageNotes_;
   std::string packageAuthor_;
-  TvelXMLNode* currentRecord_ = nullptr;
+  XmlNode* currentRecord_ = nullptr;
   // The file dialogs are one object each: the name and folder of one use stay for the next.
   FileDialogState openDialog_;
   FileDialogState saveDialog_;
@@ -334,12 +334,12 @@ class PackageDocument {
   bool suppressChanges_ = false;
   bool closing_ = false;
   bool suppressListDraw_ = false;
-  TImageList ilEmotions_;
+  ImageList strip_;
   std::vector<Thumbnail> thumbnails_;
   int animWidth_ = 0;
   int animHeight_ = 0;
   AnimImageHost* animImages_ = nullptr;
-  TImageList ilTMP_;
+  ImageList workingList_;
   RecentFiles recent_;
   EditRecorder* recorder_ = nullptr;
 };

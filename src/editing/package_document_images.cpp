@@ -14,7 +14,7 @@ namespace gp {
 namespace {
 
 // Each picture by its kind's rule when it fits the strip's size, else brought to that size.
-void AddFittedPictures(TImageList& strip, const std::vector<StripPicture>& pictures,
+void AddFittedPictures(ImageList& strip, const std::vector<StripPicture>& pictures,
                        PictureFit fit) {
   const int width = strip.Width(), height = strip.Height();
   for (const StripPicture& picture : pictures) {
@@ -27,46 +27,46 @@ void AddFittedPictures(TImageList& strip, const std::vector<StripPicture>& pictu
 
 }  // namespace
 
-void PackageDocument::RecreateImageList(bool rgba32) {
-  const uint16_t colour = rgba32 ? TImageList::ilcColor32 : TImageList::ilcColor16;
-  ilEmotions_.Recreate(ilEmotions_.Width(), ilEmotions_.Height(), colour | TImageList::ilcMask);
+void PackageDocument::RecreateStrip(bool rgba32) {
+  const uint16_t colour = rgba32 ? ImageList::ilcColor32 : ImageList::ilcColor16;
+  strip_.Recreate(strip_.Width(), strip_.Height(), colour | ImageList::ilcMask);
 }
 
 SettingsEdit PackageDocument::MakeEmptyStripAnew(StripSize size, bool rgba32) {
   SettingsEdit edit;
   edit.Before = CurrentSettings();
   const uint16_t flags =
-      rgba32 ? uint16_t(TImageList::ilcColor32 | TImageList::ilcMask) : ilEmotions_.Flags();
+      rgba32 ? uint16_t(ImageList::ilcColor32 | ImageList::ilcMask) : strip_.Flags();
   // Made before anything changes: a size no strip can have raises here.
-  edit.OtherStrip = std::make_unique<TImageList>(size.Width, size.Height, flags);
+  edit.OtherStrip = std::make_unique<ImageList>(size.Width, size.Height, flags);
   GuardScope guard(suppressChanges_);
   if (rgba32) Write32BitIcons(*dataBase_, true);
-  ilEmotions_.SwapContents(*edit.OtherStrip);
+  strip_.SwapContents(*edit.OtherStrip);
   edit.After = CurrentSettings();
   return edit;
 }
 
 int PackageDocument::AddStripPictures(const std::vector<StripPicture>& pictures, PictureFit fit,
                                       std::optional<StripSize> emptyStripSize) {
-  const int before = ilEmotions_.Count();
+  const int before = strip_.Count();
   SettingsEdit strip;
   std::exception_ptr failure;
   {
     // Listeners hear of the strip once, before the edit is noted.
-    TImageListUpdate update(ilEmotions_);
+    ImageListUpdate update(strip_);
     if (emptyStripSize && before == 0) strip = MakeEmptyStripAnew(*emptyStripSize, false);
     try {
-      AddFittedPictures(ilEmotions_, pictures, fit);
+      AddFittedPictures(strip_, pictures, fit);
     } catch (...) {
       failure = std::current_exception();
     }
     // A size with no image in it is not worth an edit: the strip stays as it was.
-    if (ilEmotions_.Count() == before && strip.OtherStrip) {
-      ilEmotions_.SwapContents(*strip.OtherStrip);
+    if (strip_.Count() == before && strip.OtherStrip) {
+      strip_.SwapContents(*strip.OtherStrip);
       strip.OtherStrip.reset();
     }
   }
-  const int added = ilEmotions_.Count() - before;
+  const int added = strip_.Count() - before;
   if (added > 0) {
     SetModified();
     if (recorder_) recorder_->StripImagesAdded(before, added, std::move(strip));
@@ -76,7 +76,7 @@ int PackageDocument::AddStripPictures(const std::vector<StripPicture>& pictures,
 }
 
 int PackageDocument::AddStripPicture(const StripPicture& picture) {
-  return AddPictureToStrip(ilEmotions_, picture);
+  return AddPictureToStrip(strip_, picture);
 }
 
 void PackageDocument::RebuildThumbnails() {
@@ -118,16 +118,15 @@ void PackageDocument::UpdateAnimColumnSize() {
   Notify(&DocumentListener::AnimColumnChanged);
 }
 
-void PackageDocument::WriteImageIndex(const TvelXMLNode& record, int index) {
-  WriteAttribute(Writable(record), kImageIndexAttribute,
-                 TSettingValue(static_cast<int32_t>(index)));
+void PackageDocument::WriteImageIndex(const XmlNode& record, int index) {
+  WriteAttribute(Writable(record), kImageIndexAttribute, SettingValue(static_cast<int32_t>(index)));
 }
 
-bool PackageDocument::WriteAnimImage(const TvelXMLNode& record, std::string_view gif) {
-  TvelXMLNode* element = GetOrAddChild(Writable(record), kImageElement);
+bool PackageDocument::WriteAnimImage(const XmlNode& record, std::string_view gif) {
+  XmlNode* element = GetOrAddChild(Writable(record), kImageElement);
   if (gif.empty()) {
     if (element->Value().empty()) return false;
-    element->SetValue(TSettingValue(std::string()));
+    element->SetValue(SettingValue(std::string()));
     return true;
   }
   WriteBinaryValue(*element, gif);

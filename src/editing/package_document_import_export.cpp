@@ -4,7 +4,7 @@
 #include "editing/import_export.h"
 #include "editing/package_document.h"
 #include "platform/system/system.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 
@@ -19,7 +19,7 @@ void PointAtLastOpened(FileDialogState& dialog, const std::string& lastOpened) {
 
 }  // namespace
 
-void PackageDocument::actnImportExecute() {
+void PackageDocument::ImportFromPackage() {
   if (!dataBase_) return;
   PointAtLastOpened(openDialog_, lastOpened_);
   const std::optional<std::string> file = prompts_.ChooseOpenFile(openDialog_);
@@ -28,9 +28,9 @@ void PackageDocument::actnImportExecute() {
   // import when asked about a damaged file: then nothing happened.
   const bool wasModified = modified_;
   const int firstRow = RowCount();
-  const int firstImage = ilEmotions_.Count();
+  const int firstImage = strip_.Count();
   SetModified();
-  if (ImportPackage(*dataBase_, ilEmotions_, ilTMP_, *file,
+  if (ImportPackage(*dataBase_, strip_, workingList_, *file,
                     [this](const PackageDamage& damage) { return AcceptDamage(damage); }) < 0) {
     modified_ = wasModified;
     return;
@@ -39,20 +39,20 @@ void PackageDocument::actnImportExecute() {
   RebuildThumbnails();
   if (recorder_)
     recorder_->RecordsImported(firstRow, RowCount() - firstRow, firstImage,
-                               ilEmotions_.Count() - firstImage);
+                               strip_.Count() - firstImage);
 }
 
-void PackageDocument::actnExportExecute(const std::string& today) {
+void PackageDocument::ExportSelectedRecords(const std::string& today) {
   if (!dataBase_ || !CanExport()) return;
   PointAtLastOpened(saveDialog_, lastOpened_);
   const std::optional<std::string> file = prompts_.ChooseSaveFile(saveDialog_);
   if (!file) return;
-  std::vector<const TvelXMLNode*> records;
+  std::vector<const XmlNode*> records;
   for (int row : SelectedRows()) records.push_back(rows_[row].Record);
   // Exporting onto the package's own file is this program's write, not another's: the next save
   // writes the package back over it without asking.
   const bool ownFileAsSeen = stamp_ && *file == stampedFile_ && fs::StampOf(*file) == stamp_;
-  ExportRecords(records, ilEmotions_, ilTMP_, *file, today, [this](const PackageDamage& damage) {
+  ExportRecords(records, strip_, workingList_, *file, today, [this](const PackageDamage& damage) {
     return prompts_.ConfirmReplaceDamaged(damage);
   });
   if (ownFileAsSeen) stamp_ = fs::StampOf(*file);

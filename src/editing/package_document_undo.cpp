@@ -10,20 +10,20 @@
 #include "editing/package_document.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 namespace gp {
 
 namespace {
 
-std::optional<TSettingValue> StoredAttribute(const TvelXMLNode& node, std::string_view name) {
-  if (const TvelXMLAttribute* attribute = node.FindAttribute(name)) return attribute->Value();
+std::optional<SettingValue> StoredAttribute(const XmlNode& node, std::string_view name) {
+  if (const XmlAttribute* attribute = node.FindAttribute(name)) return attribute->Value();
   return std::nullopt;
 }
 
-void RestoreAttribute(TvelXMLNode& node, std::string_view name,
-                      const std::optional<TSettingValue>& value) {
+void RestoreAttribute(XmlNode& node, std::string_view name,
+                      const std::optional<SettingValue>& value) {
   if (value)
     WriteAttribute(node, name, *value);
   else
@@ -31,17 +31,17 @@ void RestoreAttribute(TvelXMLNode& node, std::string_view name,
 }
 
 // A value goes back only where it differs, so that an element the record never had is not made.
-void RestoreChild(TvelXMLNode& record, std::string_view name, const std::string& value) {
-  TvelXMLNode* child = record.FindChild(name);
+void RestoreChild(XmlNode& record, std::string_view name, const std::string& value) {
+  XmlNode* child = record.FindChild(name);
   if (!child && value.empty()) return;
   UpdateValue(child ? *child : *record.AddChild(std::string(name)), value);
 }
 
 }  // namespace
 
-OrderChange CompareOrders(const std::vector<const TvelXMLNode*>& before,
-                          const std::vector<const TvelXMLNode*>& after,
-                          std::vector<const TvelXMLNode*> moved) {
+OrderChange CompareOrders(const std::vector<const XmlNode*>& before,
+                          const std::vector<const XmlNode*>& after,
+                          std::vector<const XmlNode*> moved) {
   OrderChange change;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
     if (before[i] != after[i]) change.Places.push_back({i, before[i], after[i]});
@@ -52,7 +52,7 @@ OrderChange CompareOrders(const std::vector<const TvelXMLNode*>& before,
 bool PackageDocument::PanelDiffers() const {
   if (!currentRecord_) return false;
   const PanelValues panel = view_.ReadPanel();
-  const TvelXMLNode& record = *currentRecord_;
+  const XmlNode& record = *currentRecord_;
   return panel.Name != record.Value() ||
          panel.Expression != RecordChildValue(record, kExpressionElement) ||
          panel.PasteText != RecordChildValue(record, kPasteTextElement) ||
@@ -60,15 +60,15 @@ bool PackageDocument::PanelDiffers() const {
          panel.ImageIndex != RecordImageIndex(record);
 }
 
-RecordValues PackageDocument::StoredValues(const TvelXMLNode& record) {
+RecordValues PackageDocument::StoredValues(const XmlNode& record) {
   return RecordValues{std::string(record.Value()), RecordChildValue(record, kExpressionElement),
                       RecordChildValue(record, kPasteTextElement),
                       RecordChildValue(record, kProtoElement),
                       StoredAttribute(record, kImageIndexAttribute)};
 }
 
-void PackageDocument::RestoreValues(const TvelXMLNode& shown, const RecordValues& values) {
-  TvelXMLNode& record = Writable(shown);
+void PackageDocument::RestoreValues(const XmlNode& shown, const RecordValues& values) {
+  XmlNode& record = Writable(shown);
   UpdateValue(record, values.Name);
   RestoreChild(record, kExpressionElement, values.Expression);
   RestoreChild(record, kPasteTextElement, values.PasteText);
@@ -84,7 +84,7 @@ void PackageDocument::RestoreValues(const TvelXMLNode& shown, const RecordValues
 }
 
 void PackageDocument::TakeRow(int row, TakenRecord& taken) {
-  const TvelXMLNode* record = rows_[row].Record;
+  const XmlNode* record = rows_[row].Record;
   if (record == currentRecord_) currentRecord_ = nullptr;
   if (row < static_cast<int>(thumbnails_.size())) {
     taken.Thumbnail = std::move(thumbnails_[row]);
@@ -101,8 +101,8 @@ TakenRecords PackageDocument::TakeRecords(std::vector<int> rows) {
   TakenRecords taken(rows.size());
   if (rows.empty()) return taken;
 
-  TvelXMLNode& root = *dataBase_->DataRoot();
-  std::unordered_map<const TvelXMLNode*, std::size_t> positions;
+  XmlNode& root = *dataBase_->DataRoot();
+  std::unordered_map<const XmlNode*, std::size_t> positions;
   for (std::size_t i = 0; i < root.ChildCount(); ++i) positions.emplace(root.Child(i), i);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     taken[k].Row = rows[k];
@@ -129,17 +129,17 @@ TakenRecords PackageDocument::TakeRecords(std::vector<int> rows) {
 
 void PackageDocument::PutBackRecords(TakenRecords& records) {
   if (records.empty()) return;
-  TvelXMLNode& root = *dataBase_->DataRoot();
+  XmlNode& root = *dataBase_->DataRoot();
   // In row order, each to the place it had: the ones before it are back already.
   for (TakenRecord& taken : records) {
     Notify(&DocumentListener::RecordsAboutToBeInserted, taken.Row, 1);
-    TvelXMLNode* record = root.InsertChild(taken.Position, std::move(taken.Element));
+    XmlNode* record = root.InsertChild(taken.Position, std::move(taken.Element));
     rows_.insert(rows_.begin() + taken.Row, RecordRow{record, std::string(record->Value())});
     if (taken.Row <= static_cast<int>(thumbnails_.size()))
       thumbnails_.insert(thumbnails_.begin() + taken.Row, std::move(taken.Thumbnail));
     Notify(&DocumentListener::RecordsInserted, taken.Row, 1);
   }
-  std::vector<const TvelXMLNode*> back;
+  std::vector<const XmlNode*> back;
   for (const TakenRecord& taken : records) back.push_back(rows_[taken.Row].Record);
   records.clear();
   UpdateAnimColumnSize();
@@ -147,11 +147,11 @@ void PackageDocument::PutBackRecords(TakenRecords& records) {
 }
 
 TakenImages PackageDocument::TakeStripImages(int first, int count) {
-  return TakenImages{first, ilEmotions_.TakeImages(first, count)};
+  return TakenImages{first, strip_.TakeImages(first, count)};
 }
 
 void PackageDocument::PutBackStripImages(TakenImages& images) {
-  ilEmotions_.InsertImages(images.First, std::move(images.Images));
+  strip_.InsertImages(images.First, std::move(images.Images));
   images.Images.clear();
 }
 
@@ -169,30 +169,30 @@ void PackageDocument::RestoreIndexes(const StoredImageIndexes& indexes) {
   ReportRecordsChanged(0, RowCount());
 }
 
-std::vector<const TvelXMLNode*> PackageDocument::RecordOrder() const {
-  std::vector<const TvelXMLNode*> order;
+std::vector<const XmlNode*> PackageDocument::RecordOrder() const {
+  std::vector<const XmlNode*> order;
   if (!dataBase_) return order;
-  const TvelXMLNode& root = *dataBase_->DataRoot();
+  const XmlNode& root = *dataBase_->DataRoot();
   order.reserve(root.ChildCount());
   for (std::size_t i = 0; i < root.ChildCount(); ++i) order.push_back(root.Child(i));
   return order;
 }
 
 void PackageDocument::RestoreOrder(const OrderChange& change, bool before) {
-  TvelXMLNode& root = *dataBase_->DataRoot();
-  TvelXMLNode::NodeList children = root.TakeChildren();
+  XmlNode& root = *dataBase_->DataRoot();
+  XmlNode::NodeList children = root.TakeChildren();
   // The elements of the changed places, by address, then each put where it belongs.
-  std::unordered_map<const TvelXMLNode*, std::unique_ptr<TvelXMLNode>> loose;
+  std::unordered_map<const XmlNode*, std::unique_ptr<XmlNode>> loose;
   for (const OrderChange::Place& place : change.Places) {
-    std::unique_ptr<TvelXMLNode>& node = children[place.Position];
+    std::unique_ptr<XmlNode>& node = children[place.Position];
     loose.emplace(node.get(), std::move(node));
   }
   for (const OrderChange::Place& place : change.Places)
     children[place.Position] = std::move(loose.at(before ? place.Before : place.After));
-  for (std::unique_ptr<TvelXMLNode>& child : children) root.AppendChild(std::move(child));
+  for (std::unique_ptr<XmlNode>& child : children) root.AppendChild(std::move(child));
 
   // The rows follow the tree; each thumbnail stays with its record.
-  std::unordered_map<const TvelXMLNode*, Thumbnail> thumbnails;
+  std::unordered_map<const XmlNode*, Thumbnail> thumbnails;
   for (std::size_t i = 0; i < rows_.size() && i < thumbnails_.size(); ++i)
     thumbnails.emplace(rows_[i].Record, std::move(thumbnails_[i]));
   FillRecordList();
@@ -204,9 +204,9 @@ void PackageDocument::RestoreOrder(const OrderChange& change, bool before) {
   SelectRecords({change.Moved.begin(), change.Moved.end()});
 }
 
-StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
+StoredAnimImage PackageDocument::StoredAnim(const XmlNode& record) const {
   StoredAnimImage stored;
-  if (const TvelXMLNode* image = record.FindChild(kImageElement)) {
+  if (const XmlNode* image = record.FindChild(kImageElement)) {
     stored.Present = true;
     stored.Value = image->Value();
     stored.CData = image->CData();
@@ -216,14 +216,14 @@ StoredAnimImage PackageDocument::StoredAnim(const TvelXMLNode& record) const {
   return stored;
 }
 
-void PackageDocument::RestoreAnim(const TvelXMLNode& shown, const StoredAnimImage& image) {
-  TvelXMLNode& record = Writable(shown);
-  TvelXMLNode* element = record.FindChild(kImageElement);
+void PackageDocument::RestoreAnim(const XmlNode& shown, const StoredAnimImage& image) {
+  XmlNode& record = Writable(shown);
+  XmlNode* element = record.FindChild(kImageElement);
   if (!image.Present) {
     if (element) record.DeleteChild(element);
   } else {
     if (!element) element = record.AddChild(std::string(kImageElement));
-    element->SetValue(TSettingValue(image.Value));
+    element->SetValue(SettingValue(image.Value));
     element->SetCData(image.CData);
   }
   const int row = RowOf(record);
@@ -235,7 +235,7 @@ void PackageDocument::RestoreAnim(const TvelXMLNode& shown, const StoredAnimImag
 
 StoredSettings PackageDocument::CurrentSettings() const {
   StoredSettings settings{packageName_, packageNotes_, packageAuthor_, std::nullopt};
-  TSettingValue icons;
+  SettingValue icons;
   if (dataBase_ && dataBase_->FindSetting(k32BitIconsKey, icons)) settings.Icons32 = icons;
   return settings;
 }
@@ -248,20 +248,20 @@ void PackageDocument::RestoreSettings(SettingsEdit& edit, bool before) {
   if (settings.Icons32) {
     dataBase_->WriteSetting(k32BitIconsKey, *settings.Icons32);
   } else {
-    TvelXMLNode& all = *dataBase_->Settings();
-    if (TvelXMLNode* icons = all.FindChild(k32BitIconsKey)) all.DeleteChild(icons);
+    XmlNode& all = *dataBase_->Settings();
+    if (XmlNode* icons = all.FindChild(k32BitIconsKey)) all.DeleteChild(icons);
   }
   Notify(&DocumentListener::SettingsChanged);
   if (!edit.OtherStrip) return;
   // One strip is in the document, the other in the edit: they change places.
-  ilEmotions_.SwapContents(*edit.OtherStrip);
+  strip_.SwapContents(*edit.OtherStrip);
   RestoreIndexes(before ? edit.IndexesBefore : edit.IndexesAfter);
 }
 
-void PackageDocument::SelectRecords(const std::vector<const TvelXMLNode*>& records) {
+void PackageDocument::SelectRecords(const std::vector<const XmlNode*>& records) {
   // Every record that came back or moved is selected, as the user left them; the first is the
   // current row, and the panel shows it when it is the only one.
-  const std::unordered_set<const TvelXMLNode*> wanted(records.begin(), records.end());
+  const std::unordered_set<const XmlNode*> wanted(records.begin(), records.end());
   std::vector<int> rows;
   for (int i = 0; i < RowCount(); ++i)
     if (wanted.contains(rows_[i].Record)) rows.push_back(i);

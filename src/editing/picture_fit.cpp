@@ -6,8 +6,8 @@ namespace gp {
 namespace {
 
 // `picture` drawn onto a transparent width x height canvas, its centre on the canvas's centre.
-TPixelImage Centred(const TPixelImage& picture, int width, int height) {
-  TPixelImage canvas(width, height, 0x00000000u);
+PixelImage Centred(const PixelImage& picture, int width, int height) {
+  PixelImage canvas(width, height, 0x00000000u);
   const int left = (width - picture.Width) / 2;
   const int top = (height - picture.Height) / 2;
   for (int y = std::max(0, top); y < std::min(height, top + picture.Height); ++y)
@@ -18,9 +18,9 @@ TPixelImage Centred(const TPixelImage& picture, int width, int height) {
 
 }  // namespace
 
-TPixelImage FitPicture(const TPixelImage& picture, int width, int height, PictureFit fit) {
+PixelImage FitPicture(const PixelImage& picture, int width, int height, PictureFit fit) {
   if (picture.Width == width && picture.Height == height) return picture;
-  if (picture.Empty() || width <= 0 || height <= 0) return TPixelImage(width, height, 0);
+  if (picture.Empty() || width <= 0 || height <= 0) return PixelImage(width, height, 0);
   if (fit == PictureFit::PadOrCrop) return Centred(picture, width, height);
   // The larger side decides; 64-bit products, since a picture may be of any size.
   int scaledWidth = width, scaledHeight = height;

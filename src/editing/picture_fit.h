@@ -17,7 +17,7 @@ enum class PictureFit {
 };
 
 // The picture at exactly width x height, by the rule of `fit`; unchanged when it has that size.
-TPixelImage FitPicture(const TPixelImage& picture, int width, int height, PictureFit fit);
+PixelImage FitPicture(const PixelImage& picture, int width, int height, PictureFit fit);
 
 // A picture whose size differs from the strip's, for the question and the report.
 struct SizeMismatch {

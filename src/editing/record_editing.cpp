@@ -11,7 +11,7 @@
 #include "platform/codepage/code_page.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 
@@ -30,7 +30,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-int PackageDocument::RecordImageIndex(const TvelXMLNode& record) {
+int PackageDocument::RecordImageIndex(const XmlNode& record) {
   return gp::RecordImageIndex(record);
 }
 
@@ -39,7 +39,7 @@ int PackageDocument::SelectedRow() const {
   return rows.empty() ? -1 : rows.front();
 }
 
-int PackageDocument::RowOf(const TvelXMLNode& record) const {
+int PackageDocument::RowOf(const XmlNode& record) const {
   for (int i = 0; i < RowCount(); ++i)
     if (rows_[i].Record == &record) return i;
   return -1;
@@ -73,9 +73,9 @@ void PackageDocument::HideEditor() {
 
 void PackageDocument::FillRows() {
   rows_.clear();
-  TvelXMLNode& root = *dataBase_->DataRoot();
+  XmlNode& root = *dataBase_->DataRoot();
   for (size_t i = 0; i < root.ChildCount(); ++i) {
-    TvelXMLNode* record = root.Child(i);
+    XmlNode* record = root.Child(i);
     if (record->Name() != kRecordElement) continue;
     rows_.push_back(RecordRow{record, std::string(record->Value())});
     AddProtocol(std::string(GetOrAddChild(*record, kProtoElement)->Value()));
@@ -93,7 +93,7 @@ void PackageDocument::ShowRecord() {
   const int focused = FocusedRow();
   if (focused < 0 || SelectedCount() > 1) return;
   GuardScope guard(suppressChanges_);
-  TvelXMLNode& record = Writable(*rows_[focused].Record);
+  XmlNode& record = Writable(*rows_[focused].Record);
   currentRecord_ = &record;
   view_.SetInfoLabel(std::string(record.Value()));
 
@@ -109,7 +109,7 @@ void PackageDocument::ShowRecord() {
     panel.ImageIndex = index < 0 ? -1 : index;
   } else {
     // An index past the strip's end means no image; this is a repair, not an edit.
-    WriteAttribute(record, kImageIndexAttribute, TSettingValue(-1));
+    WriteAttribute(record, kImageIndexAttribute, SettingValue(-1));
     panel.ImageIndex = -1;
   }
   view_.WritePanel(panel);
@@ -125,7 +125,7 @@ void PackageDocument::CommitRecord() {
   const PanelValues panel = view_.ReadPanel();
   AddProtocol(panel.Proto);
 
-  TvelXMLNode& record = *currentRecord_;
+  XmlNode& record = *currentRecord_;
   const RecordValues before = StoredValues(record);
   bool changed = false;
   changed |= UpdateValue(record, panel.Name);
@@ -133,7 +133,7 @@ void PackageDocument::CommitRecord() {
   changed |= UpdateValue(*GetOrAddChild(record, kPasteTextElement), panel.PasteText);
   changed |= UpdateValue(*GetOrAddChild(record, kProtoElement), panel.Proto);
   if (RecordImageIndex(record) != panel.ImageIndex) {
-    WriteAttribute(record, kImageIndexAttribute, TSettingValue(panel.ImageIndex));
+    WriteAttribute(record, kImageIndexAttribute, SettingValue(panel.ImageIndex));
     changed = true;
   }
   for (size_t i = 0; i < rows_.size(); ++i) {
@@ -153,7 +153,7 @@ void PackageDocument::CommitRecord() {
   HideEditor();
 }
 
-void PackageDocument::ListViewChange(int row) {
+void PackageDocument::CurrentRowChanged(int row) {
   if (suppressChanges_) return;
   const std::vector<int> selected = SelectedRows();
   if (selected.size() == 1 && selected.front() == row) {
@@ -165,7 +165,7 @@ void PackageDocument::ListViewChange(int row) {
   }
 }
 
-void PackageDocument::eNameChange(const std::string& text) {
+void PackageDocument::NameEdited(const std::string& text) {
   if (suppressChanges_ || !currentRecord_) return;
   SetModified();
   view_.SetInfoLabel(text);
@@ -176,32 +176,31 @@ void PackageDocument::eNameChange(const std::string& text) {
   }
 }
 
-void PackageDocument::RecordChange() {
+void PackageDocument::RecordEdited() {
   if (suppressChanges_ || !currentRecord_) return;
   SetModified();
 }
 
-void PackageDocument::cbProtoChange() { RecordChange(); }
+void PackageDocument::ProtocolEdited() { RecordEdited(); }
 
-void PackageDocument::eExpressionChange(const std::string& text) {
+void PackageDocument::ExpressionEdited(const std::string& text) {
   // Emptying the field is not an edit by itself; the commit notices the empty text.
-  if (!text.empty()) RecordChange();
+  if (!text.empty()) RecordEdited();
 }
 
 void PackageDocument::SelectOnly(int row) {
   {
-    // The list reports the new selection to ListViewChange as the user's; this one is ours.
+    // The list reports the new selection to CurrentRowChanged as the user's; this one is ours.
     GuardScope guard(suppressChanges_);
     view_.SelectRows(row < 0 ? std::vector<int>{} : std::vector<int>{row});
   }
-  ListViewChange(row);
+  CurrentRowChanged(row);
 }
 
-void PackageDocument::actnAddExecute() {
+void PackageDocument::AddRecord() {
   if (!dataBase_) return;
   SetModified();
-  TvelXMLNode* record =
-      dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
+  XmlNode* record = dataBase_->DataRoot()->AddChild(std::string(kRecordElement), kNewRecordName);
   GuardScope guard(suppressListDraw_);
   const int row = RowCount();
   Notify(&DocumentListener::RecordsAboutToBeInserted, row, 1);
@@ -213,7 +212,7 @@ void PackageDocument::actnAddExecute() {
   if (recorder_) recorder_->RecordAdded(row);
 }
 
-void PackageDocument::actnRemoveExecute() {
+void PackageDocument::RemoveSelectedRecords() {
   if (!dataBase_ || SelectedCount() == 0) return;
   if (!prompts_.ConfirmRemove()) return;
   CommitRecord();
@@ -233,14 +232,14 @@ void PackageDocument::ReportRecordsChanged(int first, int count) {
   if (count > 0) Notify(&DocumentListener::RecordsChanged, first, count);
 }
 
-void PackageDocument::ReportRecordChanged(const TvelXMLNode& record) {
+void PackageDocument::ReportRecordChanged(const XmlNode& record) {
   if (const int row = RowOf(record); row >= 0) ReportRecordsChanged(row, 1);
 }
 
-TvelXMLNode& PackageDocument::Writable(const TvelXMLNode& record) {
+XmlNode& PackageDocument::Writable(const XmlNode& record) {
   // The document holds its tree writable; it hands its elements out read-only so that every
   // change comes back through here, from one of its own operations.
-  return const_cast<TvelXMLNode&>(record);
+  return const_cast<XmlNode&>(record);
 }
 
 void PackageDocument::MoveRow(int from, int destination) {
@@ -248,10 +247,10 @@ void PackageDocument::MoveRow(int from, int destination) {
   // In the tree, a record moving up goes before the record of the destination row; the records it
   // passes moving down go before it instead. Elements between the records keep their places
   // next to the records that do not move, as with neighbours swapped one step at a time.
-  const TvelXMLNode* record = rows_[from].Record;
-  TvelXMLNode* parent = Writable(*record).Parent();
-  auto moveBefore = [parent](const TvelXMLNode* node, const TvelXMLNode* target) {
-    std::unique_ptr<TvelXMLNode> taken = parent->TakeChild(node);
+  const XmlNode* record = rows_[from].Record;
+  XmlNode* parent = Writable(*record).Parent();
+  auto moveBefore = [parent](const XmlNode* node, const XmlNode* target) {
+    std::unique_ptr<XmlNode> taken = parent->TakeChild(node);
     parent->InsertChild(static_cast<size_t>(parent->IndexOf(target)), std::move(taken));
   };
   if (destination < from) {
@@ -277,8 +276,8 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   if (rows.empty() || destination < 0 || destination > RowCount()) return false;
-  const std::vector<const TvelXMLNode*> order = RecordOrder();
-  std::vector<const TvelXMLNode*> records;
+  const std::vector<const XmlNode*> order = RecordOrder();
+  std::vector<const XmlNode*> records;
   for (int row : rows) records.push_back(rows_[row].Record);
   // The record in the panel stays there: moving keeps every record, so it is still the one shown.
   bool moved = false;
@@ -311,8 +310,8 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
 }
 
 void PackageDocument::MoveRecord(int from, int to) {
-  const std::vector<const TvelXMLNode*> before = RecordOrder();
-  const TvelXMLNode* moved = rows_[from].Record;
+  const std::vector<const XmlNode*> before = RecordOrder();
+  const XmlNode* moved = rows_[from].Record;
   MoveRow(from, to < from ? to : to + 1);
   {
     GuardScope guard(suppressListDraw_);
@@ -325,13 +324,13 @@ void PackageDocument::MoveRecord(int from, int to) {
                             to < from ? RecordMove::Up : RecordMove::Down);
 }
 
-void PackageDocument::actnMoveUpExecute() {
+void PackageDocument::MoveRecordUp() {
   if (!CanMoveUp()) return;
   const int row = SelectedRow();
   MoveRecord(row, row - 1);
 }
 
-void PackageDocument::actnMoveDownExecute() {
+void PackageDocument::MoveRecordDown() {
   if (!CanMoveDown()) return;
   const int row = SelectedRow();
   MoveRecord(row, row + 1);
@@ -344,13 +343,13 @@ std::string PackageDocument::AllExpressionsText() const {
     std::snprintf(number, sizeof number, "%2d: ", static_cast<int>(i));
     if (i > 0) text += '\n';
     text += number;
-    if (const TvelXMLNode* expression = rows_[i].Record->FindChild(kExpressionElement))
+    if (const XmlNode* expression = rows_[i].Record->FindChild(kExpressionElement))
       text += expression->Value();
   }
   return text;
 }
 
-void PackageDocument::btnAllExprClick(bool down) {
+void PackageDocument::ToggleAllExpressions(bool down) {
   allExpressions_ = down;
   if (!down) {
     view_.SetAllExpressionsView(false, {});

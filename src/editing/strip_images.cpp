@@ -8,18 +8,18 @@
 #include "platform/imagelist/bmp_codec.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 namespace gp {
 
-uint32_t BottomLeftColor(const TPixelImage& image) {
+uint32_t BottomLeftColor(const PixelImage& image) {
   if (image.Empty()) return 0;
   return RgbOf(image.Pixel(0, image.Height - 1));
 }
 
-TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> transparentColor) {
-  TPixelImage mask(frame.Width, frame.Height, Opaque(0));
+PixelImage GifFrameMask(const PixelImage& frame, std::optional<uint32_t> transparentColor) {
+  PixelImage mask(frame.Width, frame.Height, Opaque(0));
   if (!transparentColor) return mask;
   const uint32_t key = RgbOf(*transparentColor);
   for (size_t i = 0; i < frame.Pixels.size(); ++i)
@@ -27,7 +27,7 @@ TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> trans
   return mask;
 }
 
-int AddPictureToStrip(TImageList& strip, const StripPicture& picture) {
+int AddPictureToStrip(ImageList& strip, const StripPicture& picture) {
   const int before = strip.Count();
   // A wide picture gives an image per strip width; refuse one that would give more than a
   // package can store before cutting it.
@@ -51,13 +51,13 @@ int AddPictureToStrip(TImageList& strip, const StripPicture& picture) {
 }
 
 bool FitsStrip(const StripPicture& picture, int width, int height) {
-  const TPixelImage& image = picture.Image;
+  const PixelImage& image = picture.Image;
   if (picture.Kind == StripPictureKind::Icon) return image.Width >= width && image.Height >= height;
   return image.Height == height && image.Width >= width && image.Width % width == 0;
 }
 
-TPixelImage StripPictureArgb(const StripPicture& picture) {
-  TPixelImage image = picture.Image;
+PixelImage StripPictureArgb(const StripPicture& picture) {
+  PixelImage image = picture.Image;
   std::optional<uint32_t> key;
   if (picture.Kind == StripPictureKind::Bitmap) key = BottomLeftColor(image);
   if (picture.Kind == StripPictureKind::Gif) key = picture.TransparentColor;
@@ -110,7 +110,7 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   if (document.ChangesSuppressed() || document.IsClosing() || entry < 0 ||
       !document.CurrentRecord())
     return false;
-  const TvelXMLNode& record = *document.CurrentRecord();
+  const XmlNode& record = *document.CurrentRecord();
   if (PackageDocument::RecordImageIndex(record) == entry) return false;
   const RecordValues before = PackageDocument::StoredValues(record);
   document.WriteImageIndex(record, entry);
@@ -121,8 +121,8 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   return true;
 }
 
-TPixelImage StripImageBitmap(const TImageList& strip, int index) {
-  TPixelImage bitmap(strip.Width(), strip.Height(), Opaque(kSavedImageBackground));
+PixelImage StripImageBitmap(const ImageList& strip, int index) {
+  PixelImage bitmap(strip.Width(), strip.Height(), Opaque(kSavedImageBackground));
   strip.GetBitmap(index, bitmap);
   return bitmap;
 }
@@ -135,15 +135,15 @@ std::string SaveAllImageFileName(const std::string& folder, int n, char separato
   return folder + separator + number + ".bmp";
 }
 
-void WriteImageFile(const std::string& path, const TPixelImage& image, int bitsPerPixel) {
-  TBmpWriteOptions options;
+void WriteImageFile(const std::string& path, const PixelImage& image, int bitsPerPixel) {
+  BmpWriteOptions options;
   options.BitsPerPixel = bitsPerPixel;
-  TPixelImage opaque = image;
+  PixelImage opaque = image;
   for (uint32_t& pixel : opaque.Pixels) pixel = Opaque(pixel);
   fs::WritePictureFile(path, WriteBmp(opaque, options));
 }
 
-std::vector<std::string> SaveAllImages(const TImageList& strip, const std::string& folder,
+std::vector<std::string> SaveAllImages(const ImageList& strip, const std::string& folder,
                                        char separator) {
   std::vector<std::string> names;
   for (int n = 0; n < strip.Count(); ++n) {

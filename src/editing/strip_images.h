@@ -22,16 +22,16 @@ struct StripPicture {
   StripPictureKind Kind = StripPictureKind::Bitmap;
   // Icon, AlphaPicture: ARGB with the picture's alpha. Bitmap: opaque. Gif: frame 0's bitmap,
   // opaque, the transparent pixels in the transparent colour.
-  TPixelImage Image;
+  PixelImage Image;
   std::optional<uint32_t> TransparentColor;  // Gif: frame 0's, 0xRRGGBB
 };
 
 // The colour of the picture's bottom-left pixel (x 0, y height-1), 0xRRGGBB.
-uint32_t BottomLeftColor(const TPixelImage& image);
+uint32_t BottomLeftColor(const PixelImage& image);
 
 // The two-colour mask of a GIF frame: white exactly where the pixel has the transparent colour;
 // without one, no pixel is white.
-TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> transparentColor);
+PixelImage GifFrameMask(const PixelImage& frame, std::optional<uint32_t> transparentColor);
 
 // Adds the picture by the rule of its kind and returns how many images it added:
 //  - Icon: AddIcon (scaled to the strip's size, one image);
@@ -41,7 +41,7 @@ TPixelImage GifFrameMask(const TPixelImage& frame, std::optional<uint32_t> trans
 // Raises "Invalid image size" for a picture narrower or lower than the strip, and the image
 // list's room error, before anything is added, for one that would give more images or pixels
 // than a package can store.
-int AddPictureToStrip(TImageList& strip, const StripPicture& picture);
+int AddPictureToStrip(ImageList& strip, const StripPicture& picture);
 
 // True when the picture goes into a strip of width x height by its own rule: an icon at least
 // that large (AddIcon scales it down), any other picture exactly that high and as wide as a whole
@@ -50,13 +50,13 @@ int AddPictureToStrip(TImageList& strip, const StripPicture& picture);
 bool FitsStrip(const StripPicture& picture, int width, int height);
 // The picture with its transparency in the alpha, as AddPictureToStrip's rule of its kind would
 // let the background show: for bringing it to another size before it goes in.
-TPixelImage StripPictureArgb(const StripPicture& picture);
+PixelImage StripPictureArgb(const StripPicture& picture);
 
 // A record's image index after image `removed` left the strip: the removed one becomes -1,
 // higher ones move down by one, -1 stays.
 int RenumberedImageIndex(int index, int removed);
 
-// The image selector's entry to keep after the strip changed (ilEmotionsChange, step 1).
+// The image selector's entry to keep after the strip changed (StripViewsFollowStrip, step 1).
 // `entry`: the selector's selected entry (-1 none); `viewSelected`: the strip view's single
 // selected item (-1 when none or several).
 int AdjustedSelectorEntry(int entry, int viewSelected, int selectorCount, int stripCount);
@@ -74,12 +74,12 @@ StripImageRemoval TakeStripImage(PackageDocument& document, int k);
 // Returns the new index of every row, in row order.
 std::vector<int> RemoveStripImage(PackageDocument& document, int k);
 
-// ImageSelectorChange: the user picked selector entry `entry` for the current record. Returns
+// StaticImageChosen: the user picked selector entry `entry` for the current record. Returns
 // true when the record's ImageIndex changed (and the modified flag was set).
 bool AssignRecordImage(PackageDocument& document, int entry);
 
 // Strip image `index` drawn through its mask over RGB 254, 1, 254, the strip's size, opaque.
-TPixelImage StripImageBitmap(const TImageList& strip, int index);
+PixelImage StripImageBitmap(const ImageList& strip, int index);
 inline constexpr uint32_t kSavedImageBackground = 0xFE01FE;
 
 // The file of image n in Save all images: the folder, the separator and the index zero-padded
@@ -87,9 +87,9 @@ inline constexpr uint32_t kSavedImageBackground = 0xFE01FE;
 std::string SaveAllImageFileName(const std::string& folder, int n, char separator);
 
 // Writes a 24-bit bitmap file (Save image) or, for Save all, 32-bit ones; raises on failure.
-void WriteImageFile(const std::string& path, const TPixelImage& image, int bitsPerPixel);
+void WriteImageFile(const std::string& path, const PixelImage& image, int bitsPerPixel);
 // Save all images: one file per strip image; returns the names written.
-std::vector<std::string> SaveAllImages(const TImageList& strip, const std::string& folder,
+std::vector<std::string> SaveAllImages(const ImageList& strip, const std::string& folder,
                                        char separator);
 
 }  // namespace gp

@@ -22,8 +22,8 @@ QImage DecodeFirstFrame(std::string_view bytes) {
 
 }  // namespace
 
-void TGIFImage::LoadFromBytes(std::string_view bytes) {
-  gp::TGifInfo info = gp::WalkGif(bytes);
+void GifImage::LoadFromBytes(std::string_view bytes) {
+  gp::GifInfo info = gp::WalkGif(bytes);
   QImage frame0;
   if (!info.Frames.empty()) frame0 = DecodeFirstFrame(bytes);
   bytes_.assign(bytes.data(), bytes.size());
@@ -32,32 +32,32 @@ void TGIFImage::LoadFromBytes(std::string_view bytes) {
   if (info_.Frames.empty()) bytes_.clear();  // nothing to show and nothing worth storing
 }
 
-void TGIFImage::LoadFromFile(const std::string& path) {
+void GifImage::LoadFromFile(const std::string& path) {
   // No animated emoticon comes near the limit; a bigger file is not read into memory at all.
   LoadFromBytes(gp::fs::ReadWholeFile(path, kMaxGifFileBytes));
 }
 
-const std::string& TGIFImage::SaveToBytes() const {
+const std::string& GifImage::SaveToBytes() const {
   if (Empty()) throw gp::EGifError(gp::kNoGifData);
   return bytes_;
 }
 
-void TGIFImage::SaveToFile(const std::string& path) const {
+void GifImage::SaveToFile(const std::string& path) const {
   gp::fs::WritePictureFile(path, SaveToBytes());
 }
 
-void TGIFImage::Clear() {
+void GifImage::Clear() {
   bytes_.clear();
   info_ = {};
   frame0_ = {};
 }
 
-std::optional<uint32_t> TGIFImage::TransparentColor() const {
+std::optional<uint32_t> GifImage::TransparentColor() const {
   if (info_.Frames.empty()) return std::nullopt;
   return info_.Frames.front().TransparentColor;
 }
 
-QImage TGIFImage::Frame0Bitmap() const {
+QImage GifImage::Frame0Bitmap() const {
   if (frame0_.isNull()) return {};
   QImage bitmap = frame0_.convertToFormat(QImage::Format_RGB32);
   const auto key = TransparentColor();

@@ -1,5 +1,5 @@
 #pragma once
-// TGIFImage: a record's animated image. It keeps the GIF stream exactly as it was read, so that
+// GifImage: a record's animated image. It keeps the GIF stream exactly as it was read, so that
 // storing it into a record writes the file's own bytes, and decodes frame 0 once, at load, for
 // the size rule, the strip and the record list's thumbnail. Playing all frames is the animator's
 // business (QMovie over Bytes()).
@@ -12,7 +12,7 @@
 #include "platform/gif/gif_error.h"
 #include "platform/gif/gif_structure.h"
 
-class TGIFImage {
+class GifImage {
  public:
   static constexpr long long kMaxGifFileBytes = 64ll << 20;
 
@@ -33,7 +33,7 @@ class TGIFImage {
   int Width() const { return frame0_.width(); }
   int Height() const { return frame0_.height(); }
   int FrameCount() const { return static_cast<int>(info_.Frames.size()); }
-  const gp::TGifInfo& Info() const { return info_; }
+  const gp::GifInfo& Info() const { return info_; }
   const std::string& Bytes() const { return bytes_; }
 
   // Frame 0 with its transparency as alpha (ARGB32); null when empty.
@@ -46,6 +46,6 @@ class TGIFImage {
 
  private:
   std::string bytes_;
-  gp::TGifInfo info_;
+  gp::GifInfo info_;
   QImage frame0_;
 };

@@ -21,17 +21,17 @@ QImage ChooseIconImage(const std::vector<QImage>& images, int width, int height)
   return best ? *best : QImage();
 }
 
-TPixelImage ToPixelImage(const QImage& image) {
+PixelImage ToPixelImage(const QImage& image) {
   if (image.isNull()) return {};
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  TPixelImage out(argb.width(), argb.height());
+  PixelImage out(argb.width(), argb.height());
   for (int y = 0; y < argb.height(); ++y)
     std::memcpy(&out.Pixels[static_cast<size_t>(y) * out.Width], argb.constScanLine(y),
                 static_cast<size_t>(out.Width) * 4);
   return out;
 }
 
-QImage ToQImage(const TPixelImage& image) {
+QImage ToQImage(const PixelImage& image) {
   if (image.Empty()) return {};
   QImage out(image.Width, image.Height, QImage::Format_ARGB32);
   for (int y = 0; y < image.Height; ++y)

@@ -31,7 +31,7 @@ struct Picture {
 QImage ChooseIconImage(const std::vector<QImage>& images, int width, int height);
 
 // Straight-alpha conversions at the Qt edge.
-TPixelImage ToPixelImage(const QImage& image);
-QImage ToQImage(const TPixelImage& image);
+PixelImage ToPixelImage(const QImage& image);
+QImage ToQImage(const PixelImage& image);
 
 }  // namespace gp

@@ -1,5 +1,5 @@
 // Formats that Qt's image readers decode (with the image-formats plugins for Targa and TIFF),
-// and the GIF reader on TGIFImage.
+// and the GIF reader on GifImage.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -91,7 +91,7 @@ class GifReader : public PictureReader {
   // GIF is taken by its extension: a GIF named otherwise is not recognised.
   bool Recognises(std::string_view) const override { return false; }
   Picture Load(std::string_view bytes) const override {
-    TGIFImage gif;
+    GifImage gif;
     gif.LoadFromBytes(bytes);
     return Picture{PictureKind::Gif, gif.Frame0Bitmap(), gif.TransparentColor(), {}};
   }

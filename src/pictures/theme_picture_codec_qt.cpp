@@ -11,7 +11,7 @@ namespace gp {
 namespace {
 
 // Pixels of the colour lose their alpha: how Add Image masks bitmaps and GIF frames.
-TPixelImage WithoutColour(TPixelImage image, uint32_t rgb) {
+PixelImage WithoutColour(PixelImage image, uint32_t rgb) {
   for (uint32_t& pixel : image.Pixels)
     if (RgbOf(pixel) == RgbOf(rgb)) pixel = RgbOf(pixel);
   return image;
@@ -24,7 +24,7 @@ QtThemePictureCodec::QtThemePictureCodec()
 
 QtThemePictureCodec::~QtThemePictureCodec() = default;
 
-TPixelImage QtThemePictureCodec::Decode(std::string_view bytes, std::string_view extension) const {
+PixelImage QtThemePictureCodec::Decode(std::string_view bytes, std::string_view extension) const {
   const Picture picture = readers_->Load(bytes, extension);
   switch (picture.Kind) {
     case PictureKind::Icon: {
@@ -34,19 +34,19 @@ TPixelImage QtThemePictureCodec::Decode(std::string_view bytes, std::string_view
     case PictureKind::AlphaPicture:
       return ToPixelImage(picture.Image);
     case PictureKind::Bitmap: {
-      const TPixelImage image = ToPixelImage(picture.Image);
+      const PixelImage image = ToPixelImage(picture.Image);
       if (image.Empty()) return image;
       return WithoutColour(image, image.Pixel(0, image.Height - 1));
     }
     case PictureKind::Gif: {
-      const TPixelImage image = ToPixelImage(picture.Image);
+      const PixelImage image = ToPixelImage(picture.Image);
       return picture.TransparentColor ? WithoutColour(image, *picture.TransparentColor) : image;
     }
   }
   return {};
 }
 
-std::string QtThemePictureCodec::EncodePng(const TPixelImage& picture) const {
+std::string QtThemePictureCodec::EncodePng(const PixelImage& picture) const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

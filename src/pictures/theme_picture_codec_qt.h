@@ -16,8 +16,8 @@ class QtThemePictureCodec : public ThemePictureCodec {
   QtThemePictureCodec();
   ~QtThemePictureCodec() override;
 
-  TPixelImage Decode(std::string_view bytes, std::string_view extension) const override;
-  std::string EncodePng(const TPixelImage& picture) const override;
+  PixelImage Decode(std::string_view bytes, std::string_view extension) const override;
+  std::string EncodePng(const PixelImage& picture) const override;
 
  private:
   std::unique_ptr<PictureReaders> readers_;

@@ -16,7 +16,7 @@ namespace {
 
 // What one result points into, kept until the caller releases it.
 struct Held {
-  gp::TPixelImage Picture;
+  gp::PixelImage Picture;
   std::string Bytes;
   std::string Error;
 };
@@ -81,7 +81,7 @@ void Decode(const char* bytes, std::size_t size, const char* extension, std::siz
 
 void EncodePng(int width, int height, const std::uint32_t* pixels, GpThemePictureResult* result) {
   Answer(result, [&](Held& held) {
-    gp::TPixelImage picture(width, height);
+    gp::PixelImage picture(width, height);
     if (!picture.Empty()) picture.Pixels.assign(pixels, pixels + picture.Pixels.size());
     held.Bytes = Codec().EncodePng(picture);
   });

@@ -45,7 +45,7 @@ bool InAlphabet(unsigned char c) { return kTables.value[c] < 64; }
 
 }  // namespace
 
-int TBase64::Encode(std::string_view bytes, std::string& text) const {
+int Base64::Encode(std::string_view bytes, std::string& text) const {
   text.clear();
   const std::size_t n = bytes.size();
   if (n == 0) return kOk;
@@ -76,7 +76,7 @@ int TBase64::Encode(std::string_view bytes, std::string& text) const {
   return kOk;
 }
 
-std::string TBase64::StripInvalid(std::string_view text) {
+std::string Base64::StripInvalid(std::string_view text) {
   std::string out;
   out.resize(text.size());
   char* o = out.data();
@@ -96,25 +96,25 @@ int DecodeGroups(const unsigned char* in, std::size_t n, unsigned char*& out) {
   // Runs over the last group or two of a clean text, or over the rest of a damaged one.
   for (std::size_t i = 0; i < n; i += 4) {
     const unsigned char c1 = in[i], c2 = in[i + 1], c3 = in[i + 2], c4 = in[i + 3];
-    if (!InAlphabet(c1) || !InAlphabet(c2)) return TBase64::kInvalidCharacter;
+    if (!InAlphabet(c1) || !InAlphabet(c2)) return Base64::kInvalidCharacter;
     const unsigned w1 = kTables.value[c1], w2 = kTables.value[c2];
     *out++ = static_cast<unsigned char>(w1 << 2 | w2 >> 4);
     if (c3 == '=') {
-      if (i + 2 != n - 2) return TBase64::kMisplacedPadding;
-      if (c4 != '=') return TBase64::kBadPadding;
-      return TBase64::kOk;
+      if (i + 2 != n - 2) return Base64::kMisplacedPadding;
+      if (c4 != '=') return Base64::kBadPadding;
+      return Base64::kOk;
     }
-    if (!InAlphabet(c3)) return TBase64::kInvalidCharacter;
+    if (!InAlphabet(c3)) return Base64::kInvalidCharacter;
     const unsigned w3 = kTables.value[c3];
     *out++ = static_cast<unsigned char>(w2 << 4 | w3 >> 2);
     if (c4 == '=') {
-      if (i + 3 != n - 1) return TBase64::kMisplacedPadding;
-      return TBase64::kOk;
+      if (i + 3 != n - 1) return Base64::kMisplacedPadding;
+      return Base64::kOk;
     }
-    if (!InAlphabet(c4)) return TBase64::kInvalidCharacter;
+    if (!InAlphabet(c4)) return Base64::kInvalidCharacter;
     *out++ = static_cast<unsigned char>(w3 << 6 | kTables.value[c4]);
   }
-  return TBase64::kOk;
+  return Base64::kOk;
 }
 
 // The fast path: whole groups of four alphabet characters, which is all of a clean text but a
@@ -140,7 +140,7 @@ std::size_t DecodeCleanGroups(const unsigned char* in, std::size_t n, unsigned c
 
 }  // namespace
 
-int TBase64::Decode(std::string_view text, std::string& bytes) const {
+int Base64::Decode(std::string_view text, std::string& bytes) const {
   bytes.resize(MaxDecodedSize(text.size()));
   std::size_t size = 0;
   const int code = Decode(text, bytes.data(), size);
@@ -148,7 +148,7 @@ int TBase64::Decode(std::string_view text, std::string& bytes) const {
   return code;
 }
 
-int TBase64::Decode(std::string_view text, char* bytes, std::size_t& size) const {
+int Base64::Decode(std::string_view text, char* bytes, std::size_t& size) const {
   size = 0;
   if (text.empty()) return kOk;
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class TBase64 {
+class Base64 {
  public:
   static constexpr int kOk = 0;
   static constexpr int kValueTooLarge = 1;     // encoding; never occurs

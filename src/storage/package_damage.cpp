@@ -2,7 +2,7 @@
 
 #include "storage/base64.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 
@@ -32,13 +32,13 @@ std::string UnclosedSentence(const std::vector<std::string>& names) {
          " not closed at the end of the file (" + list + "): the file may be cut short.";
 }
 
-bool ImagesDecode(const TXMLDataBase& dataBase) {
-  const TvelXMLNode* images = dataBase.Lists()->FindChild(kImagesElement);
+bool ImagesDecode(const XmlDataFile& dataBase) {
+  const XmlNode* images = dataBase.Lists()->FindChild(kImagesElement);
   if (!images || images->Value().empty()) return true;
-  TBase64 codec;
+  Base64 codec;
   codec.IgnoreInvalid = true;
   std::string bytes;
-  return codec.Decode(images->Value(), bytes) == TBase64::kOk;
+  return codec.Decode(images->Value(), bytes) == Base64::kOk;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::string PackageDamage::DetailText() const {
   return text;
 }
 
-PackageDamage FindPackageDamage(const TXMLDataBase& dataBase, std::optional<bool> imagesDecode) {
+PackageDamage FindPackageDamage(const XmlDataFile& dataBase, std::optional<bool> imagesDecode) {
   PackageDamage damage;
   const std::vector<std::string>& added = dataBase.AddedTopLevel();
   damage.notAPackage = added.size() == 3;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class TXMLDataBase;
+class XmlDataFile;
 
 namespace gp {
 
@@ -31,7 +31,7 @@ struct PackageDamage {
 // elements left unclosed at the end, an images value that does not decode. A caller that has
 // decoded the images already says how that went in imagesDecode, which spares a second pass over
 // the package's largest value.
-PackageDamage FindPackageDamage(const TXMLDataBase& dataBase,
+PackageDamage FindPackageDamage(const XmlDataFile& dataBase,
                                 std::optional<bool> imagesDecode = std::nullopt);
 
 }  // namespace gp

@@ -11,7 +11,7 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   PackageContent content;
   if (options.stripFlags)
     content.strip.Recreate(kDefaultImageSize, kDefaultImageSize, *options.stripFlags);
-  content.dataBase = std::make_unique<TXMLDataBase>(fileName, kStandardSkeleton);
+  content.dataBase = std::make_unique<XmlDataFile>(fileName, kStandardSkeleton);
   ReadPackageSettings(*content.dataBase, content.settings, content.strip);
   content.settingsWidth = content.strip.Width();
   content.settingsHeight = content.strip.Height();
@@ -29,13 +29,13 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   return content;
 }
 
-void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std::string& fileName,
+void WritePackageFile(XmlDataFile& dataBase, const ImageList& strip, const std::string& fileName,
                       const PackageWriteOptions& options) {
   if (options.settings != nullptr) {
     WritePackageSettings(dataBase, *options.settings, strip);
   } else {
-    dataBase.WriteSetting(kImageWidthKey, TSettingValue(strip.Width()));
-    dataBase.WriteSetting(kImageHeightKey, TSettingValue(strip.Height()));
+    dataBase.WriteSetting(kImageWidthKey, SettingValue(strip.Width()));
+    dataBase.WriteSetting(kImageHeightKey, SettingValue(strip.Height()));
   }
   if (options.icons32) Write32BitIcons(dataBase, *options.icons32);
   WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement), options.storedStrip);
@@ -45,24 +45,23 @@ void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std
     dataBase.Save(fileName, options.backup);
 }
 
-std::string RecordChildValue(const TvelXMLNode& record, std::string_view name) {
-  const TvelXMLNode* child = record.FindChild(name);
+std::string RecordChildValue(const XmlNode& record, std::string_view name) {
+  const XmlNode* child = record.FindChild(name);
   return child != nullptr ? std::string(child->Value()) : std::string();
 }
 
-int RecordImageIndex(const TvelXMLNode& record) {
-  return ReadAttribute(record, kImageIndexAttribute, TSettingValue(-1)).ToIntDef(-1);
+int RecordImageIndex(const XmlNode& record) {
+  return ReadAttribute(record, kImageIndexAttribute, SettingValue(-1)).ToIntDef(-1);
 }
 
-RecordFields ReadRecordFields(const TvelXMLNode& record) {
+RecordFields ReadRecordFields(const XmlNode& record) {
   RecordFields fields;
   fields.name = record.Value();
   fields.expression = RecordChildValue(record, kExpressionElement);
   fields.pasteText = RecordChildValue(record, kPasteTextElement);
   fields.proto = RecordChildValue(record, kProtoElement);
   fields.imageIndex = RecordImageIndex(record);
-  if (const TvelXMLNode* image = record.FindChild(kImageElement))
-    fields.gif = ReadBinaryValue(*image);
+  if (const XmlNode* image = record.FindChild(kImageElement)) fields.gif = ReadBinaryValue(*image);
   return fields;
 }
 

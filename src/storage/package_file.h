@@ -12,22 +12,22 @@
 #include "platform/imagelist/image_list.h"
 #include "storage/package_damage.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 
 // What a package file holds, ready for use. The records point into dataBase's tree.
 struct PackageContent {
-  std::unique_ptr<TXMLDataBase> dataBase;
-  TPackageSettings settings;
+  std::unique_ptr<XmlDataFile> dataBase;
+  PackageSettings settings;
   // The image size the settings give (25 when missing or not a number), whatever the strip says.
   int settingsWidth = kDefaultImageSize;
   int settingsHeight = kDefaultImageSize;
   // Sized from the settings until a stored image-list stream replaces it.
-  TImageList strip;
+  ImageList strip;
   // The record elements under dataroot, in document order; each has its Proto child (unless not
   // asked for), as the editor's record list gives every record one.
-  std::vector<TvelXMLNode*> records;
+  std::vector<XmlNode*> records;
   // What the file holds that no package holds: the caller asks or warns, the reader does not.
   PackageDamage damage;
   // Filled in when asked for (PackageReadOptions::keepStoredStrip) and the stored strip can be
@@ -66,13 +66,13 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
 
 struct PackageWriteOptions {
   // Name, notes and author; when null the tree keeps the ones it has.
-  const TPackageSettings* settings = nullptr;
+  const PackageSettings* settings = nullptr;
   // The 32bit_Icons setting, written after the others; left as the tree has it when not given.
   std::optional<bool> icons32;
   // The previous file is kept under the name with extension ".bak".
   bool backup = true;
   // The text goes to the file in chunks while it is made instead of whole first
-  // (TXMLDataBase::SaveStreamed): a large write, such as a merge, then holds no copy of it.
+  // (XmlDataFile::SaveStreamed): a large write, such as a merge, then holds no copy of it.
   bool streamed = false;
   // The strip as it was read (PackageContent::storedStrip): left as it stands while unchanged.
   const StoredStrip* storedStrip = nullptr;
@@ -81,14 +81,14 @@ struct PackageWriteOptions {
 // Writes the settings, the strip's size and the strip itself into dataBase's tree, then saves it
 // as fileName (dataBase's own file when empty) as gp::fs::SaveFile does. Throws
 // gp::FileCreateError or gp::NoFileAssignedError; the file on disk is then as it was.
-void WritePackageFile(TXMLDataBase& dataBase, const TImageList& strip, const std::string& fileName,
+void WritePackageFile(XmlDataFile& dataBase, const ImageList& strip, const std::string& fileName,
                       const PackageWriteOptions& options);
 
 // The value of the record's child element `name`; empty when it has none.
-std::string RecordChildValue(const TvelXMLNode& record, std::string_view name);
+std::string RecordChildValue(const XmlNode& record, std::string_view name);
 
 // The ImageIndex attribute as an integer; -1 when missing or not an integer.
-int RecordImageIndex(const TvelXMLNode& record);
+int RecordImageIndex(const XmlNode& record);
 
 // One record's fields as stored (code-page bytes).
 struct RecordFields {
@@ -99,6 +99,6 @@ struct RecordFields {
   int imageIndex = -1;  // -1 when missing or not an integer
   std::string gif;      // the decoded bytes of the animated image; empty when none
 };
-RecordFields ReadRecordFields(const TvelXMLNode& record);
+RecordFields ReadRecordFields(const XmlNode& record);
 
 }  // namespace gp

@@ -10,7 +10,7 @@ namespace {
 
 // A size the image list refuses (zero, negative, huge) counts like one that is not a number: a
 // damaged setting must not keep the package from opening, and a stored strip brings its own size.
-void SetStripSide(TImageList& strip, void (TImageList::*set)(int), int side) {
+void SetStripSide(ImageList& strip, void (ImageList::*set)(int), int side) {
   try {
     (strip.*set)(side);
   } catch (const gp::EImageListError&) {
@@ -20,22 +20,21 @@ void SetStripSide(TImageList& strip, void (TImageList::*set)(int), int side) {
 
 }  // namespace
 
-void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
-                         TImageList& strip) {
+void ReadPackageSettings(const XmlDataFile& dataBase, PackageSettings& settings, ImageList& strip) {
   settings.Name =
       dataBase.ReadSetting(gp::kDataBaseNameKey, std::string(gp::kDefaultPackageName)).Text();
   settings.Notes = dataBase.ReadSetting(gp::kDataBaseNotesKey, std::string()).Text();
   settings.Author = dataBase.ReadSetting(gp::kPackageAuthorKey, std::string()).Text();
-  SetStripSide(strip, &TImageList::SetWidth,
+  SetStripSide(strip, &ImageList::SetWidth,
                dataBase.ReadSetting(gp::kImageWidthKey, gp::kDefaultImageSize)
                    .ToIntDef(gp::kDefaultImageSize));
-  SetStripSide(strip, &TImageList::SetHeight,
+  SetStripSide(strip, &ImageList::SetHeight,
                dataBase.ReadSetting(gp::kImageHeightKey, gp::kDefaultImageSize)
                    .ToIntDef(gp::kDefaultImageSize));
 }
 
-void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,
-                          const TImageList& strip) {
+void WritePackageSettings(XmlDataFile& dataBase, const PackageSettings& settings,
+                          const ImageList& strip) {
   dataBase.WriteSetting(gp::kDataBaseNameKey, settings.Name);
   dataBase.WriteSetting(gp::kDataBaseNotesKey, settings.Notes);
   dataBase.WriteSetting(gp::kPackageAuthorKey, settings.Author);
@@ -55,30 +54,30 @@ bool IsEncodingOf(std::string_view text, std::string_view bytes) {
   if (rest == 0) return text.empty() || text.back() != '=';
   const std::string_view last = text.substr(text.size() - 4);
   std::string bits;
-  TBase64().Encode(bytes.substr(bytes.size() - rest), bits);
+  Base64().Encode(bytes.substr(bytes.size() - rest), bits);
   return last == bits;
 }
 
 // A strip's bytes as the lenient decoder makes them, in a buffer not zero-filled first: the decoder
 // writes every byte that is read afterwards, and the strip is the largest value a package holds.
-struct TDecodedStrip {
+struct DecodedStrip {
   std::unique_ptr<char[]> Data;
   std::size_t Size = 0;
   bool Decoded = true;
-  explicit TDecodedStrip(std::string_view text)
-      : Data(std::make_unique_for_overwrite<char[]>(TBase64::MaxDecodedSize(text.size()))) {
-    Decoded = TBase64().Decode(text, Data.get(), Size) == TBase64::kOk;
+  explicit DecodedStrip(std::string_view text)
+      : Data(std::make_unique_for_overwrite<char[]>(Base64::MaxDecodedSize(text.size()))) {
+    Decoded = Base64().Decode(text, Data.get(), Size) == Base64::kOk;
   }
   std::string_view Bytes() const { return {Data.get(), Size}; }
 };
 
 }  // namespace
 
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored,
+bool ReadImageStrip(ImageList& strip, const XmlNode& images, gp::StoredStrip* stored,
                     bool makeImages) {
   if (stored) *stored = {};
   strip.Clear();
-  const TDecodedStrip value(images.Value());
+  const DecodedStrip value(images.Value());
   const bool decoded = value.Decoded;
   const std::string_view bytes = value.Bytes();
   if (bytes.empty()) return decoded;
@@ -101,9 +100,9 @@ bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStri
   return decoded;
 }
 
-bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip, gp::StoredStrip* stored,
+bool ReadPackageImageStrip(XmlDataFile& dataBase, ImageList& strip, gp::StoredStrip* stored,
                            bool makeImages) {
-  const TvelXMLNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
+  const XmlNode& images = *GetOrAddChild(*dataBase.Lists(), gp::kImagesElement);
   try {
     return ReadImageStrip(strip, images, stored, makeImages);
   } catch (const gp::EImageListMemoryError& e) {
@@ -113,7 +112,7 @@ bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip, gp::Stored
   }
 }
 
-void WriteImageStrip(const TImageList& strip, TvelXMLNode& images, const gp::StoredStrip* stored) {
+void WriteImageStrip(const ImageList& strip, XmlNode& images, const gp::StoredStrip* stored) {
   if (stored && stored->stamp != 0 && stored->stamp == strip.ChangeStamp() && images.CData() &&
       images.Value().data() == stored->text.data() && images.Value().size() == stored->text.size())
     return;
@@ -124,33 +123,33 @@ void WriteImageStrip(const TImageList& strip, TvelXMLNode& images, const gp::Sto
 
 namespace gp {
 
-std::string ReadBinaryValue(const TvelXMLNode& element) {
+std::string ReadBinaryValue(const XmlNode& element) {
   std::string bytes;
   if (element.Value().empty()) return bytes;
-  TBase64 codec;
+  Base64 codec;
   codec.IgnoreInvalid = true;
   // Whatever decoded before a fault is used; the code itself does not matter here.
   codec.Decode(element.Value(), bytes);
   return bytes;
 }
 
-void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes) {
+void WriteBinaryValue(XmlNode& element, std::string_view bytes) {
   element.SetValue(std::string());
   if (bytes.empty()) return;
-  TBase64 codec;
+  Base64 codec;
   std::string text;
   codec.Encode(bytes, text);
   element.SetCData(true);
   element.SetValue(std::move(text));
 }
 
-bool Read32BitIcons(const TXMLDataBase& dataBase) {
-  TSettingValue value;
+bool Read32BitIcons(const XmlDataFile& dataBase) {
+  SettingValue value;
   if (!dataBase.FindSetting(k32BitIconsKey, value)) return false;
   return TextToBoolDef(value.Text(), false);
 }
 
-void Write32BitIcons(TXMLDataBase& dataBase, bool value) {
+void Write32BitIcons(XmlDataFile& dataBase, bool value) {
   dataBase.WriteSetting(k32BitIconsKey, value);
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
-class TImageList;
+class ImageList;
 
 namespace gp {
 
@@ -42,7 +42,7 @@ inline constexpr std::string_view kPackageExtension = ".xgp";
 
 }  // namespace gp
 
-struct TPackageSettings {
+struct PackageSettings {
   std::string Name;
   std::string Notes;
   std::string Author;
@@ -51,11 +51,10 @@ struct TPackageSettings {
 // Name (default "unnamed"), notes, author, and the strip's width and height (25 when missing,
 // not an integer, or a size the image list refuses). Setting the strip's size empties it, so
 // call this before ReadImageStrip.
-void ReadPackageSettings(const TXMLDataBase& dataBase, TPackageSettings& settings,
-                         TImageList& strip);
+void ReadPackageSettings(const XmlDataFile& dataBase, PackageSettings& settings, ImageList& strip);
 // DataBaseName, DataBaseNotes, PackageAuthor, ImageWidth, ImageHeight, in this order.
-void WritePackageSettings(TXMLDataBase& dataBase, const TPackageSettings& settings,
-                          const TImageList& strip);
+void WritePackageSettings(XmlDataFile& dataBase, const PackageSettings& settings,
+                          const ImageList& strip);
 
 namespace gp {
 
@@ -76,28 +75,28 @@ struct StoredStrip {
 // writing of the stream) and fills stored in when it would, else leaves it empty. Without
 // makeImages (and with stored), a strip that is kept is not made into images: it gets the
 // stream's size and colour depth and no images, for a caller that only writes it back.
-bool ReadImageStrip(TImageList& strip, const TvelXMLNode& images, gp::StoredStrip* stored = nullptr,
+bool ReadImageStrip(ImageList& strip, const XmlNode& images, gp::StoredStrip* stored = nullptr,
                     bool makeImages = true);
 // ReadImageStrip from the package's lists/images, which is added empty when missing. Running out
 // of memory raises gp::OutOfMemoryError naming the package's file and how large its strip is.
-bool ReadPackageImageStrip(TXMLDataBase& dataBase, TImageList& strip,
+bool ReadPackageImageStrip(XmlDataFile& dataBase, ImageList& strip,
                            gp::StoredStrip* stored = nullptr, bool makeImages = true);
 // Stores strip's image-list stream as a CDATA Base64 value; an empty strip leaves images empty.
 // Nothing is done when stored says images already holds what that would store.
-void WriteImageStrip(const TImageList& strip, TvelXMLNode& images,
+void WriteImageStrip(const ImageList& strip, XmlNode& images,
                      const gp::StoredStrip* stored = nullptr);
 
 namespace gp {
 
 // The bytes of a binary value (an Image or images element): its Base64 decoded with invalid
 // characters ignored; whatever decoded before a fault is kept; empty when there is none.
-std::string ReadBinaryValue(const TvelXMLNode& element);
+std::string ReadBinaryValue(const XmlNode& element);
 // Stores bytes as a CDATA Base64 value; empty bytes make the value empty (CData left unchanged).
-void WriteBinaryValue(TvelXMLNode& element, std::string_view bytes);
+void WriteBinaryValue(XmlNode& element, std::string_view bytes);
 
 // The 32bit_Icons setting: "True"/"False" in any letter case or a number (zero is false);
 // false when missing or unreadable.
-bool Read32BitIcons(const TXMLDataBase& dataBase);
-void Write32BitIcons(TXMLDataBase& dataBase, bool value);
+bool Read32BitIcons(const XmlDataFile& dataBase);
+void Write32BitIcons(XmlDataFile& dataBase, bool value);
 
 }  // namespace gp

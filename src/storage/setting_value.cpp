@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstddef>
 
-std::string TSettingValue::Text() const {
+std::string SettingValue::Text() const {
   switch (kind_) {
     case Kind::Empty:
       return {};
@@ -17,22 +17,22 @@ std::string TSettingValue::Text() const {
   return {};
 }
 
-std::int32_t TSettingValue::ToIntDef(std::int32_t def) const {
+std::int32_t SettingValue::ToIntDef(std::int32_t def) const {
   if (kind_ == Kind::Int) return int_;
   if (kind_ == Kind::Text) return gp::TextToIntDef(text_, def);
   return def;
 }
 
-bool operator==(const TSettingValue& a, const TSettingValue& b) {
+bool operator==(const SettingValue& a, const SettingValue& b) {
   if (a.kind_ != b.kind_) return false;
   switch (a.kind_) {
-    case TSettingValue::Kind::Empty:
+    case SettingValue::Kind::Empty:
       return true;
-    case TSettingValue::Kind::Text:
+    case SettingValue::Kind::Text:
       return a.text_ == b.text_;
-    case TSettingValue::Kind::Int:
+    case SettingValue::Kind::Int:
       return a.int_ == b.int_;
-    case TSettingValue::Kind::Bool:
+    case SettingValue::Kind::Bool:
       return a.bool_ == b.bool_;
   }
   return false;

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-class TSettingValue {
+class SettingValue {
  public:
   enum class Kind { Empty, Text, Int, Bool };
 
-  TSettingValue() = default;
-  TSettingValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
-  TSettingValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
-  TSettingValue(const char* text) : kind_(Kind::Text), text_(text) {}
-  TSettingValue(std::int32_t value) : kind_(Kind::Int), int_(value) {}
-  TSettingValue(bool value) : kind_(Kind::Bool), bool_(value) {}
+  SettingValue() = default;
+  SettingValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
+  SettingValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
+  SettingValue(const char* text) : kind_(Kind::Text), text_(text) {}
+  SettingValue(std::int32_t value) : kind_(Kind::Int), int_(value) {}
+  SettingValue(bool value) : kind_(Kind::Bool), bool_(value) {}
 
   Kind GetKind() const { return kind_; }
   bool IsEmpty() const { return kind_ == Kind::Empty; }
@@ -38,7 +38,7 @@ class TSettingValue {
   std::int32_t ToIntDef(std::int32_t def) const;
 
   // Same kind and same payload.
-  friend bool operator==(const TSettingValue& a, const TSettingValue& b);
+  friend bool operator==(const SettingValue& a, const SettingValue& b);
 
  private:
   Kind kind_ = Kind::Empty;

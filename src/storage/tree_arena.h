@@ -3,7 +3,7 @@
 // values read from a text are views into that text, which the arena keeps.
 //
 // Ownership: an arena is counted. A tree (or a node made on its own) holds one count; so does
-// every detached subtree handed out (TvelXMLNode::TakeChild). When a node of one arena is placed
+// every detached subtree handed out (XmlNode::TakeChild). When a node of one arena is placed
 // under a node of another, the two arenas join into one group that lives as long as any count on
 // either remains: a node moved between trees stays valid in its new tree, whatever happens to the
 // old one. Counting is thread-safe; the nodes of one group are used by one thread at a time.

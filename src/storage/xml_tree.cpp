@@ -274,14 +274,14 @@ void AppendCDataValue(SizeEstimate& out, std::string_view v) { out.size += v.siz
 
 // Writes the start of a node; true when it has a body (value or children) and needs a closing tag.
 template <typename Out>
-bool AppendOpening(Out& out, const TvelXMLNode& node, int level) {
+bool AppendOpening(Out& out, const XmlNode& node, int level) {
   const std::string_view name = node.Name();
   std::string number;
   AppendIndent(out, level);
   out.push_back('<');
   if (NeedsBlankBefore(name)) out.push_back(' ');
   out.append(name);
-  for (const TvelXMLAttribute* attribute : node.Attributes()) {
+  for (const XmlAttribute* attribute : node.Attributes()) {
     out.push_back(' ');
     out.append(attribute->Name());
     out.append("=\"");
@@ -308,7 +308,7 @@ bool AppendOpening(Out& out, const TvelXMLNode& node, int level) {
 }
 
 template <typename Out>
-void AppendClosing(Out& out, const TvelXMLNode& node, int level) {
+void AppendClosing(Out& out, const XmlNode& node, int level) {
   AppendIndent(out, level);
   out.append("</");
   out.append(node.Name());
@@ -317,25 +317,25 @@ void AppendClosing(Out& out, const TvelXMLNode& node, int level) {
 
 }  // namespace
 
-// --- TvelXMLAttribute -------------------------------------------------------------------------
+// --- XmlAttribute -------------------------------------------------------------------------
 
 using gp::detail::TreeArena;
 
-TSettingValue TvelXMLAttribute::Value() const {
+SettingValue XmlAttribute::Value() const {
   switch (kind_) {
-    case TSettingValue::Kind::Empty:
+    case SettingValue::Kind::Empty:
       return {};
-    case TSettingValue::Kind::Int:
-      return TSettingValue(int_);
-    case TSettingValue::Kind::Bool:
-      return TSettingValue(int_ != 0);
-    case TSettingValue::Kind::Text:
+    case SettingValue::Kind::Int:
+      return SettingValue(int_);
+    case SettingValue::Kind::Bool:
+      return SettingValue(int_ != 0);
+    case SettingValue::Kind::Text:
       break;
   }
-  return TSettingValue(TextView());
+  return SettingValue(TextView());
 }
 
-void TvelXMLAttribute::SetValue(const TSettingValue& value) {
+void XmlAttribute::SetValue(const SettingValue& value) {
   kind_ = value.GetKind();
   int_ = value.IsBool() ? value.AsBool() : value.AsInt();
   const std::string_view text =
@@ -345,13 +345,13 @@ void TvelXMLAttribute::SetValue(const TSettingValue& value) {
   textSize_ = static_cast<std::uint32_t>(kept.size());
 }
 
-std::string_view TvelXMLAttribute::ValueText(std::string& scratch) const {
-  if (kind_ == TSettingValue::Kind::Text) return TextView();
+std::string_view XmlAttribute::ValueText(std::string& scratch) const {
+  if (kind_ == SettingValue::Kind::Text) return TextView();
   scratch = Value().Text();
   return scratch;
 }
 
-std::string TvelXMLAttribute::AttributeText() const {
+std::string XmlAttribute::AttributeText() const {
   std::string scratch;
   std::string text = " ";
   text.append(Name());
@@ -361,37 +361,37 @@ std::string TvelXMLAttribute::AttributeText() const {
   return text;
 }
 
-// --- TvelXMLNode ------------------------------------------------------------------------------
+// --- XmlNode ------------------------------------------------------------------------------
 
-TvelXMLNode::TvelXMLNode(std::string_view name, TvelXMLNode* parent, const TSettingValue& value)
+XmlNode::XmlNode(std::string_view name, XmlNode* parent, const SettingValue& value)
     : parent_(parent), arena_(TreeArena::Create()), flags_(kHoldsArena) {
   SetName(name);
   SetValue(value);
 }
 
-TvelXMLNode::~TvelXMLNode() {
+XmlNode::~XmlNode() {
   if (flags_ & kHoldsArena) TreeArena::Release(arena_);
 }
 
-void TvelXMLNode::operator delete(TvelXMLNode* node, std::destroying_delete_t) noexcept {
+void XmlNode::operator delete(XmlNode* node, std::destroying_delete_t) noexcept {
   if (node->flags_ & kInArena) {
     // A handle to a detached subtree: its memory goes with its arena.
     TreeArena::Release(node->arena_);
     return;
   }
   if (node->flags_ & kTree) {
-    TvelXMLTree* tree = static_cast<TvelXMLTree*>(node);
-    tree->~TvelXMLTree();
+    XmlTree* tree = static_cast<XmlTree*>(node);
+    tree->~XmlTree();
     ::operator delete(tree);
     return;
   }
-  node->~TvelXMLNode();
+  node->~XmlNode();
   ::operator delete(node);
 }
 
-TreeArena& TvelXMLNode::Arena() const { return *TreeArena::Group(arena_); }
+TreeArena& XmlNode::Arena() const { return *TreeArena::Group(arena_); }
 
-void TvelXMLNode::ResetArena() {
+void XmlNode::ResetArena() {
   TreeArena* old = arena_;
   arena_ = TreeArena::Create();
   children_ = nullptr;
@@ -404,8 +404,8 @@ void TvelXMLNode::ResetArena() {
   TreeArena::Release(old);
 }
 
-TvelXMLNode* TvelXMLNode::NewInArena(TreeArena& arena, std::string_view name, TvelXMLNode* parent) {
-  return ::new (arena.Allocate(sizeof(TvelXMLNode))) TvelXMLNode(ArenaTag{}, &arena, name, parent);
+XmlNode* XmlNode::NewInArena(TreeArena& arena, std::string_view name, XmlNode* parent) {
+  return ::new (arena.Allocate(sizeof(XmlNode))) XmlNode(ArenaTag{}, &arena, name, parent);
 }
 
 namespace {
@@ -429,7 +429,7 @@ std::size_t AttributeCapacity(std::size_t count) {
 }
 }  // namespace
 
-void TvelXMLNode::PushChild(TvelXMLNode* child) {
+void XmlNode::PushChild(XmlNode* child) {
   if (childCount_ == childCapacity_) {
     const std::size_t capacity = childCapacity_ == 0 ? 4 : std::size_t{childCapacity_} * 2;
     children_ = Grow(Arena(), children_, childCount_, childCapacity_, capacity);
@@ -438,7 +438,7 @@ void TvelXMLNode::PushChild(TvelXMLNode* child) {
   children_[childCount_++] = child;
 }
 
-void TvelXMLNode::PushAttribute(TvelXMLAttribute* attribute) {
+void XmlNode::PushAttribute(XmlAttribute* attribute) {
   const std::size_t capacity = AttributeCapacity(attributeCount_);
   if (attributeCount_ == capacity)
     attributes_ = Grow(Arena(), attributes_, attributeCount_, capacity,
@@ -446,18 +446,18 @@ void TvelXMLNode::PushAttribute(TvelXMLAttribute* attribute) {
   attributes_[attributeCount_++] = attribute;
 }
 
-void TvelXMLNode::SetName(std::string_view name) {
+void XmlNode::SetName(std::string_view name) {
   const std::string_view kept = Arena().Keep(name);
   name_ = kept.data();
   nameSize_ = static_cast<std::uint32_t>(kept.size());
 }
 
-void TvelXMLNode::SetValueView(std::string_view text) {
+void XmlNode::SetValueView(std::string_view text) {
   value_ = text.data();
   valueSize_ = static_cast<std::uint32_t>(text.size());
 }
 
-void TvelXMLNode::SetValue(const TSettingValue& value) {
+void XmlNode::SetValue(const SettingValue& value) {
   std::string formatted;
   std::string_view text;
   if (value.IsText()) {
@@ -481,13 +481,13 @@ void TvelXMLNode::SetValue(const TSettingValue& value) {
   if (old) TreeArena::FreeLarge(old);
 }
 
-TvelXMLNode::ConstChildList TvelXMLNode::Children() const {
-  const TvelXMLNode* const* children = children_;
+XmlNode::ConstChildList XmlNode::Children() const {
+  const XmlNode* const* children = children_;
   return {children, childCount_};
 }
 
-TvelXMLNode::ConstAttributeList TvelXMLNode::Attributes() const {
-  const TvelXMLAttribute* const* attributes = attributes_;
+XmlNode::ConstAttributeList XmlNode::Attributes() const {
+  const XmlAttribute* const* attributes = attributes_;
   return {attributes, attributeCount_};
 }
 
@@ -504,70 +504,68 @@ Item* FindNamed(List items, std::string_view name) {
 
 }  // namespace
 
-TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) {
-  return FindNamed<TvelXMLNode>(Children(), name);
+XmlNode* XmlNode::FindChild(std::string_view name) { return FindNamed<XmlNode>(Children(), name); }
+
+const XmlNode* XmlNode::FindChild(std::string_view name) const {
+  return FindNamed<const XmlNode>(Children(), name);
 }
 
-const TvelXMLNode* TvelXMLNode::FindChild(std::string_view name) const {
-  return FindNamed<const TvelXMLNode>(Children(), name);
+XmlAttribute* XmlNode::FindAttribute(std::string_view name) {
+  return FindNamed<XmlAttribute>(Attributes(), name);
 }
 
-TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) {
-  return FindNamed<TvelXMLAttribute>(Attributes(), name);
+const XmlAttribute* XmlNode::FindAttribute(std::string_view name) const {
+  return FindNamed<const XmlAttribute>(Attributes(), name);
 }
 
-const TvelXMLAttribute* TvelXMLNode::FindAttribute(std::string_view name) const {
-  return FindNamed<const TvelXMLAttribute>(Attributes(), name);
-}
-
-TvelXMLNode* TvelXMLNode::AddChild(std::string_view name, const TSettingValue& value) {
+XmlNode* XmlNode::AddChild(std::string_view name, const SettingValue& value) {
   TreeArena& arena = Arena();
-  TvelXMLNode* child = NewInArena(arena, arena.Keep(name), this);
+  XmlNode* child = NewInArena(arena, arena.Keep(name), this);
   child->SetValue(value);
   PushChild(child);
   return child;
 }
 
-TvelXMLAttribute* TvelXMLNode::AddAttribute(std::string_view name, const TSettingValue& value) {
+XmlAttribute* XmlNode::AddAttribute(std::string_view name, const SettingValue& value) {
   TreeArena& arena = Arena();
   auto* attribute =
-      new (arena.Allocate(sizeof(TvelXMLAttribute))) TvelXMLAttribute(*this, arena.Keep(name));
+      new (arena.Allocate(sizeof(XmlAttribute))) XmlAttribute(*this, arena.Keep(name));
   attribute->SetValue(value);
   PushAttribute(attribute);
   return attribute;
 }
 
-void TvelXMLNode::DeleteChildren() { childCount_ = 0; }
+void XmlNode::DeleteChildren() { childCount_ = 0; }
 
-void TvelXMLNode::DeleteAttributes() {
+void XmlNode::DeleteAttributes() {
   // The array's capacity follows from its count: with no count, no array.
   attributes_ = nullptr;
   attributeCount_ = 0;
 }
 
-bool TvelXMLNode::DeleteAttribute(std::string_view name) {
+bool XmlNode::DeleteAttribute(std::string_view name) {
   for (std::uint32_t i = 0; i < attributeCount_; ++i) {
     if (attributes_[i]->Name() != name) continue;
     std::memmove(attributes_ + i, attributes_ + i + 1,
-                 (attributeCount_ - i - 1) * sizeof(TvelXMLAttribute*));
+                 (attributeCount_ - i - 1) * sizeof(XmlAttribute*));
     --attributeCount_;
     return true;
   }
   return false;
 }
 
-int TvelXMLNode::IndexOf(const TvelXMLNode* child) const {
+int XmlNode::IndexOf(const XmlNode* child) const {
   for (std::uint32_t i = 0; i < childCount_; ++i)
     if (children_[i] == child) return static_cast<int>(i);
   return -1;
 }
 
-TvelXMLNode* TvelXMLNode::AppendChild(std::unique_ptr<TvelXMLNode> node) {
+XmlNode* XmlNode::AppendChild(std::unique_ptr<XmlNode> node) {
   return InsertChild(childCount_, std::move(node));
 }
 
-TvelXMLNode* TvelXMLNode::Adopt(std::unique_ptr<TvelXMLNode> node) {
-  TvelXMLNode* n = node.release();
+XmlNode* XmlNode::Adopt(std::unique_ptr<XmlNode> node) {
+  XmlNode* n = node.release();
   TreeArena::Join(arena_, n->arena_);
   if (n->flags_ & kInArena) {
     // The handle's count: the joined group is held by this node's tree from now on.
@@ -581,36 +579,36 @@ TvelXMLNode* TvelXMLNode::Adopt(std::unique_ptr<TvelXMLNode> node) {
   return n;
 }
 
-TvelXMLNode* TvelXMLNode::InsertChild(std::size_t index, std::unique_ptr<TvelXMLNode> node) {
+XmlNode* XmlNode::InsertChild(std::size_t index, std::unique_ptr<XmlNode> node) {
   if (!node) return nullptr;
-  TvelXMLNode* n = Adopt(std::move(node));
+  XmlNode* n = Adopt(std::move(node));
   n->parent_ = this;
   PushChild(n);
   index = std::min<std::size_t>(index, childCount_ - 1u);
   std::memmove(children_ + index + 1, children_ + index,
-               (childCount_ - 1u - index) * sizeof(TvelXMLNode*));
+               (childCount_ - 1u - index) * sizeof(XmlNode*));
   children_[index] = n;
   return n;
 }
 
-std::unique_ptr<TvelXMLNode> TvelXMLNode::TakeChild(const TvelXMLNode* which) {
+std::unique_ptr<XmlNode> XmlNode::TakeChild(const XmlNode* which) {
   const int i = IndexOf(which);
   if (i < 0) return nullptr;
   const auto at = static_cast<std::size_t>(i);
   // The child as this node holds it, writable: a node that may change its children may hand
   // them over.
-  TvelXMLNode* child = children_[at];
-  std::memmove(children_ + at, children_ + at + 1, (childCount_ - at - 1) * sizeof(TvelXMLNode*));
+  XmlNode* child = children_[at];
+  std::memmove(children_ + at, children_ + at + 1, (childCount_ - at - 1) * sizeof(XmlNode*));
   --childCount_;
   child->parent_ = nullptr;
   TreeArena::Retain(child->arena_);
-  return std::unique_ptr<TvelXMLNode>(child);
+  return std::unique_ptr<XmlNode>(child);
 }
 
-TvelXMLNode::NodeList TvelXMLNode::TakeChildren() {
+XmlNode::NodeList XmlNode::TakeChildren() {
   NodeList taken;
   taken.reserve(childCount_);
-  for (TvelXMLNode* child : Children()) {
+  for (XmlNode* child : Children()) {
     child->parent_ = nullptr;
     TreeArena::Retain(child->arena_);
     taken.emplace_back(child);
@@ -619,18 +617,18 @@ TvelXMLNode::NodeList TvelXMLNode::TakeChildren() {
   return taken;
 }
 
-bool TvelXMLNode::DeleteChild(const TvelXMLNode* child) { return TakeChild(child) != nullptr; }
+bool XmlNode::DeleteChild(const XmlNode* child) { return TakeChild(child) != nullptr; }
 
-TvelXMLNode* TvelXMLNode::MoveToPositionOf(TvelXMLNode* target) {
+XmlNode* XmlNode::MoveToPositionOf(XmlNode* target) {
   if (!target || !target->parent_ || !parent_) return nullptr;
-  TvelXMLNode* targetParent = target->parent_;
+  XmlNode* targetParent = target->parent_;
   // Moving a node below itself would cut its subtree off the tree.
-  for (const TvelXMLNode* n = targetParent; n; n = n->parent_)
+  for (const XmlNode* n = targetParent; n; n = n->parent_)
     if (n == this) return nullptr;
   const int i = parent_->IndexOf(this);
   const int j = targetParent->IndexOf(target);
   if (i < 0 || j < 0) return nullptr;
-  std::unique_ptr<TvelXMLNode> self = parent_->TakeChild(this);
+  std::unique_ptr<XmlNode> self = parent_->TakeChild(this);
   targetParent->InsertChild(static_cast<std::size_t>(j), std::move(self));
   return this;
 }
@@ -639,9 +637,9 @@ namespace {
 
 // An explicit stack instead of recursion: files can nest as deep as they like.
 template <typename Out>
-void WriteNode(Out& out, const TvelXMLNode& top, int level) {
+void WriteNode(Out& out, const XmlNode& top, int level) {
   struct Frame {
-    const TvelXMLNode* node;
+    const XmlNode* node;
     std::size_t next;
   };
   if (!AppendOpening(out, top, level)) return;
@@ -651,7 +649,7 @@ void WriteNode(Out& out, const TvelXMLNode& top, int level) {
     const int depth = level + static_cast<int>(stack.size()) - 1;
     Frame& frame = stack.back();
     if (frame.next < frame.node->ChildCount()) {
-      const TvelXMLNode* child = frame.node->Child(frame.next++);
+      const XmlNode* child = frame.node->Child(frame.next++);
       if (AppendOpening(out, *child, depth + 1)) stack.push_back({child, 0});
     } else {
       AppendClosing(out, *frame.node, depth);
@@ -662,11 +660,9 @@ void WriteNode(Out& out, const TvelXMLNode& top, int level) {
 
 }  // namespace
 
-void TvelXMLNode::AppendNodeText(std::string& out, int level) const {
-  WriteNode(out, *this, level);
-}
+void XmlNode::AppendNodeText(std::string& out, int level) const { WriteNode(out, *this, level); }
 
-std::string TvelXMLNode::NodeText(int level) const {
+std::string XmlNode::NodeText(int level) const {
   SizeEstimate size;
   WriteNode(size, *this, level);
   std::string out;
@@ -675,19 +671,19 @@ std::string TvelXMLNode::NodeText(int level) const {
   return out;
 }
 
-std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
-  auto copyShallow = [](const TvelXMLNode& from, TvelXMLNode& to) {
+std::unique_ptr<XmlNode> CloneNode(const XmlNode& source) {
+  auto copyShallow = [](const XmlNode& from, XmlNode& to) {
     for (const auto& attribute : from.Attributes())
       to.AddAttribute(attribute->Name(), attribute->Value());
   };
-  auto root = std::make_unique<TvelXMLNode>(source.Name(), nullptr, source.Value());
+  auto root = std::make_unique<XmlNode>(source.Name(), nullptr, source.Value());
   copyShallow(source, *root);
-  std::vector<std::pair<const TvelXMLNode*, TvelXMLNode*>> pending{{&source, root.get()}};
+  std::vector<std::pair<const XmlNode*, XmlNode*>> pending{{&source, root.get()}};
   while (!pending.empty()) {
     const auto [from, to] = pending.back();
     pending.pop_back();
     for (const auto& child : from->Children()) {
-      TvelXMLNode* copy = to->AddChild(child->Name(), child->Value());
+      XmlNode* copy = to->AddChild(child->Name(), child->Value());
       copyShallow(*child, *copy);
       pending.emplace_back(child, copy);
     }
@@ -695,30 +691,30 @@ std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source) {
   return root;
 }
 
-// --- TvelXMLTree ------------------------------------------------------------------------------
+// --- XmlTree ------------------------------------------------------------------------------
 
-TvelXMLTree::TvelXMLTree(std::string_view name, TvelXMLNode* parent, const TSettingValue& value)
-    : TvelXMLNode(name, parent, value) {
+XmlTree::XmlTree(std::string_view name, XmlNode* parent, const SettingValue& value)
+    : XmlNode(name, parent, value) {
   MarkAsTree();
 }
 
-std::string TvelXMLTree::GetText() const {
+std::string XmlTree::GetText() const {
   // Measured first, then written into one allocation of that size: a package's text is tens of
   // megabytes, which a growing string would copy over and over.
   SizeEstimate size;
-  for (const TvelXMLNode* child : Children()) WriteNode(size, *child, 0);
+  for (const XmlNode* child : Children()) WriteNode(size, *child, 0);
   std::string out;
   out.reserve(size.WithSlack());
   // Every byte of it is written once, straight after: its first touch is most of what a save
   // costs beyond the writing itself, and large pages take it in far fewer faults.
   if (out.capacity() >= gp::sys::kLargePagesWorthBytes)
     gp::sys::AdviseLargePages(out.data(), out.capacity());
-  for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
+  for (const XmlNode* child : Children()) WriteNode(out, *child, 0);
   return out;
 }
 
-void TvelXMLTree::WriteText(gp::ChunkedSink& out) const {
-  for (const TvelXMLNode* child : Children()) WriteNode(out, *child, 0);
+void XmlTree::WriteText(gp::ChunkedSink& out) const {
+  for (const XmlNode* child : Children()) WriteNode(out, *child, 0);
 }
 
 namespace gp::detail {
@@ -730,7 +726,7 @@ namespace gp::detail {
 // except where lone line breaks become CR LF, which the arena then keeps.
 class TreeReader {
  public:
-  TreeReader(TvelXMLNode& root, TreeArena& arena, TextDamage& damage)
+  TreeReader(XmlNode& root, TreeArena& arena, TextDamage& damage)
       : root_(root), current_(&root), arena_(arena), damage_(damage) {}
 
   // Reads the text in place. The number of tokens read. Throws gp::NestingTooDeepError.
@@ -738,7 +734,7 @@ class TreeReader {
 
  private:
   std::string_view CleanTag(std::string_view raw);
-  TvelXMLNode* NewChild(std::string_view tag);
+  XmlNode* NewChild(std::string_view tag);
   void Text(std::string_view trimmed, bool atEnd);
   void CData(std::string_view content, bool clean);
   // scratch_ over the token's own bytes when it fits, else into the arena.
@@ -750,8 +746,8 @@ class TreeReader {
 
   void NoteUnclosed();
 
-  TvelXMLNode& root_;
-  TvelXMLNode* current_;
+  XmlNode& root_;
+  XmlNode* current_;
   TreeArena& arena_;
   // The level of current_: 0 for the root.
   int depth_ = 0;
@@ -915,12 +911,12 @@ std::string_view TreeReader::CleanTag(std::string_view raw) {
   return PutBack(raw);
 }
 
-TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
+XmlNode* TreeReader::NewChild(std::string_view tag) {
   const char* t = tag.data();
   const std::size_t size = tag.size();
   const std::size_t readable = Readable(t);
   const std::size_t blank = FindCharIn(t, 0, size, readable, ' ');
-  TvelXMLNode* node = TvelXMLNode::NewInArena(arena_, tag.substr(0, blank), current_);
+  XmlNode* node = XmlNode::NewInArena(arena_, tag.substr(0, blank), current_);
   current_->PushChild(node);
   if (blank == std::string_view::npos) return node;
   std::size_t pos = blank;
@@ -931,8 +927,8 @@ TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
     if (open == std::string_view::npos) break;
     const std::size_t close = FindCharIn(t, open + 1, size, readable, '"');
     if (close == std::string_view::npos) break;
-    auto* attribute = new (arena_.Allocate(sizeof(TvelXMLAttribute)))
-        TvelXMLAttribute(*node, Trim(tag.substr(pos, eq - pos)));
+    auto* attribute = new (arena_.Allocate(sizeof(XmlAttribute)))
+        XmlAttribute(*node, Trim(tag.substr(pos, eq - pos)));
     const std::string_view text = tag.substr(open + 1, close - open - 1);
     attribute->text_ = text.data();
     attribute->textSize_ = static_cast<std::uint32_t>(text.size());
@@ -944,9 +940,9 @@ TvelXMLNode* TreeReader::NewChild(std::string_view tag) {
 
 void TreeReader::Text(std::string_view trimmed, bool atEnd) {
   ++tokens_;
-  TvelXMLNode& node = *current_;
+  XmlNode& node = *current_;
   node.SetCData(false);
-  node.flags_ &= ~std::uint32_t{TvelXMLNode::kLargeValue};
+  node.flags_ &= ~std::uint32_t{XmlNode::kLargeValue};
   const std::size_t readable = Readable(trimmed.data());
   const unsigned specials = Specials<true>(trimmed.data(), trimmed.size(), readable);
   if (!specials) {
@@ -977,8 +973,8 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
 
 void TreeReader::CData(std::string_view content, bool clean) {
   ++tokens_;
-  TvelXMLNode& node = *current_;
-  node.flags_ &= ~std::uint32_t{TvelXMLNode::kLargeValue};
+  XmlNode& node = *current_;
+  node.flags_ &= ~std::uint32_t{XmlNode::kLargeValue};
   if (clean) {
     node.SetValueView(content);
   } else {
@@ -1081,7 +1077,7 @@ long TreeReader::Read(char* bytes, std::size_t size) {
     const bool opensElement = tag.back() != '/';
     const std::string_view cleaned = CleanTag(tag);
     ++tokens_;
-    TvelXMLNode* node = NewChild(cleaned);
+    XmlNode* node = NewChild(cleaned);
     if (opensElement) {
       current_ = node;
       ++depth_;
@@ -1092,13 +1088,13 @@ long TreeReader::Read(char* bytes, std::size_t size) {
 void TreeReader::NoteUnclosed() {
   damage_.unclosed.assign(static_cast<std::size_t>(depth_), std::string());
   std::size_t i = damage_.unclosed.size();
-  for (const TvelXMLNode* n = current_; n != &root_; n = n->parent_)
+  for (const XmlNode* n = current_; n != &root_; n = n->parent_)
     damage_.unclosed[--i] = std::string(n->Name());
 }
 
 }  // namespace gp::detail
 
-void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
+void XmlTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
   // The root's value is not part of the text form and survives a new text.
   const std::string rootValue(Value());
   ResetArena();
@@ -1119,7 +1115,7 @@ void TvelXMLTree::Read(std::unique_ptr<char[]> text, std::size_t size) {
   if (tokens == 0) throw gp::ListIndexError(0);
 }
 
-void TvelXMLTree::SetText(std::string_view text) {
+void XmlTree::SetText(std::string_view text) {
   // Never null, even for an empty text, as a file's bytes (fs::FileBytes) never are.
   auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(text.size(), 1));
   if (text.size() >= gp::sys::kLargePagesWorthBytes)
@@ -1128,7 +1124,7 @@ void TvelXMLTree::SetText(std::string_view text) {
   Read(std::move(bytes), text.size());
 }
 
-void TvelXMLTree::LoadFromFile(const std::string& fileName) {
+void XmlTree::LoadFromFile(const std::string& fileName) {
   DeleteChildren();
   DeleteAttributes();
   gp::fs::FileBytes text = gp::fs::ReadWholeFileBytes(fileName);
@@ -1139,6 +1135,6 @@ void TvelXMLTree::LoadFromFile(const std::string& fileName) {
   }
 }
 
-void TvelXMLTree::SaveToFile(const std::string& fileName) const {
+void XmlTree::SaveToFile(const std::string& fileName) const {
   gp::fs::SaveFile(fileName, GetText(), false);
 }

@@ -1,6 +1,6 @@
 // The XML tree: the in-memory form of every data file, with the only reader and the only writer
 // of its text form. The text form is not general XML; it is exactly what NodeText writes and what
-// TvelXMLTree::SetText accepts. Text is 8-bit bytes, never converted.
+// XmlTree::SetText accepts. Text is 8-bit bytes, never converted.
 #pragma once
 
 #include <cstddef>
@@ -44,16 +44,16 @@ class TreeReader;
 class TreeArena;
 }  // namespace gp::detail
 
-class TvelXMLNode;
+class XmlNode;
 
 // Nodes and attributes live in their tree's arena (storage/tree_arena.h): names and values are
 // views into the text read or into copies the arena keeps, valid while the node is.
-class TvelXMLAttribute {
+class XmlAttribute {
  public:
   std::string_view Name() const { return {name_, nameSize_}; }
   // Kept in the type it was given; an attribute read from text holds text.
-  TSettingValue Value() const;
-  void SetValue(const TSettingValue& value);
+  SettingValue Value() const;
+  void SetValue(const SettingValue& value);
 
   // The text form of the value: a view of the text kept, or of scratch, which then holds it.
   std::string_view ValueText(std::string& scratch) const;
@@ -61,61 +61,61 @@ class TvelXMLAttribute {
   std::string AttributeText() const;
 
  private:
-  friend class TvelXMLNode;
+  friend class XmlNode;
   friend class gp::detail::TreeReader;
-  TvelXMLAttribute(TvelXMLNode& owner, std::string_view name) : owner_(&owner) {
+  XmlAttribute(XmlNode& owner, std::string_view name) : owner_(&owner) {
     name_ = name.data();
     nameSize_ = static_cast<std::uint32_t>(name.size());
   }
   std::string_view TextView() const { return {text_, textSize_}; }
 
-  TvelXMLNode* owner_;
+  XmlNode* owner_;
   const char* name_ = nullptr;
   const char* text_ = nullptr;
   std::uint32_t nameSize_ = 0;
   std::uint32_t textSize_ = 0;
   std::int32_t int_ = 0;
-  TSettingValue::Kind kind_ = TSettingValue::Kind::Text;
+  SettingValue::Kind kind_ = SettingValue::Kind::Text;
 };
 
-class TvelXMLNode {
+class XmlNode {
  public:
   // A detached subtree: it keeps the memory of its nodes alive until it is placed in a tree or
   // destroyed.
-  using NodeList = std::vector<std::unique_ptr<TvelXMLNode>>;
+  using NodeList = std::vector<std::unique_ptr<XmlNode>>;
   // A const node hands out its children and attributes for reading only, so that read-only
   // access to a tree is read-only all the way down.
-  using ChildList = std::span<TvelXMLNode* const>;
-  using ConstChildList = std::span<const TvelXMLNode* const>;
-  using AttributeList = std::span<TvelXMLAttribute* const>;
-  using ConstAttributeList = std::span<const TvelXMLAttribute* const>;
+  using ChildList = std::span<XmlNode* const>;
+  using ConstChildList = std::span<const XmlNode* const>;
+  using AttributeList = std::span<XmlAttribute* const>;
+  using ConstAttributeList = std::span<const XmlAttribute* const>;
 
   // A node of its own, with an arena of its own. Value is stored as its text form. The new node
   // is not added to parent's Children.
-  explicit TvelXMLNode(std::string_view name, TvelXMLNode* parent = nullptr,
-                       const TSettingValue& value = {});
-  ~TvelXMLNode();
-  TvelXMLNode(const TvelXMLNode&) = delete;
-  TvelXMLNode& operator=(const TvelXMLNode&) = delete;
+  explicit XmlNode(std::string_view name, XmlNode* parent = nullptr,
+                   const SettingValue& value = {});
+  ~XmlNode();
+  XmlNode(const XmlNode&) = delete;
+  XmlNode& operator=(const XmlNode&) = delete;
 
   std::string_view Name() const { return {name_, nameSize_}; }
   std::string_view Value() const { return {value_, valueSize_}; }
   bool CData() const { return flags_ & kCData; }
-  TvelXMLNode* Parent() { return parent_; }
-  const TvelXMLNode* Parent() const { return parent_; }
+  XmlNode* Parent() { return parent_; }
+  const XmlNode* Parent() const { return parent_; }
   ChildList Children() { return {children_, childCount_}; }
   ConstChildList Children() const;
   AttributeList Attributes() { return {attributes_, attributeCount_}; }
   ConstAttributeList Attributes() const;
   std::size_t ChildCount() const { return childCount_; }
-  TvelXMLNode* Child(std::size_t index) { return children_[index]; }
-  const TvelXMLNode* Child(std::size_t index) const { return children_[index]; }
+  XmlNode* Child(std::size_t index) { return children_[index]; }
+  const XmlNode* Child(std::size_t index) const { return children_[index]; }
 
   void SetName(std::string_view name);
   // Value := text form of value; CData is left as it is.
-  void SetValue(const TSettingValue& value);
+  void SetValue(const SettingValue& value);
   // Parent only; no list changes.
-  void SetParent(TvelXMLNode* parent) { parent_ = parent; }
+  void SetParent(XmlNode* parent) { parent_ = parent; }
   void SetCData(bool cdata) {
     if (cdata)
       flags_ |= kCData;
@@ -124,15 +124,15 @@ class TvelXMLNode {
   }
 
   // Lookups are exact and case-sensitive and take the first match; nullptr when none.
-  TvelXMLNode* FindChild(std::string_view name);
-  const TvelXMLNode* FindChild(std::string_view name) const;
-  TvelXMLAttribute* FindAttribute(std::string_view name);
-  const TvelXMLAttribute* FindAttribute(std::string_view name) const;
+  XmlNode* FindChild(std::string_view name);
+  const XmlNode* FindChild(std::string_view name) const;
+  XmlAttribute* FindAttribute(std::string_view name);
+  const XmlAttribute* FindAttribute(std::string_view name) const;
 
   // Appends a new child (never checks for an existing one of that name).
-  TvelXMLNode* AddChild(std::string_view name, const TSettingValue& value = {});
+  XmlNode* AddChild(std::string_view name, const SettingValue& value = {});
   // Appends an attribute (never checks for an existing one of that name).
-  TvelXMLAttribute* AddAttribute(std::string_view name, const TSettingValue& value);
+  XmlAttribute* AddAttribute(std::string_view name, const SettingValue& value);
   // Unlinks; the memory goes with the tree's.
   void DeleteChildren();
   void DeleteAttributes();
@@ -140,24 +140,24 @@ class TvelXMLNode {
   bool DeleteAttribute(std::string_view name);
 
   // Position of child in Children, or -1.
-  int IndexOf(const TvelXMLNode* child) const;
+  int IndexOf(const XmlNode* child) const;
   // Adopts node as the last child (its Parent becomes this node); returns it.
-  TvelXMLNode* AppendChild(std::unique_ptr<TvelXMLNode> node);
+  XmlNode* AppendChild(std::unique_ptr<XmlNode> node);
   // Adopts node at index (clamped to 0..ChildCount()); returns it. A node from another tree
   // stays where it is in memory: the two trees' memory is released together from then on.
-  TvelXMLNode* InsertChild(std::size_t index, std::unique_ptr<TvelXMLNode> node);
+  XmlNode* InsertChild(std::size_t index, std::unique_ptr<XmlNode> node);
   // Removes child from Children and hands it over with Parent cleared; nullptr when child is not
   // one of this node's children.
-  std::unique_ptr<TvelXMLNode> TakeChild(const TvelXMLNode* child);
+  std::unique_ptr<XmlNode> TakeChild(const XmlNode* child);
   // Removes every child and hands them all over, in order, with Parent cleared.
   NodeList TakeChildren();
   // Removes child with its subtree; false when it is not a child of this node.
-  bool DeleteChild(const TvelXMLNode* child);
+  bool DeleteChild(const XmlNode* child);
 
   // Moves this node to the position of target in target's parent (within one parent this swaps
   // two neighbours in either direction). Returns this node, or nullptr when nothing moved: either
   // has no parent, or target's parent lies inside this node's own subtree.
-  TvelXMLNode* MoveToPositionOf(TvelXMLNode* target);
+  XmlNode* MoveToPositionOf(XmlNode* target);
 
   // The text form of this node and its subtree at the given indent level (2 blanks per level).
   std::string NodeText(int level = 0) const;
@@ -166,7 +166,7 @@ class TvelXMLNode {
 
   // A node of its own is freed as usual. A node in an arena (any node of a tree, a detached
   // subtree) stays in its arena: deleting it drops the count its handle held.
-  static void operator delete(TvelXMLNode* node, std::destroying_delete_t) noexcept;
+  static void operator delete(XmlNode* node, std::destroying_delete_t) noexcept;
 
  protected:
   gp::detail::TreeArena& Arena() const;
@@ -176,7 +176,7 @@ class TvelXMLNode {
   void MarkAsTree() { flags_ |= kTree; }
 
  private:
-  friend class TvelXMLAttribute;
+  friend class XmlAttribute;
   enum Flag : std::uint32_t {
     kCData = 1,
     // Lives in an arena (or was adopted by one): never destroyed on its own.
@@ -191,27 +191,26 @@ class TvelXMLNode {
 
   // For the arena: a name, a parent, nothing else.
   struct ArenaTag {};
-  TvelXMLNode(ArenaTag, gp::detail::TreeArena* arena, std::string_view name, TvelXMLNode* parent)
+  XmlNode(ArenaTag, gp::detail::TreeArena* arena, std::string_view name, XmlNode* parent)
       : name_(name.data()),
         nameSize_(static_cast<std::uint32_t>(name.size())),
         parent_(parent),
         arena_(arena),
         flags_(kInArena) {}
-  static TvelXMLNode* NewInArena(gp::detail::TreeArena& arena, std::string_view name,
-                                 TvelXMLNode* parent);
-  void PushChild(TvelXMLNode* child);
-  void PushAttribute(TvelXMLAttribute* attribute);
+  static XmlNode* NewInArena(gp::detail::TreeArena& arena, std::string_view name, XmlNode* parent);
+  void PushChild(XmlNode* child);
+  void PushAttribute(XmlAttribute* attribute);
   void SetValueView(std::string_view text);
   // Places node's memory under this node's arena and returns the node, ready to be linked.
-  TvelXMLNode* Adopt(std::unique_ptr<TvelXMLNode> node);
+  XmlNode* Adopt(std::unique_ptr<XmlNode> node);
 
   const char* name_ = nullptr;
   const char* value_ = nullptr;
   std::uint32_t nameSize_ = 0;
   std::uint32_t valueSize_ = 0;
-  TvelXMLNode* parent_ = nullptr;
-  TvelXMLNode** children_ = nullptr;
-  TvelXMLAttribute** attributes_ = nullptr;
+  XmlNode* parent_ = nullptr;
+  XmlNode** children_ = nullptr;
+  XmlAttribute** attributes_ = nullptr;
   gp::detail::TreeArena* arena_ = nullptr;
   std::uint32_t childCount_ = 0;
   std::uint32_t childCapacity_ = 0;
@@ -221,14 +220,14 @@ class TvelXMLNode {
 
 // A deep copy with no parent, a node of its own; CData is false on every copied node whatever
 // the source's.
-std::unique_ptr<TvelXMLNode> CloneNode(const TvelXMLNode& source);
+std::unique_ptr<XmlNode> CloneNode(const XmlNode& source);
 
 // The document: its root node's children are the top-level elements. The root's own name, value
 // and attributes are never part of the text form.
-class TvelXMLTree : public TvelXMLNode {
+class XmlTree : public XmlNode {
  public:
-  explicit TvelXMLTree(std::string_view name = "root", TvelXMLNode* parent = nullptr,
-                       const TSettingValue& value = {});
+  explicit XmlTree(std::string_view name = "root", XmlNode* parent = nullptr,
+                   const SettingValue& value = {});
   // A tree is an object of its own, created and freed as usual (only deleting it through a node
   // pointer goes through the node's delete).
   static void* operator new(std::size_t size) { return ::operator new(size); }

@@ -11,7 +11,7 @@
 #include "themes/theme_package.h"
 #include "themes/theme_report.h"
 
-class TImageList;
+class ImageList;
 
 namespace gp {
 
@@ -24,7 +24,7 @@ struct ThemeExportSource {
   std::string Notes;
   std::string Author;
   std::vector<RecordFields> Records;
-  const TImageList* Strip = nullptr;
+  const ImageList* Strip = nullptr;
 };
 
 // The theme as it would be written, without touching the disk: entries with their codes (the

@@ -124,7 +124,7 @@ std::vector<SizeMismatch> ThemeImporter::Mismatches(int width, int height) const
 std::optional<std::pair<int, int>> ThemeImporter::FirstPictureSize() const {
   for (std::size_t i = 0; i < entryPicture_.size(); ++i) {
     if (!Usable(i)) continue;
-    const TPixelImage& image = pictures_[entryPicture_[i]].Image;
+    const PixelImage& image = pictures_[entryPicture_[i]].Image;
     return std::make_pair(ClampStripSide(image.Width), ClampStripSide(image.Height));
   }
   return std::nullopt;
@@ -166,7 +166,7 @@ ThemeImport ThemeImporter::Build(const CodePage& page, int width, int height,
     auto [slot, added] = stripIndex.try_emplace(entryPicture_[i], 0);
     if (added) {
       slot->second = static_cast<int>(result.Pictures.size());
-      const TPixelImage& image = picture.Image;
+      const PixelImage& image = picture.Image;
       if (image.Width != width || image.Height != height)
         report.Notes.push_back(picture.Label + " (" + SizeText(image.Width, image.Height) + ") " +
                                (fit == PictureFit::Scale ? "scaled" : "padded or cropped") +

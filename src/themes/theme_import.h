@@ -39,7 +39,7 @@ struct ThemeImport {
   std::string Author;
   std::vector<ImportedRecord> Records;
   // At the strip's size, each picture file once, in order of first use.
-  std::vector<TPixelImage> Pictures;
+  std::vector<PixelImage> Pictures;
   // Per picture: the GIF data to attach to its records as their animated image, or empty.
   std::vector<std::string> Gifs;
   ThemeReport Report;
@@ -68,7 +68,7 @@ class ThemeImporter {
  private:
   struct Picture {
     std::string Label;  // the name the report gives it
-    TPixelImage Image;  // empty when it could not be read
+    PixelImage Image;   // empty when it could not be read
     std::string Gif;    // the file's bytes when they are GIF data
     std::string Error;  // why it could not be found or read
   };

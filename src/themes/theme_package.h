@@ -6,9 +6,9 @@
 
 #include "storage/package_file.h"
 
-class TImageList;
-class TXMLDataBase;
-class TvelXMLNode;
+class ImageList;
+class XmlDataFile;
+class XmlNode;
 
 namespace gp {
 
@@ -17,10 +17,10 @@ struct ThemeImport;
 // Appends the import's pictures to the strip (they have its size already) and one record
 // element per imported record after the package's records, each with Expression, PasteText,
 // Proto and Image (its GIF, if any) and the ImageIndex of its picture. Returns the new elements.
-std::vector<TvelXMLNode*> AppendThemeImport(TXMLDataBase& package, TImageList& strip,
-                                            const ThemeImport& import);
+std::vector<XmlNode*> AppendThemeImport(XmlDataFile& package, ImageList& strip,
+                                        const ThemeImport& import);
 
 // Every record of the package, in document order.
-std::vector<RecordFields> PackageThemeRecords(const TXMLDataBase& package);
+std::vector<RecordFields> PackageThemeRecords(const XmlDataFile& package);
 
 }  // namespace gp

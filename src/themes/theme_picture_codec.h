@@ -16,9 +16,9 @@ class ThemePictureCodec {
   // taken as Add Image takes it: a GIF's frame 0 with its transparent colour left out, a bitmap
   // without alpha with its bottom-left pixel's colour left out, an icon's largest image.
   // `extension` without the dot, any case. Throws an exception whose what() is for the user.
-  virtual TPixelImage Decode(std::string_view bytes, std::string_view extension) const = 0;
+  virtual PixelImage Decode(std::string_view bytes, std::string_view extension) const = 0;
   // A PNG file of the picture, its alpha kept.
-  virtual std::string EncodePng(const TPixelImage& picture) const = 0;
+  virtual std::string EncodePng(const PixelImage& picture) const = 0;
 };
 
 // True when the bytes are GIF data ("GIF87a" or "GIF89a").

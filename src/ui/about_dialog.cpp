@@ -18,7 +18,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
@@ -70,9 +70,9 @@ constexpr const char* kLicenceLines[] = {
 
 const QColor kLinkColour(0, 0, 255);
 
-QString SettingText(const TXMLDataBase* settings, const char* key, const QString& def) {
+QString SettingText(const XmlDataFile* settings, const char* key, const QString& def) {
   if (settings == nullptr) return def;
-  TSettingValue value;
+  SettingValue value;
   if (!settings->FindSetting(key, value)) return def;
   return QString::fromStdString(ActiveCodePage().ToUtf8(value.Text()));
 }
@@ -92,7 +92,7 @@ AboutContacts DefaultAboutContacts() {
   return contacts;
 }
 
-AboutContacts ReadAboutContacts(const TXMLDataBase* settings, const AboutContacts& def) {
+AboutContacts ReadAboutContacts(const XmlDataFile* settings, const AboutContacts& def) {
   AboutContacts contacts;
   contacts.authorName = SettingText(settings, kAboutAuthorNameKey, def.authorName);
   contacts.authorMail = SettingText(settings, kAboutAuthorMailKey, def.authorMail);
@@ -107,7 +107,7 @@ AboutContacts DeployedAboutContacts() {
   const QFileInfo beside(SettingsFileNameFor(ExecutablePath()));
   if (!beside.isFile()) return DefaultAboutContacts();
   try {
-    const TXMLDataBase deployed(QFile::encodeName(beside.absoluteFilePath()).toStdString());
+    const XmlDataFile deployed(QFile::encodeName(beside.absoluteFilePath()).toStdString());
     return ReadAboutContacts(&deployed);
   } catch (const std::exception&) {
     return DefaultAboutContacts();  // unreadable: as if there were none
@@ -173,7 +173,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 }  // namespace gp
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   using gp::LinkLabel;
   setWindowTitle(QStringLiteral("TfrmAbout"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -217,9 +217,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   BitBtn1->setDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-  connect(Label1, &LinkLabel::clicked, this, &TfrmAbout::Label1Click);
-  connect(Label7, &LinkLabel::clicked, this, &TfrmAbout::Label7Click);
-  connect(Label4, &LinkLabel::clicked, this, &TfrmAbout::Label4Click);
+  connect(Label1, &LinkLabel::clicked, this, &AboutDialog::Label1Click);
+  connect(Label7, &LinkLabel::clicked, this, &AboutDialog::Label7Click);
+  connect(Label4, &LinkLabel::clicked, this, &AboutDialog::Label4Click);
 
   auto* top = new QHBoxLayout;
   top->addWidget(lTitle);
@@ -262,8 +262,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-void TfrmAbout::Fill(const QString& appTitle, const QString& fileVersion,
-                     const gp::AboutContacts& contacts) {
+void AboutDialog::Fill(const QString& appTitle, const QString& fileVersion,
+                       const gp::AboutContacts& contacts) {
   appTitle_ = appTitle;
   contacts_ = contacts;
   setWindowTitle(QString::fromLatin1(gp::kCaptionWord) + QStringLiteral(" \"") + appTitle +
@@ -280,38 +280,40 @@ void TfrmAbout::Fill(const QString& appTitle, const QString& fileVersion,
   Label4->setToolTip(gp::SyntaxHelpLink(contacts).toDisplayString());
 }
 
-QString TfrmAbout::MailSubject() const {
+QString AboutDialog::MailSubject() const {
   return QStringLiteral("\"") + QString::fromLatin1(gp::kCaptionWord) + QLatin1Char(' ') +
          appTitle_ + QLatin1Char(' ') + lVersion->text() + QLatin1Char('"');
 }
 
-void TfrmAbout::Label1Click() { gp::OpenUrl(gp::MailLink(contacts_.authorMail, MailSubject())); }
+void AboutDialog::Label1Click() { gp::OpenUrl(gp::MailLink(contacts_.authorMail, MailSubject())); }
 
-void TfrmAbout::Label7Click() { gp::OpenUrl(gp::MailLink(contacts_.modifierMail, MailSubject())); }
+void AboutDialog::Label7Click() {
+  gp::OpenUrl(gp::MailLink(contacts_.modifierMail, MailSubject()));
+}
 
-void TfrmAbout::Label4Click() {
+void AboutDialog::Label4Click() {
   // Where the desktop has no handler for the page, the program shows it itself. (A mail link
   // that nothing opens is left: the address is on the dialog to copy.)
   const QUrl link = gp::SyntaxHelpLink(contacts_);
   if (!gp::OpenUrl(link)) gp::ShowPageWindow(link, this);
 }
 
-bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key())) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)->key())) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-bool TfrmAbout::FormKeyDown(int key) {
+bool AboutDialog::HandleKey(int key) {
   if (key != Qt::Key_Escape) return false;
   // Esc is the same as OK here: there is nothing to cancel.
   done(QDialog::Accepted);
   return true;
 }
 
-void ShowAbout(const TXMLDataBase* settings) {
-  TfrmAbout dialog;
+void ShowAbout(const XmlDataFile* settings) {
+  AboutDialog dialog;
   dialog.Fill(gp::ApplicationTitle(), GetFileVersionString(gp::ExecutablePath()),
               gp::ReadAboutContacts(settings, gp::DeployedAboutContacts()));
   dialog.exec();

@@ -11,7 +11,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class TXMLDataBase;
+class XmlDataFile;
 
 namespace gp {
 
@@ -37,7 +37,7 @@ inline constexpr char kRegExpHelpUrlKey[] = "RegExpHelpUrl";
 // The defaults, for a settings file without the keys (or no settings file at all).
 AboutContacts DefaultAboutContacts();
 // Reads every key with its default; settings may be null. Nothing is written.
-AboutContacts ReadAboutContacts(const TXMLDataBase* settings,
+AboutContacts ReadAboutContacts(const XmlDataFile* settings,
                                 const AboutContacts& defaults = DefaultAboutContacts());
 // The contacts of the settings file beside the executable, when there is one, else the defaults.
 // A user who cannot write the program's folder keeps their settings elsewhere; what the
@@ -78,10 +78,10 @@ class LinkLabel : public QLabel {
 
 }  // namespace gp
 
-class TfrmAbout : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmAbout(QWidget* parent = nullptr);
+  explicit AboutDialog(QWidget* parent = nullptr);
 
   // What ShowAbout does before showing the dialog: caption, title, version and licence text for
   // the application title, and the names and links of the contacts.
@@ -106,7 +106,7 @@ class TfrmAbout : public QDialog {
   // Key preview: the dialog sees every key before the focused control does.
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Returns true when the key was taken.
-  bool FormKeyDown(int key);
+  bool HandleKey(int key);
 
  private:
   QString MailSubject() const;
@@ -118,4 +118,4 @@ class TfrmAbout : public QDialog {
 // Creates the dialog, fills it for the application's title, the executable's version and the
 // contacts read from settings (may be null; a key it lacks comes from DeployedAboutContacts),
 // shows it modally and releases it.
-void ShowAbout(const TXMLDataBase* settings = nullptr);
+void ShowAbout(const XmlDataFile* settings = nullptr);

@@ -21,7 +21,7 @@ namespace {
 class DecodingGifReader : public analysis::GifReader {
  public:
   Size Read(std::string_view gif) const override {
-    TGIFImage image;
+    GifImage image;
     image.LoadFromBytes(gif);
     if (image.Empty()) throw EGifError("The GIF holds no frames");
     return {image.Width(), image.Height()};
@@ -32,8 +32,8 @@ constexpr int kRowRole = Qt::UserRole;
 
 }  // namespace
 
-TfrmCheck::TfrmCheck(AnalysisSource& source, QWidget* parent)
-    : QDialog(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
+CheckListDialog::CheckListDialog(AnalysisSource& source, QWidget* parent)
+    : QDialog(parent), source_(source), expressions_(RegExpr::DefaultWordChars()) {
   setObjectName("frmCheck");
   setWindowTitle(kCheckCaption);
   resize(560, 420);
@@ -48,7 +48,7 @@ TfrmCheck::TfrmCheck(AnalysisSource& source, QWidget* parent)
     box->setObjectName("chk" + QString::fromUtf8(analysis::KindId(kind).data(),
                                                  static_cast<int>(analysis::KindId(kind).size())));
     box->setChecked(true);
-    connect(box, &QCheckBox::toggled, this, &TfrmCheck::ShowProblems);
+    connect(box, &QCheckBox::toggled, this, &CheckListDialog::ShowProblems);
     KindSwitches[kind] = box;
     switches->addWidget(box, n / 2, n % 2);
     ++n;
@@ -60,28 +60,28 @@ TfrmCheck::TfrmCheck(AnalysisSource& source, QWidget* parent)
   lstProblems = new QListWidget(this);
   lstProblems->setObjectName("lstProblems");
   lstProblems->setToolTip("Click a problem to go to its record");
-  connect(lstProblems, &QListWidget::itemClicked, this, &TfrmCheck::ProblemActivated);
-  connect(lstProblems, &QListWidget::itemActivated, this, &TfrmCheck::ProblemActivated);
+  connect(lstProblems, &QListWidget::itemClicked, this, &CheckListDialog::ProblemActivated);
+  connect(lstProblems, &QListWidget::itemActivated, this, &CheckListDialog::ProblemActivated);
   layout->addWidget(lstProblems, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   btnCheckAgain = buttons->addButton("Check Again", QDialogButtonBox::ActionRole);
   btnCheckAgain->setObjectName("btnCheckAgain");
-  connect(btnCheckAgain, &QPushButton::clicked, this, &TfrmCheck::RunCheck);
+  connect(btnCheckAgain, &QPushButton::clicked, this, &CheckListDialog::RunCheck);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }
 
-void TfrmCheck::RunCheck() {
+void CheckListDialog::RunCheck() {
   const DecodingGifReader gifs;
   analysis::CheckOptions options;
   options.gifs = &gifs;
-  expressions_.SetWordChars(TRegExpr::DefaultWordChars());
+  expressions_.SetWordChars(RegExpr::DefaultWordChars());
   problems_ = analysis::CheckPackage(source_.AnalysedRecords(true), expressions_, source_.Facts(),
                                      ActiveCodePage(), options);
   ShowProblems();
 }
 
-void TfrmCheck::ShowProblems() {
+void CheckListDialog::ShowProblems() {
   lstProblems->clear();
   int shown = 0;
   for (const analysis::Problem& problem : problems_) {
@@ -105,7 +105,7 @@ void TfrmCheck::ShowProblems() {
   lblSummary->setText(summary);
 }
 
-void TfrmCheck::ProblemActivated(QListWidgetItem* item) {
+void CheckListDialog::ProblemActivated(QListWidgetItem* item) {
   const int row = item->data(kRowRole).toInt();
   if (row >= 0) source_.SelectRecord(row);
 }

@@ -22,11 +22,11 @@ class AnalysisSource;
 
 inline constexpr char kCheckCaption[] = "Check Package";
 
-class TfrmCheck : public QDialog {
+class CheckListDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TfrmCheck(AnalysisSource& source, QWidget* parent = nullptr);
+  CheckListDialog(AnalysisSource& source, QWidget* parent = nullptr);
 
   QLabel* lblSummary = nullptr;
   QListWidget* lstProblems = nullptr;

@@ -78,13 +78,13 @@ void DocumentHistory::HistoryCleared() {
   if (!applying_) stack_.clear();
 }
 
-void DocumentHistory::RecordEdited(const TvelXMLNode& record, gp::RecordValues before,
+void DocumentHistory::RecordEdited(const XmlNode& record, gp::RecordValues before,
                                    gp::RecordValues after) {
   Push(new EditRecordCommand(document_, kPanelEditText, record, std::move(before),
                              std::move(after)));
 }
 
-void DocumentHistory::ImageChosen(const TvelXMLNode& record, gp::RecordValues before,
+void DocumentHistory::ImageChosen(const XmlNode& record, gp::RecordValues before,
                                   gp::RecordValues after) {
   Push(new EditRecordCommand(document_, "Choose Image", record, std::move(before),
                              std::move(after)));
@@ -120,7 +120,7 @@ void DocumentHistory::StripImageRemoved(gp::TakenImages image, gp::StoredImageIn
   Push(new RemoveStripImageCommand(document_, std::move(image), std::move(before)));
 }
 
-void DocumentHistory::AnimImageChanged(const TvelXMLNode& record, gp::StoredAnimImage before,
+void DocumentHistory::AnimImageChanged(const XmlNode& record, gp::StoredAnimImage before,
                                        gp::StoredAnimImage after) {
   Push(new AnimImageCommand(document_, record, std::move(before), std::move(after)));
 }

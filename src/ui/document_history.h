@@ -43,10 +43,9 @@ class DocumentHistory : public QObject, private gp::EditRecorder {
 
   // gp::EditRecorder
   void HistoryCleared() override;
-  void RecordEdited(const TvelXMLNode& record, gp::RecordValues before,
+  void RecordEdited(const XmlNode& record, gp::RecordValues before,
                     gp::RecordValues after) override;
-  void ImageChosen(const TvelXMLNode& record, gp::RecordValues before,
-                   gp::RecordValues after) override;
+  void ImageChosen(const XmlNode& record, gp::RecordValues before, gp::RecordValues after) override;
   void RecordAdded(int row) override;
   void RecordsImported(int firstRow, int rows, int firstImage, int images) override;
   void RecordsAppended(int firstRow, int rows, int firstImage, int images,
@@ -55,7 +54,7 @@ class DocumentHistory : public QObject, private gp::EditRecorder {
   void RecordsMoved(gp::OrderChange change, gp::RecordMove how) override;
   void StripImagesAdded(int first, int count, gp::SettingsEdit strip) override;
   void StripImageRemoved(gp::TakenImages image, gp::StoredImageIndexes before) override;
-  void AnimImageChanged(const TvelXMLNode& record, gp::StoredAnimImage before,
+  void AnimImageChanged(const XmlNode& record, gp::StoredAnimImage before,
                         gp::StoredAnimImage after) override;
   void SettingsChanged(gp::SettingsEdit edit) override;
 

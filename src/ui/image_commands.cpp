@@ -36,7 +36,7 @@ void RemoveStripImageCommand::Redo(gp::PackageDocument& document) {
   image_ = std::move(removal.Image);
 }
 
-AnimImageCommand::AnimImageCommand(gp::PackageDocument& document, const TvelXMLNode& record,
+AnimImageCommand::AnimImageCommand(gp::PackageDocument& document, const XmlNode& record,
                                    gp::StoredAnimImage before, gp::StoredAnimImage after)
     : DocumentCommand(document,
                       after.Value.empty() ? "Clear Animated Image" : "Add Animated Image"),

@@ -42,15 +42,15 @@ class RemoveStripImageCommand : public DocumentCommand {
 // Add Animated Image and Clear Animated Image: the record's Image element before and after.
 class AnimImageCommand : public DocumentCommand {
  public:
-  AnimImageCommand(gp::PackageDocument& document, const TvelXMLNode& record,
-                   gp::StoredAnimImage before, gp::StoredAnimImage after);
+  AnimImageCommand(gp::PackageDocument& document, const XmlNode& record, gp::StoredAnimImage before,
+                   gp::StoredAnimImage after);
 
  protected:
   void Undo(gp::PackageDocument& document) override;
   void Redo(gp::PackageDocument& document) override;
 
  private:
-  const TvelXMLNode& record_;
+  const XmlNode& record_;
   gp::StoredAnimImage before_;
   gp::StoredAnimImage after_;
 };

@@ -11,18 +11,18 @@ namespace gp {
 
 namespace {
 
-bool Valid(const TImageList& list, int index) { return index >= 0 && index < list.Count(); }
+bool Valid(const ImageList& list, int index) { return index >= 0 && index < list.Count(); }
 
 }  // namespace
 
-QImage ImageListImage(const TImageList& list, int index) {
+QImage ImageListImage(const ImageList& list, int index) {
   if (!Valid(list, index)) return {};
   return ToQImage(list.GetImage(index));
 }
 
-QImage DisabledImageListImage(const TImageList& list, int index, QColor fill) {
+QImage DisabledImageListImage(const ImageList& list, int index, QColor fill) {
   if (!Valid(list, index)) return {};
-  TPixelImage scratch(list.Width(), list.Height(), 0xFFFFFFFFu);
+  PixelImage scratch(list.Width(), list.Height(), 0xFFFFFFFFu);
   list.GetBitmap(index, scratch);
   QImage cell = ToQImage(scratch).convertToFormat(QImage::Format_RGB32);
   const QRgb key = KeyColor(cell) & 0xFFFFFFu;
@@ -37,7 +37,7 @@ QImage DisabledImageListImage(const TImageList& list, int index, QColor fill) {
   return cell;
 }
 
-void DrawImageListImage(QPainter& painter, const TImageList& list, int x, int y, int index,
+void DrawImageListImage(QPainter& painter, const ImageList& list, int x, int y, int index,
                         bool enabled) {
   if (!Valid(list, index)) return;
   if (enabled) {
@@ -47,7 +47,7 @@ void DrawImageListImage(QPainter& painter, const TImageList& list, int x, int y,
   }
 }
 
-QIcon ImageListIcon(const TImageList& list, int index, QColor background) {
+QIcon ImageListIcon(const ImageList& list, int index, QColor background) {
   QIcon icon;
   if (!Valid(list, index)) return icon;
   icon.addPixmap(QPixmap::fromImage(ImageListImage(list, index)), QIcon::Normal);

@@ -28,14 +28,14 @@
 
 #include "platform/codepage/code_page.h"
 #include "storage/setting_value.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/document_history.h"
 #include "ui/program_icon.h"
 #include "ui/record_list_delegate.h"
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
 #include "widgets/code_page_input.h"
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 #include "widgets/theme_icon.h"
 
 namespace {
@@ -48,7 +48,7 @@ const char* const kToolImages[] = {
     "document-save-as",     // 4 Save As, save an image
     "list-add",             // 5 Add Item, Add Image, add a GIF
     "list-remove",          // 6 Remove Item, Remove Image, clear a GIF
-    "document-properties",  // 7 DataBase Settings
+    "document-properties",  // 7 DataFile Settings
     "go-up",                // 8 Move Up
     "go-down",              // 9 Move Down
     "go-next",              // 10 Export
@@ -92,30 +92,31 @@ void Fill(QWidget* w, const QColor& colour, QPalette::ColorRole role = QPalette:
 
 }  // namespace
 
-QString TfrmMain::ToScreen(const std::string& bytes) {
+QString MainWindow::ToScreen(const std::string& bytes) {
   return QString::fromStdString(gp::ActiveCodePage().ToUtf8(bytes));
 }
 
-std::string TfrmMain::FromScreen(const QString& text) {
+std::string MainWindow::FromScreen(const QString& text) {
   return gp::ActiveCodePage().FromUtf8(text.toStdString());
 }
 
-std::string TfrmMain::PathBytes(const QString& path) {
+std::string MainWindow::PathBytes(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string programDir)
-    : TBaseMainForm(env, parent) {
+MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string programDir)
+    : BaseMainWindow(env, parent) {
   setObjectName("frmMain");
   if (programDir.empty()) programDir = PathBytes(QCoreApplication::applicationDirPath());
   document_ = std::make_unique<gp::PackageDocument>(
       *static_cast<gp::DocumentView*>(this), *static_cast<gp::DocumentPrompts*>(this), programDir);
   history_ = std::make_unique<DocumentHistory>(*document_);
-  RunOptionsDialog = [](TfrmOptions& dialog) { return dialog.exec(); };
+  RunOptionsDialog = [](PackageOptionsDialog& dialog) { return dialog.exec(); };
 
   setWindowTitle(gp::kNewDataBaseCaption);
   setWindowIcon(gp::ProgramIcon());
-  for (const char* name : kToolImages) ImageList.Add(gp::ThemeIcon(name), gp::DenseThemeIcon(name));
+  for (const char* name : kToolImages)
+    ToolImages.Add(gp::ThemeIcon(name), gp::DenseThemeIcon(name));
 
   CreateActions();
   CreateToolBar();
@@ -187,11 +188,11 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   ShowTimer = new QTimer(this);
   ShowTimer->setObjectName("ShowTimer");
   ShowTimer->setInterval(50);
-  connect(ShowTimer, &QTimer::timeout, this, &TfrmMain::ShowTimerTimer);
+  connect(ShowTimer, &QTimer::timeout, this, &MainWindow::ShowEditingPanel);
   HideTimer = new QTimer(this);
   HideTimer->setObjectName("HideTimer");
   HideTimer->setInterval(50);
-  connect(HideTimer, &QTimer::timeout, this, &TfrmMain::HideTimerTimer);
+  connect(HideTimer, &QTimer::timeout, this, &MainWindow::HideEditingPanel);
 
   CreateCodePageMenu();
   CreateRecentMenu();
@@ -202,7 +203,7 @@ TfrmMain::TfrmMain(gp::FormEnvironment env, QWidget* parent, std::string program
   resize(506, 518);
 }
 
-TfrmMain::~TfrmMain() {
+MainWindow::~MainWindow() {
   // Widgets that outlive the document must not call into it while Qt tears them down.
   ShowTimer->stop();
   HideTimer->stop();
@@ -213,7 +214,7 @@ TfrmMain::~TfrmMain() {
   recordModel_ = nullptr;
 }
 
-void TfrmMain::CreateActions() {
+void MainWindow::CreateActions() {
   using QKS = QKeySequence;
   actnNew = NewAction("actnNew", "New DataBase", "New DataBase", 1, QKS(Qt::CTRL | Qt::Key_N));
   actnOpen = NewAction("actnOpen", "Open DataBase", "Open DataBase", 2, QKS(Qt::CTRL | Qt::Key_O));
@@ -241,25 +242,25 @@ void TfrmMain::CreateActions() {
   actnRedo = NewAction("actnRedo", "Redo", "Redo", 19, QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   actnRedo->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKS(Qt::CTRL | Qt::Key_Y)});
 
-  connect(actnNew, &QAction::triggered, this, &TfrmMain::actnNewExecute);
-  connect(actnOpen, &QAction::triggered, this, &TfrmMain::actnOpenExecute);
-  connect(actnSave, &QAction::triggered, this, &TfrmMain::actnSaveExecute);
-  connect(actnSaveAs, &QAction::triggered, this, &TfrmMain::actnSaveAsExecute);
-  connect(actnAdd, &QAction::triggered, this, &TfrmMain::actnAddExecute);
-  connect(actnRemove, &QAction::triggered, this, &TfrmMain::actnRemoveExecute);
-  connect(actnProperties, &QAction::triggered, this, &TfrmMain::actnPropertiesExecute);
-  connect(actnMoveUp, &QAction::triggered, this, &TfrmMain::actnMoveUpExecute);
-  connect(actnMoveDown, &QAction::triggered, this, &TfrmMain::actnMoveDownExecute);
-  connect(actnExport, &QAction::triggered, this, &TfrmMain::actnExportExecute);
-  connect(actnImport, &QAction::triggered, this, &TfrmMain::actnImportExecute);
-  connect(actnAbout, &QAction::triggered, this, &TfrmMain::actnAboutExecute);
-  connect(actnRegExpTool, &QAction::triggered, this, &TfrmMain::actnRegExpToolExecute);
-  connect(actnAddImage, &QAction::triggered, this, &TfrmMain::actnAddImageExecute);
-  connect(actnRemoveImage, &QAction::triggered, this, &TfrmMain::actnRemoveImageExecute);
-  connect(actnSaveImage, &QAction::triggered, this, &TfrmMain::actnSaveImageExecute);
+  connect(actnNew, &QAction::triggered, this, &MainWindow::NewPackage);
+  connect(actnOpen, &QAction::triggered, this, &MainWindow::OpenPackage);
+  connect(actnSave, &QAction::triggered, this, &MainWindow::Save);
+  connect(actnSaveAs, &QAction::triggered, this, &MainWindow::SaveAs);
+  connect(actnAdd, &QAction::triggered, this, &MainWindow::AddRecord);
+  connect(actnRemove, &QAction::triggered, this, &MainWindow::RemoveSelectedRecords);
+  connect(actnProperties, &QAction::triggered, this, &MainWindow::EditPackageSettings);
+  connect(actnMoveUp, &QAction::triggered, this, &MainWindow::MoveRecordUp);
+  connect(actnMoveDown, &QAction::triggered, this, &MainWindow::MoveRecordDown);
+  connect(actnExport, &QAction::triggered, this, &MainWindow::ExportSelectedRecords);
+  connect(actnImport, &QAction::triggered, this, &MainWindow::ImportFromPackage);
+  connect(actnAbout, &QAction::triggered, this, &MainWindow::OpenAbout);
+  connect(actnRegExpTool, &QAction::triggered, this, &MainWindow::OpenExpressionTool);
+  connect(actnAddImage, &QAction::triggered, this, &MainWindow::AddStaticImages);
+  connect(actnRemoveImage, &QAction::triggered, this, &MainWindow::RemoveSelectedImages);
+  connect(actnSaveImage, &QAction::triggered, this, &MainWindow::SaveSelectedImage);
   CreateAnalysisActions();
-  connect(actnUndo, &QAction::triggered, this, &TfrmMain::actnUndoExecute);
-  connect(actnRedo, &QAction::triggered, this, &TfrmMain::actnRedoExecute);
+  connect(actnUndo, &QAction::triggered, this, &MainWindow::Undo);
+  connect(actnRedo, &QAction::triggered, this, &MainWindow::Redo);
 
   MainMenu->addAction(actnNew);
   MainMenu->addAction(actnOpen);
@@ -273,7 +274,7 @@ void TfrmMain::CreateActions() {
   AddAnalysisMenuEntries();
 }
 
-void TfrmMain::CreateToolBar() {
+void MainWindow::CreateToolBar() {
   btnNew = ToolButtonFor(ToolBar, actnNew, "btnNew");
   btnOpen = ToolButtonFor(ToolBar, actnOpen, "btnOpen");
   btnSave = ToolButtonFor(ToolBar, actnSave, "btnSave");
@@ -287,7 +288,7 @@ void TfrmMain::CreateToolBar() {
   allExpr->setToolTip("View All Expressions");
   SetActionImage(allExpr, 15);
   btnAllExpr = ToolButtonFor(ToolBar, allExpr, "btnAllExpr");
-  connect(allExpr, &QAction::triggered, this, &TfrmMain::btnAllExprClick);
+  connect(allExpr, &QAction::triggered, this, &MainWindow::ToggleAllExpressions);
   ToolBar->addSeparator();
   btnUndo = ToolButtonFor(ToolBar, actnUndo, "btnUndo");
   btnRedo = ToolButtonFor(ToolBar, actnRedo, "btnRedo");
@@ -298,7 +299,7 @@ void TfrmMain::CreateToolBar() {
   btnAbout = ToolButtonFor(ToolBar, actnAbout, "btnAbout");
 }
 
-void TfrmMain::CreateRecordPane() {
+void MainWindow::CreateRecordPane() {
   Panel3 = new QWidget(Splitter1);
   Panel3->setObjectName("Panel3");
   Panel3->setMinimumWidth(150);
@@ -350,7 +351,7 @@ void TfrmMain::CreateRecordPane() {
   CreateTryPanel(layout);
 }
 
-void TfrmMain::CreateEditingPanel() {
+void MainWindow::CreateEditingPanel() {
   pnlEditing = new QWidget(this);
   pnlEditing->setObjectName("pnlEditing");
   pnlEditing->setMinimumSize(260, 320);
@@ -420,7 +421,7 @@ void TfrmMain::CreateEditingPanel() {
   ToolBar3->setObjectName("ToolBar3");
   ToolBar3->setOrientation(Qt::Vertical);
   ToolBar3->setIconSize(QSize(16, 16));
-  auto gifButton = [&](const char* name, const char* hint, int image, void (TfrmMain::*slot)()) {
+  auto gifButton = [&](const char* name, const char* hint, int image, void (MainWindow::*slot)()) {
     auto* a = new QAction(ActionList);
     a->setObjectName(QString("actn") + name);
     a->setToolTip(hint);
@@ -428,9 +429,9 @@ void TfrmMain::CreateEditingPanel() {
     connect(a, &QAction::triggered, this, slot);
     return ToolButtonFor(ToolBar3, a, name);
   };
-  BtnAddGif = gifButton("BtnAddGif", "Add/replace image", 5, &TfrmMain::BtnAddGifClick);
-  BtnClearGif = gifButton("BtnClearGif", "Remove Image", 6, &TfrmMain::BtnClearGifClick);
-  BtnSaveGif = gifButton("BtnSaveGif", "Save image to file", 4, &TfrmMain::BtnSaveGifClick);
+  BtnAddGif = gifButton("BtnAddGif", "Add/replace image", 5, &MainWindow::AddAnimatedImage);
+  BtnClearGif = gifButton("BtnClearGif", "Remove Image", 6, &MainWindow::ClearAnimatedImage);
+  BtnSaveGif = gifButton("BtnSaveGif", "Save image to file", 4, &MainWindow::SaveAnimatedImage);
   animRow->addWidget(ToolBar3);
   animRow->addStretch(1);
   layout->addLayout(animRow);
@@ -449,7 +450,7 @@ void TfrmMain::CreateEditingPanel() {
   layout->addStretch(1);
 }
 
-void TfrmMain::UseRecordFonts() {
+void MainWindow::UseRecordFonts() {
   if (recordFontsSet_) return;
   recordFontsSet_ = true;
   QFont bold = InfoLabel->font();
@@ -461,7 +462,7 @@ void TfrmMain::UseRecordFonts() {
     field->setFont(FieldFont());
 }
 
-void TfrmMain::CreateImagesPanel() {
+void MainWindow::CreateImagesPanel() {
   pnlImages = new QWidget(Splitter2);
   pnlImages->setObjectName("pnlImages");
   auto* outer = new QVBoxLayout(pnlImages);
@@ -494,7 +495,7 @@ void TfrmMain::CreateImagesPanel() {
   saveAll->setObjectName("actnSaveAllImgsButton");
   saveAll->setToolTip("Save all images to...");
   SetActionImage(saveAll, 3);
-  connect(saveAll, &QAction::triggered, this, &TfrmMain::BtnSaveAllImgsClick);
+  connect(saveAll, &QAction::triggered, this, &MainWindow::SaveAllStaticImages);
   BtnSaveAllImgs = ToolButtonFor(ToolBar2, saveAll, "BtnSaveAllImgs");
   inner->addWidget(ToolBar2);
   Images = new QListWidget(GroupBox1);
@@ -515,7 +516,7 @@ void TfrmMain::CreateImagesPanel() {
   pnlImages->resize(pnlImages->width(), imagesHeight_);
 }
 
-void TfrmMain::CreateCodePageMenu() {
+void MainWindow::CreateCodePageMenu() {
   mnuCodePage = new QMenu("Code Page", this);
   mnuCodePage->setObjectName("mnuCodePage");
   auto* group = new QActionGroup(mnuCodePage);
@@ -535,13 +536,13 @@ void TfrmMain::CreateCodePageMenu() {
   MainMenu->insertMenu(separator, mnuCodePage);
 }
 
-void TfrmMain::Run(const std::function<void()>& command) {
+void MainWindow::Run(const std::function<void()>& command) {
   gp::RunCommand(Prompts(), command);
   history_->NoteSavedState();
   UpdateActions();
 }
 
-void TfrmMain::UpdateActions() {
+void MainWindow::UpdateActions() {
   const gp::PackageDocument& doc = *document_;
   actnSave->setEnabled(doc.CanSave());
   actnRemove->setEnabled(doc.CanRemove());
@@ -555,7 +556,7 @@ void TfrmMain::UpdateActions() {
   RefreshAnalysis();
 }
 
-void TfrmMain::UpdateHistoryActions() {
+void MainWindow::UpdateHistoryActions() {
   const DocumentHistory& history = *history_;
   // The text names what the command takes back or makes again; the hint follows it.
   auto update = [](QAction* action, bool enabled, const QString& verb, const QString& what) {
@@ -569,43 +570,43 @@ void TfrmMain::UpdateHistoryActions() {
   update(actnRedo, history.CanRedo(), "Redo", history.CanRedo() ? history.RedoText() : QString());
 }
 
-void TfrmMain::actnUndoExecute() {
+void MainWindow::Undo() {
   Run([this] { history_->Undo(); });
 }
 
-void TfrmMain::actnRedoExecute() {
+void MainWindow::Redo() {
   Run([this] { history_->Redo(); });
 }
 
-int TfrmMain::RowHeight() const {
+int MainWindow::RowHeight() const {
   const int text = ListView->fontMetrics().height();
   return std::max({document_->AnimHeight(), document_->Strip().Height(), text});
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
 
-void TfrmMain::FormCreate() {
-  TBaseMainForm::FormCreate();
+void MainWindow::Initialize() {
+  BaseMainWindow::Initialize();
   UpdateActions();
 }
 
-void TfrmMain::FormShow() {
-  TBaseMainForm::FormShow();
+void MainWindow::BeforeShow() {
+  BaseMainWindow::BeforeShow();
   if (shown_) return;
   shown_ = true;
   // The stored sizes apply to the laid-out window, before the first package is loaded.
   if (layout()) layout()->activate();
   Splitter1->setSizes({listWidth_, std::max(260, Splitter1->width() - listWidth_ - 5)});
   Splitter2->setSizes({std::max(100, Splitter2->height() - imagesHeight_ - 5), imagesHeight_});
-  Run([this] { document_->FormShow(PathBytes(startFile_)); });
+  Run([this] { document_->OpenStartPackage(PathBytes(startFile_)); });
 }
 
-void TfrmMain::LoadSettings() {
-  TBaseMainForm::LoadSettings();
+void MainWindow::LoadSettings() {
+  BaseMainWindow::LoadSettings();
   // A damaged file may hold any integer; the splitters need sizes they can add up.
   listWidth_ = std::clamp(ReadIntSetting("ListWidth", listWidth_), 0, QWIDGETSIZE_MAX);
   imagesHeight_ = std::clamp(ReadIntSetting("ImagesListHeight", imagesHeight_), 0, QWIDGETSIZE_MAX);
-  document_->SetLastOpened(AppSettings->ReadSetting("LastOpened", TSettingValue("")).Text());
+  document_->SetLastOpened(AppSettings->ReadSetting("LastOpened", SettingValue("")).Text());
   int page = ReadIntSetting(gp::kCodePageKey, gp::SystemAnsiCodePage());
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
@@ -613,19 +614,19 @@ void TfrmMain::LoadSettings() {
   LoadAnalysisSettings();
 }
 
-void TfrmMain::SaveSettings() {
-  TBaseMainForm::SaveSettings();
+void MainWindow::SaveSettings() {
+  BaseMainWindow::SaveSettings();
   WriteIntSetting("ListWidth", shown_ ? ListView->width() : listWidth_);
   WriteIntSetting("ImagesListHeight", shown_ ? pnlImages->height() : imagesHeight_);
-  AppSettings->WriteSetting("LastOpened", TSettingValue(document_->LastOpened()));
+  AppSettings->WriteSetting("LastOpened", SettingValue(document_->LastOpened()));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
   SaveAnalysisSettings();
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   bool close = false;
-  if (!gp::RunCommand(Prompts(), [&] { close = document_->FormClose(); })) close = false;
+  if (!gp::RunCommand(Prompts(), [&] { close = document_->MayClose(); })) close = false;
   UpdateActions();
   if (close)
     event->accept();
@@ -635,25 +636,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 // --- package commands ---------------------------------------------------------------------------
 
-void TfrmMain::actnNewExecute() {
-  Run([this] { document_->actnNewExecute(); });
+void MainWindow::NewPackage() {
+  Run([this] { document_->NewPackage(); });
 }
-void TfrmMain::actnOpenExecute() {
-  Run([this] { document_->actnOpenExecute(); });
+void MainWindow::OpenPackage() {
+  Run([this] { document_->OpenPackage(); });
 }
-void TfrmMain::actnSaveExecute() {
-  Run([this] { document_->actnSaveExecute(); });
+void MainWindow::Save() {
+  Run([this] { document_->Save(); });
 }
-void TfrmMain::actnSaveAsExecute() {
-  Run([this] { document_->actnSaveAsExecute(); });
+void MainWindow::SaveAs() {
+  Run([this] { document_->SaveAs(); });
 }
-void TfrmMain::actnPropertiesExecute() {
-  Run([this] { document_->actnPropertiesExecute(); });
+void MainWindow::EditPackageSettings() {
+  Run([this] { document_->EditPackageSettings(); });
 }
 
 // --- gp::DocumentPrompts ------------------------------------------------------------------------
 
-gp::PromptAnswer TfrmMain::AskSaveChanges() {
+gp::PromptAnswer MainWindow::AskSaveChanges() {
   switch (Prompts().Ask(gp::SaveChangesRequest())) {
     case gp::kButtonYes:
       return gp::PromptAnswer::Yes;
@@ -664,7 +665,9 @@ gp::PromptAnswer TfrmMain::AskSaveChanges() {
   }
 }
 
-bool TfrmMain::ConfirmRemove() { return Prompts().Ask(gp::DeleteItemsRequest()) == gp::kButtonYes; }
+bool MainWindow::ConfirmRemove() {
+  return Prompts().Ask(gp::DeleteItemsRequest()) == gp::kButtonYes;
+}
 
 namespace {
 
@@ -676,18 +679,18 @@ std::optional<std::string> ChooseFile(gp::UserPrompts& prompts, gp::FileRequest 
       save ? prompts.SaveFile(request) : prompts.OpenFile(request);
   if (!chosen) return std::nullopt;
   const QString full = QFileInfo(*chosen).absoluteFilePath();
-  state.FileName = TfrmMain::PathBytes(full);
-  state.InitialDir = TfrmMain::PathBytes(QFileInfo(full).absolutePath());
+  state.FileName = MainWindow::PathBytes(full);
+  state.InitialDir = MainWindow::PathBytes(QFileInfo(full).absolutePath());
   return state.FileName;
 }
 
 }  // namespace
 
-std::optional<std::string> TfrmMain::ChooseOpenFile(gp::FileDialogState& state) {
+std::optional<std::string> MainWindow::ChooseOpenFile(gp::FileDialogState& state) {
   return ChooseFile(Prompts(), gp::OpenPackageRequest(), state, false);
 }
 
-std::optional<std::string> TfrmMain::ChooseSaveFile(gp::FileDialogState& state) {
+std::optional<std::string> MainWindow::ChooseSaveFile(gp::FileDialogState& state) {
   return ChooseFile(Prompts(), gp::SavePackageRequest(), state, true);
 }
 
@@ -697,33 +700,34 @@ QString DamageDetails(const gp::PackageDamage& damage) {
   // The details name elements of the file: package text, in the package's code page.
   QStringList details;
   for (const std::string& detail : damage.details)
-    details << QString::fromUtf8("\u2022 ") + TfrmMain::ToScreen(detail);
+    details << QString::fromUtf8("\u2022 ") + MainWindow::ToScreen(detail);
   return details.join('\n');
 }
 
 }  // namespace
 
-bool TfrmMain::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
+bool MainWindow::ConfirmOpenDamaged(const gp::PackageDamage& damage) {
   const gp::MessageRequest request =
       gp::DamagedFileRequest(damage.Question(), DamageDetails(damage));
   return Prompts().Ask(request) == gp::kButtonOpen;
 }
 
-bool TfrmMain::ConfirmReplaceDamaged(const gp::PackageDamage& damage) {
+bool MainWindow::ConfirmReplaceDamaged(const gp::PackageDamage& damage) {
   const gp::MessageRequest request =
       gp::DamagedTargetRequest(damage.Question(), DamageDetails(damage));
   return Prompts().Ask(request) == gp::kButtonReplace;
 }
 
-bool TfrmMain::ConfirmSaveOverChanged(const std::string& fileName, const std::string& backupName) {
+bool MainWindow::ConfirmSaveOverChanged(const std::string& fileName,
+                                        const std::string& backupName) {
   const gp::MessageRequest request = gp::ChangedOnDiskRequest(
       QDir::toNativeSeparators(PathText(fileName)),
       backupName.empty() ? QString() : QDir::toNativeSeparators(PathText(backupName)));
   return Prompts().Ask(request) == gp::kButtonYes;
 }
 
-bool TfrmMain::EditOptions(gp::PackageOptions& options) {
-  auto dialog = std::make_unique<TfrmOptions>(this);
+bool MainWindow::EditOptions(gp::PackageOptions& options) {
+  auto dialog = std::make_unique<PackageOptionsDialog>(this);
   dialog->SetPackageName(ToScreen(options.Name));
   dialog->SetImageSize(gp::TextToIntDef(options.Width, -1), gp::TextToIntDef(options.Height, -1));
   dialog->SetNotes(ToScreen(options.Notes));
@@ -742,7 +746,7 @@ bool TfrmMain::EditOptions(gp::PackageOptions& options) {
 
 // --- what the document changed, outside the record list and the panel ----------------------------
 
-void TfrmMain::CaptionChanged() {
+void MainWindow::CaptionChanged() {
   // The caption is either the designed text or a file's path.
   const std::string& caption = document_->Caption();
   setWindowTitle(caption == gp::kNewDataBaseCaption ? QString(gp::kNewDataBaseCaption)
@@ -751,7 +755,7 @@ void TfrmMain::CaptionChanged() {
 
 // --- gp::DocumentView: the parts outside the record list and the panel ---------------------------
 
-void TfrmMain::SetAllExpressionsView(bool visible, const std::string& text) {
+void MainWindow::SetAllExpressionsView(bool visible, const std::string& text) {
   if (visible) UseRecordFonts();
   Memo1->setPlainText(ToScreen(text));
   if (visible) {
@@ -766,7 +770,7 @@ void TfrmMain::SetAllExpressionsView(bool visible, const std::string& text) {
   allExprAction_->setChecked(visible);
 }
 
-void TfrmMain::btnAllExprClick() {
+void MainWindow::ToggleAllExpressions() {
   const bool down = allExprAction_->isChecked();
-  Run([this, down] { document_->btnAllExprClick(down); });
+  Run([this, down] { document_->ToggleAllExpressions(down); });
 }

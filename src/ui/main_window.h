@@ -20,7 +20,7 @@
 #include "editing/document_listener.h"
 #include "editing/document_seams.h"
 #include "editing/package_document.h"
-#include "widgets/base_main_form.h"
+#include "widgets/base_main_window.h"
 
 class QComboBox;
 class QFrame;
@@ -38,13 +38,13 @@ class QToolBar;
 class QToolButton;
 class QBoxLayout;
 class DocumentHistory;
-class TfrmOptions;
-class TGIFImage;
+class PackageOptionsDialog;
+class GifImage;
 namespace gp {
 class PictureReaders;
 class RecordFindBar;
 class RecordListModel;
-class TfrmCheck;
+class CheckListDialog;
 class TryMessagePanel;
 class ThemeImporter;
 }  // namespace gp
@@ -58,20 +58,20 @@ inline constexpr int kInvalidFieldColour[3] = {255, 240, 240};
 inline constexpr char kCodePageKey[] = "CodePage";
 }  // namespace gp
 
-class TfrmMain : public TBaseMainForm,
-                 private gp::DocumentView,
-                 private gp::DocumentPrompts,
-                 private gp::DocumentListener {
+class MainWindow : public BaseMainWindow,
+                   private gp::DocumentView,
+                   private gp::DocumentPrompts,
+                   private gp::DocumentListener {
   Q_OBJECT
 
  public:
   // programDir: where a package saved under a bare name goes; empty for the executable's folder.
-  explicit TfrmMain(gp::FormEnvironment env = {}, QWidget* parent = nullptr,
-                    std::string programDir = {});
-  ~TfrmMain() override;
+  explicit MainWindow(gp::WindowEnvironment env = {}, QWidget* parent = nullptr,
+                      std::string programDir = {});
+  ~MainWindow() override;
 
-  void FormCreate() override;
-  void FormShow() override;
+  void Initialize() override;
+  void BeforeShow() override;
   void LoadSettings() override;
   void SaveSettings() override;
 
@@ -90,7 +90,7 @@ class TfrmMain : public TBaseMainForm,
   void UpdateActions();
 
   // Shows the options dialog; tests replace it to fill in the fields and press a button.
-  std::function<int(TfrmOptions&)> RunOptionsDialog;
+  std::function<int(PackageOptionsDialog&)> RunOptionsDialog;
   // Today's date for the export date; tests fix it.
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
@@ -170,7 +170,7 @@ class TfrmMain : public TBaseMainForm,
   QToolButton* btnTryMessage = nullptr;
   gp::TryMessagePanel* pnlTryMessage = nullptr;
   // The check list once Check Package has opened it, else null.
-  gp::TfrmCheck* CheckList() const;
+  gp::CheckListDialog* CheckList() const;
   // Makes the row the one selected record, as a click on it does.
   void SelectRecordRow(int row);
   // main_window_themes.cpp
@@ -186,7 +186,7 @@ class TfrmMain : public TBaseMainForm,
   // main_window_images.cpp: the picture readers of Add Image (tests add their own), the GIF the
   // animator shows, and adding one picture file to the strip.
   gp::PictureReaders& PictureReaders();
-  const TGIFImage& AnimatorImage() const;
+  const GifImage& AnimatorImage() const;
   void AddImageFile(const QString& fileName);
   // Add Image and Add/replace image once the files are chosen (the dialogs, or a drop).
   void AddImageFiles(const QStringList& files);
@@ -199,41 +199,41 @@ class TfrmMain : public TBaseMainForm,
   QMenu* mnuRecent = nullptr;
 
  public slots:
-  void actnNewExecute();
-  void actnOpenExecute();
-  void actnSaveExecute();
-  void actnSaveAsExecute();
-  void actnPropertiesExecute();
-  void actnAddExecute();
-  void actnRemoveExecute();
-  void actnMoveUpExecute();
-  void actnMoveDownExecute();
-  void btnAllExprClick();
-  void actnUndoExecute();
-  void actnRedoExecute();
+  void NewPackage();
+  void OpenPackage();
+  void Save();
+  void SaveAs();
+  void EditPackageSettings();
+  void AddRecord();
+  void RemoveSelectedRecords();
+  void MoveRecordUp();
+  void MoveRecordDown();
+  void ToggleAllExpressions();
+  void Undo();
+  void Redo();
 
   // main_window_images.cpp
-  void actnAddImageExecute();
-  void actnRemoveImageExecute();
-  void actnSaveImageExecute();
-  void BtnSaveAllImgsClick();
-  void ImageSelectorChange();
-  void BtnAddGifClick();
-  void BtnClearGifClick();
-  void BtnSaveGifClick();
+  void AddStaticImages();
+  void RemoveSelectedImages();
+  void SaveSelectedImage();
+  void SaveAllStaticImages();
+  void StaticImageChosen();
+  void AddAnimatedImage();
+  void ClearAnimatedImage();
+  void SaveAnimatedImage();
   // main_window_import_export.cpp
-  void actnExportExecute();
-  void actnImportExecute();
+  void ExportSelectedRecords();
+  void ImportFromPackage();
   // main_window_tools.cpp
-  void actnAboutExecute();
-  void actnRegExpToolExecute();
+  void OpenAbout();
+  void OpenExpressionTool();
   // main_window_analysis.cpp
-  void actnTryMessageExecute();
-  void actnCheckPackageExecute();
+  void ToggleTryPanel();
+  void ShowPackageCheck();
   // main_window_themes.cpp: other programs' emoticon themes, and records from picture files.
-  void actnImportThemeExecute();
-  void actnExportThemeExecute();
-  void actnAddRecordsFromPicturesExecute();
+  void ChooseThemeToImport();
+  void ChooseThemeToExport();
+  void ChoosePicturesForRecords();
   // A theme folder or list file, as Import Theme... takes it (also what a drop of one does).
   void ImportTheme(const QString& folderOrFile);
   static bool IsThemeSource(const QString& folderOrFile);
@@ -276,18 +276,18 @@ class TfrmMain : public TBaseMainForm,
 
   // main_window_records.cpp
   void ListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-  void eNameChange();
-  void RecordChange();
-  void cbProtoChange();
-  void eExpressionChange();
-  void ShowTimerTimer();
-  void HideTimerTimer();
+  void NameEdited();
+  void RecordEdited();
+  void ProtocolEdited();
+  void ExpressionEdited();
+  void ShowEditingPanel();
+  void HideEditingPanel();
   void SetCodePage(int number);
 
   // main_window_images.cpp
   void CreateImageParts();
   // The strip view and the image selector follow the strip (StripChanged).
-  void ilEmotionsChange();
+  void StripViewsFollowStrip();
   // The static images a tool button of the strip view needs: one item is selected.
   bool ImageSelected() const;
   void UpdateImageActions();

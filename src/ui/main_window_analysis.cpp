@@ -17,7 +17,7 @@
 #include "platform/regexpr/reg_expr.h"
 #include "storage/package_damage.h"
 #include "storage/setting_value.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/analysis_source.h"
 #include "ui/check_list_dialog.h"
 #include "ui/image_list_drawing.h"
@@ -32,16 +32,16 @@ constexpr int kCheckImage = 17;
 constexpr int kFindImage = 13;
 }  // namespace
 
-struct TfrmMain::AnalysisParts : gp::AnalysisSource {
-  explicit AnalysisParts(TfrmMain& window) : w(window) {}
+struct MainWindow::AnalysisParts : gp::AnalysisSource {
+  explicit AnalysisParts(MainWindow& window) : w(window) {}
 
   // The record being edited counts with the panel's values: they are what the user sees, and
   // they reach the record only when the user leaves it.
   std::vector<gp::analysis::Record> AnalysedRecords(bool withGifs) const override {
-    std::vector<const TvelXMLNode*> nodes;
+    std::vector<const XmlNode*> nodes;
     for (const gp::RecordRow& row : w.document_->Rows()) nodes.push_back(row.Record);
     std::vector<gp::analysis::Record> records = gp::analysis::ReadRecords(nodes, withGifs);
-    const TvelXMLNode* current = w.document_->CurrentRecord();
+    const XmlNode* current = w.document_->CurrentRecord();
     for (gp::analysis::Record& record : records) {
       if (current == nullptr || record.key != current) continue;
       const gp::PanelValues panel = w.ReadPanel();
@@ -53,13 +53,13 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
     }
     return records;
   }
-  const TvelXMLNode* Node(int row) const {
+  const XmlNode* Node(int row) const {
     const auto& rows = w.document_->Rows();
     return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].Record
                                                            : nullptr;
   }
   QImage RecordStaticImage(int row) const override {
-    const TvelXMLNode* node = Node(row);
+    const XmlNode* node = Node(row);
     if (node == nullptr) return {};
     const int index = node == w.document_->CurrentRecord()
                           ? w.ImageSelector->currentIndex()
@@ -67,7 +67,7 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
     return gp::ImageListImage(w.document_->Strip(), index);
   }
   std::string RecordGif(int row) const override {
-    const TvelXMLNode* node = Node(row);
+    const XmlNode* node = Node(row);
     return node != nullptr ? gp::RecordGifBytes(*node) : std::string();
   }
   std::vector<std::string> Protocols() const override { return w.document_->ProtocolList(); }
@@ -75,34 +75,34 @@ struct TfrmMain::AnalysisParts : gp::AnalysisSource {
     gp::analysis::PackageFacts facts;
     facts.stripCount = w.document_->Strip().Count();
     // What the file was found to hold when it was opened, as far as the tree still shows it.
-    if (const TXMLDataBase* db = w.document_->DataBase())
+    if (const XmlDataFile* db = w.document_->DataFile())
       facts.fileWarnings = gp::analysis::FileWarnings(gp::FindPackageDamage(*db));
     return facts;
   }
   void SelectRecord(int row) override { w.SelectRecordRow(row); }
 
-  TfrmMain& w;
-  gp::TfrmCheck* check = nullptr;
+  MainWindow& w;
+  gp::CheckListDialog* check = nullptr;
   // Find's own compiled expressions, for "Expression matches".
-  gp::analysis::ExpressionSet findExpressions{TRegExpr::DefaultWordChars()};
+  gp::analysis::ExpressionSet findExpressions{RegExpr::DefaultWordChars()};
   bool applyingFind = false;
 };
 
-void TfrmMain::CreateAnalysisActions() {
+void MainWindow::CreateAnalysisActions() {
   analysis_ = std::make_shared<AnalysisParts>(*this);
   actnTryMessage = NewAction("actnTryMessage", "Try a Message", "Try a Message", kTryImage,
                              QKeySequence(Qt::CTRL | Qt::Key_T));
   actnTryMessage->setCheckable(true);
-  connect(actnTryMessage, &QAction::toggled, this, &TfrmMain::actnTryMessageExecute);
+  connect(actnTryMessage, &QAction::toggled, this, &MainWindow::ToggleTryPanel);
   actnFind = NewAction("actnFind", "Find Records", "Find Records", kFindImage,
                        QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(actnFind, &QAction::triggered, this, [this] { pnlFind->Start(); });
   actnCheckPackage = NewAction("actnCheckPackage", gp::kCheckCaption, gp::kCheckCaption,
                                kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  connect(actnCheckPackage, &QAction::triggered, this, &TfrmMain::actnCheckPackageExecute);
+  connect(actnCheckPackage, &QAction::triggered, this, &MainWindow::ShowPackageCheck);
 }
 
-void TfrmMain::AddAnalysisMenuEntries() {
+void MainWindow::AddAnalysisMenuEntries() {
   const QList<QAction*> entries = MainMenu->actions();
   // A group of their own before the separator that precedes Quit.
   QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
@@ -111,7 +111,7 @@ void TfrmMain::AddAnalysisMenuEntries() {
   MainMenu->insertAction(before, actnTryMessage);
 }
 
-void TfrmMain::CreateTryPanel(QBoxLayout* recordPane) {
+void MainWindow::CreateTryPanel(QBoxLayout* recordPane) {
   ToolBar1->addSeparator();
   ToolBar1->addAction(actnTryMessage);
   btnTryMessage = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(actnTryMessage));
@@ -121,22 +121,22 @@ void TfrmMain::CreateTryPanel(QBoxLayout* recordPane) {
   recordPane->addWidget(pnlTryMessage);
 }
 
-void TfrmMain::CreateFindBar(QBoxLayout* recordPane) {
+void MainWindow::CreateFindBar(QBoxLayout* recordPane) {
   pnlFind = new gp::RecordFindBar(Panel3);
   recordPane->insertWidget(recordPane->indexOf(ListView), pnlFind);
   connect(pnlFind, &gp::RecordFindBar::Changed, this, [this] { ApplyFind(false); });
   // Ctrl+A, a Shift-click: rows the filter hides do not join the selection.
   connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TfrmMain::DropHiddenSelection);
+          &MainWindow::DropHiddenSelection);
 }
 
-void TfrmMain::ApplyFind(bool keepCurrent) {
+void MainWindow::ApplyFind(bool keepCurrent) {
   if (analysis_->applyingFind) return;
   analysis_->applyingFind = true;
   const int rows = document_->RowCount();
   std::vector<bool> shown(static_cast<size_t>(rows), !pnlFind->Active());
   if (pnlFind->Active()) {
-    analysis_->findExpressions.SetWordChars(TRegExpr::DefaultWordChars());
+    analysis_->findExpressions.SetWordChars(RegExpr::DefaultWordChars());
     const auto kept = gp::analysis::FindRecords(
         analysis_->AnalysedRecords(false), analysis_->findExpressions, FromScreen(pnlFind->Text()),
         pnlFind->Fires() ? gp::analysis::FindMode::kFires : gp::analysis::FindMode::kContains,
@@ -144,7 +144,7 @@ void TfrmMain::ApplyFind(bool keepCurrent) {
     for (int row : kept) shown[static_cast<size_t>(row)] = true;
     // After a command the record being edited stays: an added record, or one edited so that it
     // no longer matches, does not vanish under the user's hands. A new filter text is strict.
-    const TvelXMLNode* current = document_->CurrentRecord();
+    const XmlNode* current = document_->CurrentRecord();
     const int currentRow = keepCurrent && current ? document_->RowOf(*current) : -1;
     if (currentRow >= 0) shown[static_cast<size_t>(currentRow)] = true;
   }
@@ -159,7 +159,7 @@ void TfrmMain::ApplyFind(bool keepCurrent) {
   analysis_->applyingFind = false;
 }
 
-void TfrmMain::DropHiddenSelection() {
+void MainWindow::DropHiddenSelection() {
   QListView* view = ListView;
   QItemSelectionModel* selection = view->selectionModel();
   QItemSelection hidden;
@@ -168,7 +168,7 @@ void TfrmMain::DropHiddenSelection() {
   if (!hidden.isEmpty()) selection->select(hidden, QItemSelectionModel::Deselect);
 }
 
-int TfrmMain::ShownNeighbour(int step) const {
+int MainWindow::ShownNeighbour(int step) const {
   if (document_->SelectedCount() != 1) return -1;
   for (int row = document_->SelectedRow() + step; row >= 0 && row < document_->RowCount();
        row += step)
@@ -176,7 +176,7 @@ int TfrmMain::ShownNeighbour(int step) const {
   return -1;
 }
 
-bool TfrmMain::MoveAmongShownRows(int step) {
+bool MainWindow::MoveAmongShownRows(int step) {
   if (!pnlFind->Active()) return false;
   const int neighbour = ShownNeighbour(step);
   if (neighbour < 0) return true;
@@ -186,7 +186,7 @@ bool TfrmMain::MoveAmongShownRows(int step) {
   return true;
 }
 
-void TfrmMain::actnTryMessageExecute() {
+void MainWindow::ToggleTryPanel() {
   pnlTryMessage->setVisible(actnTryMessage->isChecked());
   if (pnlTryMessage->isVisible()) {
     pnlTryMessage->Refresh();
@@ -194,17 +194,17 @@ void TfrmMain::actnTryMessageExecute() {
   }
 }
 
-void TfrmMain::actnCheckPackageExecute() {
-  if (analysis_->check == nullptr) analysis_->check = new gp::TfrmCheck(*analysis_, this);
+void MainWindow::ShowPackageCheck() {
+  if (analysis_->check == nullptr) analysis_->check = new gp::CheckListDialog(*analysis_, this);
   Run([this] { analysis_->check->RunCheck(); });
   analysis_->check->show();
   analysis_->check->raise();
   analysis_->check->activateWindow();
 }
 
-gp::TfrmCheck* TfrmMain::CheckList() const { return analysis_->check; }
+gp::CheckListDialog* MainWindow::CheckList() const { return analysis_->check; }
 
-void TfrmMain::RefreshAnalysis() {
+void MainWindow::RefreshAnalysis() {
   if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
   // Rows added, edited or moved while a filter is on are judged by it again; that is cheap
   // enough to do after every command.
@@ -216,7 +216,7 @@ void TfrmMain::RefreshAnalysis() {
   }
 }
 
-void TfrmMain::SelectRecordRow(int row) {
+void MainWindow::SelectRecordRow(int row) {
   if (row < 0 || row >= document_->RowCount()) return;
   QAbstractItemModel* model = ListView->model();
   const QModelIndex index = model->index(row, 0);
@@ -225,12 +225,12 @@ void TfrmMain::SelectRecordRow(int row) {
   ListView->scrollTo(index);
 }
 
-void TfrmMain::LoadAnalysisSettings() {
+void MainWindow::LoadAnalysisSettings() {
   const bool shown =
-      gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, TSettingValue(false)).Text(), false);
+      gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, SettingValue(false)).Text(), false);
   actnTryMessage->setChecked(shown);
 }
 
-void TfrmMain::SaveAnalysisSettings() {
-  AppSettings->WriteSetting(kTryPanelKey, TSettingValue(actnTryMessage->isChecked()));
+void MainWindow::SaveAnalysisSettings() {
+  AppSettings->WriteSetting(kTryPanelKey, SettingValue(actnTryMessage->isChecked()));
 }

@@ -39,14 +39,14 @@ bool IsOnePackage(const QStringList& files) {
 
 // Other programs' emoticon themes: folders holding a theme's list, or the list files.
 bool AreThemes(const QStringList& files) {
-  return !files.isEmpty() && std::all_of(files.begin(), files.end(), TfrmMain::IsThemeSource);
+  return !files.isEmpty() && std::all_of(files.begin(), files.end(), MainWindow::IsThemeSource);
 }
 
 // Pictures for the strip or the frame: at least `least` files, all of them files, and no package
 // or theme among them.
 bool ArePictures(const QStringList& files, qsizetype least, qsizetype most) {
   const auto picture = [](const QString& file) {
-    return QFileInfo(file).isFile() && !IsPackage(file) && !TfrmMain::IsThemeSource(file);
+    return QFileInfo(file).isFile() && !IsPackage(file) && !MainWindow::IsThemeSource(file);
   };
   return files.size() >= least && files.size() <= most &&
          std::all_of(files.begin(), files.end(), picture);
@@ -87,7 +87,7 @@ class FileDropFilter : public QObject {
 
 }  // namespace
 
-void TfrmMain::SetUpDrops() {
+void MainWindow::SetUpDrops() {
   auto openPackage = [this](const QStringList& files) { OpenPackageFile(files.front()); };
   new FileDropFilter(this, IsOnePackage, openPackage);
   auto importThemes = [this](const QStringList& files) {

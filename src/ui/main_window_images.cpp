@@ -29,7 +29,7 @@ namespace {
 
 using gp::WaitCursor;
 
-gp::StripPicture ToStripPicture(const gp::Picture& picture, const TImageList& strip) {
+gp::StripPicture ToStripPicture(const gp::Picture& picture, const ImageList& strip) {
   gp::StripPicture out;
   switch (picture.Kind) {
     case gp::PictureKind::Icon:
@@ -60,22 +60,22 @@ QColor MoneyGreen() { return QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::
 
 // The window's side of the animated images, and the state the designer's components held: the
 // picture readers, the animator's GIF and its player.
-struct TfrmMain::ImageParts : gp::AnimImageHost {
-  explicit ImageParts(TfrmMain& window)
+struct MainWindow::ImageParts : gp::AnimImageHost {
+  explicit ImageParts(MainWindow& window)
       : window_(window), readers_(gp::PictureReaders::Standard()) {}
 
-  TfrmMain& window_;
+  MainWindow& window_;
   gp::PictureReaders readers_;
-  TGIFImage shown_;         // the animator's image
+  GifImage shown_;          // the animator's image
   QPointer<QMovie> movie_;  // plays shown_, owned by the animator label
 
   // The animator's image counts as empty once the window has cleared the label (HideEditor).
-  const TGIFImage& Shown() {
+  const GifImage& Shown() {
     if (!shown_.Empty() && (!movie_ || window_.RxGIFAnimator1->movie() != movie_)) shown_.Clear();
     return shown_;
   }
 
-  void Show(const TGIFImage& gif) {
+  void Show(const GifImage& gif) {
     QLabel* animator = window_.RxGIFAnimator1;
     Stop();
     shown_ = gif;
@@ -107,13 +107,13 @@ struct TfrmMain::ImageParts : gp::AnimImageHost {
   }
 
   // --- gp::AnimImageHost ------------------------------------------------------------------------
-  gp::TPixelImage FirstFrameBitmap(std::string_view gif) const override {
-    TGIFImage image;
+  gp::PixelImage FirstFrameBitmap(std::string_view gif) const override {
+    GifImage image;
     image.LoadFromBytes(gif);
     return gp::ToPixelImage(image.Frame0Bitmap());
   }
   void ShowAnimImage(std::string_view bytes) override {
-    TGIFImage gif;
+    GifImage gif;
     try {
       gif.LoadFromBytes(bytes);
     } catch (...) {
@@ -127,29 +127,29 @@ struct TfrmMain::ImageParts : gp::AnimImageHost {
   }
 };
 
-gp::PictureReaders& TfrmMain::PictureReaders() { return images_->readers_; }
+gp::PictureReaders& MainWindow::PictureReaders() { return images_->readers_; }
 
-const TGIFImage& TfrmMain::AnimatorImage() const { return images_->Shown(); }
+const GifImage& MainWindow::AnimatorImage() const { return images_->Shown(); }
 
-void TfrmMain::CreateImageParts() {
+void MainWindow::CreateImageParts() {
   images_ = std::make_shared<ImageParts>(*this);
   document_->SetAnimImages(images_.get());
   // After the record list's model, so that the rows are in place when the window hears.
   document_->AddListener(*this);
-  connect(Images, &QListWidget::itemSelectionChanged, this, &TfrmMain::UpdateImageActions);
-  connect(ImageSelector, &QComboBox::currentIndexChanged, this, &TfrmMain::ImageSelectorChange);
+  connect(Images, &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateImageActions);
+  connect(ImageSelector, &QComboBox::currentIndexChanged, this, &MainWindow::StaticImageChosen);
   ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
 }
 
 // --- what the document changed ------------------------------------------------------------------
 
-void TfrmMain::StripChanged() {
+void MainWindow::StripChanged() {
   // The rows are as high as the strip's images; also while the views wait (ChangesSuppressed).
   RelayoutRows();
-  ilEmotionsChange();
+  StripViewsFollowStrip();
 }
 
-void TfrmMain::AnimColumnChanged() {
+void MainWindow::AnimColumnChanged() {
   ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
   // The rows are as high as the column's images.
   RelayoutRows();
@@ -157,10 +157,10 @@ void TfrmMain::AnimColumnChanged() {
 
 // --- keeping the selector and the strip view in step -------------------------------------------
 
-void TfrmMain::ilEmotionsChange() {
+void MainWindow::StripViewsFollowStrip() {
   gp::PackageDocument& doc = *document_;
   if (doc.ChangesSuppressed() || doc.IsClosing()) return;
-  const TImageList& strip = doc.Strip();
+  const ImageList& strip = doc.Strip();
   const QList<QListWidgetItem*> viewSelection = Images->selectedItems();
   const int viewSelected = viewSelection.size() == 1 ? Images->row(viewSelection.front()) : -1;
   const int entry = gp::AdjustedSelectorEntry(ImageSelector->currentIndex(), viewSelected,
@@ -194,7 +194,7 @@ void TfrmMain::ilEmotionsChange() {
   UpdateImageActions();
 }
 
-void TfrmMain::StripRecreated() {
+void MainWindow::StripRecreated() {
   QSignalBlocker blockSelector(ImageSelector);
   QSignalBlocker blockView(Images);
   ImageSelector->clear();
@@ -203,28 +203,28 @@ void TfrmMain::StripRecreated() {
   UpdateImageActions();
 }
 
-bool TfrmMain::ImageSelected() const { return Images->selectedItems().size() == 1; }
+bool MainWindow::ImageSelected() const { return Images->selectedItems().size() == 1; }
 
-void TfrmMain::UpdateImageActions() {
+void MainWindow::UpdateImageActions() {
   actnRemoveImage->setEnabled(ImageSelected());
   actnSaveImage->setEnabled(ImageSelected());
   // On the button's action: the button takes the action's state whenever the action changes.
   if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(document_->Strip().Count() > 0);
 }
 
-void TfrmMain::ImageSelectorChange() {
+void MainWindow::StaticImageChosen() {
   Run([this] { gp::AssignRecordImage(*document_, ImageSelector->currentIndex()); });
 }
 
 // --- static images -------------------------------------------------------------------------------
 
-void TfrmMain::AddImageFile(const QString& fileName) {
+void MainWindow::AddImageFile(const QString& fileName) {
   WaitCursor wait;
   const gp::Picture picture = images_->readers_.LoadFile(PathBytes(fileName));
   document_->AddStripPicture(ToStripPicture(picture, document_->Strip()));
 }
 
-void TfrmMain::actnAddImageExecute() {
+void MainWindow::AddStaticImages() {
   gp::FileRequest request;
   request.title = "Open Image";
   request.filter =
@@ -233,7 +233,7 @@ void TfrmMain::actnAddImageExecute() {
   AddImageFiles(Prompts().OpenFiles(request));
 }
 
-void TfrmMain::AddImageFiles(const QStringList& files) {
+void MainWindow::AddImageFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   Run([&] {
     // Every file is read before any goes in, so that one question covers all the pictures of
@@ -242,7 +242,7 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
     std::vector<gp::StripPicture> pictures;
     std::vector<gp::SizeMismatch> mismatches;
     std::exception_ptr failure;
-    const TImageList& strip = document_->Strip();
+    const ImageList& strip = document_->Strip();
     {
       WaitCursor wait;
       for (const QString& file : files) {
@@ -281,13 +281,13 @@ void TfrmMain::AddImageFiles(const QStringList& files) {
   });
 }
 
-void TfrmMain::actnRemoveImageExecute() {
+void MainWindow::RemoveSelectedImages() {
   if (!ImageSelected()) return;
   const int k = Images->row(Images->selectedItems().front());
   Run([&] { gp::RemoveStripImage(*document_, k); });
 }
 
-void TfrmMain::actnSaveImageExecute() {
+void MainWindow::SaveSelectedImage() {
   if (!ImageSelected()) return;
   const int index = Images->row(Images->selectedItems().front());
   gp::FileRequest request;
@@ -303,7 +303,7 @@ void TfrmMain::actnSaveImageExecute() {
   });
 }
 
-void TfrmMain::BtnSaveAllImgsClick() {
+void MainWindow::SaveAllStaticImages() {
   const std::optional<QString> folder = Prompts().ChooseFolder(QString());
   if (!folder) return;
   Run([&] {
@@ -315,7 +315,7 @@ void TfrmMain::BtnSaveAllImgsClick() {
 
 // --- animated images -----------------------------------------------------------------------------
 
-void TfrmMain::BtnAddGifClick() {
+void MainWindow::AddAnimatedImage() {
   gp::FileRequest request;
   request.title = "Open Image";
   request.filter =
@@ -324,9 +324,9 @@ void TfrmMain::BtnAddGifClick() {
   if (const std::optional<QString> file = Prompts().OpenFile(request)) AddGifFile(*file);
 }
 
-void TfrmMain::AddGifFile(const QString& file) {
+void MainWindow::AddGifFile(const QString& file) {
   Run([&] {
-    TGIFImage gif;
+    GifImage gif;
     gif.LoadFromFile(PathBytes(file));
     if (!gp::GifSizeAcceptable(gif.Width(), gif.Height())) {
       Prompts().Ask(gp::WarningRequest(gp::kGifSizeMessage));
@@ -337,16 +337,16 @@ void TfrmMain::AddGifFile(const QString& file) {
   });
 }
 
-void TfrmMain::BtnClearGifClick() {
+void MainWindow::ClearAnimatedImage() {
   Run([this] {
-    const TGIFImage& shown = images_->Shown();
+    const GifImage& shown = images_->Shown();
     const int width = shown.Width(), height = shown.Height();
     images_->Stop();
     gp::ClearAnimImage(*document_, width, height);
   });
 }
 
-void TfrmMain::BtnSaveGifClick() {
+void MainWindow::SaveAnimatedImage() {
   if (images_->Shown().Empty()) return;
   gp::FileRequest request;
   request.title = "Save image as";

@@ -4,12 +4,12 @@
 
 #include "ui/main_window.h"
 
-void TfrmMain::actnExportExecute() {
+void MainWindow::ExportSelectedRecords() {
   // The export date is written in the user's short date format, in the package's code page.
   const std::string today = FromScreen(QLocale::system().toString(Today(), QLocale::ShortFormat));
-  Run([this, &today] { document_->actnExportExecute(today); });
+  Run([this, &today] { document_->ExportSelectedRecords(today); });
 }
 
-void TfrmMain::actnImportExecute() {
-  Run([this] { document_->actnImportExecute(); });
+void MainWindow::ImportFromPackage() {
+  Run([this] { document_->ImportFromPackage(); });
 }

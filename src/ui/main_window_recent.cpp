@@ -9,7 +9,7 @@
 
 #include "storage/file_system.h"
 #include "storage/setting_value.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/main_window.h"
 #include "widgets/user_prompts.h"
 
@@ -25,7 +25,7 @@ QString PathText(const std::string& path) {
 
 }  // namespace
 
-void TfrmMain::CreateRecentMenu() {
+void MainWindow::CreateRecentMenu() {
   mnuRecent = new QMenu("Recent Files", this);
   mnuRecent->setObjectName("mnuRecent");
   // Right below Open, where users look for it.
@@ -36,7 +36,7 @@ void TfrmMain::CreateRecentMenu() {
   mnuRecent->setEnabled(false);
 }
 
-void TfrmMain::UpdateRecentMenu() {
+void MainWindow::UpdateRecentMenu() {
   const std::vector<std::string>& files = document_->Recent().Files();
   if (!mnuRecent || files == recentShown_) return;
   recentShown_ = files;
@@ -54,7 +54,7 @@ void TfrmMain::UpdateRecentMenu() {
   mnuRecent->setEnabled(!files.empty());
 }
 
-void TfrmMain::OpenRecentFile(const std::string& file) {
+void MainWindow::OpenRecentFile(const std::string& file) {
   if (!gp::fs::FileExists(file)) {
     document_->ForgetRecentFile(file);
     UpdateRecentMenu();
@@ -66,26 +66,26 @@ void TfrmMain::OpenRecentFile(const std::string& file) {
   Run([&] { document_->OpenPackageFile(file); });
 }
 
-void TfrmMain::OpenPackageFile(const QString& file) {
+void MainWindow::OpenPackageFile(const QString& file) {
   Run([&] { document_->OpenPackageFile(PathBytes(file)); });
 }
 
-void TfrmMain::LoadRecentSettings() {
+void MainWindow::LoadRecentSettings() {
   std::vector<std::string> files;
   for (int place = 0; place < gp::RecentFiles::kMaxFiles; ++place)
-    files.push_back(AppSettings->ReadSetting(RecentKey(place), TSettingValue("")).Text());
+    files.push_back(AppSettings->ReadSetting(RecentKey(place), SettingValue("")).Text());
   document_->RestoreRecentFiles(files);
   UpdateRecentMenu();
 }
 
-void TfrmMain::SaveRecentSettings() {
+void MainWindow::SaveRecentSettings() {
   const std::vector<std::string>& files = document_->Recent().Files();
   for (int place = 0; place < gp::RecentFiles::kMaxFiles; ++place) {
     const std::size_t i = static_cast<std::size_t>(place);
-    TSettingValue stored;
+    SettingValue stored;
     if (i < files.size())
-      AppSettings->WriteSetting(RecentKey(place), TSettingValue(files[i]));
+      AppSettings->WriteSetting(RecentKey(place), SettingValue(files[i]));
     else if (AppSettings->FindSetting(RecentKey(place), stored))
-      AppSettings->WriteSetting(RecentKey(place), TSettingValue(""));
+      AppSettings->WriteSetting(RecentKey(place), SettingValue(""));
   }
 }

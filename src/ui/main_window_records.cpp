@@ -34,13 +34,13 @@ void SetFieldValid(QLineEdit* field, bool valid) {
 
 }  // namespace
 
-void TfrmMain::ConnectFields() {
+void MainWindow::ConnectFields() {
   connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &TfrmMain::ListSelectionChanged);
-  connect(eName, &QLineEdit::textChanged, this, &TfrmMain::eNameChange);
-  connect(eExpression, &QLineEdit::textChanged, this, &TfrmMain::eExpressionChange);
-  connect(ePasteText, &QLineEdit::textChanged, this, &TfrmMain::RecordChange);
-  connect(cbProto, &QComboBox::currentTextChanged, this, &TfrmMain::cbProtoChange);
+          &MainWindow::ListSelectionChanged);
+  connect(eName, &QLineEdit::textChanged, this, &MainWindow::NameEdited);
+  connect(eExpression, &QLineEdit::textChanged, this, &MainWindow::ExpressionEdited);
+  connect(ePasteText, &QLineEdit::textChanged, this, &MainWindow::RecordEdited);
+  connect(cbProto, &QComboBox::currentTextChanged, this, &MainWindow::ProtocolEdited);
   // An empty field is invalid from the start.
   SetFieldValid(eExpression, false);
   for (QWidget* w : std::initializer_list<QWidget*>{eName, eExpression, ePasteText, cbProto,
@@ -48,7 +48,7 @@ void TfrmMain::ConnectFields() {
     w->installEventFilter(this);
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
     for (QAction* a : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -56,7 +56,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
       if (a->isEnabled() && a->shortcuts().contains(pressed)) return true;
     }
   }
-  return TBaseMainForm::eventFilter(watched, event);
+  return BaseMainWindow::eventFilter(watched, event);
 }
 
 // --- the user's changes -------------------------------------------------------------------------
@@ -73,8 +73,8 @@ std::vector<int> RowsOf(const QItemSelection& selection) {
 
 }  // namespace
 
-void TfrmMain::ListSelectionChanged(const QItemSelection& selected,
-                                    const QItemSelection& deselected) {
+void MainWindow::ListSelectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
   gp::PackageDocument& doc = *document_;
   // The document moving the selection itself (Add, Move, Remove) is no user's choice, and the
   // command that does it is not over yet.
@@ -89,34 +89,34 @@ void TfrmMain::ListSelectionChanged(const QItemSelection& selected,
     gained.push_back(doc.FocusedRow());
   // As the list reports them: the rows that lost the selection first.
   Run([&] {
-    for (int row : lost) doc.ListViewChange(row);
-    for (int row : gained) doc.ListViewChange(row);
+    for (int row : lost) doc.CurrentRowChanged(row);
+    for (int row : gained) doc.CurrentRowChanged(row);
   });
 }
 
-void TfrmMain::eNameChange() {
-  Run([this] { document_->eNameChange(FromScreen(eName->text())); });
+void MainWindow::NameEdited() {
+  Run([this] { document_->NameEdited(FromScreen(eName->text())); });
 }
 
-void TfrmMain::RecordChange() {
-  Run([this] { document_->RecordChange(); });
+void MainWindow::RecordEdited() {
+  Run([this] { document_->RecordEdited(); });
 }
 
-void TfrmMain::cbProtoChange() {
-  Run([this] { document_->cbProtoChange(); });
+void MainWindow::ProtocolEdited() {
+  Run([this] { document_->ProtocolEdited(); });
 }
 
-void TfrmMain::eExpressionChange() {
+void MainWindow::ExpressionEdited() {
   const std::string text = FromScreen(eExpression->text());
   if (text.empty()) {
     SetFieldValid(eExpression, false);
     UpdateActions();
     return;
   }
-  Run([&] { document_->eExpressionChange(text); });
+  Run([&] { document_->ExpressionEdited(text); });
   bool valid = true;
   try {
-    TRegExpr engine;
+    RegExpr engine;
     engine.SetExpression(text);
     engine.Compile();
   } catch (const std::exception&) {
@@ -125,35 +125,35 @@ void TfrmMain::eExpressionChange() {
   SetFieldValid(eExpression, valid);
 }
 
-void TfrmMain::actnAddExecute() {
-  Run([this] { document_->actnAddExecute(); });
+void MainWindow::AddRecord() {
+  Run([this] { document_->AddRecord(); });
 }
-void TfrmMain::actnRemoveExecute() {
-  Run([this] { document_->actnRemoveExecute(); });
+void MainWindow::RemoveSelectedRecords() {
+  Run([this] { document_->RemoveSelectedRecords(); });
 }
-void TfrmMain::actnMoveUpExecute() {
+void MainWindow::MoveRecordUp() {
   if (MoveAmongShownRows(-1)) return;
-  Run([this] { document_->actnMoveUpExecute(); });
+  Run([this] { document_->MoveRecordUp(); });
 }
-void TfrmMain::actnMoveDownExecute() {
+void MainWindow::MoveRecordDown() {
   if (MoveAmongShownRows(1)) return;
-  Run([this] { document_->actnMoveDownExecute(); });
+  Run([this] { document_->MoveRecordDown(); });
 }
 
 // --- the panel's delayed show and hide ----------------------------------------------------------
 
-void TfrmMain::StartShowTimer() {
+void MainWindow::StartShowTimer() {
   HideTimer->stop();
   ShowTimer->start();
 }
 
-void TfrmMain::StartHideTimer() {
+void MainWindow::StartHideTimer() {
   HideTimer->stop();
   ShowTimer->stop();
   HideTimer->start();
 }
 
-void TfrmMain::ShowTimerTimer() {
+void MainWindow::ShowEditingPanel() {
   // Only once the panel's parent is on screen; until then, try again at the next tick.
   if (!Panel2->isVisible()) return;
   UseRecordFonts();
@@ -161,23 +161,23 @@ void TfrmMain::ShowTimerTimer() {
   ShowTimer->stop();
 }
 
-void TfrmMain::HideTimerTimer() { pnlEditing->setVisible(false); }
+void MainWindow::HideEditingPanel() { pnlEditing->setVisible(false); }
 
-void TfrmMain::ClearRecordDisplay() {
+void MainWindow::ClearRecordDisplay() {
   InfoLabel->clear();
   RxGIFAnimator1->clear();
   RxGIFAnimator1->setText("No Img.");
   RxGIFAnimator1->setToolTip(QString());
 }
 
-void TfrmMain::SetInfoLabel(const std::string& text) {
+void MainWindow::SetInfoLabel(const std::string& text) {
   if (!text.empty()) UseRecordFonts();
   InfoLabel->setText(ToScreen(text));
 }
 
 // --- the panel's fields -------------------------------------------------------------------------
 
-gp::PanelValues TfrmMain::ReadPanel() const {
+gp::PanelValues MainWindow::ReadPanel() const {
   gp::PanelValues v;
   v.Name = FromScreen(eName->text());
   v.Expression = FromScreen(eExpression->text());
@@ -187,7 +187,7 @@ gp::PanelValues TfrmMain::ReadPanel() const {
   return v;
 }
 
-void TfrmMain::WritePanel(const gp::PanelValues& v) {
+void MainWindow::WritePanel(const gp::PanelValues& v) {
   eName->setText(ToScreen(v.Name));
   // A long name shows its start, where it is read from, not the end that setText scrolls to.
   eName->setCursorPosition(0);
@@ -195,7 +195,7 @@ void TfrmMain::WritePanel(const gp::PanelValues& v) {
   // record, and a changed one must not be checked twice.
   const QString expression = ToScreen(v.Expression);
   if (expression == eExpression->text())
-    eExpressionChange();
+    ExpressionEdited();
   else
     eExpression->setText(expression);
   ePasteText->setText(ToScreen(v.PasteText));
@@ -203,11 +203,11 @@ void TfrmMain::WritePanel(const gp::PanelValues& v) {
   ImageSelector->setCurrentIndex(v.ImageIndex < ImageSelector->count() ? v.ImageIndex : -1);
 }
 
-int TfrmMain::ImageSelectorCount() const { return ImageSelector->count(); }
+int MainWindow::ImageSelectorCount() const { return ImageSelector->count(); }
 
-void TfrmMain::ProtocolsChanged() { FillProtocolList(); }
+void MainWindow::ProtocolsChanged() { FillProtocolList(); }
 
-void TfrmMain::FillProtocolList() {
+void MainWindow::FillProtocolList() {
   // The items change under the field's text; the text itself stays.
   const QString text = cbProto->currentText();
   QSignalBlocker block(cbProto);
@@ -219,13 +219,13 @@ void TfrmMain::FillProtocolList() {
 
 // --- the record list ----------------------------------------------------------------------------
 
-std::vector<int> TfrmMain::SelectedRows() const {
+std::vector<int> MainWindow::SelectedRows() const {
   return RowsOf(ListView->selectionModel()->selection());
 }
 
-int TfrmMain::CurrentRow() const { return ListView->selectionModel()->currentIndex().row(); }
+int MainWindow::CurrentRow() const { return ListView->selectionModel()->currentIndex().row(); }
 
-void TfrmMain::SelectRows(const std::vector<int>& rows) {
+void MainWindow::SelectRows(const std::vector<int>& rows) {
   QItemSelectionModel* selection = ListView->selectionModel();
   if (rows.empty()) {
     selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -238,18 +238,18 @@ void TfrmMain::SelectRows(const std::vector<int>& rows) {
   selection->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
-void TfrmMain::ScrollToRow(int row) {
+void MainWindow::ScrollToRow(int row) {
   if (row >= 0 && row < recordModel_->rowCount()) ListView->scrollTo(recordModel_->index(row));
 }
 
-void TfrmMain::RelayoutRows() {
+void MainWindow::RelayoutRows() {
   ListView->doItemsLayout();
   ListView->viewport()->update();
 }
 
 // --- code page ----------------------------------------------------------------------------------
 
-void TfrmMain::SetCodePage(int number) {
+void MainWindow::SetCodePage(int number) {
   if (!gp::CodePage::Find(number)) return;
   // The fields hold screen text; read them as bytes in the old page and show those bytes again.
   const bool hadRecord = document_->CurrentRecord() != nullptr;
@@ -258,7 +258,7 @@ void TfrmMain::SetCodePage(int number) {
   const std::string memo = FromScreen(Memo1->toPlainText());
   gp::SetActiveCodePage(number);
   // \w and \b know the letters of the page the text is in, and only of that page.
-  TRegExpr::SetDefaultWordChars(std::string(TRegExpr::kBaseWordChars));
+  RegExpr::SetDefaultWordChars(std::string(RegExpr::kBaseWordChars));
   ExtendWordChars(gp::ActiveCodePage());
   for (QAction* a : mnuCodePage->actions()) a->setChecked(a->data().toInt() == number);
   if (hadRecord) {

@@ -27,7 +27,7 @@ const gp::ThemePictureCodec& Codec() {
 
 }  // namespace
 
-void TfrmMain::CreateThemeActions() {
+void MainWindow::CreateThemeActions() {
   // The pictures of Import Items, Export Items and Add Image, whose kin these are.
   actnImportTheme = NewAction("actnImportTheme", "Import Theme...",
                               "Import another program's emoticon theme", 11);
@@ -36,10 +36,10 @@ void TfrmMain::CreateThemeActions() {
   actnAddRecordsFromPictures =
       NewAction("actnAddRecordsFromPictures", "Add Records from Pictures...",
                 "One new record for each picture file", 5);
-  connect(actnImportTheme, &QAction::triggered, this, &TfrmMain::actnImportThemeExecute);
-  connect(actnExportTheme, &QAction::triggered, this, &TfrmMain::actnExportThemeExecute);
+  connect(actnImportTheme, &QAction::triggered, this, &MainWindow::ChooseThemeToImport);
+  connect(actnExportTheme, &QAction::triggered, this, &MainWindow::ChooseThemeToExport);
   connect(actnAddRecordsFromPictures, &QAction::triggered, this,
-          &TfrmMain::actnAddRecordsFromPicturesExecute);
+          &MainWindow::ChoosePicturesForRecords);
   // After the file commands, before the code pages and the quit command.
   QAction* before = mnuCodePage ? mnuCodePage->menuAction() : nullptr;
   MainMenu->insertSeparator(before);
@@ -49,11 +49,11 @@ void TfrmMain::CreateThemeActions() {
   MainMenu->insertSeparator(before);
 }
 
-bool TfrmMain::IsThemeSource(const QString& folderOrFile) {
+bool MainWindow::IsThemeSource(const QString& folderOrFile) {
   return gp::IsThemeSource(PathBytes(folderOrFile));
 }
 
-void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QString& title) {
+void MainWindow::AppendThemeRecords(const gp::ThemeImporter& importer, const QString& title) {
   gp::PackageDocument& doc = *document_;
   int width = doc.Strip().Width();
   int height = doc.Strip().Height();
@@ -76,7 +76,7 @@ void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QStri
     if (emptyStrip) newStrip = gp::PackageDocument::StripSize{width, height};
     // One document operation for the whole import: the step the history records.
     doc.AppendRecords(
-        [&import](TXMLDataBase& package, TImageList& strip) {
+        [&import](XmlDataFile& package, ImageList& strip) {
           gp::AppendThemeImport(package, strip, import);
         },
         newStrip);
@@ -84,7 +84,7 @@ void TfrmMain::AppendThemeRecords(const gp::ThemeImporter& importer, const QStri
   Prompts().Ask(gp::ThemeReportRequest(title, import.Report));
 }
 
-void TfrmMain::ImportTheme(const QString& folderOrFile) {
+void MainWindow::ImportTheme(const QString& folderOrFile) {
   Run([&] {
     std::optional<gp::ThemeImporter> importer;
     {
@@ -95,12 +95,12 @@ void TfrmMain::ImportTheme(const QString& folderOrFile) {
   });
 }
 
-void TfrmMain::actnImportThemeExecute() {
+void MainWindow::ChooseThemeToImport() {
   const std::optional<QString> file = Prompts().OpenFile(gp::ImportThemeRequest());
   if (file) ImportTheme(*file);
 }
 
-void TfrmMain::actnAddRecordsFromPicturesExecute() {
+void MainWindow::ChoosePicturesForRecords() {
   gp::FileRequest request;
   request.title = gp::kRecordsFromPicturesTitle;
   request.filter =
@@ -109,7 +109,7 @@ void TfrmMain::actnAddRecordsFromPicturesExecute() {
   AddRecordsFromPictures(Prompts().OpenFiles(request));
 }
 
-void TfrmMain::AddRecordsFromPictures(const QStringList& files) {
+void MainWindow::AddRecordsFromPictures(const QStringList& files) {
   if (files.isEmpty()) return;
   Run([&] {
     std::vector<std::string> paths;
@@ -123,7 +123,7 @@ void TfrmMain::AddRecordsFromPictures(const QStringList& files) {
   });
 }
 
-void TfrmMain::actnExportThemeExecute() {
+void MainWindow::ChooseThemeToExport() {
   const int choice = Prompts().Choose(gp::ThemeFormatRequest());
   if (choice < 0) return;
   const std::optional<QString> folder = Prompts().ChooseFolder(gp::kExportThemeTitle);
@@ -134,7 +134,7 @@ void TfrmMain::actnExportThemeExecute() {
     source.Name = doc.PackageName();
     source.Notes = doc.PackageNotes();
     source.Author = doc.PackageAuthor();
-    if (doc.DataBase()) source.Records = gp::PackageThemeRecords(*doc.DataBase());
+    if (doc.DataFile()) source.Records = gp::PackageThemeRecords(*doc.DataFile());
     source.Strip = &doc.Strip();
     gp::ThemeReport report;
     {

@@ -2,15 +2,15 @@
 
 #include <QLineEdit>
 
-#include "regex_tool/reg_expr_tool.h"
+#include "regex_tool/expression_tool_dialog.h"
 #include "ui/about_dialog.h"
 #include "ui/main_window.h"
 
-void TfrmMain::actnAboutExecute() {
+void MainWindow::OpenAbout() {
   Run([this] { ShowAbout(AppSettings.get()); });
 }
 
-void TfrmMain::actnRegExpToolExecute() {
+void MainWindow::OpenExpressionTool() {
   Run([this] {
     // Setting the text runs the box's own change handling, as if the user had typed it.
     if (auto expression = gp::RunRegExprTool(this, eExpression->text(), AppSettings.get()))

@@ -17,7 +17,7 @@ QString MoveText(gp::RecordMove how, std::size_t records) {
 }  // namespace
 
 EditRecordCommand::EditRecordCommand(gp::PackageDocument& document, const QString& text,
-                                     const TvelXMLNode& record, gp::RecordValues before,
+                                     const XmlNode& record, gp::RecordValues before,
                                      gp::RecordValues after)
     : DocumentCommand(document, text),
       record_(record),

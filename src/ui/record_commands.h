@@ -9,7 +9,7 @@
 // Edit Record and Choose Image: the record's values before and after.
 class EditRecordCommand : public DocumentCommand {
  public:
-  EditRecordCommand(gp::PackageDocument& document, const QString& text, const TvelXMLNode& record,
+  EditRecordCommand(gp::PackageDocument& document, const QString& text, const XmlNode& record,
                     gp::RecordValues before, gp::RecordValues after);
 
  protected:
@@ -17,7 +17,7 @@ class EditRecordCommand : public DocumentCommand {
   void Redo(gp::PackageDocument& document) override;
 
  private:
-  const TvelXMLNode& record_;
+  const XmlNode& record_;
   gp::RecordValues before_;
   gp::RecordValues after_;
 };

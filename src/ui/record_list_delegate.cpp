@@ -10,7 +10,7 @@
 
 namespace gp {
 
-RecordListDelegate::RecordListDelegate(const TfrmMain& window, QObject* parent)
+RecordListDelegate::RecordListDelegate(const MainWindow& window, QObject* parent)
     : QStyledItemDelegate(parent), window_(window) {}
 
 QSize RecordListDelegate::sizeHint(const QStyleOptionViewItem& option,

@@ -7,7 +7,7 @@
 
 #include <QStyledItemDelegate>
 
-class TfrmMain;
+class MainWindow;
 
 namespace gp {
 
@@ -15,7 +15,7 @@ struct RecordRowContent;
 
 class RecordListDelegate : public QStyledItemDelegate {
  public:
-  RecordListDelegate(const TfrmMain& window, QObject* parent);
+  RecordListDelegate(const MainWindow& window, QObject* parent);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
@@ -28,7 +28,7 @@ class RecordListDelegate : public QStyledItemDelegate {
   // What the row shows, as paint draws it.
   void Describe(const QModelIndex& index, RecordRowContent& content) const;
 
-  const TfrmMain& window_;
+  const MainWindow& window_;
 };
 
 }  // namespace gp

@@ -65,7 +65,7 @@ void DrawRecordRow(QPainter& painter, const QRect& rowRect, const RecordRowConte
   if (content.Thumbnail && !content.Thumbnail->Empty()) {
     // Straight from the document's pixels: rows are painted on every repaint of the list, and a
     // copy would allocate a picture per visible row each time.
-    const TPixelImage& t = *content.Thumbnail;
+    const PixelImage& t = *content.Thumbnail;
     const QImage view(reinterpret_cast<const uchar*>(t.Pixels.data()), t.Width, t.Height,
                       static_cast<qsizetype>(t.Width) * 4, QImage::Format_ARGB32);
     painter.drawImage(layout.Thumbnail, view);

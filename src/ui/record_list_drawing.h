@@ -13,11 +13,11 @@
 
 class QFontMetrics;
 class QPainter;
-class TImageList;
+class ImageList;
 
 namespace gp {
 
-struct TPixelImage;
+struct PixelImage;
 
 struct RecordRowStyle {
   QFont Font;
@@ -31,8 +31,8 @@ struct RecordRowContent {
   int Row = 0;
   QString Caption;
   bool Selected = false;
-  const TPixelImage* Thumbnail = nullptr;  // null or empty: none
-  const TImageList* Strip = nullptr;
+  const PixelImage* Thumbnail = nullptr;  // null or empty: none
+  const ImageList* Strip = nullptr;
   int ImageIndex = -1;  // -1: none
   int AnimWidth = 0;    // the animated-image column
   int AnimHeight = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The history's command for DataBase Settings: the package's name, notes, author and icon depth
+// The history's command for DataFile Settings: the package's name, notes, author and icon depth
 // before and after, and, when the size or depth changed, the whole strip it replaced.
 
 #include "ui/document_command.h"

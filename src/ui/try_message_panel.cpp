@@ -45,7 +45,7 @@ struct TryMessagePanel::Movie {
 };
 
 TryMessagePanel::TryMessagePanel(AnalysisSource& source, QWidget* parent)
-    : QWidget(parent), source_(source), expressions_(TRegExpr::DefaultWordChars()) {
+    : QWidget(parent), source_(source), expressions_(RegExpr::DefaultWordChars()) {
   setObjectName("pnlTryMessage");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -108,7 +108,7 @@ void TryMessagePanel::FillProtocols() {
 void TryMessagePanel::Render() {
   const CodePage& page = ActiveCodePage();
   const std::vector<analysis::Record> records = source_.AnalysedRecords(false);
-  expressions_.SetWordChars(TRegExpr::DefaultWordChars());
+  expressions_.SetWordChars(RegExpr::DefaultWordChars());
   expressions_.Update(records);
   const std::string line = page.FromUtf8(eTryMessage->text().toStdString());
   const std::string proto = cbTryProto->currentIndex() <= 0

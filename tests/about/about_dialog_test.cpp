@@ -16,7 +16,7 @@
 #include <QUrlQuery>
 #include <memory>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
@@ -86,7 +86,7 @@ class AboutDialogTest : public QObject {
     QFETCH(QString, version);
     QFETCH(QString, caption);
     QFETCH(QString, versionText);
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(title, version, gp::DefaultAboutContacts());
     QCOMPARE(dialog.windowTitle(), caption);
     QCOMPARE(dialog.lTitle->text(), title);  // without the quotes
@@ -95,7 +95,7 @@ class AboutDialogTest : public QObject {
 
   void licenceTextHasItsLinesAndEveryPlaceholderReplaced() {
     const QString title = QStringLiteral("Grinpack Tool");
-    TfrmAbout dialog;
+    AboutDialog dialog;
     QCOMPARE(dialog.Memo1->toPlainText(), gp::AboutLicenceTemplate());
     QCOMPARE(gp::AboutLicenceTemplate().count(QStringLiteral("\"<%APPTITLE%>\"")), 4);
     dialog.Fill(title, QStringLiteral("1.5.1.17"), gp::DefaultAboutContacts());
@@ -115,7 +115,7 @@ class AboutDialogTest : public QObject {
 
   // Only the exact placeholder is replaced; lTitle's own placeholder never shows.
   void placeholderIsCaseSensitive() {
-    TfrmAbout dialog;
+    AboutDialog dialog;
     QCOMPARE(dialog.lTitle->text(), QStringLiteral("<%APP Title%>"));
     dialog.Memo1->setPlainText(
         QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
@@ -134,7 +134,7 @@ class AboutDialogTest : public QObject {
   }
   void escapeClosesWithOkFromAnyControl() {
     QFETCH(QString, target);
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"),
                 gp::DefaultAboutContacts());
     bool seen = false;
@@ -151,7 +151,7 @@ class AboutDialogTest : public QObject {
   }
 
   void okButtonHasTheFocusAndCloses() {
-    TfrmAbout dialog;
+    AboutDialog dialog;
     bool seen = false;
     WhenModal(
         [&](QWidget* modal) {
@@ -172,7 +172,7 @@ class AboutDialogTest : public QObject {
     QString caption, versionText, licence;
     WhenModal(
         [&](QWidget* modal) {
-          auto* about = qobject_cast<TfrmAbout*>(modal);
+          auto* about = qobject_cast<AboutDialog*>(modal);
           QVERIFY(about);
           caption = about->windowTitle();
           versionText = about->lVersion->text();
@@ -227,7 +227,7 @@ class AboutDialogTest : public QObject {
     gp::AboutContacts contacts = gp::DefaultAboutContacts();
     contacts.authorMail = address;
     contacts.modifierMail = address;
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(title, version, contacts);
     dialog.show();
     CapturedUrls captured;
@@ -258,7 +258,7 @@ class AboutDialogTest : public QObject {
     QFETCH(QString, expected);
     gp::AboutContacts contacts = gp::DefaultAboutContacts();
     contacts.syntaxHelpUrl = configured;
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), contacts);
     dialog.show();
     CapturedUrls captured;
@@ -284,7 +284,7 @@ class AboutDialogTest : public QObject {
   }
   void syntaxHelpWithoutAUrlHandler() {
     QFETCH(bool, desktopOpens);
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), gp::DefaultAboutContacts());
     dialog.show();
     CapturedUrls captured(desktopOpens);
@@ -307,7 +307,7 @@ class AboutDialogTest : public QObject {
   // Names and addresses come from the application settings file, with neutral defaults.
   void contactsFromTheSettingsFile() {
     const QString path = TempFile(QStringLiteral("about.xdb"));
-    TXMLDataBase settings(path.toStdString());
+    XmlDataFile settings(path.toStdString());
     const gp::AboutContacts defaults = gp::ReadAboutContacts(&settings);
     QCOMPARE(defaults.authorName, gp::DefaultAboutContacts().authorName);
     QVERIFY(defaults.authorMail.isEmpty());
@@ -321,7 +321,7 @@ class AboutDialogTest : public QObject {
     settings.WriteSetting(gp::kRegExpHelpUrlKey, "https://example.org/re.html");
     const gp::AboutContacts contacts = gp::ReadAboutContacts(&settings);
 
-    TfrmAbout dialog;
+    AboutDialog dialog;
     dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"), contacts);
     QCOMPARE(dialog.Label1->text(), QStringLiteral("Ann Author"));
     QCOMPARE(dialog.Label7->text(), QStringLiteral("Max Modifier"));
@@ -346,7 +346,7 @@ class AboutDialogTest : public QObject {
     const QString beside = gp::SettingsFileNameFor(gp::ExecutablePath());
     QFile::remove(beside);
     {
-      TXMLDataBase deployed(QFile::encodeName(beside).toStdString());
+      XmlDataFile deployed(QFile::encodeName(beside).toStdString());
       deployed.WriteSetting(gp::kAboutAuthorNameKey, "Dee Ployed");
       deployed.WriteSetting(gp::kAboutAuthorMailKey, "dee@example.org");
       deployed.WriteSetting(gp::kAboutThanksNameKey, "the deployment's testers");
@@ -356,14 +356,14 @@ class AboutDialogTest : public QObject {
       QFile f(beside);
       return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    TXMLDataBase user(TempFile(QStringLiteral("user.xdb")).toStdString());
+    XmlDataFile user(TempFile(QStringLiteral("user.xdb")).toStdString());
     user.WriteSetting(gp::kAboutThanksNameKey, "my own testers");
     CapturedUrls captured;
     bool seen = false;
     QString author, thanks, modifier;
     WhenModal(
         [&](QWidget* modal) {
-          auto* about = qobject_cast<TfrmAbout*>(modal);
+          auto* about = qobject_cast<AboutDialog*>(modal);
           QVERIFY(about);
           author = about->Label1->text();
           modifier = about->Label7->text();

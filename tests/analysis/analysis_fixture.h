@@ -50,7 +50,7 @@ class AnalysisTest : public ::testing::Test {
 
   const CodePage& Page() const { return ActiveCodePage(); }
   std::string WordChars() const {
-    return WithCodePageLetters(std::string(TRegExpr::kBaseWordChars), Page());
+    return WithCodePageLetters(std::string(RegExpr::kBaseWordChars), Page());
   }
 
  private:

@@ -166,7 +166,7 @@ TEST_F(AnalysisTest, KeptMatchesGiveWhatFreshSearchesGive) {
     for (int pos = 0; pos < static_cast<int>(line.size());) {
       int bestStart = -1, bestLength = 0, bestRecord = -1;
       for (int k = 0; k < count; ++k) {
-        TRegExpr engine;
+        RegExpr engine;
         engine.SetExpression(specs[static_cast<size_t>(k)].expression);
         if (!engine.Exec(line) || !engine.ExecPos(pos + 1)) continue;
         if (bestRecord < 0 || engine.MatchPos(0) - 1 < bestStart) {

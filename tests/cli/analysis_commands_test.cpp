@@ -10,7 +10,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 namespace {
@@ -33,17 +33,17 @@ class AnalysisCommands : public ::testing::Test {
   // A package of these records with a strip of `images` pictures.
   std::string Package(const std::vector<Rec>& records, int images = 2) {
     const std::string path = (dir_ / ("pack" + std::to_string(++made_) + ".xgp")).string();
-    TXMLDataBase db(path);
+    XmlDataFile db(path);
     for (const Rec& r : records) {
-      TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(r.name));
-      WriteAttribute(*record, "ImageIndex", TSettingValue(r.imageIndex));
+      XmlNode* record = db.DataRoot()->AddChild("record", SettingValue(r.name));
+      WriteAttribute(*record, "ImageIndex", SettingValue(r.imageIndex));
       record->AddChild("Expression", r.expression);
       record->AddChild("PasteText", r.pasteText);
       record->AddChild("Proto", r.proto);
       WriteBinaryValue(*record->AddChild("Image"), r.gif);
     }
-    TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
-    for (int i = 0; i < images; ++i) strip.Add(TPixelImage(25, 25, Opaque(0x010203u * (i + 1))));
+    ImageList strip(25, 25, ImageList::ilcColorDDB | ImageList::ilcMask);
+    for (int i = 0; i < images; ++i) strip.Add(PixelImage(25, 25, Opaque(0x010203u * (i + 1))));
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     db.Save();
     return path;
@@ -126,8 +126,8 @@ TEST_F(AnalysisCommands, CheckListsEveryProblemAndFailsWhenThereIsOne) {
 TEST_F(AnalysisCommands, CheckReportsAStripThatCannotBeReadAndGoesOn) {
   const std::string pack = (dir_ / "damaged.xgp").string();
   {
-    TXMLDataBase db(pack);
-    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("Lone"));
+    XmlDataFile db(pack);
+    XmlNode* record = db.DataRoot()->AddChild("record", SettingValue("Lone"));
     record->AddChild("Expression", std::string("("));
     GetOrAddChild(*db.Lists(), "images")->SetValue("SUwBAAAAAAAA");  // "IL" and too little
     db.Save();

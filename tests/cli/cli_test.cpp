@@ -19,7 +19,7 @@
 #include "platform/imagelist/bmp_codec.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 namespace {
@@ -57,8 +57,8 @@ constexpr uint32_t kKey = 0x00FF00;  // the transparent colour of the pictures b
 constexpr uint32_t kPurple = 0xFE01FE;
 
 // Picture n of the built strip: a solid colour with a transparent 2 by 2 corner at the top left.
-TPixelImage StripPicture(int n, int size) {
-  TPixelImage picture(size, size, Opaque(0x102030u * static_cast<uint32_t>(n + 1)));
+PixelImage StripPicture(int n, int size) {
+  PixelImage picture(size, size, Opaque(0x102030u * static_cast<uint32_t>(n + 1)));
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) picture.SetPixel(x, y, Opaque(kKey));
   }
@@ -69,26 +69,26 @@ TPixelImage StripPicture(int n, int size) {
 // (code page 1251) with image 1 and a GIF, one with no image and text that needs escapes, and one
 // with only a GIF.
 void BuildPackage(const stdfs::path& path, int images = 3) {
-  TXMLDataBase db("");
-  TvelXMLNode& root = *db.DataRoot();
-  TvelXMLNode* cat = root.AddChild("record", std::string("\xCA\xEE\xF2"));
-  cat->AddAttribute("ImageIndex", TSettingValue(1));
+  XmlDataFile db("");
+  XmlNode& root = *db.DataRoot();
+  XmlNode* cat = root.AddChild("record", std::string("\xCA\xEE\xF2"));
+  cat->AddAttribute("ImageIndex", SettingValue(1));
   cat->AddChild("Expression", std::string(":\xEA\xEE\xF2:"));
   cat->AddChild("PasteText", std::string("=^.^="));
   cat->AddChild("Proto", std::string("icq"));
   WriteBinaryValue(*cat->AddChild("Image"), kGifA);
-  TvelXMLNode* plain = root.AddChild("record", std::string("Tab\tand\\slash"));
+  XmlNode* plain = root.AddChild("record", std::string("Tab\tand\\slash"));
   plain->AddChild("PasteText", std::string("two\r\nlines"));
-  TvelXMLNode* anim = root.AddChild("record", std::string("Anim"));
-  anim->AddAttribute("ImageIndex", TSettingValue(std::string("x")));
+  XmlNode* anim = root.AddChild("record", std::string("Anim"));
+  anim->AddAttribute("ImageIndex", SettingValue(std::string("x")));
   WriteBinaryValue(*anim->AddChild("Image"), kGifB);
 
-  TImageList strip(16, 16, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList strip(16, 16, ImageList::ilcColor24 | ImageList::ilcMask);
   for (int n = 0; n < images; ++n) strip.AddMasked(StripPicture(n, 16), kKey);
-  TPackageSettings settings{std::string("\xCA\xEE\xF2\xFB"), std::string("line one\r\nline two"),
-                            std::string("Me")};
+  PackageSettings settings{std::string("\xCA\xEE\xF2\xFB"), std::string("line one\r\nline two"),
+                           std::string("Me")};
   WritePackageSettings(db, settings, strip);
-  db.WriteSetting(kExportedKey, TSettingValue("22.12.2026"));
+  db.WriteSetting(kExportedKey, SettingValue("22.12.2026"));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), kImagesElement));
   db.Save(path.string());
 }
@@ -183,10 +183,10 @@ TEST(CliExtract, WritesEveryStripImageAndEveryGif) {
   EXPECT_EQ(names, (std::vector<std::string>{"000.bmp", "001.bmp", "002.bmp", "anim-000.gif",
                                              "anim-002.gif"}));
   for (int n = 0; n < 3; ++n) {
-    const TBmpImage bmp = ReadBmp(ReadFile(out / ("00" + std::to_string(n) + ".bmp")));
+    const BmpImage bmp = ReadBmp(ReadFile(out / ("00" + std::to_string(n) + ".bmp")));
     ASSERT_EQ(bmp.Image.Width, 16);
     ASSERT_EQ(bmp.Image.Height, 16);
-    const TPixelImage expected = StripPicture(n, 16);
+    const PixelImage expected = StripPicture(n, 16);
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
         const uint32_t want = x < 2 && y < 2 ? kPurple : RgbOf(expected.Pixel(x, y));
@@ -200,9 +200,9 @@ TEST(CliExtract, WritesEveryStripImageAndEveryGif) {
 
 TEST(CliExtract, NumbersPastThreeDigitsAsTheyAre) {
   const stdfs::path dir = EmptyScratchDir();
-  TXMLDataBase db("");
-  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
-  for (int n = 0; n < 1001; ++n) strip.Add(TPixelImage(8, 8, Opaque(static_cast<uint32_t>(n))));
+  XmlDataFile db("");
+  ImageList strip(8, 8, ImageList::ilcColor24 | ImageList::ilcMask);
+  for (int n = 0; n < 1001; ++n) strip.Add(PixelImage(8, 8, Opaque(static_cast<uint32_t>(n))));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), kImagesElement));
   db.Save((dir / "many.xgp").string());
 
@@ -227,7 +227,7 @@ class CliExtractFixture : public ::testing::TestWithParam<const char*> {};
 TEST_P(CliExtractFixture, DrawsStoredStreamsAsThePlatformDid) {
   const std::string base = std::string(GP_FIXTURES_DIR) + "/imagelist/" + GetParam();
   const stdfs::path dir = EmptyScratchDir();
-  TXMLDataBase db("");
+  XmlDataFile db("");
   WriteBinaryValue(*GetOrAddChild(*db.Lists(), kImagesElement), ReadFile(base + ".il"));
   db.Save((dir / "fixture.xgp").string());
   ASSERT_EQ(Grinpack({"extract", (dir / "fixture.xgp").string(), (dir / "out").string()}).code, 0);
@@ -240,7 +240,7 @@ TEST_P(CliExtractFixture, DrawsStoredStreamsAsThePlatformDid) {
   for (int n = 0; n < count; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.bmp", n);
-    const TBmpImage bmp = ReadBmp(ReadFile(dir / "out" / name));
+    const BmpImage bmp = ReadBmp(ReadFile(dir / "out" / name));
     ASSERT_EQ(bmp.Image.Width, cx);
     ASSERT_EQ(bmp.Image.Height, cy);
     std::vector<uint32_t> colours;

@@ -11,7 +11,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/system/system.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 namespace {
@@ -33,9 +33,9 @@ const char* const kNames[] = {"\xD0\xA1\xD0\xBC\xD0\xB0\xD0\xB9\xD0\xBB",
 // A package with a strip of two images, for extract to write.
 std::string PackageWithStrip(const std::string& dir) {
   const std::string path = dir + "/strip.xgp";
-  TXMLDataBase db(path);
-  TImageList strip(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
-  for (int i = 0; i < 2; ++i) strip.Add(TPixelImage(16, 16, Opaque(0x336699u + i)));
+  XmlDataFile db(path);
+  ImageList strip(16, 16, ImageList::ilcColor32 | ImageList::ilcMask);
+  for (int i = 0; i < 2; ++i) strip.Add(PixelImage(16, 16, Opaque(0x336699u + i)));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
   db.Save();
   return path;

@@ -13,7 +13,7 @@
 #include "platform_reader.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp {
 namespace {
@@ -30,37 +30,36 @@ class MergeExportCommand : public ::testing::Test {
   // A package with `images` solid-colour images and one record per entry of `indices`.
   std::string Package(const std::string& name, int images, const std::vector<int>& indices) {
     const std::string path = (dir_ / name).string();
-    TXMLDataBase db(path);
+    XmlDataFile db(path);
     for (std::size_t i = 0; i < indices.size(); ++i) {
-      TvelXMLNode* record =
-          db.DataRoot()->AddChild("record", TSettingValue(name + std::to_string(i)));
-      WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
+      XmlNode* record = db.DataRoot()->AddChild("record", SettingValue(name + std::to_string(i)));
+      WriteAttribute(*record, "ImageIndex", SettingValue(indices[i]));
     }
-    TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
-    for (int i = 0; i < images; ++i) strip.Add(TPixelImage(25, 25, Opaque(0x010203u * (i + 1))));
+    ImageList strip(25, 25, ImageList::ilcColorDDB | ImageList::ilcMask);
+    for (int i = 0; i < images; ++i) strip.Add(PixelImage(25, 25, Opaque(0x010203u * (i + 1))));
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     db.Save();
     return path;
   }
 
   static std::vector<std::string> Indices(const std::string& path) {
-    TXMLDataBase db(path);
+    XmlDataFile db(path);
     std::vector<std::string> indices;
     for (const auto& r : db.DataRoot()->Children())
-      indices.push_back(ReadAttribute(*r, "ImageIndex", TSettingValue("none")).Text());
+      indices.push_back(ReadAttribute(*r, "ImageIndex", SettingValue("none")).Text());
     return indices;
   }
 
   // The image-list stream that a saved package holds, as the client's platform will read it.
   static std::string StoredStrip(const std::string& path) {
-    const TXMLDataBase db(path);
-    const TvelXMLNode* images = db.Lists()->FindChild("images");
+    const XmlDataFile db(path);
+    const XmlNode* images = db.Lists()->FindChild("images");
     return images ? ReadBinaryValue(*images) : std::string();
   }
 
   static int StripCount(const std::string& path) {
-    TXMLDataBase db(path);
-    TImageList strip;
+    XmlDataFile db(path);
+    ImageList strip;
     ReadImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     return strip.Count();
   }
@@ -80,7 +79,7 @@ TEST_F(MergeExportCommand, MergeAppendsEachSourceAndKeepsTheOldTargetAsBackup) {
   EXPECT_EQ(StripCount(target), 9);
   gp::test::ExpectPlatformReaderAgrees(StoredStrip(target));
   EXPECT_EQ(Indices((dir_ / "target.bak").string()), (std::vector<std::string>{"4"}));
-  TXMLDataBase merged(target);
+  XmlDataFile merged(target);
   for (const auto& r : merged.DataRoot()->Children()) EXPECT_NE(r->FindChild("Proto"), nullptr);
 }
 
@@ -92,11 +91,11 @@ TEST_F(MergeExportCommand, AMergeThatFailsMidwayLeavesTheTargetAndItsBackup) {
   std::ofstream(backup, std::ios::binary) << "older";
   const std::string source = (dir_ / "source.xgp").string();
   {
-    TXMLDataBase db(source);
+    XmlDataFile db(source);
     for (int i = 0; i < 30; ++i)
       db.DataRoot()
-          ->AddChild("record", TSettingValue("r" + std::to_string(i)))
-          ->AddChild("Expression", TSettingValue(std::string(100000, 'x')));
+          ->AddChild("record", SettingValue("r" + std::to_string(i)))
+          ->AddChild("Expression", SettingValue(std::string(100000, 'x')));
     db.Save();
   }
   auto bytesOf = [](const std::string& path) {
@@ -134,7 +133,7 @@ TEST_F(MergeExportCommand, ExportWritesTheChosenRecordsInListOrderWithTheirImage
   EXPECT_EQ(Indices(out), (std::vector<std::string>{"0", "1", "0"}));
   EXPECT_EQ(StripCount(out), 2);
   gp::test::ExpectPlatformReaderAgrees(StoredStrip(out));
-  TXMLDataBase exported(out);
+  XmlDataFile exported(out);
   EXPECT_NE(exported.Settings()->FindChild("Exported"), nullptr);
   EXPECT_FALSE(stdfs::exists(dir_ / "out.bak"));
 }

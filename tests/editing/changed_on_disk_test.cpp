@@ -58,7 +58,7 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverTheirVersion) {
   const std::string theirs = ReadBytes(file);
 
   if (c.asked) f.prompts.changedAnswers.push_back(c.answer);
-  f.doc.actnSaveExecute();
+  f.doc.Save();
 
   EXPECT_TRUE(f.prompts.AllAnswered());
   ASSERT_EQ(f.prompts.changedShown.size(), c.asked ? 1u : 0u);
@@ -80,7 +80,7 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverTheirVersion) {
   }
   // Saved, the file is this program's version again: the next save asks nothing.
   f.TypeName("Mine again");
-  f.doc.actnSaveExecute();
+  f.doc.Save();
   EXPECT_FALSE(f.doc.Modified());
 }
 
@@ -103,7 +103,7 @@ TEST(ChangedOnDiskPrompt, NoWhileClosingKeepsTheWindowOpenWithTheChanges) {
 
   f.prompts.saveAnswers.push_back(PromptAnswer::Yes);
   f.prompts.changedAnswers.push_back(false);
-  EXPECT_FALSE(f.doc.FormClose());
+  EXPECT_FALSE(f.doc.MayClose());
   EXPECT_TRUE(f.prompts.AllAnswered());
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_EQ(ReadBytes(file), kTheirs);
@@ -116,7 +116,7 @@ TEST(ChangedOnDiskPrompt, SaveAsOntoAnotherFileAsksNothing) {
   f.doc.LoadPackage(file);
   WriteBytes(file, kTheirs);
   f.prompts.saveFileAnswers.push_back(dir + "/other.xgp");
-  f.doc.actnSaveAsExecute();
+  f.doc.SaveAs();
   EXPECT_TRUE(f.prompts.AllAnswered());
   EXPECT_TRUE(f.prompts.changedShown.empty());
   EXPECT_EQ(ReadBytes(file), kTheirs);
@@ -132,12 +132,12 @@ TEST(ChangedOnDiskPrompt, ExportOntoTheOwnFileIsNoOtherProgramsSave) {
   f.doc.LoadPackage(file);
   f.Click(0);
   f.prompts.saveFileAnswers.push_back(file);
-  f.doc.actnExportExecute("today");
+  f.doc.ExportSelectedRecords("today");
   const std::string exported = ReadBytes(file);
   ASSERT_EQ(exported.find("Heart"), std::string::npos) << "only the first record was exported";
 
   f.doc.SetModified();
-  f.doc.actnSaveExecute();
+  f.doc.Save();
   EXPECT_TRUE(f.prompts.AllAnswered());
   EXPECT_TRUE(f.prompts.changedShown.empty());
   EXPECT_NE(ReadBytes(file).find("Heart"), std::string::npos);

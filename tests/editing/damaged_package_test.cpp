@@ -5,7 +5,7 @@
 
 #include "editing/package_document.h"
 #include "fake_window.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace gp::testing {
@@ -39,12 +39,12 @@ TEST_P(DamagedOpenTest, AsksAndCancelKeepsThePreviousPackage) {
   f.doc.LoadPackage(good);
   f.Click(1);
   f.TypeName("Heart!");
-  const TXMLDataBase* before = f.doc.DataBase();
+  const XmlDataFile* before = f.doc.DataFile();
 
   f.prompts.saveAnswers.push_back(PromptAnswer::No);
   f.prompts.openAnswers.push_back(cut);
   f.prompts.damagedAnswers.push_back(open);
-  f.doc.actnOpenExecute();
+  f.doc.OpenPackage();
   ExpectCutShortQuestion(f.prompts);
   EXPECT_TRUE(f.prompts.AllAnswered());
   if (open) {
@@ -55,7 +55,7 @@ TEST_P(DamagedOpenTest, AsksAndCancelKeepsThePreviousPackage) {
     EXPECT_FALSE(f.doc.Modified());
     return;
   }
-  EXPECT_EQ(f.doc.DataBase(), before);
+  EXPECT_EQ(f.doc.DataFile(), before);
   EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.view.caption, good);
   EXPECT_TRUE(f.doc.Modified()) << "the unsaved edit is still there";
@@ -76,16 +76,16 @@ TEST_P(DamagedImportTest, AsksAndCancelImportsNothing) {
   const std::string cut = WriteCutShort(dir);
   DocumentFixture f;
   f.doc.LoadPackage(good);
-  const std::string text = f.doc.DataBase()->Tree().GetText();
+  const std::string text = f.doc.DataFile()->Tree().GetText();
 
   f.prompts.openAnswers.push_back(cut);
   f.prompts.damagedAnswers.push_back(open);
-  f.doc.actnImportExecute();
+  f.doc.ImportFromPackage();
   ExpectCutShortQuestion(f.prompts);
   EXPECT_EQ(f.doc.RowCount(), open ? 4 : 2);
   EXPECT_EQ(f.doc.Modified(), open);
   if (!open) {
-    EXPECT_EQ(f.doc.DataBase()->Tree().GetText(), text);
+    EXPECT_EQ(f.doc.DataFile()->Tree().GetText(), text);
   }
 }
 
@@ -97,9 +97,9 @@ TEST(DamagedStartupTest, CancelAtStartUpGivesANewPackage) {
   DocumentFixture f;
   f.doc.SetLastOpened(WriteCutShort(dir));
   f.prompts.damagedAnswers.push_back(false);
-  f.doc.FormShow();
+  f.doc.OpenStartPackage();
   ExpectCutShortQuestion(f.prompts);
-  ASSERT_NE(f.doc.DataBase(), nullptr);
+  ASSERT_NE(f.doc.DataFile(), nullptr);
   EXPECT_EQ(f.doc.PackageFile(), "");
   EXPECT_EQ(f.view.caption, kNewDataBaseCaption);
   EXPECT_EQ(f.doc.RowCount(), 0);
@@ -109,11 +109,11 @@ TEST(DamagedStartupTest, APackageThisProgramWroteAsksNothing) {
   const std::string dir = ScratchDir("damaged-none");
   DocumentFixture f;
   f.doc.SetLastOpened(CopyExample(dir));
-  f.doc.FormShow();
+  f.doc.OpenStartPackage();
   f.doc.SetModified();
-  f.doc.actnSaveExecute();
+  f.doc.Save();
   f.prompts.openAnswers.push_back(f.doc.LastOpened());
-  f.doc.actnImportExecute();
+  f.doc.ImportFromPackage();
   EXPECT_TRUE(f.prompts.damageShown.empty());
   EXPECT_EQ(f.doc.RowCount(), 4);
 }
@@ -134,15 +134,15 @@ TEST_P(NulFirstTest, IsAskedAboutAsAFileThatIsNoPackage) {
   if (way == Way::StartUp) {
     f.doc.SetLastOpened(nul);
     f.prompts.damagedAnswers.push_back(false);
-    f.doc.FormShow();
+    f.doc.OpenStartPackage();
   } else {
     f.doc.LoadPackage(good);
     f.prompts.openAnswers.push_back(nul);
     f.prompts.damagedAnswers.push_back(false);
     if (way == Way::Open)
-      f.doc.actnOpenExecute();
+      f.doc.OpenPackage();
     else
-      f.doc.actnImportExecute();
+      f.doc.ImportFromPackage();
   }
   EXPECT_TRUE(f.prompts.AllAnswered());
   ASSERT_EQ(f.prompts.damageShown.size(), 1u);

@@ -12,7 +12,7 @@
 
 #include "editing/package_document.h"
 #include "fake_window.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace gp::testing {
@@ -61,7 +61,7 @@ struct ListenedDocument : DocumentFixture {
   RecordingListener listener;
 
   explicit ListenedDocument(int records) {
-    LoadBuilt([records](TvelXMLNode& root) {
+    LoadBuilt([records](XmlNode& root) {
       for (int i = 0; i < records; ++i) root.AddChild("record", "r" + std::to_string(i));
     });
     doc.AddListener(listener);
@@ -76,7 +76,7 @@ struct ListenedDocument : DocumentFixture {
   // The records as the tree holds them, which is what a save writes.
   std::vector<std::string> TreeOrder() const {
     std::vector<std::string> out;
-    for (const auto& child : doc.DataBase()->DataRoot()->Children())
+    for (const auto& child : doc.DataFile()->DataRoot()->Children())
       out.emplace_back(child->Value());
     return out;
   }
@@ -86,7 +86,7 @@ struct ListenedDocument : DocumentFixture {
 std::function<void(ListenedDocument&)> Options(std::function<bool(PackageOptions&)> answer) {
   return [answer = std::move(answer)](ListenedDocument& f) {
     f.prompts.optionsAnswers.push_back(answer);
-    f.doc.actnPropertiesExecute();
+    f.doc.EditPackageSettings();
   };
 }
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OperationCase{"Add",
                       2,
-                      [](ListenedDocument& f) { f.doc.actnAddExecute(); },
+                      [](ListenedDocument& f) { f.doc.AddRecord(); },
                       {"modified", "about-insert 2 1", "insert 2 1"}},
         // Runs of neighbouring rows go in one notice each, the last run first.
         OperationCase{
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
               f.CtrlClick(2);
               f.CtrlClick(3);
               f.prompts.removeAnswers.push_back(true);
-              f.doc.actnRemoveExecute();
+              f.doc.RemoveSelectedRecords();
             },
             {"modified", "about-remove 2 2", "remove 2 2", "about-remove 0 1", "remove 0 1"}},
         OperationCase{"RemoveRefused",
@@ -130,21 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                       [](ListenedDocument& f) {
                         f.Click(0);
                         f.prompts.removeAnswers.push_back(false);
-                        f.doc.actnRemoveExecute();
+                        f.doc.RemoveSelectedRecords();
                       },
                       {}},
         OperationCase{"MoveUp",
                       3,
                       [](ListenedDocument& f) {
                         f.Click(2);
-                        f.doc.actnMoveUpExecute();
+                        f.doc.MoveRecordUp();
                       },
                       {"about-move 2 1 1", "move 2 1 1", "modified"}},
         OperationCase{"MoveDown",
                       3,
                       [](ListenedDocument& f) {
                         f.Click(0);
-                        f.doc.actnMoveDownExecute();
+                        f.doc.MoveRecordDown();
                       },
                       {"about-move 0 1 2", "move 0 1 2", "modified"}},
         // Typing a name changes the row's caption at once; the commit adds nothing more.
@@ -181,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
             "TwoEditsOneFlag",
             2,
             [](ListenedDocument& f) {
-              f.doc.actnAddExecute();
-              f.doc.actnAddExecute();
+              f.doc.AddRecord();
+              f.doc.AddRecord();
             },
             {"modified", "about-insert 2 1", "insert 2 1", "about-insert 3 1", "insert 3 1"}}),
     [](const ::testing::TestParamInfo<OperationCase>& info) { return info.param.name; });
@@ -191,7 +191,7 @@ TEST(DocumentListenerTest, LoadingAndSavingTellTheWholeStory) {
   const std::string dir = ScratchDir("listener-load");
   const std::string path = CopyExample(dir);
   ListenedDocument f(1);
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.listener.events.clear();
 
   f.doc.LoadPackage(path);
@@ -199,7 +199,7 @@ TEST(DocumentListenerTest, LoadingAndSavingTellTheWholeStory) {
                                                          "settings", "reset", "change 0 2"}));
 
   f.listener.events.clear();
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.doc.SavePackage(path);
   EXPECT_EQ(f.listener.events,
             (std::vector<std::string>{"modified", "about-insert 2 1", "insert 2 1", "unmodified"}));
@@ -209,9 +209,9 @@ TEST(DocumentListenerTest, EveryListenerHearsAndARemovedOneHearsNoMore) {
   ListenedDocument f(1);
   RecordingListener second;
   f.doc.AddListener(second);
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.doc.RemoveListener(second);
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   EXPECT_EQ(second.events,
             (std::vector<std::string>{"modified", "about-insert 1 1", "insert 1 1"}));
   EXPECT_EQ(f.listener.events.size(), 5u);
@@ -269,15 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](ListenedDocument& f) {
                                    f.Click(1);
                                    f.prompts.removeAnswers.push_back(true);
-                                   f.doc.actnRemoveExecute();
+                                   f.doc.RemoveSelectedRecords();
                                  },
                                  {"anim-column"}},
                       // The column only grows when one thumbnail is replaced.
                       BesideCase{"ThumbnailsReplaced",
                                  [](ListenedDocument& f) {
-                                   f.doc.SetThumbnail(0, TPixelImage(20, 10));
-                                   f.doc.SetThumbnail(1, TPixelImage(10, 10));
-                                   f.doc.SetThumbnail(0, TPixelImage());
+                                   f.doc.SetThumbnail(0, PixelImage(20, 10));
+                                   f.doc.SetThumbnail(1, PixelImage(10, 10));
+                                   f.doc.SetThumbnail(0, PixelImage());
                                  },
                                  {"anim-column"}},
                       BesideCase{"OptionsSize",

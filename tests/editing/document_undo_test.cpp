@@ -8,7 +8,7 @@
 #include "editing/strip_images.h"
 #include "fake_window.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp::testing {
 namespace {
@@ -21,12 +21,8 @@ struct KeepingRecorder : EditRecorder {
   SettingsEdit settings;
 
   void HistoryCleared() override { told.push_back("cleared"); }
-  void RecordEdited(const TvelXMLNode&, RecordValues, RecordValues) override {
-    told.push_back("edit");
-  }
-  void ImageChosen(const TvelXMLNode&, RecordValues, RecordValues) override {
-    told.push_back("image");
-  }
+  void RecordEdited(const XmlNode&, RecordValues, RecordValues) override { told.push_back("edit"); }
+  void ImageChosen(const XmlNode&, RecordValues, RecordValues) override { told.push_back("image"); }
   void RecordAdded(int) override { told.push_back("add"); }
   void RecordsImported(int, int, int, int) override { told.push_back("import"); }
   void RecordsAppended(int, int, int, int, SettingsEdit strip) override {
@@ -48,7 +44,7 @@ struct KeepingRecorder : EditRecorder {
   void StripImageRemoved(TakenImages, StoredImageIndexes) override {
     told.push_back("strip-remove");
   }
-  void AnimImageChanged(const TvelXMLNode&, StoredAnimImage, StoredAnimImage) override {
+  void AnimImageChanged(const XmlNode&, StoredAnimImage, StoredAnimImage) override {
     told.push_back("anim");
   }
   void SettingsChanged(SettingsEdit edit) override {
@@ -63,17 +59,17 @@ struct UndoFixture : DocumentFixture {
   // Records r0 .. r(n-1) with image index i, a non-record element after r0, one thumbnail each.
   explicit UndoFixture(int records) {
     doc.SetEditRecorder(&recorder);
-    LoadBuilt([records](TvelXMLNode& root) {
+    LoadBuilt([records](XmlNode& root) {
       for (int i = 0; i < records; ++i) {
-        TvelXMLNode* record = root.AddChild("record", "r" + std::to_string(i));
-        WriteAttribute(*record, kImageIndexAttribute, TSettingValue(i));
+        XmlNode* record = root.AddChild("record", "r" + std::to_string(i));
+        WriteAttribute(*record, kImageIndexAttribute, SettingValue(i));
         if (i == 0) root.AddChild("note", "kept in place");
       }
     });
-    for (int i = 0; i < records; ++i) doc.SetThumbnail(i, TPixelImage(1, 1, uint32_t(i)));
+    for (int i = 0; i < records; ++i) doc.SetThumbnail(i, PixelImage(1, 1, uint32_t(i)));
     recorder.told.clear();
   }
-  std::string Tree() const { return doc.DataBase()->DataRoot()->NodeText(); }
+  std::string Tree() const { return doc.DataFile()->DataRoot()->NodeText(); }
   std::vector<uint32_t> ThumbnailSeeds() const {
     std::vector<uint32_t> out;
     for (const Thumbnail& t : doc.Thumbnails()) out.push_back(t.Pixels.at(0));
@@ -88,7 +84,7 @@ TEST(DocumentUndo, RemovedRecordsGoBackToTheirPlacesWithTheirThumbnails) {
   f.CtrlClick(4);
   const std::string tree = f.Tree();
   f.prompts.removeAnswers.push_back(true);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(f.recorder.told, std::vector<std::string>{"remove"});
   ASSERT_EQ(f.recorder.removed.size(), 3u);
   EXPECT_EQ(f.doc.RowCount(), 2);
@@ -132,7 +128,7 @@ TEST(DocumentUndo, MovedRowsComeBackInOrderAndOtherElementsStay) {
 TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
   UndoFixture f(4);
   for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u})
-    f.doc.AddStripPicture({StripPictureKind::AlphaPicture, TPixelImage(25, 25, c), {}});
+    f.doc.AddStripPicture({StripPictureKind::AlphaPicture, PixelImage(25, 25, c), {}});
   const std::string strip = f.doc.Strip().WriteData();
   f.Click(3);
   f.Click(1);
@@ -142,7 +138,7 @@ TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
     o.Name = "Resized";
     return true;
   });
-  f.doc.actnPropertiesExecute();
+  f.doc.EditPackageSettings();
   EXPECT_EQ(f.recorder.told, std::vector<std::string>{"settings"});
   EXPECT_EQ(f.doc.Strip().Count(), 0);
   f.Click(3);  // shown on the empty strip: its index goes
@@ -165,12 +161,12 @@ TEST(DocumentUndo, SizeChangeComesBackWithTheStripAndEveryIndex) {
 TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   UndoFixture f(2);
   const std::string tree = f.Tree();
-  const std::string settings = f.doc.DataBase()->Settings()->NodeText();
+  const std::string settings = f.doc.DataFile()->Settings()->NodeText();
   const uint16_t flags = f.doc.Strip().Flags();
   f.doc.AppendRecords(
-      [](TXMLDataBase& package, TImageList& strip) {
+      [](XmlDataFile& package, ImageList& strip) {
         package.DataRoot()->AddChild("record", "appended");
-        strip.AddWithAlpha(TPixelImage(20, 20, 0x80FF0000u));
+        strip.AddWithAlpha(PixelImage(20, 20, 0x80FF0000u));
       },
       PackageDocument::StripSize{20, 20});
   ASSERT_EQ(f.recorder.told, std::vector<std::string>{"append"});
@@ -182,7 +178,7 @@ TEST(DocumentUndo, AppendedRecordsGoWithTheStripMadeForThem) {
   TakenImages images = f.doc.TakeStripImages(0, 1);
   f.doc.RestoreSettings(f.recorder.settings, true);
   EXPECT_EQ(f.Tree(), tree);
-  EXPECT_EQ(f.doc.DataBase()->Settings()->NodeText(), settings);
+  EXPECT_EQ(f.doc.DataFile()->Settings()->NodeText(), settings);
   EXPECT_EQ(f.doc.Strip().Width(), kDefaultImageSize);
   EXPECT_EQ(f.doc.Strip().Flags(), flags);
   EXPECT_EQ(f.doc.Strip().Count(), 0);
@@ -194,9 +190,9 @@ TEST(DocumentUndo, AnAppendThatFailsMidwayCanBeTakenBack) {
   UndoFixture f(2);
   const std::string tree = f.Tree();
   const std::string strip = f.doc.Strip().WriteData();
-  EXPECT_THROW(f.doc.AppendRecords([](TXMLDataBase& package, TImageList& images) {
+  EXPECT_THROW(f.doc.AppendRecords([](XmlDataFile& package, ImageList& images) {
     package.DataRoot()->AddChild("record", "first");
-    images.AddWithAlpha(TPixelImage(kDefaultImageSize, kDefaultImageSize, 0x80FF0000u));
+    images.AddWithAlpha(PixelImage(kDefaultImageSize, kDefaultImageSize, 0x80FF0000u));
     throw std::bad_alloc();
   }),
                std::bad_alloc);
@@ -215,9 +211,9 @@ TEST(DocumentUndo, AnAppendThatFailsMidwayCanBeTakenBack) {
 // that taking the images back gives the strip of before, and making them again the one after.
 TEST(DocumentUndo, PicturesThatSizedAnEmptyStripGoWithThatSize) {
   UndoFixture f(2);
-  const std::string settings = f.doc.DataBase()->Settings()->NodeText();
+  const std::string settings = f.doc.DataFile()->Settings()->NodeText();
   const std::string empty = f.doc.Strip().WriteData();
-  const StripPicture face{StripPictureKind::AlphaPicture, TPixelImage(16, 16, 0x80FF0000u), {}};
+  const StripPicture face{StripPictureKind::AlphaPicture, PixelImage(16, 16, 0x80FF0000u), {}};
   ASSERT_EQ(f.doc.AddStripPictures({face}, PictureFit::Scale, PackageDocument::StripSize{16, 16}),
             1);
   ASSERT_EQ(f.recorder.told, std::vector<std::string>{"strip-add"});
@@ -228,7 +224,7 @@ TEST(DocumentUndo, PicturesThatSizedAnEmptyStripGoWithThatSize) {
   f.doc.RestoreSettings(f.recorder.settings, true);
   EXPECT_EQ(f.doc.Strip().WriteData(), empty);
   EXPECT_EQ(f.doc.Strip().Width(), kDefaultImageSize);
-  EXPECT_EQ(f.doc.DataBase()->Settings()->NodeText(), settings);
+  EXPECT_EQ(f.doc.DataFile()->Settings()->NodeText(), settings);
   f.doc.RestoreSettings(f.recorder.settings, false);
   f.doc.PutBackStripImages(images);
   EXPECT_EQ(f.doc.Strip().WriteData(), added);
@@ -243,7 +239,7 @@ TEST(DocumentUndo, AnEmptyStripKeepsItsSizeWhenNoPictureGoesIn) {
   };
   // One image a pixel: more images than a package can store, refused before any goes in.
   const StripPicture tooMany{
-      StripPictureKind::Bitmap, TPixelImage(TImageList::kMaxCount + 1, 1, 0xFF00FF00u), {}};
+      StripPictureKind::Bitmap, PixelImage(ImageList::kMaxCount + 1, 1, 0xFF00FF00u), {}};
   const Case cases[] = {{"no pictures", {}, false}, {"a picture refused whole", {tooMany}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@
 #include "editing/document_seams.h"
 #include "editing/package_document.h"
 #include "list_selection.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp::testing {
 
@@ -148,10 +148,10 @@ struct DocumentFixture {
 
   // Opens a package whose dataroot holds what `build` puts there. It goes through a file, as the
   // user's packages do: the document's own tree changes only by the document's operations.
-  void LoadBuilt(const std::function<void(TvelXMLNode& dataRoot)>& build) {
+  void LoadBuilt(const std::function<void(XmlNode& dataRoot)>& build) {
     const std::string path = std::string(GP_TEST_TMP) + "/built.xgp";
     std::filesystem::remove(path);
-    TXMLDataBase package(path);
+    XmlDataFile package(path);
     build(*package.DataRoot());
     package.Save();
     doc.LoadPackage(path);
@@ -163,31 +163,31 @@ struct DocumentFixture {
       if (i != row && view.selection.IsSelected(i)) {
         view.selection.Select(i, false);
         view.selection.SetCurrent(row);
-        doc.ListViewChange(i);
+        doc.CurrentRowChanged(i);
       }
     }
     view.selection.Select(row, true);
     view.selection.SetCurrent(row);
-    doc.ListViewChange(row);
+    doc.CurrentRowChanged(row);
   }
   // Ctrl+click: one more row selected.
   void CtrlClick(int row) {
     view.selection.Select(row, true);
     view.selection.SetCurrent(row);
-    doc.ListViewChange(row);
+    doc.CurrentRowChanged(row);
   }
   // Typing into fields runs their change handlers as the widgets would.
   void TypeName(const std::string& text) {
     view.panel.Name = text;
-    doc.eNameChange(text);
+    doc.NameEdited(text);
   }
   void TypeExpression(const std::string& text) {
     view.panel.Expression = text;
-    doc.eExpressionChange(text);
+    doc.ExpressionEdited(text);
   }
   void TypeProto(const std::string& text) {
     view.panel.Proto = text;
-    doc.cbProtoChange();
+    doc.ProtocolEdited();
   }
 };
 

@@ -11,7 +11,7 @@
 #include "crafted_files.h"
 #include "fake_window.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace gp::testing {
@@ -31,7 +31,7 @@ concept CurrentRecordWritable = requires(D& d) {
 };
 static_assert(!RowRecordsWritable<PackageDocument> && !CurrentRecordWritable<PackageDocument>);
 
-TPixelImage Square(int size, uint32_t argb) { return TPixelImage(size, size, argb); }
+PixelImage Square(int size, uint32_t argb) { return PixelImage(size, size, argb); }
 
 TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) {
   const std::string dir = ScratchDir("roundtrip");
@@ -55,7 +55,7 @@ TEST(PackageDocumentTest, OpensTheExampleAndWritesItBackByteForByteWithABackup) 
   EXPECT_EQ(f.doc.LastOpened(), "") << "opening does not change LastOpened";
 
   f.doc.SetModified();
-  f.doc.actnSaveExecute();
+  f.doc.Save();
   EXPECT_EQ(ReadBytes(path), original);
   EXPECT_EQ(ReadBytes(dir + "/pkg.bak"), original);
   EXPECT_EQ(f.doc.LastOpened(), path);
@@ -87,12 +87,12 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
   f.doc.LoadPackage(good);
   f.Click(1);
   f.TypeName("Heart!");
-  const TXMLDataBase* before = f.doc.DataBase();
+  const XmlDataFile* before = f.doc.DataFile();
 
   f.prompts.saveAnswers.push_back(PromptAnswer::No);
   f.prompts.openAnswers.push_back(bad);
   try {
-    f.doc.actnOpenExecute();
+    f.doc.OpenPackage();
     FAIL() << "no error";
   } catch (const std::exception& e) {
     std::string expected = GetParam().message;
@@ -101,7 +101,7 @@ TEST_P(FailedOpenTest, KeepsThePreviousPackageOpenAndUnchanged) {
     }
     EXPECT_EQ(e.what(), expected);
   }
-  EXPECT_EQ(f.doc.DataBase(), before);
+  EXPECT_EQ(f.doc.DataFile(), before);
   EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.view.caption, good);
   EXPECT_EQ(f.doc.PackageName(), "Small set");
@@ -167,14 +167,14 @@ TEST_P(CraftedOpenTest, FailsWithItsCauseAndKeepsThePreviousPackage) {
   const std::string bad = GetParam().make(dir);
   DocumentFixture f;
   f.doc.LoadPackage(good);
-  const TXMLDataBase* before = f.doc.DataBase();
+  const XmlDataFile* before = f.doc.DataFile();
   try {
     f.doc.LoadPackage(bad);
     FAIL() << "opened";
   } catch (const std::exception& e) {
     EXPECT_EQ(e.what(), GetParam().message(bad));
   }
-  EXPECT_EQ(f.doc.DataBase(), before);
+  EXPECT_EQ(f.doc.DataFile(), before);
   EXPECT_EQ(f.doc.PackageFile(), good);
   EXPECT_EQ(f.doc.RowCount(), 2);
 }
@@ -222,7 +222,7 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
   DocumentFixture f;
   f.doc.LoadPackage(c.named ? own : "");
   if (c.modified) {
-    f.doc.actnAddExecute();
+    f.doc.AddRecord();
     f.doc.CommitRecord();
   }
   const std::string ownBefore = ReadBytes(own);
@@ -237,17 +237,17 @@ TEST_P(SaveChangesPromptTest, FollowsTheAnswer) {
         wentOn = true;
         return false;
       });
-      f.doc.actnNewExecute();
+      f.doc.NewPackage();
       if (!wentOn) f.prompts.optionsAnswers.clear();
       break;
     case Command::Open:
       f.prompts.openAnswers.push_back(std::nullopt);
-      f.doc.actnOpenExecute();
+      f.doc.OpenPackage();
       wentOn = f.prompts.openAnswers.empty();
       f.prompts.openAnswers.clear();
       break;
     case Command::Close:
-      wentOn = f.doc.FormClose();
+      wentOn = f.doc.MayClose();
       EXPECT_EQ(f.doc.IsClosing(), wentOn);
       break;
   }
@@ -291,9 +291,9 @@ TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
 
   // Open prefers the package's own file, Save As only looks at LastOpened.
   f.prompts.openAnswers.push_back(std::nullopt);
-  f.doc.actnOpenExecute();
+  f.doc.OpenPackage();
   f.prompts.saveFileAnswers.push_back(std::nullopt);
-  f.doc.actnSaveAsExecute();
+  f.doc.SaveAs();
   ASSERT_EQ(f.prompts.dialogsShown.size(), 2u);
   EXPECT_EQ(f.prompts.dialogsShown[0].FileName, b);
   EXPECT_EQ(f.prompts.dialogsShown[0].InitialDir, dir);
@@ -303,7 +303,7 @@ TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
   // A LastOpened that is gone leaves the dialog as its previous use left it.
   f.doc.SetLastOpened(dir + "/gone.xgp");
   f.prompts.saveFileAnswers.push_back(std::nullopt);
-  f.doc.actnSaveAsExecute();
+  f.doc.SaveAs();
   EXPECT_EQ(f.prompts.dialogsShown[2].FileName, a);
 }
 
@@ -313,9 +313,9 @@ TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
   const std::string b = dir + "/b.xgp";
   DocumentFixture f;
   f.doc.LoadPackage(a);
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.prompts.saveFileAnswers.push_back(b);
-  f.doc.actnSaveAsExecute();
+  f.doc.SaveAs();
   EXPECT_EQ(f.doc.PackageFile(), b);
   EXPECT_EQ(f.doc.LastOpened(), b);
   EXPECT_EQ(f.view.caption, a);
@@ -325,10 +325,10 @@ TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
 
   // Save on an unnamed package asks for a name, as Save As does.
   f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
-  f.doc.actnNewExecute();
-  f.doc.actnAddExecute();
+  f.doc.NewPackage();
+  f.doc.AddRecord();
   f.prompts.saveFileAnswers.push_back(std::nullopt);
-  f.doc.actnSaveExecute();
+  f.doc.Save();
   EXPECT_TRUE(f.prompts.AllAnswered());
   EXPECT_TRUE(f.doc.Modified());
 }
@@ -372,10 +372,10 @@ TEST_P(StartupTest, OpensThePackageSavedLastOrANewOne) {
                                                        : dir + "/gone.xgp";
   f.doc.SetLastOpened(last);
   if (c.raises)
-    EXPECT_THROW(f.doc.FormShow(), std::exception);
+    EXPECT_THROW(f.doc.OpenStartPackage(), std::exception);
   else
-    f.doc.FormShow();
-  ASSERT_NE(f.doc.DataBase(), nullptr);
+    f.doc.OpenStartPackage();
+  ASSERT_NE(f.doc.DataFile(), nullptr);
   EXPECT_EQ(f.doc.PackageFile(), c.opensIt ? good : "");
   EXPECT_EQ(f.view.caption, c.opensIt ? good : kNewDataBaseCaption);
   EXPECT_EQ(f.doc.RowCount(), c.opensIt ? 2 : 0);
@@ -405,7 +405,7 @@ TEST(PackageDocumentTest, NewWithTheOptionsDialogCancelledGivesAnUnmodifiedDefau
   DocumentFixture f;
   f.doc.LoadPackage(CopyExample(dir));
   f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
-  f.doc.actnNewExecute();
+  f.doc.NewPackage();
   ASSERT_EQ(f.prompts.optionsShown.size(), 1u);
   EXPECT_EQ(f.prompts.optionsShown[0].Name, "unnamed");
   EXPECT_EQ(f.prompts.optionsShown[0].Width, "25");
@@ -433,10 +433,10 @@ class OptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   const OptionsCase& c = GetParam();
   DocumentFixture f;
-  f.LoadBuilt([](TvelXMLNode& root) {
+  f.LoadBuilt([](XmlNode& root) {
     for (int image : {2, 1}) {
-      TvelXMLNode* record = root.AddChild("record", "r");
-      WriteAttribute(*record, kImageIndexAttribute, TSettingValue(image));
+      XmlNode* record = root.AddChild("record", "r");
+      WriteAttribute(*record, kImageIndexAttribute, SettingValue(image));
     }
   });
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
@@ -452,7 +452,7 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
     o.XPIcons = c.xp;
     return true;
   });
-  f.doc.actnPropertiesExecute();
+  f.doc.EditPackageSettings();
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_EQ(f.doc.PackageName(), "Renamed");
   EXPECT_EQ(f.doc.PackageAuthor(), "Me");
@@ -461,7 +461,7 @@ TEST_P(OptionsTest, OkAlwaysModifiesAndASettingsChangeEmptiesTheStrip) {
   EXPECT_EQ(f.doc.Strip().Height(), TextToIntDef(c.height, 0));
   EXPECT_EQ(f.doc.Strip().Count(), c.stripRecreated ? 0 : 3);
   EXPECT_EQ(f.view.stripRecreated, c.stripRecreated ? 1 : 0);
-  EXPECT_EQ(Read32BitIcons(*f.doc.DataBase()), c.xp);
+  EXPECT_EQ(Read32BitIcons(*f.doc.DataFile()), c.xp);
   if (c.stripRecreated) {
     EXPECT_EQ(f.doc.Strip().BitsPerPixel(), c.xp ? 32 : 16);
   }
@@ -487,7 +487,7 @@ TEST(PackageDocumentTest, OptionsCancelledChangesNothing) {
     o.Width = "10";
     return false;
   });
-  f.doc.actnPropertiesExecute();
+  f.doc.EditPackageSettings();
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_EQ(f.doc.PackageName(), "unnamed");
   EXPECT_EQ(f.doc.Strip().Width(), 25);
@@ -499,13 +499,13 @@ TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemB
   {
     DocumentFixture f;
     f.doc.LoadPackage("");
-    // Named and sized as DataBase Settings does it.
+    // Named and sized as DataFile Settings does it.
     f.prompts.optionsAnswers.push_back([](PackageOptions& o) {
       o.Name = "Strip";
       o.Width = o.Height = "16";
       return true;
     });
-    f.doc.actnPropertiesExecute();
+    f.doc.EditPackageSettings();
     f.doc.AddStripPictures({{StripPictureKind::AlphaPicture, Square(16, 0xFF112233u), {}},
                             {StripPictureKind::AlphaPicture, Square(16, 0xFF445566u), {}}});
     f.doc.SavePackage(path);
@@ -516,18 +516,18 @@ TEST(PackageDocumentTest, SavingWritesTheStripAndTheSettingsAndOpeningReadsThemB
   EXPECT_EQ(f.doc.Strip().Count(), 2);
   EXPECT_EQ(f.doc.Strip().Width(), 16);
   EXPECT_EQ(RgbOf(f.doc.Strip().GetImage(1).Pixel(3, 3)),
-            RgbOf(TImageList(f.doc.Strip()).GetImage(1).Pixel(3, 3)));
+            RgbOf(ImageList(f.doc.Strip()).GetImage(1).Pixel(3, 3)));
 }
 
 TEST(PackageDocumentTest, ClosingWithAFailingSaveStaysOpen) {
   const std::string dir = ScratchDir("close-fail");
   DocumentFixture f;
   f.doc.LoadPackage("");
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.prompts.saveAnswers.push_back(PromptAnswer::Yes);
   f.prompts.saveFileAnswers.push_back(dir + "/no/such/folder/x.xgp");
   f.doc.SetLastOpened("previous.xgp");
-  EXPECT_THROW(f.doc.FormClose(), std::exception);
+  EXPECT_THROW(f.doc.MayClose(), std::exception);
   EXPECT_FALSE(f.doc.IsClosing());
   EXPECT_TRUE(f.doc.Modified()) << "nothing was saved, so the changes are still unsaved";
   EXPECT_EQ(f.doc.LastOpened(), "previous.xgp");
@@ -537,7 +537,7 @@ TEST(PackageDocumentTest, AFailedSaveKeepsTheSelectedRecordInThePanel) {
   const std::string dir = ScratchDir("save-fail-panel");
   DocumentFixture f;
   f.doc.LoadPackage("");
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   f.TypeName("typed");
   const int shows = f.view.showTimerStarts;
   EXPECT_THROW(f.doc.SavePackage(dir + "/no/such/folder/x.xgp"), std::exception);

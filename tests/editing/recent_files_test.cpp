@@ -62,7 +62,7 @@ TEST(RecentFilesTest, OpeningAndSavingPutThePackageOnTheListButANewPackageDoesNo
   EXPECT_TRUE(f.doc.Recent().Files().empty());
   f.doc.LoadPackage(a);
   f.prompts.openAnswers.push_back(b);
-  f.doc.actnOpenExecute();
+  f.doc.OpenPackage();
   EXPECT_EQ(f.doc.Recent().Files(), (Files{b, a}));
   // A bare name is saved beside the program, joined with the platform's separator; the list holds
   // where the file went.
@@ -70,7 +70,7 @@ TEST(RecentFilesTest, OpeningAndSavingPutThePackageOnTheListButANewPackageDoesNo
   const std::string c = (std::filesystem::path(dir) / "c.xgp").string();
   EXPECT_EQ(f.doc.Recent().Files(), (Files{c, b, a}));
   f.prompts.saveFileAnswers.push_back(a);
-  f.doc.actnSaveAsExecute();
+  f.doc.SaveAs();
   EXPECT_EQ(f.doc.Recent().Files(), (Files{a, c, b}));
   EXPECT_TRUE(f.prompts.AllAnswered());
 }
@@ -101,7 +101,7 @@ TEST_P(OpenPackageFileTest, AsksAsOpenDoesButNoDialog) {
   const std::string a = CopyExample(dir, "a.xgp"), b = CopyExample(dir, "b.xgp");
   DocumentFixture f(dir);
   f.doc.LoadPackage(a);
-  if (c.modified) f.doc.actnAddExecute();
+  if (c.modified) f.doc.AddRecord();
   if (c.answer) f.prompts.saveAnswers.push_back(*c.answer);
   EXPECT_EQ(f.doc.OpenPackageFile(b), c.opens);
   EXPECT_EQ(f.doc.PackageFile(), c.opens ? b : a);
@@ -123,7 +123,7 @@ TEST(OpenPackageFileTest, AMissingFileFailsBeforeTheQuestion) {
   const std::string a = CopyExample(dir, "a.xgp");
   DocumentFixture f(dir);
   f.doc.LoadPackage(a);
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
   try {
     f.doc.OpenPackageFile(dir + "/gone.xgp");
     FAIL() << "no error";
@@ -155,7 +155,7 @@ TEST_P(NamedStartTest, ANamedPackageOpensInsteadOfTheOneSavedLast) {
   f.doc.SetLastOpened(path(c.lastOpened));
   bool failed = false;
   try {
-    f.doc.FormShow(path(c.named));
+    f.doc.OpenStartPackage(path(c.named));
   } catch (const std::exception&) {
     failed = true;
   }

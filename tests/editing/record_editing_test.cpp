@@ -7,7 +7,7 @@
 #include "fake_window.h"
 #include "platform/codepage/code_page.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 namespace gp::testing {
 namespace {
@@ -20,9 +20,9 @@ struct RecordSpec {
 
 // A new package holding these records, listed.
 void Fill(DocumentFixture& f, const std::vector<RecordSpec>& records) {
-  f.LoadBuilt([&records](TvelXMLNode& root) {
+  f.LoadBuilt([&records](XmlNode& root) {
     for (const RecordSpec& r : records) {
-      TvelXMLNode* record = root.AddChild("record", r.name);
+      XmlNode* record = root.AddChild("record", r.name);
       if (r.expression) record->AddChild("Expression", *r.expression);
       if (!r.proto.empty()) record->AddChild("Proto", r.proto);
     }
@@ -37,13 +37,13 @@ std::vector<std::string> Captions(const PackageDocument& doc) {
 
 std::vector<std::string> TreeRecordNames(const PackageDocument& doc) {
   std::vector<std::string> out;
-  for (const auto& child : doc.DataBase()->DataRoot()->Children())
+  for (const auto& child : doc.DataFile()->DataRoot()->Children())
     out.push_back(child->Name() == "record" ? std::string(child->Value())
                                             : "<" + std::string(child->Name()) + ">");
   return out;
 }
 
-std::vector<std::string> ChildNames(const TvelXMLNode& node) {
+std::vector<std::string> ChildNames(const XmlNode& node) {
   std::vector<std::string> out;
   for (const auto& child : node.Children()) out.emplace_back(child->Name());
   return out;
@@ -51,24 +51,24 @@ std::vector<std::string> ChildNames(const TvelXMLNode& node) {
 
 TEST(RecordListTest, ListsOnlyRecordElementsAndLeavesOthersAlone) {
   DocumentFixture f;
-  f.LoadBuilt([](TvelXMLNode& root) {
+  f.LoadBuilt([](XmlNode& root) {
     root.AddChild("record", "one");
     root.AddChild("Record", "upper");
     root.AddChild("records", "longer");
     root.AddChild("record", "two");
   });
-  const TvelXMLNode* root = f.doc.DataBase()->DataRoot();
+  const XmlNode* root = f.doc.DataFile()->DataRoot();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"one", "two"}));
   // Listing gives every record a Proto child, nothing else.
   EXPECT_EQ(ChildNames(*f.doc.Rows()[0].Record), std::vector<std::string>{"Proto"});
   EXPECT_TRUE(root->Child(1)->Children().empty());
 
   f.Click(1);
-  f.doc.actnMoveUpExecute();
-  f.doc.actnAddExecute();
+  f.doc.MoveRecordUp();
+  f.doc.AddRecord();
   f.Click(0);
   f.prompts.removeAnswers.push_back(true);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(TreeRecordNames(f.doc),
             (std::vector<std::string>{"one", "<Record>", "<records>", "New Vovezod"}));
   EXPECT_EQ(root->Child(1)->Value(), "upper");
@@ -108,16 +108,16 @@ class ShownImageIndexTest : public ::testing::TestWithParam<ImageIndexCase> {};
 TEST_P(ShownImageIndexTest, SelectsTheImageOrRepairsTheIndexQuietly) {
   const ImageIndexCase& c = GetParam();
   DocumentFixture f;
-  f.LoadBuilt([&c](TvelXMLNode& root) {
-    TvelXMLNode* record = root.AddChild("record", "r");
+  f.LoadBuilt([&c](XmlNode& root) {
+    XmlNode* record = root.AddChild("record", "r");
     record->AddChild("Expression", "x");
-    if (c.stored) WriteAttribute(*record, kImageIndexAttribute, TSettingValue(c.stored));
+    if (c.stored) WriteAttribute(*record, kImageIndexAttribute, SettingValue(c.stored));
   });
-  const TvelXMLNode& record = *f.doc.Rows()[0].Record;
+  const XmlNode& record = *f.doc.Rows()[0].Record;
   f.view.selectorCount = c.strip;
   f.Click(0);
   EXPECT_EQ(f.view.panel.ImageIndex, c.selected);
-  EXPECT_EQ(ReadAttribute(record, kImageIndexAttribute, TSettingValue("none")).Text(), c.afterShow);
+  EXPECT_EQ(ReadAttribute(record, kImageIndexAttribute, SettingValue("none")).Text(), c.afterShow);
   EXPECT_FALSE(f.doc.Modified());
 }
 
@@ -140,12 +140,12 @@ TEST(RecordEditingTest, CommitWritesWhatChangedAndSetsTheModifiedFlag) {
   EXPECT_EQ(f.doc.Rows()[0].Caption, "Alpha");
   EXPECT_EQ(f.doc.Rows()[0].Record->Value(), "a") << "the element changes only at the commit";
   f.view.panel.PasteText = ":)";
-  f.doc.RecordChange();
+  f.doc.RecordEdited();
   f.view.panel.ImageIndex = 2;
   f.TypeProto("Jabber");
   f.Click(1);
 
-  const TvelXMLNode& a = *f.doc.Rows()[0].Record;
+  const XmlNode& a = *f.doc.Rows()[0].Record;
   EXPECT_EQ(a.Value(), "Alpha");
   EXPECT_EQ(a.FindChild("Expression")->Value(), "x");
   EXPECT_EQ(a.FindChild("PasteText")->Value(), ":)");
@@ -169,14 +169,14 @@ TEST(RecordEditingTest, FieldChangesWithoutACurrentRecordOrUnderTheGuardAreNotEd
   DocumentFixture f;
   Fill(f, {{"a", "x", ""}});
   f.TypeName("nobody is shown");
-  f.doc.RecordChange();
+  f.doc.RecordEdited();
   EXPECT_FALSE(f.doc.Modified());
   f.Click(0);
   {
     auto guard = f.doc.SuppressChanges();
     f.TypeName("guarded");
     f.TypeExpression("guarded");
-    f.doc.cbProtoChange();
+    f.doc.ProtocolEdited();
   }
   EXPECT_FALSE(f.doc.Modified());
 }
@@ -193,7 +193,7 @@ TEST(RecordEditingTest, CtrlClickHidesWithoutCommittingAndTheNextSingleClickComm
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   // Deselect both, select c alone.
   f.view.selection.Select(1, false);
-  f.doc.ListViewChange(1);
+  f.doc.CurrentRowChanged(1);
   f.Click(2);
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "edited");
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[2].Record);
@@ -215,7 +215,7 @@ TEST(ProtocolListTest, KeepsTheFirstFormOfEachNameIgnoringCase) {
 
   f.Click(2);
   f.prompts.removeAnswers.push_back(true);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(f.doc.ProtocolList(), (std::vector<std::string>{"IRC", "Jabber", "ICQ"}));
 
   f.doc.LoadPackage("");
@@ -259,8 +259,8 @@ TEST(RecordCommandsTest, AddTwiceAppendsTwoNewRecordsAndTheSecondIsCurrent) {
   Fill(f, {{"a", "x", ""}});
   f.Click(0);
   f.TypeName("A");
-  f.doc.actnAddExecute();
-  f.doc.actnAddExecute();
+  f.doc.AddRecord();
+  f.doc.AddRecord();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"A", "New Vovezod", "New Vovezod"}));
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[2].Record);
   EXPECT_EQ(f.doc.SelectedCount(), 1);
@@ -282,18 +282,18 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
            {"r3", "3", ""},
            {"r4", "4", ""},
            {"r5", "5", ""}});
-  for (int i = 0; i < 6; ++i) f.doc.SetThumbnail(i, TPixelImage(i + 1, 8));
+  for (int i = 0; i < 6; ++i) f.doc.SetThumbnail(i, PixelImage(i + 1, 8));
   f.Click(0);
   f.CtrlClick(2);
   f.CtrlClick(5);
 
   f.prompts.removeAnswers.push_back(false);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(f.doc.RowCount(), 6);
   EXPECT_FALSE(f.doc.Modified());
 
   f.prompts.removeAnswers.push_back(true);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(f.prompts.asked, (std::vector<std::string>{"remove", "remove"}));
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"r1", "r3", "r4"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"r1", "r3", "r4"}));
@@ -312,10 +312,10 @@ TEST(RecordCommandsTest, RemoveTakesEverySelectedRowWithOneQuestion) {
 TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowSelected) {
   DocumentFixture f;
   Fill(f, {{"a", "x", ""}, {"b", "y", ""}, {"c", "z", ""}});
-  for (int i = 0; i < 3; ++i) f.doc.SetThumbnail(i, TPixelImage(i + 1, 1));
+  for (int i = 0; i < 3; ++i) f.doc.SetThumbnail(i, PixelImage(i + 1, 1));
   f.Click(1);
   f.TypeExpression("moved");
-  f.doc.actnMoveUpExecute();
+  f.doc.MoveRecordUp();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(f.doc.Thumbnails()[0].Width, 2);
@@ -325,8 +325,8 @@ TEST(RecordCommandsTest, MoveUpAndDownReorderListTreeAndThumbnailsAndKeepTheRowS
   EXPECT_EQ(f.doc.Rows()[0].Record->FindChild("Expression")->Value(), "moved");
   EXPECT_TRUE(f.doc.Modified());
 
-  f.doc.actnMoveDownExecute();
-  f.doc.actnMoveDownExecute();
+  f.doc.MoveRecordDown();
+  f.doc.MoveRecordDown();
   EXPECT_EQ(Captions(f.doc), (std::vector<std::string>{"a", "c", "b"}));
   EXPECT_EQ(TreeRecordNames(f.doc), (std::vector<std::string>{"a", "c", "b"}));
   EXPECT_EQ(f.doc.Thumbnails()[2].Width, 2);
@@ -390,7 +390,7 @@ TEST(AllExpressionsTest, TheViewIsASnapshotAndKeepsTheCurrentRecord) {
   Fill(f, {{"a", "x", ""}, {"b", "y", ""}});
   f.Click(0);
   f.TypeExpression("x2");
-  f.doc.btnAllExprClick(true);
+  f.doc.ToggleAllExpressions(true);
   EXPECT_TRUE(f.view.allExpressionsVisible);
   EXPECT_EQ(f.view.memo, " 0: x2\n 1: y");
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record) << "the commit keeps the record";
@@ -403,13 +403,13 @@ TEST(AllExpressionsTest, TheViewIsASnapshotAndKeepsTheCurrentRecord) {
   EXPECT_EQ(f.view.memo, " 0: x2\n 1: y");
 
   const int shows = f.view.showTimerStarts;
-  f.doc.btnAllExprClick(false);
+  f.doc.ToggleAllExpressions(false);
   EXPECT_FALSE(f.view.allExpressionsVisible);
   EXPECT_EQ(f.view.showTimerStarts, shows + 1) << "one row selected: the panel comes back";
 
   f.CtrlClick(1);
-  f.doc.btnAllExprClick(true);
-  f.doc.btnAllExprClick(false);
+  f.doc.ToggleAllExpressions(true);
+  f.doc.ToggleAllExpressions(false);
   EXPECT_EQ(f.view.showTimerStarts, shows + 1) << "two rows selected: the panel stays hidden";
 }
 
@@ -417,14 +417,14 @@ TEST(AllExpressionsTest, RemovingTheRecordKeptInTheViewLetsItGo) {
   DocumentFixture f;
   Fill(f, {{"a", "x", ""}, {"b", "y", ""}});
   f.Click(1);
-  f.doc.btnAllExprClick(true);
+  f.doc.ToggleAllExpressions(true);
   ASSERT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[1].Record);
   f.prompts.removeAnswers.push_back(true);
-  f.doc.actnRemoveExecute();
+  f.doc.RemoveSelectedRecords();
   EXPECT_EQ(f.doc.CurrentRecord(), nullptr);
   // The next selection commits nothing into the removed record.
   f.Click(0);
-  f.doc.btnAllExprClick(false);
+  f.doc.ToggleAllExpressions(false);
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
   EXPECT_EQ(TreeRecordNames(f.doc), std::vector<std::string>{"a"});
 }
@@ -432,11 +432,11 @@ TEST(AllExpressionsTest, RemovingTheRecordKeptInTheViewLetsItGo) {
 TEST(AllExpressionsTest, AnEmptyPackageGivesAnEmptyViewAndNewClosesIt) {
   DocumentFixture f;
   Fill(f, {});
-  f.doc.btnAllExprClick(true);
+  f.doc.ToggleAllExpressions(true);
   EXPECT_TRUE(f.view.allExpressionsVisible);
   EXPECT_EQ(f.view.memo, "");
   f.prompts.optionsAnswers.push_back([](PackageOptions&) { return false; });
-  f.doc.actnNewExecute();
+  f.doc.NewPackage();
   EXPECT_FALSE(f.doc.AllExpressions());
   EXPECT_FALSE(f.view.allExpressionsVisible);
 }

@@ -16,12 +16,12 @@ namespace {
 class FakeDecoder : public AnimImageDecoder {
  public:
   mutable int calls = 0;
-  TPixelImage FirstFrameBitmap(std::string_view gif) const override {
+  PixelImage FirstFrameBitmap(std::string_view gif) const override {
     ++calls;
     int w = 0, h = 0;
     if (std::sscanf(std::string(gif).c_str(), "GIF:%dx%d", &w, &h) != 2)
       throw std::runtime_error("GIF encoded data is corrupt");
-    TPixelImage frame(w, h, 0xFF00FF00u);
+    PixelImage frame(w, h, 0xFF00FF00u);
     frame.SetPixel(w / 2, h / 2, 0xFFFF0000u);
     return frame;
   }
@@ -47,13 +47,13 @@ TEST(AnimImages, Texts) {
 }
 
 TEST(AnimImages, ThumbnailLeavesOutTheBottomLeftColour) {
-  TPixelImage frame(4, 3, 0xFF0000FFu);
+  PixelImage frame(4, 3, 0xFF0000FFu);
   frame.SetPixel(2, 1, 0xFFFF0000u);
-  const TPixelImage thumbnail = MakeThumbnail(frame);
+  const PixelImage thumbnail = MakeThumbnail(frame);
   EXPECT_EQ(AlphaOf(thumbnail.Pixel(0, 2)), 0u);
   EXPECT_EQ(AlphaOf(thumbnail.Pixel(3, 0)), 0u);
   EXPECT_EQ(thumbnail.Pixel(2, 1), 0xFFFF0000u);
-  EXPECT_TRUE(MakeThumbnail(TPixelImage()).Empty());
+  EXPECT_TRUE(MakeThumbnail(PixelImage()).Empty());
 }
 
 TEST(AnimImages, ThumbnailsOfOversizedFramesAreScaledDownInProportion) {
@@ -62,7 +62,7 @@ TEST(AnimImages, ThumbnailsOfOversizedFramesAreScaledDownInProportion) {
   };
   for (const Case& c : {Case{64, 64, 64, 64}, Case{128, 20, 128, 20}, Case{1000, 1000, 128, 128},
                         Case{300, 150, 128, 64}, Case{10, 2000, 1, 128}}) {
-    const TPixelImage thumbnail = MakeThumbnail(TPixelImage(c.width, c.height, 0xFF00FF00u));
+    const PixelImage thumbnail = MakeThumbnail(PixelImage(c.width, c.height, 0xFF00FF00u));
     EXPECT_EQ(thumbnail.Width, c.expectedWidth) << c.width << "x" << c.height;
     EXPECT_EQ(thumbnail.Height, c.expectedHeight) << c.width << "x" << c.height;
   }
@@ -106,7 +106,7 @@ TEST(AnimImages, StoringWritesTheBytesAsCDataAndGrowsTheColumn) {
   const std::string gif = Gif(40, 40);
   ASSERT_TRUE(StoreAnimImage(f.doc, gif, f.decoder.FirstFrameBitmap(gif)));
   EXPECT_TRUE(f.doc.Modified());
-  const TvelXMLNode* image = f.doc.Rows()[1].Record->FindChild(kImageElement);
+  const XmlNode* image = f.doc.Rows()[1].Record->FindChild(kImageElement);
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(image->CData());
   EXPECT_EQ(RecordGifBytes(*f.doc.Rows()[1].Record), gif);

@@ -24,7 +24,7 @@ inline std::string ImagePackageText(const std::vector<RecordSpec>& records) {
     text += "    \"" + r.Name + "\"\r\n";
     if (!r.Gif.empty()) {
       std::string base64;
-      TBase64().Encode(r.Gif, base64);
+      Base64().Encode(r.Gif, base64);
       text += "    <Image>\r\n      <![CDATA[" + base64 + "]]>\r\n    </Image>\r\n";
     }
     text += "  </record>\r\n";

@@ -9,7 +9,7 @@
 #include "image_package.h"
 #include "platform/imagelist/bmp_codec.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 using namespace gp;
@@ -19,9 +19,9 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
-TPixelImage Solid(int w, int h, uint32_t argb) { return TPixelImage(w, h, argb); }
+PixelImage Solid(int w, int h, uint32_t argb) { return PixelImage(w, h, argb); }
 
-std::string AddError(TImageList& strip, const StripPicture& picture) {
+std::string AddError(ImageList& strip, const StripPicture& picture) {
   try {
     AddPictureToStrip(strip, picture);
   } catch (const std::exception& e) {
@@ -30,7 +30,7 @@ std::string AddError(TImageList& strip, const StripPicture& picture) {
   return "added";
 }
 
-TImageList Strip25() { return TImageList(25, 25, TImageList::ilcColor32 | TImageList::ilcMask); }
+ImageList Strip25() { return ImageList(25, 25, ImageList::ilcColor32 | ImageList::ilcMask); }
 
 TEST(StripAdd, OnlyPicturesOfTheStripsHeightAndWholeWidthsFitAsTheyAre) {
   struct Case {
@@ -50,19 +50,19 @@ TEST(StripAdd, OnlyPicturesOfTheStripsHeightAndWholeWidthsFitAsTheyAre) {
 }
 
 TEST(StripAdd, PicturesTakeTheirKindsTransparencyAsAlpha) {
-  TPixelImage bitmap = Solid(4, 4, kRed);
+  PixelImage bitmap = Solid(4, 4, kRed);
   bitmap.SetPixel(0, 3, kBlue);  // the bottom-left colour, wherever it is
   bitmap.SetPixel(2, 0, kBlue);
-  const TPixelImage fromBitmap = StripPictureArgb({StripPictureKind::Bitmap, bitmap, {}});
+  const PixelImage fromBitmap = StripPictureArgb({StripPictureKind::Bitmap, bitmap, {}});
   EXPECT_EQ(AlphaOf(fromBitmap.Pixel(2, 0)), 0u);
   EXPECT_EQ(fromBitmap.Pixel(1, 1), kRed);
 
-  const TPixelImage fromGif = StripPictureArgb({StripPictureKind::Gif, bitmap, 0x00FF0000u});
+  const PixelImage fromGif = StripPictureArgb({StripPictureKind::Gif, bitmap, 0x00FF0000u});
   EXPECT_EQ(AlphaOf(fromGif.Pixel(1, 1)), 0u);
   EXPECT_EQ(fromGif.Pixel(0, 3), kBlue);
   EXPECT_EQ(StripPictureArgb({StripPictureKind::Gif, bitmap, std::nullopt}), bitmap);
 
-  TPixelImage alpha = Solid(4, 4, 0x80102030u);
+  PixelImage alpha = Solid(4, 4, 0x80102030u);
   EXPECT_EQ(StripPictureArgb({StripPictureKind::AlphaPicture, alpha, {}}), alpha);
 }
 
@@ -72,8 +72,8 @@ TEST(StripAdd, WideBitmapsAreCutAndSmallOnesRefused) {
     int images;  // -1: refused
   } cases[] = {{50, 25, 2}, {60, 30, 2}, {25, 25, 1}, {74, 25, 2}, {24, 25, -1}, {25, 24, -1}};
   for (const Case& c : cases) {
-    TImageList strip = Strip25();
-    TPixelImage picture = Solid(c.w, c.h, kRed);
+    ImageList strip = Strip25();
+    PixelImage picture = Solid(c.w, c.h, kRed);
     for (int y = 0; y < c.h; ++y)
       for (int x = c.w / 2; x < c.w; ++x) picture.SetPixel(x, y, kGreen);
     for (int x = 0; x < c.w; ++x) picture.SetPixel(x, c.h - 1, kBlue);  // the transparent row
@@ -98,8 +98,8 @@ TEST(StripAdd, WideBitmapsAreCutAndSmallOnesRefused) {
 }
 
 TEST(StripAdd, TheBottomLeftColourIsTransparentWhereverItIs) {
-  TImageList strip = Strip25();
-  TPixelImage picture = Solid(25, 25, kRed);
+  ImageList strip = Strip25();
+  PixelImage picture = Solid(25, 25, kRed);
   picture.SetPixel(0, 24, kBlue);
   picture.SetPixel(12, 3, kBlue);
   picture.SetPixel(24, 0, kBlue);
@@ -114,7 +114,7 @@ TEST(StripAdd, TheBottomLeftColourIsTransparentWhereverItIs) {
 // A picture that would cut into more images than a package can store is refused before any of
 // them goes in; one that fits exactly is taken.
 TEST(StripAdd, APictureThatWouldOutgrowAPackageIsRefusedWhole) {
-  TImageList strip(1, 1, TImageList::ilcColor16 | TImageList::ilcMask);
+  ImageList strip(1, 1, ImageList::ilcColor16 | ImageList::ilcMask);
   AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(30, 1, kRed), {}});
   try {
     AddPictureToStrip(strip, {StripPictureKind::Bitmap, Solid(65501, 1, kRed), {}});
@@ -129,7 +129,7 @@ TEST(StripAdd, APictureThatWouldOutgrowAPackageIsRefusedWhole) {
 }
 
 TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
-  TPixelImage frame = Solid(25, 25, kRed);
+  PixelImage frame = Solid(25, 25, kRed);
   frame.SetPixel(5, 5, kGreen);
   frame.SetPixel(0, 24, kGreen);
   struct Case {
@@ -137,7 +137,7 @@ TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
     int transparentPixels;
   } cases[] = {{0x00FF00u, 2}, {std::nullopt, 0}, {0x123456u, 0}};
   for (const Case& c : cases) {
-    TImageList strip = Strip25();
+    ImageList strip = Strip25();
     AddPictureToStrip(strip, {StripPictureKind::Gif, frame, c.transparent});
     const auto t = strip.GetTransparency(0);
     EXPECT_EQ(std::count(t.begin(), t.end(), 1), c.transparentPixels);
@@ -148,17 +148,17 @@ TEST(StripAdd, GifFrameZeroTakesItsTransparentColourAsTheMask) {
 }
 
 TEST(StripAdd, AlphaPicturesKeepTheirTransparency) {
-  TPixelImage picture = Solid(25, 25, kRed);
+  PixelImage picture = Solid(25, 25, kRed);
   for (int x = 0; x < 25; ++x) picture.SetPixel(x, 0, 0x00FF0000u);  // clear top row
   picture.SetPixel(3, 3, 0x80FF0000u);                               // half
   // Masked strip: clear pixels are masked out, the rest shown.
-  TImageList masked(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
+  ImageList masked(25, 25, ImageList::ilcColor16 | ImageList::ilcMask);
   AddPictureToStrip(masked, {StripPictureKind::AlphaPicture, picture, {}});
   auto t = masked.GetTransparency(0);
   EXPECT_EQ(std::count(t.begin(), t.end(), 1), 25);
   EXPECT_EQ(t[3 * 25 + 3], 0);
   // A 32-bit strip without a mask keeps the alpha itself.
-  TImageList alpha(25, 25, TImageList::ilcColor32);
+  ImageList alpha(25, 25, ImageList::ilcColor32);
   AddPictureToStrip(alpha, {StripPictureKind::AlphaPicture, picture, {}});
   EXPECT_EQ(AlphaOf(alpha.GetImage(0).Pixel(3, 0)), 0u);
   EXPECT_EQ(AlphaOf(alpha.GetImage(0).Pixel(3, 3)), 0x80u);
@@ -166,7 +166,7 @@ TEST(StripAdd, AlphaPicturesKeepTheirTransparency) {
 }
 
 TEST(StripAdd, IconsAreScaledToOneImage) {
-  TImageList strip = Strip25();
+  ImageList strip = Strip25();
   EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Icon, Solid(48, 48, kBlue), {}}), 1);
   EXPECT_EQ(AddPictureToStrip(strip, {StripPictureKind::Icon, Solid(25, 25, kBlue), {}}), 1);
   EXPECT_EQ(AddError(strip, {StripPictureKind::Icon, Solid(16, 16, kBlue), {}}),
@@ -184,7 +184,7 @@ TEST(StripRecreate, ThirtyTwoBitOrSixteenBitWithAMaskAndEmpty) {
     f.doc.AddStripPictures({{StripPictureKind::AlphaPicture, Solid(32, 25, kRed), {}}},
                            PictureFit::Scale, PackageDocument::StripSize{16, 25});
     ASSERT_EQ(f.doc.Strip().Count(), 2);
-    f.doc.RecreateImageList(c.rgba32);
+    f.doc.RecreateStrip(c.rgba32);
     EXPECT_EQ(f.doc.Strip().Flags(), c.flags);
     EXPECT_EQ(f.doc.Strip().Count(), 0);
     EXPECT_EQ(f.doc.Strip().Width(), 16);
@@ -225,7 +225,7 @@ TEST(StripRemove, RemovingImageTwoOfFiveRewritesEveryRecord) {
   f.doc.RemoveListener(changes);
   std::vector<std::string> stored;
   for (const auto& row : f.doc.Rows())
-    stored.push_back(ReadAttribute(*row.Record, kImageIndexAttribute, TSettingValue()).Text());
+    stored.push_back(ReadAttribute(*row.Record, kImageIndexAttribute, SettingValue()).Text());
   EXPECT_EQ(stored, (std::vector<std::string>{"1", "-1", "2", "-1"}));
   EXPECT_TRUE(f.doc.Modified());
   EXPECT_FALSE(f.doc.ListDrawSuppressed());
@@ -291,9 +291,9 @@ TEST(StripSave, FileNamesArePaddedToThreeDigits) {
 
 TEST(StripSave, TwelveImagesGiveTwelveFilesWithTransparentPartsInMagenta) {
   const std::string dir = gp::testing::ScratchDir("save-all");
-  TImageList strip = Strip25();
+  ImageList strip = Strip25();
   for (int i = 0; i < 12; ++i) {
-    TPixelImage picture = Solid(25, 25, MakeArgb(255, 10 * i, 100, 50));
+    PixelImage picture = Solid(25, 25, MakeArgb(255, 10 * i, 100, 50));
     picture.SetPixel(0, 24, kBlue);
     picture.SetPixel(10, 10, kBlue);
     AddPictureToStrip(strip, {StripPictureKind::Bitmap, picture, {}});
@@ -303,18 +303,18 @@ TEST(StripSave, TwelveImagesGiveTwelveFilesWithTransparentPartsInMagenta) {
   EXPECT_EQ(names.front(), dir + "/000.bmp");
   EXPECT_EQ(names.back(), dir + "/011.bmp");
   for (int i = 0; i < 12; ++i) {
-    const TBmpImage bmp = ReadBmp(gp::testing::ReadBytes(SaveAllImageFileName(dir, i, '/')));
+    const BmpImage bmp = ReadBmp(gp::testing::ReadBytes(SaveAllImageFileName(dir, i, '/')));
     EXPECT_EQ(bmp.BitsPerPixel, 32);
     ASSERT_EQ(bmp.Image.Width, 25);
     EXPECT_EQ(RgbOf(bmp.Image.Pixel(0, 24)), 0xFE01FEu);
     EXPECT_EQ(RgbOf(bmp.Image.Pixel(10, 10)), 0xFE01FEu);
     EXPECT_EQ(RgbOf(bmp.Image.Pixel(5, 5)), RgbOf(MakeArgb(255, 10 * i, 100, 50)));
   }
-  EXPECT_TRUE(SaveAllImages(TImageList(25, 25, TImageList::ilcMask), dir + "/none", '/').empty());
+  EXPECT_TRUE(SaveAllImages(ImageList(25, 25, ImageList::ilcMask), dir + "/none", '/').empty());
 
   // Saving one image: the same picture in a 24-bit file.
   WriteImageFile(dir + "/one.bmp", StripImageBitmap(strip, 3), 24);
-  const TBmpImage one = ReadBmp(gp::testing::ReadBytes(dir + "/one.bmp"));
+  const BmpImage one = ReadBmp(gp::testing::ReadBytes(dir + "/one.bmp"));
   EXPECT_EQ(one.BitsPerPixel, 24);
   EXPECT_EQ(RgbOf(one.Image.Pixel(10, 10)), 0xFE01FEu);
   EXPECT_EQ(RgbOf(one.Image.Pixel(1, 1)), RgbOf(MakeArgb(255, 30, 100, 50)));

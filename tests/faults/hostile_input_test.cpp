@@ -20,15 +20,15 @@ std::string CorpusFile(const char* target, const char* name) {
 TEST(HostileInput, SixteenBitListWithAPalettedBitmapReadsBackWhatItWrites) {
   const std::string stream = CorpusFile("fuzz_image_list", "regression-c16-paletted-bitmap.il");
   ASSERT_FALSE(stream.empty());
-  TImageList list;
+  ImageList list;
   list.ReadData(stream);
   ASSERT_EQ(list.BitsPerPixel(), 16);
   ASSERT_GT(list.Count(), 0);
-  TImageList again;
+  ImageList again;
   again.ReadData(list.WriteData());
   ASSERT_EQ(again.Count(), list.Count());
   for (int i = 0; i < list.Count(); ++i) {
-    const gp::TPixelImage a = list.GetImage(i), b = again.GetImage(i);
+    const gp::PixelImage a = list.GetImage(i), b = again.GetImage(i);
     EXPECT_EQ(a.Pixels, b.Pixels) << "image " << i;
     for (const uint32_t p : a.Pixels)  // 5 bits a channel: the low 3 bits repeat the high ones
       for (const int shift : {0, 8, 16}) {
@@ -53,12 +53,12 @@ class EmptyListStreamTest : public ::testing::TestWithParam<EmptyListCase> {};
 TEST_P(EmptyListStreamTest, ReadsOnlyWithARowOfCells) {
   const EmptyListCase& c = GetParam();
   ASSERT_FALSE(c.stream.empty());
-  TImageList list(20, 10, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList list(20, 10, ImageList::ilcColor24 | ImageList::ilcMask);
   if (c.reads) {
     list.ReadData(c.stream);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Width(), 16);
-    TImageList again;
+    ImageList again;
     EXPECT_NO_THROW(again.ReadData(list.WriteData()));
     return;
   }

@@ -13,7 +13,7 @@
 #include "empty_scratch_dir.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace {
@@ -23,10 +23,10 @@ using gp::test::ReadBytes;
 using gp::test::WriteBytes;
 using gp::testing::EmptyScratchDir;
 
-TImageList OneImageStrip() {
-  TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
+ImageList OneImageStrip() {
+  ImageList strip(25, 25, ImageList::ilcColor32 | ImageList::ilcMask);
   gp::AddPictureToStrip(
-      strip, {gp::StripPictureKind::Bitmap, gp::TPixelImage(25, 25, gp::Opaque(0x336699)), {}});
+      strip, {gp::StripPictureKind::Bitmap, gp::PixelImage(25, 25, gp::Opaque(0x336699)), {}});
   return strip;
 }
 
@@ -36,11 +36,11 @@ std::string PackageBeside(const fs::path& folder) {
 }
 
 void PutPackageBeside(const fs::path& folder) {
-  const TImageList strip = OneImageStrip();
-  TXMLDataBase db("");
+  const ImageList strip = OneImageStrip();
+  XmlDataFile db("");
   gp::WriteBinaryValue(*db.DataRoot()->AddChild("record", std::string("anim"))->AddChild("Image"),
                        "GIF89a, as the package holds it");
-  WritePackageSettings(db, TPackageSettings{}, strip);
+  WritePackageSettings(db, PackageSettings{}, strip);
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), gp::kImagesElement));
   db.Save(PackageBeside(folder));
 }

@@ -19,7 +19,7 @@
 #include "private_mount.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 #include "unprivileged_child.h"
 
@@ -128,10 +128,10 @@ const SaveFault kFaults[] = {
 };
 
 // A data file with enough text that no full disk takes it in one block.
-std::unique_ptr<TXMLDataBase> NewContent() {
-  auto db = std::make_unique<TXMLDataBase>("");
-  db->WriteSetting("DataBaseName", TSettingValue("after the save"));
-  db->WriteSetting("DataBaseNotes", TSettingValue(std::string(20000, 'n')));
+std::unique_ptr<XmlDataFile> NewContent() {
+  auto db = std::make_unique<XmlDataFile>("");
+  db->WriteSetting("DataBaseName", SettingValue("after the save"));
+  db->WriteSetting("DataBaseNotes", SettingValue(std::string(20000, 'n')));
   return db;
 }
 

@@ -11,8 +11,8 @@
 
 #include "private_mount.h"
 #include "storage/file_system.h"
-#include "storage/xml_data_base.h"
-#include "widgets/base_main_form.h"
+#include "storage/xml_data_file.h"
+#include "widgets/base_main_window.h"
 #include "widgets/testing/scripted_prompts.h"
 
 namespace {
@@ -40,9 +40,10 @@ std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-gp::FormPtr<TBaseMainForm> OpenWindow(gp::testing::ScriptedPrompts& prompts, const fs::path& file) {
-  return gp::CreateForm<TBaseMainForm>(
-      gp::FormEnvironment{&prompts, QString::fromStdString(file.string())});
+gp::WindowPtr<BaseMainWindow> OpenWindow(gp::testing::ScriptedPrompts& prompts,
+                                         const fs::path& file) {
+  return gp::CreateWindow<BaseMainWindow>(
+      gp::WindowEnvironment{&prompts, QString::fromStdString(file.string())});
 }
 
 // The folder of the settings file, and how the fault is made and taken away again.
@@ -134,8 +135,8 @@ class SettingsFaultsTest : public QObject {
       QCOMPARE(window->geometry(), QRect(12, 34, 410, 300));
       window->resize(500, 380);
     }
-    TXMLDataBase after(file.string());
-    QCOMPARE(after.ReadSetting("WindowWidth", TSettingValue()).Text(), std::string("500"));
+    XmlDataFile after(file.string());
+    QCOMPARE(after.ReadSetting("WindowWidth", SettingValue()).Text(), std::string("500"));
     QCOMPARE(Listing(folder), files);
   }
 

@@ -12,7 +12,7 @@
 
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 #include "unprivileged_child.h"
 
@@ -35,9 +35,9 @@ std::set<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-TXMLDataBase& NewContent() {
-  static TXMLDataBase db("");
-  db.WriteSetting("DataBaseName", TSettingValue("after the save"));
+XmlDataFile& NewContent() {
+  static XmlDataFile db("");
+  db.WriteSetting("DataBaseName", SettingValue("after the save"));
   return db;
 }
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-using gp::TPixelImage;
+using gp::PixelImage;
 
-TPixelImage Pattern(int w, int h, bool alpha) {
-  TPixelImage img(w, h);
+PixelImage Pattern(int w, int h, bool alpha) {
+  PixelImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       img.SetPixel(x, y,
@@ -29,20 +29,20 @@ uint32_t Kept(uint32_t p, int bpp, const std::vector<uint32_t>& palette) {
   return palette[static_cast<size_t>(gp::NearestPaletteIndex(palette, p))] | 0xFF000000u;
 }
 
-struct TDepthCase {
+struct DepthCase {
   int Bpp;
   int Width;  // odd widths make padded rows
 };
 
-class BmpRoundTrip : public testing::TestWithParam<TDepthCase> {};
+class BmpRoundTrip : public testing::TestWithParam<DepthCase> {};
 
 TEST_P(BmpRoundTrip, ReadsBackWhatWasWritten) {
   const auto [bpp, width] = GetParam();
-  const TPixelImage image = Pattern(width, 5, bpp == 32);
-  gp::TBmpWriteOptions options;
+  const PixelImage image = Pattern(width, 5, bpp == 32);
+  gp::BmpWriteOptions options;
   options.BitsPerPixel = bpp;
   const std::string bytes = gp::WriteBmp(image, options);
-  const gp::TBmpImage read = gp::ReadBmp(bytes);
+  const gp::BmpImage read = gp::ReadBmp(bytes);
   EXPECT_EQ(read.BitsPerPixel, bpp);
   EXPECT_EQ(read.ByteLength, bytes.size());
   ASSERT_EQ(read.Image.Width, width);
@@ -56,8 +56,8 @@ TEST_P(BmpRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, BmpRoundTrip,
-                         testing::Values(TDepthCase{1, 13}, TDepthCase{4, 7}, TDepthCase{8, 5},
-                                         TDepthCase{16, 3}, TDepthCase{24, 3}, TDepthCase{32, 3}));
+                         testing::Values(DepthCase{1, 13}, DepthCase{4, 7}, DepthCase{8, 5},
+                                         DepthCase{16, 3}, DepthCase{24, 3}, DepthCase{32, 3}));
 
 void Put(std::string& s, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
@@ -82,7 +82,7 @@ TEST(Bmp, ReadsTopDownAndFiveSixFiveBitFields) {
   Put(b, 68, 0x07E0, 2);  // top right green
   Put(b, 70, 0x001F, 2);  // bottom left blue
   Put(b, 72, 0xFFFF, 2);
-  const gp::TBmpImage read = gp::ReadBmp(b);
+  const gp::BmpImage read = gp::ReadBmp(b);
   EXPECT_EQ(read.Image.Pixels,
             (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
 }
@@ -91,7 +91,7 @@ TEST(Bmp, ReadsTopDownAndFiveSixFiveBitFields) {
 // mask, in the usual order and in another: each pixel comes out as the masks say.
 TEST(Bmp, ReadsThirtyTwoBitPixelsAsTheirMasksSay) {
   constexpr uint32_t kPixel = 0x12345678u;  // bytes 78 56 34 12 in the file
-  struct TCase {
+  struct Case {
     const char* Name;
     uint32_t Compression;
     uint32_t Masks[4];
@@ -109,7 +109,7 @@ TEST(Bmp, ReadsThirtyTwoBitPixelsAsTheirMasksSay) {
        {0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu},
        0x78123456u},
   };
-  for (const TCase& c : cases) {
+  for (const Case& c : cases) {
     // 3 x 1 pixels after a 56-byte header that holds all four masks.
     std::string b(14 + 56 + 12, '\0');
     b[0] = 'B';
@@ -123,16 +123,16 @@ TEST(Bmp, ReadsThirtyTwoBitPixelsAsTheirMasksSay) {
     Put(b, 30, c.Compression, 4);
     for (int i = 0; i < 4; ++i) Put(b, 54 + 4 * static_cast<size_t>(i), c.Masks[i], 4);
     for (size_t x = 0; x < 3; ++x) Put(b, 70 + 4 * x, kPixel, 4);
-    const gp::TBmpImage read = gp::ReadBmp(b);
+    const gp::BmpImage read = gp::ReadBmp(b);
     EXPECT_EQ(read.Image.Pixels, std::vector<uint32_t>(3, c.Expected)) << c.Name;
   }
 }
 
 TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
-  gp::TBmpWriteOptions options;
+  gp::BmpWriteOptions options;
   options.BitsPerPixel = 8;
   const std::string good = gp::WriteBmp(Pattern(9, 9, false), options);
-  struct TCase {
+  struct Case {
     const char* Name;
     size_t At;
     uint32_t Value;
@@ -147,7 +147,7 @@ TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
       {"info size huge", 14, 1u << 30, 4},
       {"info size 20", 14, 20, 4},
   };
-  for (const TCase& c : cases) {
+  for (const Case& c : cases) {
     std::string b = good;
     Put(b, c.At, c.Value, c.Size);
     EXPECT_THROW(gp::ReadBmp(b), gp::EBmpError) << c.Name;
@@ -159,7 +159,7 @@ TEST(Bmp, RefusesWhatItCannotReadWithoutReadingPastTheBytes) {
 }
 
 TEST(Bmp, PlainFileIs24BitWithTheFullSizeInItsHeader) {
-  TPixelImage image(25, 25, 0xFFFE01FEu);
+  PixelImage image(25, 25, 0xFFFE01FEu);
   const std::string bytes = gp::WriteBmpFile(image);
   const uint32_t stride = (25 * 3 + 3) / 4 * 4;
   ASSERT_EQ(bytes.size(), 54 + stride * 25);

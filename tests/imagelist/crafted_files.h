@@ -39,7 +39,7 @@ inline constexpr std::uint64_t kHugeFileBytes = std::uint64_t{300} << 20;
 // A package without records whose strip is `stream`, its settings giving the cells' size.
 inline std::string StripPackageText(const std::string& stream, int width, int height) {
   std::string base64;
-  TBase64().Encode(stream, base64);
+  Base64().Encode(stream, base64);
   return "<dataroot />\r\n<lists>\r\n  <images>\r\n    <![CDATA[" + base64 +
          "]]>\r\n  </images>\r\n</lists>\r\n<settings>\r\n  <ImageWidth>\r\n    \"" +
          std::to_string(width) + "\"\r\n  </ImageWidth>\r\n  <ImageHeight>\r\n    \"" +

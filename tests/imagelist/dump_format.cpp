@@ -6,9 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-TListDump ParseDump(const std::string& text) {
+ListDump ParseDump(const std::string& text) {
   std::istringstream in(text);
-  TListDump dump;
+  ListDump dump;
   std::string word;
   if (!(in >> word) || word != "count" || !(in >> dump.Count >> word) || word != "cx" ||
       !(in >> dump.Width >> word) || word != "cy" || !(in >> dump.Height))
@@ -17,7 +17,7 @@ TListDump ParseDump(const std::string& text) {
     int index = -1;
     if (!(in >> word >> index) || word != "image" || index != i)
       throw std::runtime_error("image line");
-    TListDump::TImage image;
+    ListDump::TImage image;
     for (int p = 0; p < dump.Width * dump.Height; ++p) {
       if (!(in >> word) || word.size() != 6) throw std::runtime_error("pixel token");
       image.Rgb.push_back(static_cast<uint32_t>(std::stoul(word, nullptr, 16)));
@@ -33,15 +33,15 @@ TListDump ParseDump(const std::string& text) {
   return dump;
 }
 
-TListDump DumpOf(const TImageList& list) {
-  TListDump dump;
+ListDump DumpOf(const ImageList& list) {
+  ListDump dump;
   dump.Count = list.Count();
   dump.Width = list.Width();
   dump.Height = list.Height();
   for (int i = 0; i < list.Count(); ++i) {
-    gp::TPixelImage canvas(list.Width(), list.Height(), 0xFFFF00FFu);
+    gp::PixelImage canvas(list.Width(), list.Height(), 0xFFFF00FFu);
     list.GetBitmap(i, canvas);
-    TListDump::TImage image;
+    ListDump::TImage image;
     for (uint32_t p : canvas.Pixels) image.Rgb.push_back(gp::RgbOf(p));
     image.Transparency = list.GetTransparency(i);
     dump.Images.push_back(std::move(image));
@@ -49,7 +49,7 @@ TListDump DumpOf(const TImageList& list) {
   return dump;
 }
 
-std::string DumpText(const TListDump& dump) {
+std::string DumpText(const ListDump& dump) {
   std::ostringstream out;
   out << "count " << dump.Count << " cx " << dump.Width << " cy " << dump.Height << "\n";
   for (size_t i = 0; i < dump.Images.size(); ++i) {
@@ -74,7 +74,7 @@ std::string DumpText(const TListDump& dump) {
   return out.str();
 }
 
-std::string CompareDumps(const TListDump& expected, const TListDump& actual, int tolerance) {
+std::string CompareDumps(const ListDump& expected, const ListDump& actual, int tolerance) {
   std::ostringstream why;
   if (expected.Count != actual.Count || expected.Width != actual.Width ||
       expected.Height != actual.Height) {

@@ -7,7 +7,7 @@
 
 #include "platform/imagelist/image_list.h"
 
-struct TListDump {
+struct ListDump {
   int Count = 0, Width = 0, Height = 0;
   struct TImage {
     std::vector<uint32_t> Rgb;          // drawn over FF00FF, rows from the top
@@ -17,11 +17,11 @@ struct TListDump {
 };
 
 // Throws std::runtime_error on text that is not a dump.
-TListDump ParseDump(const std::string& text);
+ListDump ParseDump(const std::string& text);
 // What the reference reader would print for `list`.
-TListDump DumpOf(const TImageList& list);
-std::string DumpText(const TListDump& dump);
+ListDump DumpOf(const ImageList& list);
+std::string DumpText(const ListDump& dump);
 // Empty when equal; else the first difference. `tolerance`: per channel.
-std::string CompareDumps(const TListDump& expected, const TListDump& actual, int tolerance);
+std::string CompareDumps(const ListDump& expected, const ListDump& actual, int tolerance);
 
 std::string ReadFileBytes(const std::string& path);

@@ -10,8 +10,8 @@ namespace gp::testing {
 
 // `partialAlpha`: also alpha ramps on a third of the opaque pixels, for the lists that keep
 // them (the fixtures themselves have none).
-inline TPixelImage FixturePattern(int w, int h, int i, bool partialAlpha = false) {
-  TPixelImage img(w, h);
+inline PixelImage FixturePattern(int w, int h, int i, bool partialAlpha = false) {
+  PixelImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t a = (x + 2 * y + i) % 5 == 0 ? 0 : 255;

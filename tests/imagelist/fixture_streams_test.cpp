@@ -32,8 +32,8 @@ class FixtureStream : public testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureStream, ReadsWhatThePlatformReaderGot) {
   const std::string name = GetParam();
-  const TListDump expected = ParseDump(ReadFileBytes((kFolder / (name + ".dump")).string()));
-  TImageList list;
+  const ListDump expected = ParseDump(ReadFileBytes((kFolder / (name + ".dump")).string()));
+  ImageList list;
   list.ReadData(ReadFileBytes((kFolder / (name + ".il")).string()));
   EXPECT_EQ(CompareDumps(expected, DumpOf(list), ToleranceFor(name)), "");
 }
@@ -41,9 +41,9 @@ TEST_P(FixtureStream, ReadsWhatThePlatformReaderGot) {
 TEST_P(FixtureStream, WrittenBackReadsToTheSameImages) {
   const std::string name = GetParam();
   const std::string original = ReadFileBytes((kFolder / (name + ".il")).string());
-  TImageList first;
+  ImageList first;
   first.ReadData(original);
-  TImageList second(7, 3, TImageList::ilcColor24);
+  ImageList second(7, 3, ImageList::ilcColor24);
   second.ReadData(first.WriteData());
   EXPECT_EQ(second.Flags(), first.Flags());
   EXPECT_EQ(CompareDumps(DumpOf(first), DumpOf(second), 0), "");
@@ -53,7 +53,7 @@ TEST_P(FixtureStream, WrittenBackReadsToTheSameImages) {
 
 TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
   const std::string original = ReadFileBytes((kFolder / (GetParam() + ".il")).string());
-  TImageList list;
+  ImageList list;
   list.ReadData(original);
   const std::string written = list.WriteData();
   ASSERT_EQ(written.size(), original.size());
@@ -66,9 +66,9 @@ TEST_P(FixtureStream, WritesTheSameBytesAsThePlatformWriter) {
 TEST_P(FixtureStream, AddingItsPatternGivesThePlatformWritersBytes) {
   // Covers the reduction to 16 bits and to the 4- and 8-bit tables on the way in.
   const std::string original = ReadFileBytes((kFolder / (GetParam() + ".il")).string());
-  TImageList read;
+  ImageList read;
   read.ReadData(original);
-  TImageList built(read.Width(), read.Height(), read.Flags());
+  ImageList built(read.Width(), read.Height(), read.Flags());
   for (int i = 0; i < read.Count(); ++i)
     built.AddWithAlpha(FixturePattern(read.Width(), read.Height(), i));
   const std::string written = built.WriteData();

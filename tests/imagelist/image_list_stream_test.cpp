@@ -10,7 +10,7 @@
 
 namespace {
 
-using gp::TPixelImage;
+using gp::PixelImage;
 using gp::testing::FixturePattern;
 
 uint32_t U16(const std::string& b, size_t at) {
@@ -20,13 +20,13 @@ void Put(std::string& s, size_t at, uint32_t v, int n) {
   for (int i = 0; i < n; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 255);
 }
 
-TImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha = false) {
-  TImageList list(w, h, flags);
+ImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha = false) {
+  ImageList list(w, h, flags);
   for (int i = 0; i < count; ++i) list.AddWithAlpha(FixturePattern(w, h, i, partialAlpha));
   return list;
 }
 
-void ExpectSameImages(const TImageList& a, const TImageList& b) {
+void ExpectSameImages(const ImageList& a, const ImageList& b) {
   ASSERT_EQ(a.Count(), b.Count());
   EXPECT_EQ(a.Width(), b.Width());
   EXPECT_EQ(a.Height(), b.Height());
@@ -35,10 +35,10 @@ void ExpectSameImages(const TImageList& a, const TImageList& b) {
 }
 
 TEST(ImageListStream, HeaderFieldsAndBitmapLayout) {
-  struct TCase {
+  struct Case {
     int Count, Capacity, BitmapHeightInRows;
   } cases[] = {{0, 1, 1}, {1, 6, 2}, {5, 6, 2}, {6, 11, 3}, {10, 11, 3}, {11, 16, 4}, {20, 21, 6}};
-  for (const TCase& c : cases) {
+  for (const Case& c : cases) {
     const std::string s = Filled(0x11, 25, 20, c.Count).WriteData();
     SCOPED_TRACE(c.Count);
     EXPECT_EQ(s.substr(0, 4), std::string("IL\x01\x01", 4));
@@ -50,33 +50,33 @@ TEST(ImageListStream, HeaderFieldsAndBitmapLayout) {
     EXPECT_EQ(s.substr(14, 4), std::string(4, '\xFF'));
     EXPECT_EQ(U16(s, 18), 0x11u);
     EXPECT_EQ(s.substr(20, 8), std::string(8, '\xFF'));
-    const gp::TBmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
+    const gp::BmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
     EXPECT_EQ(image.BitsPerPixel, 16);
     EXPECT_EQ(image.Image.Width, 100);
     EXPECT_EQ(image.Image.Height, 20 * c.BitmapHeightInRows);
     EXPECT_EQ(U16(s, 28 + 2), 54u) << "header length only in the file header's size";
-    const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
+    const gp::BmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
     EXPECT_EQ(mask.BitsPerPixel, 1);
     EXPECT_EQ(mask.Palette, (std::vector<uint32_t>{0xFF000000u, 0xFFFFFFFFu}));
     EXPECT_EQ(28 + image.ByteLength + mask.ByteLength, s.size());
   }
 }
 
-struct TFlagsCase {
+struct FlagsCase {
   const char* Name;
   uint16_t Flags;
   int Bpp;
   bool PartialAlpha;
 };
 
-class StreamRoundTrip : public testing::TestWithParam<TFlagsCase> {};
+class StreamRoundTrip : public testing::TestWithParam<FlagsCase> {};
 
 TEST_P(StreamRoundTrip, WrittenStreamReadsBackToTheSameImages) {
-  const TFlagsCase c = GetParam();
-  const TImageList list = Filled(c.Flags, 13, 9, 7, c.PartialAlpha);
+  const FlagsCase c = GetParam();
+  const ImageList list = Filled(c.Flags, 13, 9, 7, c.PartialAlpha);
   const std::string s = list.WriteData();
   EXPECT_EQ(gp::ReadBmp(std::string_view(s).substr(28)).BitsPerPixel, c.Bpp);
-  TImageList read(2, 2, 0x18);
+  ImageList read(2, 2, 0x18);
   read.ReadData(s);
   ExpectSameImages(list, read);
   EXPECT_EQ(read.WriteData(), s);
@@ -84,19 +84,19 @@ TEST_P(StreamRoundTrip, WrittenStreamReadsBackToTheSameImages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Imagelist, StreamRoundTrip,
-    testing::Values(TFlagsCase{"c4", 0x04, 4, false}, TFlagsCase{"c4m", 0x05, 4, false},
-                    TFlagsCase{"c8m", 0x09, 8, false}, TFlagsCase{"c16", 0x10, 16, false},
-                    TFlagsCase{"c16m", 0x11, 16, false}, TFlagsCase{"c24m", 0x19, 24, false},
-                    TFlagsCase{"c32", 0x20, 32, true}, TFlagsCase{"c32m", 0x21, 32, false},
-                    TFlagsCase{"c32m_alpha", 0x21, 32, true}, TFlagsCase{"ddb", 0xFE, 32, false},
-                    TFlagsCase{"ddbm", 0xFF, 32, false}, TFlagsCase{"default", 0x00, 4, false},
-                    TFlagsCase{"defaultm", 0x01, 4, false}),
-    [](const testing::TestParamInfo<TFlagsCase>& info) { return info.param.Name; });
+    testing::Values(FlagsCase{"c4", 0x04, 4, false}, FlagsCase{"c4m", 0x05, 4, false},
+                    FlagsCase{"c8m", 0x09, 8, false}, FlagsCase{"c16", 0x10, 16, false},
+                    FlagsCase{"c16m", 0x11, 16, false}, FlagsCase{"c24m", 0x19, 24, false},
+                    FlagsCase{"c32", 0x20, 32, true}, FlagsCase{"c32m", 0x21, 32, false},
+                    FlagsCase{"c32m_alpha", 0x21, 32, true}, FlagsCase{"ddb", 0xFE, 32, false},
+                    FlagsCase{"ddbm", 0xFF, 32, false}, FlagsCase{"default", 0x00, 4, false},
+                    FlagsCase{"defaultm", 0x01, 4, false}),
+    [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.Name; });
 
 TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsWrittenOnlyWhereNeeded) {
   // Drawing through the mask ORs the colour in, so masked-out colour must be black. Device colour
   // keeps no alpha; a masked 32-bit list writes alpha only for an image with partial alpha.
-  struct TCase {
+  struct Case {
     uint16_t Flags;
     uint32_t Second, WrittenSecond;
     bool SecondMasked;
@@ -105,19 +105,19 @@ TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsWrittenOnlyWhere
       {0x21, 0x7F654321u, 0x7F654321u, true},  {0xFF, 0xFF654321u, 0x00654321u, false},
       {0xFF, 0x80654321u, 0x00654321u, false}, {0x20, 0xFF654321u, 0xFF654321u, false},
   };
-  for (const TCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.Flags << " " << c.Second);
-    TImageList list(2, 1, c.Flags);
-    TPixelImage p(2, 1);
+    ImageList list(2, 1, c.Flags);
+    PixelImage p(2, 1);
     p.Pixels = {0x00123456u, c.Second};
     list.AddWithAlpha(p);
     const std::string s = list.WriteData();
-    const gp::TBmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
+    const gp::BmpImage image = gp::ReadBmp(std::string_view(s).substr(28));
     // Without a mask nothing blackens the colour under alpha 0.
     EXPECT_EQ(image.Image.Pixel(0, 0), list.Masked() ? 0u : 0x00123456u);
     EXPECT_EQ(image.Image.Pixel(1, 0), c.WrittenSecond);
     if (list.Masked()) {
-      const gp::TBmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
+      const gp::BmpImage mask = gp::ReadBmp(std::string_view(s).substr(28 + image.ByteLength));
       EXPECT_EQ(mask.Image.Pixel(0, 0), 0xFFFFFFFFu);
       EXPECT_EQ(mask.Image.Pixel(1, 0), c.SecondMasked ? 0xFFFFFFFFu : 0xFF000000u);
     }
@@ -126,16 +126,16 @@ TEST(ImageListStream, MaskedPixelsAreBlackUnderTheMaskAndAlphaIsWrittenOnlyWhere
 
 TEST(ImageListStream, ReadsAlphaPerImageAndTheMaskForImagesWithoutAlpha) {
   // One image with alpha, one whose fourth bytes are all 0 (as the platform writes masked lists).
-  TImageList alpha(2, 1, 0x21);
-  TPixelImage p(2, 1);
+  ImageList alpha(2, 1, 0x21);
+  PixelImage p(2, 1);
   p.Pixels = {0x80102030u, 0xFF405060u};
   alpha.AddWithAlpha(p);
-  TImageList maskOnly(2, 1, 0xFF);
+  ImageList maskOnly(2, 1, 0xFF);
   p.Pixels = {0xFF102030u, 0x00000000u};
   maskOnly.AddWithAlpha(p);
   std::string s = maskOnly.WriteData();
   Put(s, 18, 0x21, 2);  // the same bytes taken as 32 bits with mask
-  TImageList read;
+  ImageList read;
   read.ReadData(s);
   EXPECT_EQ(read.GetImage(0).Pixels, (std::vector<uint32_t>{0xFF102030u, 0u}));
   read.ReadData(alpha.WriteData());
@@ -147,36 +147,36 @@ TEST(ImageListStream, ReadsAlphaPerImageAndTheMaskForImagesWithoutAlpha) {
 }
 
 TEST(ImageListStream, FullyTransparentImageSurvivesA32BitListWithoutMask) {
-  TImageList list(3, 3, 0x20);
-  list.AddWithAlpha(TPixelImage(3, 3, 0x00FFFFFFu));
-  TImageList read;
+  ImageList list(3, 3, 0x20);
+  list.AddWithAlpha(PixelImage(3, 3, 0x00FFFFFFu));
+  ImageList read;
   read.ReadData(list.WriteData());
-  TListDump expected{1, 3, 3, {{std::vector<uint32_t>(9, 0xFF00FF), std::vector<uint8_t>(9, 1)}}};
+  ListDump expected{1, 3, 3, {{std::vector<uint32_t>(9, 0xFF00FF), std::vector<uint8_t>(9, 1)}}};
   EXPECT_EQ(CompareDumps(expected, DumpOf(read), 1), "");
 }
 
 TEST(ImageListStream, PalettedListsTakeStreamColoursToTheirFixedTable) {
   // A 4-bit stream whose table is not the standard one: the platform's reader shows its colours
   // as the nearest standard ones, and so do we.
-  TImageList list(2, 1, 0x04);
-  TPixelImage picture(2, 1);
+  ImageList list(2, 1, 0x04);
+  PixelImage picture(2, 1);
   picture.Pixels = {0xFF000000u, 0xFFFFFFFFu};
   list.Add(picture);
   std::string s = list.WriteData();
   ASSERT_EQ(gp::ReadBmp(std::string_view(s).substr(28)).Palette.size(), 16u);
   const size_t palette = 28 + 54;
   Put(s, palette, 0x0037C805, 4);  // entry 0, black: B 05, G C8, R 37
-  TImageList read;
+  ImageList read;
   read.ReadData(s);
   EXPECT_EQ(read.GetImage(0).Pixel(0, 0), 0xFF00FF00u);
   EXPECT_EQ(read.GetImage(0).Pixel(1, 0), 0xFFFFFFFFu);
-  TImageList again;
+  ImageList again;
   again.ReadData(read.WriteData());
   ExpectSameImages(read, again);
 }
 
-std::string OlderLayout(const TPixelImage& image, const TPixelImage& mask, uint32_t count) {
-  gp::TBmpWriteOptions o;
+std::string OlderLayout(const PixelImage& image, const PixelImage& mask, uint32_t count) {
+  gp::BmpWriteOptions o;
   o.BitsPerPixel = 24;
   const std::string imageBmp = gp::WriteBmp(image, o);
   o.BitsPerPixel = 1;
@@ -189,11 +189,11 @@ std::string OlderLayout(const TPixelImage& image, const TPixelImage& mask, uint3
 
 TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
   // Three 4 x 2 cells in a bitmap two cells wide, 9 pixels wide: cells are 4 wide.
-  TPixelImage image(9, 4), mask(9, 4, 0xFF000000u);
+  PixelImage image(9, 4), mask(9, 4, 0xFF000000u);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 9; ++x) image.SetPixel(x, y, gp::MakeArgb(255, x * 20, y * 50, 7));
   mask.SetPixel(5, 0, 0xFFFFFFFFu);  // cell 1, its (1, 0)
-  TImageList list(4, 2, 0x18);
+  ImageList list(4, 2, 0x18);
   list.ReadData(OlderLayout(image, mask, 3));
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Width(), 4);
@@ -201,7 +201,7 @@ TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
   EXPECT_TRUE(list.Masked());
   EXPECT_EQ(list.GetImage(0), image.Copy(0, 0, 4, 2));
   EXPECT_EQ(list.GetImage(2), image.Copy(0, 2, 4, 2));
-  TPixelImage cell1 = image.Copy(4, 0, 4, 2);
+  PixelImage cell1 = image.Copy(4, 0, 4, 2);
   cell1.SetPixel(1, 0, 0);
   EXPECT_EQ(list.GetImage(1), cell1);
   // Its count and size words must fit the bitmaps.
@@ -209,12 +209,12 @@ TEST(ImageListStream, ReadsTheOlderLayoutCellsLeftToRightThenTopToBottom) {
     EXPECT_THROW(list.ReadData(OlderLayout(image, mask, count)), gp::EImageListStreamError)
         << count;
   EXPECT_EQ(list.Count(), 3);
-  EXPECT_THROW(list.ReadData(OlderLayout(image, TPixelImage(4, 4), 3)), gp::EImageListStreamError);
+  EXPECT_THROW(list.ReadData(OlderLayout(image, PixelImage(4, 4), 3)), gp::EImageListStreamError);
 }
 
 // Bad input must fail with the one text and leave the list as it was.
-void ExpectReadFails(TImageList& list, std::string_view bytes, const std::string& what) {
-  const TImageList before(list);
+void ExpectReadFails(ImageList& list, std::string_view bytes, const std::string& what) {
+  const ImageList before(list);
   try {
     list.ReadData(bytes);
     ADD_FAILURE() << what << ": read did not fail";
@@ -226,7 +226,7 @@ void ExpectReadFails(TImageList& list, std::string_view bytes, const std::string
 
 TEST(ImageListStream, TruncatedStreamsFailAndLeaveTheListAsItWas) {
   const std::string good = Filled(0x21, 5, 4, 6).WriteData();
-  TImageList list = Filled(0x11, 3, 3, 2);
+  ImageList list = Filled(0x11, 3, 3, 2);
   for (size_t cut = 0; cut < good.size(); ++cut)
     ExpectReadFails(list, std::string_view(good).substr(0, cut), "cut at " + std::to_string(cut));
 }
@@ -234,7 +234,7 @@ TEST(ImageListStream, TruncatedStreamsFailAndLeaveTheListAsItWas) {
 TEST(ImageListStream, OversizedOrInconsistentHeadersFail) {
   const std::string good = Filled(0x19, 5, 4, 6).WriteData();
   const size_t bmp = 28, info = 28 + 14;
-  struct TCase {
+  struct Case {
     const char* Name;
     size_t At;
     uint32_t Value;
@@ -257,8 +257,8 @@ TEST(ImageListStream, OversizedOrInconsistentHeadersFail) {
       {"info size huge", info, 0xFFFFFFF0u, 4},
       {"colours used huge", info + 32, 0xFFFFFFFFu, 4},
   };
-  TImageList list = Filled(0x11, 3, 3, 2);
-  for (const TCase& c : cases) {
+  ImageList list = Filled(0x11, 3, 3, 2);
+  for (const Case& c : cases) {
     std::string s = good;
     Put(s, c.At, c.Value, c.Size);
     ExpectReadFails(list, s, c.Name);
@@ -268,7 +268,7 @@ TEST(ImageListStream, OversizedOrInconsistentHeadersFail) {
 TEST(ImageListStream, RandomBytesNeverCrash) {
   std::mt19937 rng(20261222);
   const std::string good = Filled(0x21, 6, 5, 5).WriteData();
-  TImageList list;
+  ImageList list;
   int failures = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string s;
@@ -292,8 +292,8 @@ TEST(ImageListStream, RandomBytesNeverCrash) {
 }
 
 TEST(ImageListStream, ListTooLongForTheFormatFailsToWrite) {
-  TImageList list(1, 1, 0x11);
-  for (int i = 0; i < 65531; ++i) list.Add(TPixelImage(1, 1));
+  ImageList list(1, 1, 0x11);
+  for (int i = 0; i < 65531; ++i) list.Add(PixelImage(1, 1));
   try {
     (void)list.WriteData();
     ADD_FAILURE() << "write did not fail";
@@ -306,7 +306,7 @@ TEST(ImageListStream, ListTooLongForTheFormatFailsToWrite) {
 
 // Streams that declare more than a package can hold are refused before their pixels are
 // decoded, with a message that says what they declare; the list stays as it was.
-struct TOversizedCase {
+struct OversizedCase {
   const char* Name;
   std::string Stream;
   const char* Message;
@@ -316,7 +316,7 @@ TEST(ImageListStream, StreamsDeclaringMoreThanAPackageHoldsAreRefused) {
   using gp::test::CurrentLayoutStream;
   using gp::test::OlderLayoutStream;
   const std::string prefix = "Failed to read ImageList data from stream: ";
-  const TOversizedCase cases[] = {
+  const OversizedCase cases[] = {
       // Would read, and could never be saved again.
       {"65535 images", CurrentLayoutStream(65535, 1, 1),
        "the stream declares 65535 images of 1 by 1 pixels, more than the 65530 images a package "
@@ -339,9 +339,9 @@ TEST(ImageListStream, StreamsDeclaringMoreThanAPackageHoldsAreRefused) {
        "its image bitmap of 8200 by 8200 pixels is larger than the 67108864 pixels a strip may "
        "hold"},
   };
-  for (const TOversizedCase& c : cases) {
-    TImageList list = Filled(0x21, 1, 1, 2);
-    const TImageList before(list);
+  for (const OversizedCase& c : cases) {
+    ImageList list = Filled(0x21, 1, 1, 2);
+    const ImageList before(list);
     try {
       list.ReadData(c.Stream);
       ADD_FAILURE() << c.Name << ": read did not fail";
@@ -353,15 +353,15 @@ TEST(ImageListStream, StreamsDeclaringMoreThanAPackageHoldsAreRefused) {
 }
 
 TEST(ImageListStream, TheLongestListThatCanBeWrittenBackReads) {
-  TImageList list;
-  list.ReadData(gp::test::CurrentLayoutStream(TImageList::kMaxCount, 1, 1));
+  ImageList list;
+  list.ReadData(gp::test::CurrentLayoutStream(ImageList::kMaxCount, 1, 1));
   ASSERT_EQ(list.Count(), 65530);
-  TImageList again;
+  ImageList again;
   again.ReadData(list.WriteData());
   EXPECT_EQ(again.Count(), 65530);
   // The same in the older layout, into a list of the cells' size.
-  TImageList older(1, 1, TImageList::ilcColor24);
-  older.ReadData(gp::test::OlderLayoutStream(TImageList::kMaxCount, 256, 256, 1, 1));
+  ImageList older(1, 1, ImageList::ilcColor24);
+  older.ReadData(gp::test::OlderLayoutStream(ImageList::kMaxCount, 256, 256, 1, 1));
   EXPECT_EQ(older.Count(), 65530);
 }
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-using gp::TPixelImage;
+using gp::PixelImage;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u, kMagenta = 0xFFFF00FFu;
 
 // Every pixel different, so that a wrong cell or offset shows.
-TPixelImage Numbered(int w, int h, uint32_t seed = 0) {
-  TPixelImage img(w, h);
+PixelImage Numbered(int w, int h, uint32_t seed = 0) {
+  PixelImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       img.SetPixel(x, y, gp::MakeArgb(255, (x * 8 + seed) & 255, (y * 8) & 255, (seed * 16) & 255));
@@ -27,20 +27,20 @@ void ExpectError(F&& f, const char* text) {
   }
 }
 
-struct TCutCase {
+struct CutCase {
   int W, H;
   int Images;  // -1: refused
 };
 
-class AddCut : public testing::TestWithParam<TCutCase> {};
+class AddCut : public testing::TestWithParam<CutCase> {};
 
 TEST_P(AddCut, CutsWholeListWidthsFromTheLeftAndIgnoresExtraHeight) {
-  const TCutCase c = GetParam();
-  const TPixelImage picture = Numbered(c.W, c.H);
+  const CutCase c = GetParam();
+  const PixelImage picture = Numbered(c.W, c.H);
   for (int way = 0; way < 3; ++way) {
-    TImageList list(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+    ImageList list(25, 25, ImageList::ilcColor24 | ImageList::ilcMask);
     auto add = [&] {
-      if (way == 0) return list.Add(picture, TPixelImage(c.W, c.H, kBlack));
+      if (way == 0) return list.Add(picture, PixelImage(c.W, c.H, kBlack));
       if (way == 1) return list.AddMasked(picture, 0x123456);
       return list.AddWithAlpha(picture);
     };
@@ -57,28 +57,27 @@ TEST_P(AddCut, CutsWholeListWidthsFromTheLeftAndIgnoresExtraHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Imagelist, AddCut,
-                         testing::Values(TCutCase{25, 25, 1}, TCutCase{50, 25, 2},
-                                         TCutCase{60, 30, 2}, TCutCase{74, 25, 2},
-                                         TCutCase{75, 26, 3}, TCutCase{24, 25, -1},
-                                         TCutCase{25, 24, -1}, TCutCase{100, 10, -1},
-                                         TCutCase{0, 0, -1}));
+                         testing::Values(CutCase{25, 25, 1}, CutCase{50, 25, 2}, CutCase{60, 30, 2},
+                                         CutCase{74, 25, 2}, CutCase{75, 26, 3},
+                                         CutCase{24, 25, -1}, CutCase{25, 24, -1},
+                                         CutCase{100, 10, -1}, CutCase{0, 0, -1}));
 
 TEST(ImageList, AddTakesWhiteMaskPixelsAsTransparentAndOthersAsOpaque) {
-  TImageList list(3, 1, TImageList::ilcColor24 | TImageList::ilcMask);
-  TPixelImage picture(3, 1);
+  ImageList list(3, 1, ImageList::ilcColor24 | ImageList::ilcMask);
+  PixelImage picture(3, 1);
   picture.Pixels = {0xFF102030u, 0xFF405060u, 0xFF708090u};
-  TPixelImage mask(3, 1);
+  PixelImage mask(3, 1);
   mask.Pixels = {kWhite, 0xFFFEFFFFu, kBlack};
   list.Add(picture, mask);
   EXPECT_EQ(list.GetTransparency(0), (std::vector<uint8_t>{1, 0, 0}));
-  TPixelImage bitmap(3, 1, kMagenta);
+  PixelImage bitmap(3, 1, kMagenta);
   list.GetBitmap(0, bitmap);
   EXPECT_EQ(bitmap.Pixels, (std::vector<uint32_t>{kMagenta, 0xFF405060u, 0xFF708090u}));
 }
 
 TEST(ImageList, AddMaskedMakesEveryPixelOfThatColourTransparent) {
-  TImageList list(4, 2, TImageList::ilcColor32 | TImageList::ilcMask);
-  TPixelImage picture(4, 2, 0xFF00FF00u);
+  ImageList list(4, 2, ImageList::ilcColor32 | ImageList::ilcMask);
+  PixelImage picture(4, 2, 0xFF00FF00u);
   picture.SetPixel(0, 1, 0xFFFF00FFu);
   picture.SetPixel(3, 0, 0x80FF00FFu);  // alpha does not matter, only the colour
   picture.SetPixel(2, 0, 0xFFFF00FEu);  // one step off is not the colour
@@ -87,59 +86,59 @@ TEST(ImageList, AddMaskedMakesEveryPixelOfThatColourTransparent) {
 }
 
 TEST(ImageList, AddWithAlphaKeepsAlphaIn32BitListsAndThresholdsItElsewhere) {
-  TPixelImage picture(4, 1);
+  PixelImage picture(4, 1);
   picture.Pixels = {0x00112233u, 0x40112233u, 0x80112233u, 0xFF112233u};
-  struct TCase {
+  struct Case {
     uint16_t Flags;
     std::vector<uint32_t> Alpha;
   } cases[] = {
-      {TImageList::ilcColor32, {0, 0x40, 0x80, 0xFF}},
-      {TImageList::ilcColor32 | TImageList::ilcMask, {0, 0x40, 0x80, 0xFF}},
-      {TImageList::ilcColor24 | TImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
-      {TImageList::ilcColorDDB | TImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
-      {TImageList::ilcColor24, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {ImageList::ilcColor32, {0, 0x40, 0x80, 0xFF}},
+      {ImageList::ilcColor32 | ImageList::ilcMask, {0, 0x40, 0x80, 0xFF}},
+      {ImageList::ilcColor24 | ImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
+      {ImageList::ilcColorDDB | ImageList::ilcMask, {0, 0, 0xFF, 0xFF}},
+      {ImageList::ilcColor24, {0xFF, 0xFF, 0xFF, 0xFF}},
   };
-  for (const TCase& c : cases) {
-    TImageList list(4, 1, c.Flags);
+  for (const Case& c : cases) {
+    ImageList list(4, 1, c.Flags);
     list.AddWithAlpha(picture);
-    const TPixelImage image = list.GetImage(0);
+    const PixelImage image = list.GetImage(0);
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(gp::AlphaOf(image.Pixel(x, 0)), c.Alpha[x]) << "flags " << c.Flags << " x " << x;
   }
 }
 
 TEST(ImageList, ColoursAreReducedToTheListDepth) {
-  TPixelImage picture(1, 1, 0xFF87654Bu);
-  struct TCase {
+  PixelImage picture(1, 1, 0xFF87654Bu);
+  struct Case {
     uint16_t Flags;
     uint32_t Stored;
   } cases[] = {
-      {TImageList::ilcColor32, 0xFF87654Bu},  {TImageList::ilcColor24, 0xFF87654Bu},
-      {TImageList::ilcColorDDB, 0xFF87654Bu}, {TImageList::ilcColor16, 0xFF84634Au},
-      {TImageList::ilcColor4, 0xFF808080u},   {TImageList::ilcColor8, 0xFF806040u},
+      {ImageList::ilcColor32, 0xFF87654Bu},  {ImageList::ilcColor24, 0xFF87654Bu},
+      {ImageList::ilcColorDDB, 0xFF87654Bu}, {ImageList::ilcColor16, 0xFF84634Au},
+      {ImageList::ilcColor4, 0xFF808080u},   {ImageList::ilcColor8, 0xFF806040u},
   };
-  for (const TCase& c : cases) {
-    TImageList list(1, 1, c.Flags);
+  for (const Case& c : cases) {
+    ImageList list(1, 1, c.Flags);
     list.Add(picture);
     EXPECT_EQ(list.GetImage(0).Pixel(0, 0), c.Stored) << "flags " << c.Flags;
   }
 }
 
 TEST(ImageList, AddIconScalesToTheListSizeAndKeepsAlpha) {
-  TImageList list(16, 16, TImageList::ilcColor32);
-  TPixelImage icon(32, 32, 0xFF0000FFu);
+  ImageList list(16, 16, ImageList::ilcColor32);
+  PixelImage icon(32, 32, 0xFF0000FFu);
   for (int y = 0; y < 32; ++y)
     for (int x = 16; x < 32; ++x) icon.SetPixel(x, y, 0x00000000u);
   EXPECT_EQ(list.AddIcon(icon), 0);
   ASSERT_EQ(list.Count(), 1);
-  const TPixelImage image = list.GetImage(0);
+  const PixelImage image = list.GetImage(0);
   EXPECT_EQ(image.Pixel(3, 3), 0xFF0000FFu);
   EXPECT_EQ(gp::AlphaOf(image.Pixel(12, 3)), 0u);
-  ExpectError([&] { list.AddIcon(TPixelImage(8, 8)); }, "Invalid image size");
+  ExpectError([&] { list.AddIcon(PixelImage(8, 8)); }, "Invalid image size");
 }
 
 TEST(ImageList, DeleteMovesLaterImagesDownAndChecksTheIndex) {
-  TImageList list(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList list(2, 2, ImageList::ilcColor24 | ImageList::ilcMask);
   for (uint32_t i = 0; i < 5; ++i) list.Add(Numbered(2, 2, i * 10));
   list.Delete(2);
   ASSERT_EQ(list.Count(), 4);
@@ -148,9 +147,9 @@ TEST(ImageList, DeleteMovesLaterImagesDownAndChecksTheIndex) {
   for (int bad : {4, 5, -1, 1000}) {
     ExpectError([&] { list.Delete(bad); }, "Invalid ImageList Index");
     ExpectError([&] { list.GetImage(bad); }, "Invalid ImageList Index");
-    TPixelImage bitmap;
+    PixelImage bitmap;
     ExpectError([&] { list.GetBitmap(bad, bitmap); }, "Invalid ImageList Index");
-    TImageList other(2, 2, TImageList::ilcColor24);
+    ImageList other(2, 2, ImageList::ilcColor24);
     ExpectError([&] { other.AddImage(list, bad); }, "Invalid ImageList Index");
   }
   EXPECT_EQ(list.Count(), 4);
@@ -159,19 +158,19 @@ TEST(ImageList, DeleteMovesLaterImagesDownAndChecksTheIndex) {
 // What Undo relies on: images taken out and put back, or a whole list swapped out and in, give
 // the very stream the list wrote before.
 TEST(ImageList, TakenImagesPutBackGiveTheSameStream) {
-  TImageList list(2, 2, TImageList::ilcColor32 | TImageList::ilcMask);
+  ImageList list(2, 2, ImageList::ilcColor32 | ImageList::ilcMask);
   for (uint32_t i = 0; i < 5; ++i) list.AddWithAlpha(Numbered(2, 2, 0x40000000u + i * 10));
   const std::string stream = list.WriteData();
   int changes = 0;
-  list.OnChange = [&](TImageList&) { ++changes; };
+  list.OnChange = [&](ImageList&) { ++changes; };
 
-  std::vector<TImageList::TEntry> taken = list.TakeImages(1, 3);
+  std::vector<ImageList::Entry> taken = list.TakeImages(1, 3);
   ASSERT_EQ(taken.size(), 3u);
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.GetImage(1), Numbered(2, 2, 0x40000000u + 40));
   list.InsertImages(1, std::move(taken));
   EXPECT_EQ(list.WriteData(), stream);
-  std::vector<TImageList::TEntry> last = list.TakeImages(4, 1);
+  std::vector<ImageList::Entry> last = list.TakeImages(4, 1);
   list.InsertImages(list.Count(), std::move(last));
   EXPECT_EQ(list.WriteData(), stream);
   EXPECT_EQ(changes, 4);
@@ -183,18 +182,18 @@ TEST(ImageList, TakenImagesPutBackGiveTheSameStream) {
 }
 
 TEST(ImageList, SwapContentsExchangesImagesSizeAndFlagsButNotListeners) {
-  TImageList list(2, 2, TImageList::ilcColor32 | TImageList::ilcMask);
+  ImageList list(2, 2, ImageList::ilcColor32 | ImageList::ilcMask);
   list.AddWithAlpha(Numbered(2, 2, 7));
   const std::string stream = list.WriteData();
-  TImageList other(4, 3, TImageList::ilcColor16 | TImageList::ilcMask);
+  ImageList other(4, 3, ImageList::ilcColor16 | ImageList::ilcMask);
   int listChanges = 0, otherChanges = 0;
-  list.OnChange = [&](TImageList&) { ++listChanges; };
-  other.AddChangeListener([&](TImageList&) { ++otherChanges; });
+  list.OnChange = [&](ImageList&) { ++listChanges; };
+  other.AddChangeListener([&](ImageList&) { ++otherChanges; });
 
   list.SwapContents(other);
   EXPECT_EQ(list.Width(), 4);
   EXPECT_EQ(list.Height(), 3);
-  EXPECT_EQ(list.Flags(), TImageList::ilcColor16 | TImageList::ilcMask);
+  EXPECT_EQ(list.Flags(), ImageList::ilcColor16 | ImageList::ilcMask);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(other.WriteData(), stream);
   list.SwapContents(other);
@@ -204,7 +203,7 @@ TEST(ImageList, SwapContentsExchangesImagesSizeAndFlagsButNotListeners) {
 }
 
 TEST(ImageList, SizeChangeEmptiesTheListAndKeepsItsFlags) {
-  TImageList list(4, 4, TImageList::ilcColor32 | TImageList::ilcMask);
+  ImageList list(4, 4, ImageList::ilcColor32 | ImageList::ilcMask);
   list.Add(Numbered(8, 4));
   list.SetWidth(4);
   EXPECT_EQ(list.Count(), 2);  // the same value changes nothing
@@ -215,24 +214,24 @@ TEST(ImageList, SizeChangeEmptiesTheListAndKeepsItsFlags) {
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Width(), 5);
   EXPECT_EQ(list.Height(), 6);
-  EXPECT_EQ(list.Flags(), TImageList::ilcColor32 | TImageList::ilcMask);
+  EXPECT_EQ(list.Flags(), ImageList::ilcColor32 | ImageList::ilcMask);
   list.Add(Numbered(5, 6));
-  list.Recreate(25, 25, TImageList::ilcColor16 | TImageList::ilcMask);
+  list.Recreate(25, 25, ImageList::ilcColor16 | ImageList::ilcMask);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Width(), 25);
   EXPECT_EQ(list.Flags(), 0x11);
 }
 
 TEST(ImageList, OnChangeFiresAfterEveryChange) {
-  TImageList list(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
-  TImageList source(2, 2, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList list(2, 2, ImageList::ilcColor24 | ImageList::ilcMask);
+  ImageList source(2, 2, ImageList::ilcColor24 | ImageList::ilcMask);
   source.Add(Numbered(4, 2));
   int calls = 0, listenerCalls = 0, countSeen = -1;
-  list.OnChange = [&](TImageList& changed) {
+  list.OnChange = [&](ImageList& changed) {
     ++calls;
     countSeen = changed.Count();
   };
-  const int id = list.AddChangeListener([&](TImageList&) { ++listenerCalls; });
+  const int id = list.AddChangeListener([&](ImageList&) { ++listenerCalls; });
   const std::string stream = source.WriteData();
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"Add", [&] { list.Add(Numbered(4, 2)); }},
@@ -241,7 +240,7 @@ TEST(ImageList, OnChangeFiresAfterEveryChange) {
       {"AddIcon", [&] { list.AddIcon(Numbered(2, 2)); }},
       {"AddImages", [&] { list.AddImages(source); }},
       {"AddImage", [&] { list.AddImage(source, 1); }},
-      {"Replace", [&] { list.Replace(0, Numbered(2, 2, 5), TPixelImage()); }},
+      {"Replace", [&] { list.Replace(0, Numbered(2, 2, 5), PixelImage()); }},
       {"Delete", [&] { list.Delete(0); }},
       {"Clear", [&] { list.Clear(); }},
       {"SetWidth", [&] { list.SetWidth(3); }},
@@ -261,35 +260,35 @@ TEST(ImageList, OnChangeFiresAfterEveryChange) {
   EXPECT_EQ(listenerCalls, calls - 1);
   // Failed operations change nothing and say nothing.
   const int before = calls;
-  EXPECT_THROW(list.Add(TPixelImage(1, 1)), gp::EImageListError);
+  EXPECT_THROW(list.Add(PixelImage(1, 1)), gp::EImageListError);
   EXPECT_THROW(list.Delete(99), gp::EImageListError);
   EXPECT_THROW(list.ReadData("junk"), gp::EImageListError);
   EXPECT_EQ(calls, before);
 }
 
 TEST(ImageList, AddImagesCopiesIntoTheTargetsDepthAndTransparency) {
-  TImageList source(2, 1, TImageList::ilcColor32);
-  TPixelImage picture(2, 1);
+  ImageList source(2, 1, ImageList::ilcColor32);
+  PixelImage picture(2, 1);
   picture.Pixels = {0x30FF8001u, 0xFF0A0B0Cu};
   source.AddWithAlpha(picture);
   source.AddWithAlpha(picture);
-  TImageList target(2, 1, TImageList::ilcColor16 | TImageList::ilcMask);
+  ImageList target(2, 1, ImageList::ilcColor16 | ImageList::ilcMask);
   target.AddImages(source);
   ASSERT_EQ(target.Count(), 2);
   EXPECT_EQ(target.GetImage(1).Pixels, (std::vector<uint32_t>{0x00000000u, 0xFF080808u}));
-  TImageList smaller(1, 1, TImageList::ilcColor24);
+  ImageList smaller(1, 1, ImageList::ilcColor24);
   smaller.AddImages(source);  // a larger source gives its top-left part
   EXPECT_EQ(smaller.GetImage(0).Pixel(0, 0), 0xFFFF8001u);
-  TImageList larger(3, 1, TImageList::ilcColor24);
+  ImageList larger(3, 1, ImageList::ilcColor24);
   ExpectError([&] { larger.AddImages(source); }, "Invalid image size");
 }
 
 TEST(ImageList, GetBitmapSizesTheBitmapAndDrawsOverItsPixels) {
-  TImageList list(2, 2, TImageList::ilcColor32);
-  TPixelImage picture(2, 2);
+  ImageList list(2, 2, ImageList::ilcColor32);
+  PixelImage picture(2, 2);
   picture.Pixels = {0x00000000u, 0x80FF0000u, 0xFF00FF00u, 0x00FFFFFFu};
   list.AddWithAlpha(picture);
-  TPixelImage bitmap(1, 1, 0xFF0000FFu);  // the old pixel stays under the transparent corner
+  PixelImage bitmap(1, 1, 0xFF0000FFu);  // the old pixel stays under the transparent corner
   list.GetBitmap(0, bitmap);
   ASSERT_EQ(bitmap.Width, 2);
   ASSERT_EQ(bitmap.Height, 2);
@@ -300,11 +299,11 @@ TEST(ImageList, GetBitmapSizesTheBitmapAndDrawsOverItsPixels) {
 }
 
 TEST(ImageList, CopyTakesImagesButNotListeners) {
-  TImageList list(2, 2, 0x21);
+  ImageList list(2, 2, 0x21);
   int calls = 0;
-  list.OnChange = [&](TImageList&) { ++calls; };
+  list.OnChange = [&](ImageList&) { ++calls; };
   list.Add(Numbered(2, 2));
-  TImageList copy(list);
+  ImageList copy(list);
   copy.Clear();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(list.Count(), 1);
@@ -319,14 +318,14 @@ namespace {
 TEST(ImageList, SavedBitmapShowsTheBackgroundColourWhereTheImageIsTransparent) {
   // What the image-saving commands do: draw over RGB 254, 1, 254 and write a plain bitmap file.
   for (uint16_t flags : {uint16_t{0x11}, uint16_t{0x21}}) {
-    TImageList list(25, 25, flags);
-    TPixelImage picture = Numbered(25, 25);
+    ImageList list(25, 25, flags);
+    PixelImage picture = Numbered(25, 25);
     picture.SetPixel(0, 24, 0xFF123456u);
     picture.SetPixel(7, 3, 0xFF123456u);
     list.AddMasked(picture, 0x123456);
-    TPixelImage bitmap(25, 25, 0xFFFE01FEu);
+    PixelImage bitmap(25, 25, 0xFFFE01FEu);
     list.GetBitmap(0, bitmap);
-    const gp::TPixelImage saved = gp::ReadBmp(gp::WriteBmpFile(bitmap)).Image;
+    const gp::PixelImage saved = gp::ReadBmp(gp::WriteBmpFile(bitmap)).Image;
     EXPECT_EQ(saved.Pixel(0, 24), 0xFFFE01FEu);
     EXPECT_EQ(saved.Pixel(7, 3), 0xFFFE01FEu);
     EXPECT_EQ(saved.Pixel(1, 24), list.GetImage(0).Pixel(1, 24));
@@ -340,21 +339,21 @@ namespace {
 // The stamp says "unchanged since": reading a list leaves it, any change and any other list
 // (a copy included) shows another one.
 TEST(ImageList, TheChangeStampMovesWithEveryChangeAndNoTwoListsShareOne) {
-  TImageList list(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList list(8, 8, ImageList::ilcColor24 | ImageList::ilcMask);
   list.Add(Numbered(16, 8));
   const uint64_t before = list.ChangeStamp();
   (void)list.WriteData();
   (void)list.GetImage(1);
-  TPixelImage bitmap;
+  PixelImage bitmap;
   list.GetBitmap(0, bitmap);
   EXPECT_EQ(list.ChangeStamp(), before);
 
-  const TImageList copy(list);
-  TImageList other;
+  const ImageList copy(list);
+  ImageList other;
   EXPECT_NE(copy.ChangeStamp(), list.ChangeStamp());
   EXPECT_NE(other.ChangeStamp(), list.ChangeStamp());
 
-  std::vector<TImageList::TEntry> taken = list.TakeImages(0, 1);
+  std::vector<ImageList::Entry> taken = list.TakeImages(0, 1);
   const uint64_t afterTake = list.ChangeStamp();
   EXPECT_NE(afterTake, before);
   list.InsertImages(0, std::move(taken));

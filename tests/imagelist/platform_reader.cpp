@@ -33,10 +33,10 @@ std::string ScratchStreamFile() {
 }
 #endif
 
-int ToleranceFor(const TImageList& list) {
+int ToleranceFor(const ImageList& list) {
   // 16-bit channels widen from 5 bits in either of two ways; blending may round one step apart.
-  if ((list.Flags() & 0xFE) == TImageList::ilcColor16) return 7;
-  if ((list.Flags() & 0xFE) != TImageList::ilcColor32) return 0;
+  if ((list.Flags() & 0xFE) == ImageList::ilcColor16) return 7;
+  if ((list.Flags() & 0xFE) != ImageList::ilcColor32) return 0;
   for (int i = 0; i < list.Count(); ++i) {
     for (const uint32_t pixel : list.GetImage(i).Pixels) {
       const uint32_t alpha = pixel >> 24;
@@ -76,7 +76,7 @@ PlatformReaderRun RunPlatformReader(const std::string& stream) {
 }
 
 void ExpectPlatformReaderAgrees(const std::string& stream) {
-  TImageList ours;
+  ImageList ours;
   ours.ReadData(stream);
   const PlatformReaderRun run = RunPlatformReader(stream);
   if (!run.dump) {

@@ -17,20 +17,20 @@ namespace {
 
 using gp::testing::FixturePattern;
 
-struct TReaderCase {
+struct ReaderCase {
   const char* Name;
   uint16_t Flags;
   int Width, Height, Count;
   bool PartialAlpha;
 };
 
-void PrintTo(const TReaderCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.Name; }
 
-class PlatformRead : public testing::TestWithParam<TReaderCase> {};
+class PlatformRead : public testing::TestWithParam<ReaderCase> {};
 
 TEST_P(PlatformRead, GetsWhatWeWrote) {
-  const TReaderCase& c = GetParam();
-  TImageList list(c.Width, c.Height, c.Flags);
+  const ReaderCase& c = GetParam();
+  ImageList list(c.Width, c.Height, c.Flags);
   for (int i = 0; i < c.Count; ++i)
     list.AddWithAlpha(FixturePattern(c.Width, c.Height, i, c.PartialAlpha));
   const gp::test::PlatformReaderRun run = gp::test::RunPlatformReader(list.WriteData());
@@ -47,15 +47,15 @@ TEST_P(PlatformRead, GetsWhatWeWrote) {
 INSTANTIATE_TEST_SUITE_P(
     Imagelist, PlatformRead,
     testing::Values(
-        TReaderCase{"c4", 0x04, 16, 16, 2, false}, TReaderCase{"c4m", 0x05, 16, 16, 2, false},
-        TReaderCase{"c8", 0x08, 16, 16, 3, false}, TReaderCase{"c8m", 0x09, 16, 16, 3, false},
-        TReaderCase{"c16", 0x10, 25, 25, 4, false}, TReaderCase{"c16m", 0x11, 25, 25, 6, false},
-        TReaderCase{"c24", 0x18, 8, 32, 2, false}, TReaderCase{"c24m", 0x19, 8, 32, 2, false},
-        TReaderCase{"c32", 0x20, 16, 16, 3, true}, TReaderCase{"c32m", 0x21, 16, 16, 5, false},
-        TReaderCase{"c32m_alpha", 0x21, 16, 16, 3, true},
-        TReaderCase{"ddb", 0xFE, 25, 25, 4, false}, TReaderCase{"ddbm", 0xFF, 25, 25, 9, false},
-        TReaderCase{"c16m_empty", 0x11, 25, 25, 0, false},
-        TReaderCase{"c32_empty", 0x20, 16, 16, 0, false}),
-    [](const testing::TestParamInfo<TReaderCase>& info) { return info.param.Name; });
+        ReaderCase{"c4", 0x04, 16, 16, 2, false}, ReaderCase{"c4m", 0x05, 16, 16, 2, false},
+        ReaderCase{"c8", 0x08, 16, 16, 3, false}, ReaderCase{"c8m", 0x09, 16, 16, 3, false},
+        ReaderCase{"c16", 0x10, 25, 25, 4, false}, ReaderCase{"c16m", 0x11, 25, 25, 6, false},
+        ReaderCase{"c24", 0x18, 8, 32, 2, false}, ReaderCase{"c24m", 0x19, 8, 32, 2, false},
+        ReaderCase{"c32", 0x20, 16, 16, 3, true}, ReaderCase{"c32m", 0x21, 16, 16, 5, false},
+        ReaderCase{"c32m_alpha", 0x21, 16, 16, 3, true}, ReaderCase{"ddb", 0xFE, 25, 25, 4, false},
+        ReaderCase{"ddbm", 0xFF, 25, 25, 9, false},
+        ReaderCase{"c16m_empty", 0x11, 25, 25, 0, false},
+        ReaderCase{"c32_empty", 0x20, 16, 16, 0, false}),
+    [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.Name; });
 
 }  // namespace

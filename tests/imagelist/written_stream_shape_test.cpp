@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 // What the full reading says: the count when ReadData and WriteData give the bytes back from a
 // 32-bit list of images, else 0.
 int CountWrittenAgain(const std::string& bytes) {
-  TImageList list;
+  ImageList list;
   try {
     list.ReadData(bytes);
-    if ((list.Flags() & 0xFE) != TImageList::ilcColor32 || list.WriteData() != bytes) return 0;
+    if ((list.Flags() & 0xFE) != ImageList::ilcColor32 || list.WriteData() != bytes) return 0;
   } catch (const std::exception&) {
     return 0;
   }
@@ -32,15 +32,15 @@ int CountWrittenAgain(const std::string& bytes) {
 
 // The shape taken, beside the full reading's verdict; a no leaves the list as it was.
 void ExpectSameVerdict(const std::string& bytes, const std::string& what) {
-  TImageList full;
+  ImageList full;
   int fullCount = CountWrittenAgain(bytes);
-  TImageList shape(3, 5, TImageList::ilcColor8);
+  ImageList shape(3, 5, ImageList::ilcColor8);
   const int count = shape.ReadShapeOfWrittenStream(bytes);
   ASSERT_EQ(count, fullCount) << what;
   EXPECT_EQ(shape.Count(), 0) << what;
   if (count == 0) {
     EXPECT_EQ(shape.Width(), 3) << what;
-    EXPECT_EQ(shape.Flags(), TImageList::ilcColor8) << what;
+    EXPECT_EQ(shape.Flags(), ImageList::ilcColor8) << what;
     return;
   }
   full.ReadData(bytes);
@@ -49,34 +49,34 @@ void ExpectSameVerdict(const std::string& bytes, const std::string& what) {
   EXPECT_EQ(shape.Flags(), full.Flags()) << what;
 }
 
-TImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha) {
-  TImageList list(w, h, flags);
+ImageList Filled(uint16_t flags, int w, int h, int count, bool partialAlpha) {
+  ImageList list(w, h, flags);
   for (int i = 0; i < count; ++i) list.AddWithAlpha(FixturePattern(w, h, i, partialAlpha));
   return list;
 }
 
 TEST(WrittenStreamShape, AgreesWithTheFullReadingOnWrittenLists) {
-  struct TCase {
+  struct Case {
     uint16_t Flags;
     int Width, Height, Count;
     bool PartialAlpha;
     bool Kept;
   } cases[] = {
-      {TImageList::ilcColor32 | TImageList::ilcMask, 25, 25, 5, false, true},
-      {TImageList::ilcColor32 | TImageList::ilcMask, 7, 3, 6, true, true},
-      {TImageList::ilcColor32 | TImageList::ilcMask, 4, 4, 1, true, true},
-      {TImageList::ilcColor32, 5, 4, 4, true, true},
-      {TImageList::ilcColor32, 5, 4, 3, false, true},
-      {TImageList::ilcColor24 | TImageList::ilcMask, 6, 6, 3, false, false},  // judged in full
-      {TImageList::ilcColor32 | TImageList::ilcMask, 6, 6, 0, false, false},  // no images
+      {ImageList::ilcColor32 | ImageList::ilcMask, 25, 25, 5, false, true},
+      {ImageList::ilcColor32 | ImageList::ilcMask, 7, 3, 6, true, true},
+      {ImageList::ilcColor32 | ImageList::ilcMask, 4, 4, 1, true, true},
+      {ImageList::ilcColor32, 5, 4, 4, true, true},
+      {ImageList::ilcColor32, 5, 4, 3, false, true},
+      {ImageList::ilcColor24 | ImageList::ilcMask, 6, 6, 3, false, false},  // judged in full
+      {ImageList::ilcColor32 | ImageList::ilcMask, 6, 6, 0, false, false},  // no images
   };
-  for (const TCase& c : cases) {
+  for (const Case& c : cases) {
     const std::string bytes =
         Filled(c.Flags, c.Width, c.Height, c.Count, c.PartialAlpha).WriteData();
     const std::string what =
         "flags " + std::to_string(c.Flags) + ", " + std::to_string(c.Count) + " images";
     ExpectSameVerdict(bytes, what);
-    TImageList shape;
+    ImageList shape;
     EXPECT_EQ(shape.ReadShapeOfWrittenStream(bytes) > 0, c.Kept) << what;
   }
 }
@@ -85,11 +85,11 @@ TEST(WrittenStreamShape, AgreesWithTheFullReadingOnWrittenLists) {
 // pixels, padding bits, header fields, bitmap headers, alpha that turns an image into one with
 // partial transparency.
 TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryChangedBit) {
-  const uint16_t masked = TImageList::ilcColor32 | TImageList::ilcMask;
+  const uint16_t masked = ImageList::ilcColor32 | ImageList::ilcMask;
   const struct {
     uint16_t Flags;
     bool PartialAlpha;
-  } lists[] = {{masked, false}, {masked, true}, {TImageList::ilcColor32, true}};
+  } lists[] = {{masked, false}, {masked, true}, {ImageList::ilcColor32, true}};
   for (const auto& list : lists) {
     const uint16_t flags = list.Flags;
     const std::string bytes = Filled(flags, 3, 2, 5, list.PartialAlpha).WriteData();
@@ -110,14 +110,14 @@ TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryChangedBit) {
 // column and the last row, a last row of the capacity left partly empty, rows whose pixels end
 // inside a byte of the mask or leave whole padding bytes; every bit of each stream changed.
 TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryShapeOfCell) {
-  const uint16_t masked = TImageList::ilcColor32 | TImageList::ilcMask;
+  const uint16_t masked = ImageList::ilcColor32 | ImageList::ilcMask;
   const struct {
     int Width, Height, Count;
   } shapes[] = {{1, 1, 1}, {5, 1, 10}, {9, 2, 7}, {17, 1, 5}, {2, 3, 4}};
   const struct {
     uint16_t Flags;
     bool PartialAlpha;
-  } lists[] = {{masked, false}, {masked, true}, {TImageList::ilcColor32, true}};
+  } lists[] = {{masked, false}, {masked, true}, {ImageList::ilcColor32, true}};
   for (const auto& shape : shapes)
     for (const auto& list : lists) {
       const std::string bytes =
@@ -138,8 +138,8 @@ TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryShapeOfCell) {
 // Each pixel's fourth byte set to the values where the reading and the writing change their
 // minds (0, the edges of partial alpha, the mask's threshold), with its colour kept or cleared.
 TEST(WrittenStreamShape, AgreesWithTheFullReadingOnEveryAlphaOfEveryPixel) {
-  const uint16_t masked = TImageList::ilcColor32 | TImageList::ilcMask;
-  for (const uint16_t flags : {masked, uint16_t{TImageList::ilcColor32}})
+  const uint16_t masked = ImageList::ilcColor32 | ImageList::ilcMask;
+  for (const uint16_t flags : {masked, uint16_t{ImageList::ilcColor32}})
     for (const bool partialAlpha : {false, true}) {
       const std::string bytes = Filled(flags, 3, 2, 2, partialAlpha).WriteData();
       // The image bitmap (four cells across, two rows of them: 12 by 4 pixels) follows the

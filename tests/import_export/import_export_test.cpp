@@ -18,27 +18,27 @@
 #include "platform_reader.h"
 #include "storage/package_damage.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 namespace fs = std::filesystem;
-using gp::TPixelImage;
+using gp::PixelImage;
 
 namespace {
 
-constexpr uint16_t kMaskedDeviceColour = TImageList::ilcColorDDB | TImageList::ilcMask;
+constexpr uint16_t kMaskedDeviceColour = ImageList::ilcColorDDB | ImageList::ilcMask;
 
 // A distinct opaque colour per image, so images can be told apart after a round trip.
 uint32_t ColourOf(int image) { return gp::Opaque(0x100000u * (image + 1) + 0x0300u * image + 7u); }
 
-TImageList MakeStrip(int count, int size = 25) {
-  TImageList strip(size, size, kMaskedDeviceColour);
-  for (int i = 0; i < count; ++i) strip.Add(TPixelImage(size, size, ColourOf(i)));
+ImageList MakeStrip(int count, int size = 25) {
+  ImageList strip(size, size, kMaskedDeviceColour);
+  for (int i = 0; i < count; ++i) strip.Add(PixelImage(size, size, ColourOf(i)));
   return strip;
 }
 
 // The colour of image i's top-left pixel.
-uint32_t CornerColour(const TImageList& list, int i) { return list.GetImage(i).Pixel(0, 0); }
+uint32_t CornerColour(const ImageList& list, int i) { return list.GetImage(i).Pixel(0, 0); }
 
 class ImportExportTest : public ::testing::Test {
  protected:
@@ -47,48 +47,48 @@ class ImportExportTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
   // Adds a record; imageIndex std::nullopt leaves the attribute out.
-  static TvelXMLNode* AddRecord(TXMLDataBase& db, const std::string& name,
-                                std::optional<int> imageIndex) {
-    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(name));
-    record->AddChild("Expression", TSettingValue(":" + name));
-    if (imageIndex) WriteAttribute(*record, "ImageIndex", TSettingValue(*imageIndex));
+  static XmlNode* AddRecord(XmlDataFile& db, const std::string& name,
+                            std::optional<int> imageIndex) {
+    XmlNode* record = db.DataRoot()->AddChild("record", SettingValue(name));
+    record->AddChild("Expression", SettingValue(":" + name));
+    if (imageIndex) WriteAttribute(*record, "ImageIndex", SettingValue(*imageIndex));
     return record;
   }
 
   // Writes a package file holding `strip` and one record per entry of `indices`.
-  std::string WritePackage(const std::string& name, const TImageList& strip,
+  std::string WritePackage(const std::string& name, const ImageList& strip,
                            const std::vector<std::optional<int>>& indices) {
     const std::string path = PathOf(name);
-    TXMLDataBase db(path);
+    XmlDataFile db(path);
     for (size_t i = 0; i < indices.size(); ++i) AddRecord(db, "r" + std::to_string(i), indices[i]);
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     db.Save();
     return path;
   }
 
-  static std::vector<const TvelXMLNode*> Records(const TXMLDataBase& db) {
-    std::vector<const TvelXMLNode*> records;
+  static std::vector<const XmlNode*> Records(const XmlDataFile& db) {
+    std::vector<const XmlNode*> records;
     for (const auto& child : db.DataRoot()->Children())
       if (child->Name() == "record") records.push_back(child);
     return records;
   }
 
-  static std::string IndexText(const TvelXMLNode& record) {
-    const TvelXMLAttribute* attribute = record.FindAttribute("ImageIndex");
+  static std::string IndexText(const XmlNode& record) {
+    const XmlAttribute* attribute = record.FindAttribute("ImageIndex");
     return attribute ? attribute->Value().Text() : "none";
   }
 
-  static TImageList ReadStrip(const TXMLDataBase& db) {
-    TImageList strip;
-    const TvelXMLNode* images = db.Lists()->FindChild("images");
+  static ImageList ReadStrip(const XmlDataFile& db) {
+    ImageList strip;
+    const XmlNode* images = db.Lists()->FindChild("images");
     if (images) ReadImageStrip(strip, *images);
     return strip;
   }
 
   // The image-list stream that a saved package holds, as the client's platform will read it.
   static std::string StoredStrip(const std::string& path) {
-    const TXMLDataBase db(path);
-    const TvelXMLNode* images = db.Lists()->FindChild("images");
+    const XmlDataFile db(path);
+    const XmlNode* images = db.Lists()->FindChild("images");
     return images ? gp::ReadBinaryValue(*images) : std::string();
   }
 
@@ -112,21 +112,21 @@ class ExportRenumbering : public ImportExportTest,
 
 TEST_P(ExportRenumbering, CopiesEachUsedImageOnceInOrderOfFirstUse) {
   const ExportCase& c = GetParam();
-  TXMLDataBase package("");
+  XmlDataFile package("");
   for (size_t i = 0; i < c.indices.size(); ++i)
     AddRecord(package, "r" + std::to_string(i), c.indices[i]);
-  const TImageList strip = MakeStrip(8);
-  TImageList scratch;
+  const ImageList strip = MakeStrip(8);
+  ImageList scratch;
 
   const std::string out = PathOf("export.xgp");
   gp::ExportRecords(Records(package), strip, scratch, out, "22.12.2026");
 
-  TXMLDataBase exported(out);
+  XmlDataFile exported(out);
   const auto records = Records(exported);
   ASSERT_EQ(records.size(), c.expectedIndices.size());
   for (size_t i = 0; i < records.size(); ++i)
     EXPECT_EQ(IndexText(*records[i]), c.expectedIndices[i]) << "record " << i;
-  const TImageList exportedStrip = ReadStrip(exported);
+  const ImageList exportedStrip = ReadStrip(exported);
   ASSERT_EQ(exportedStrip.Count(), static_cast<int>(c.expectedImages.size()));
   for (size_t i = 0; i < c.expectedImages.size(); ++i)
     EXPECT_EQ(CornerColour(exportedStrip, static_cast<int>(i)), ColourOf(c.expectedImages[i]));
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ImportExportTest, ExportWithoutImagesWritesAnEmptyImagesElementAndTheThreeSettings) {
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "plain", std::nullopt);
-  TImageList scratch;
+  ImageList scratch;
   const std::string out = PathOf("plain.xgp");
 
   gp::ExportRecords(Records(package), MakeStrip(2, 16), scratch, out, "12/22/26");
@@ -164,26 +164,26 @@ TEST_F(ImportExportTest, ExportWithoutImagesWritesAnEmptyImagesElementAndTheThre
 TEST_F(ImportExportTest, ExportOntoAnExistingPackageKeepsItsOtherSettingsAndMakesNoBackup) {
   const std::string out = WritePackage("existing.xgp", MakeStrip(3), {0, 1, 2});
   {
-    TXMLDataBase existing(out);
-    existing.WriteSetting("DataBaseName", TSettingValue("Kept name"));
-    existing.WriteSetting("DataBaseNotes", TSettingValue("Kept notes"));
-    existing.WriteSetting("PackageAuthor", TSettingValue("Kept author"));
-    existing.WriteSetting("ImageWidth", TSettingValue(99));
-    existing.WriteSetting("32bit_Icons", TSettingValue(true));
+    XmlDataFile existing(out);
+    existing.WriteSetting("DataBaseName", SettingValue("Kept name"));
+    existing.WriteSetting("DataBaseNotes", SettingValue("Kept notes"));
+    existing.WriteSetting("PackageAuthor", SettingValue("Kept author"));
+    existing.WriteSetting("ImageWidth", SettingValue(99));
+    existing.WriteSetting("32bit_Icons", SettingValue(true));
     existing.Save();
   }
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "new", 5);
-  TImageList scratch;
+  ImageList scratch;
 
   gp::ExportRecords(Records(package), MakeStrip(6), scratch, out, "today");
 
-  TXMLDataBase exported(out);
+  XmlDataFile exported(out);
   const auto records = Records(exported);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->Value(), "new");
   EXPECT_EQ(IndexText(*records[0]), "0");
-  const TImageList strip = ReadStrip(exported);
+  const ImageList strip = ReadStrip(exported);
   ASSERT_EQ(strip.Count(), 1);
   EXPECT_EQ(CornerColour(strip, 0), ColourOf(5));
   std::vector<std::string> keys, values;
@@ -200,9 +200,9 @@ TEST_F(ImportExportTest, ExportOntoAnExistingPackageKeepsItsOtherSettingsAndMake
 }
 
 TEST_F(ImportExportTest, ExportAfterImportAndTwiceHoldsOnlyTheExportedRecordsImages) {
-  TXMLDataBase package("");
-  TImageList strip = MakeStrip(2);
-  TImageList scratch;
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(2);
+  ImageList scratch;
   const std::string other = WritePackage("other.xgp", MakeStrip(4), {3});
   gp::ImportPackage(package, strip, scratch, other);  // strip now 6 images, record -> 5
   AddRecord(package, "own", 1);
@@ -211,8 +211,8 @@ TEST_F(ImportExportTest, ExportAfterImportAndTwiceHoldsOnlyTheExportedRecordsIma
   ASSERT_EQ(records.size(), 2u);
   for (const char* name : {"first.xgp", "second.xgp"}) {
     gp::ExportRecords({records[1]}, strip, scratch, PathOf(name), "d");
-    TXMLDataBase exported(PathOf(name));
-    const TImageList exportedStrip = ReadStrip(exported);
+    XmlDataFile exported(PathOf(name));
+    const ImageList exportedStrip = ReadStrip(exported);
     ASSERT_EQ(exportedStrip.Count(), 1) << name;
     EXPECT_EQ(CornerColour(exportedStrip, 0), ColourOf(1)) << name;
   }
@@ -232,17 +232,17 @@ class ExportColourDepth : public ImportExportTest,
 
 TEST_P(ExportColourDepth, ExportFileKeepsTheStripsDepthAndPixels) {
   const ExportDepthCase& c = GetParam();
-  TImageList strip(25, 25, c.stripFlags);
-  TPixelImage picture(25, 25, gp::Opaque(0x204060));
+  ImageList strip(25, 25, c.stripFlags);
+  PixelImage picture(25, 25, gp::Opaque(0x204060));
   picture.SetPixel(0, 0, c.pixel);
   strip.AddWithAlpha(picture);
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "r", 0);
-  TImageList scratch(16, 16, c.scratchFlagsBefore);
+  ImageList scratch(16, 16, c.scratchFlagsBefore);
 
   gp::ExportRecords(Records(package), strip, scratch, PathOf("depth.xgp"), "d");
 
-  const TImageList exported = ReadStrip(TXMLDataBase(PathOf("depth.xgp")));
+  const ImageList exported = ReadStrip(XmlDataFile(PathOf("depth.xgp")));
   ASSERT_EQ(exported.Count(), 1);
   EXPECT_EQ(exported.Flags(), c.stripFlags);
   EXPECT_EQ(exported.GetImage(0).Pixels, strip.GetImage(0).Pixels);
@@ -251,27 +251,28 @@ TEST_P(ExportColourDepth, ExportFileKeepsTheStripsDepthAndPixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportColourDepth,
-    ::testing::Values(
-        ExportDepthCase{"HalfTransparent32BitStrip", TImageList::ilcColor32 | TImageList::ilcMask,
-                        gp::MakeArgb(0x80, 0x12, 0x34, 0x56), kMaskedDeviceColour},
-        ExportDepthCase{"DeviceColourAfterAFourBitImport", kMaskedDeviceColour,
-                        gp::Opaque(0x123456), TImageList::ilcColor4 | TImageList::ilcMask},
-        ExportDepthCase{"SixteenBitStrip", TImageList::ilcColor16 | TImageList::ilcMask,
-                        gp::Opaque(0x123456), kMaskedDeviceColour}),
+    ::testing::Values(ExportDepthCase{"HalfTransparent32BitStrip",
+                                      ImageList::ilcColor32 | ImageList::ilcMask,
+                                      gp::MakeArgb(0x80, 0x12, 0x34, 0x56), kMaskedDeviceColour},
+                      ExportDepthCase{"DeviceColourAfterAFourBitImport", kMaskedDeviceColour,
+                                      gp::Opaque(0x123456),
+                                      ImageList::ilcColor4 | ImageList::ilcMask},
+                      ExportDepthCase{"SixteenBitStrip", ImageList::ilcColor16 | ImageList::ilcMask,
+                                      gp::Opaque(0x123456), kMaskedDeviceColour}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ImportExportTest, NothingSelectedWritesNothingToANewFileButItsSkeleton) {
-  TImageList scratch;
+  ImageList scratch;
   const std::string out = PathOf("empty-export.xgp");
   gp::ExportRecords({}, MakeStrip(1), scratch, out, "d");
   EXPECT_EQ(ReadBytes(out), "<dataroot />\r\n<lists />\r\n<settings />\r\n");
 }
 
 TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "mine", 1);
-  TImageList strip = MakeStrip(5);
-  TImageList scratch;
+  ImageList strip = MakeStrip(5);
+  ImageList scratch;
   const std::string other = WritePackage("three.xgp", MakeStrip(3), {0, 2, -1, std::nullopt});
 
   EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 4);
@@ -279,7 +280,7 @@ TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
   ASSERT_EQ(strip.Count(), 8);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(CornerColour(strip, 5 + k), ColourOf(k));
   std::vector<std::string> indices;
-  for (const TvelXMLNode* r : Records(package)) indices.push_back(IndexText(*r));
+  for (const XmlNode* r : Records(package)) indices.push_back(IndexText(*r));
   EXPECT_EQ(indices, (std::vector<std::string>{"1", "5", "7", "-1", "none"}));
   EXPECT_EQ(Records(package)[1]->Parent(), package.DataRoot());
 }
@@ -287,28 +288,28 @@ TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
 TEST_F(ImportExportTest, ImportTakesRecordsOnlyNotOtherElementsOrSettings) {
   const std::string other = WritePackage("mixed.xgp", MakeStrip(1), {0});
   {
-    TXMLDataBase db(other);
-    db.DataRoot()->AddChild("Record", TSettingValue("wrong case"));
-    db.WriteSetting("DataBaseName", TSettingValue("Theirs"));
+    XmlDataFile db(other);
+    db.DataRoot()->AddChild("Record", SettingValue("wrong case"));
+    db.WriteSetting("DataBaseName", SettingValue("Theirs"));
     db.Save();
   }
-  TXMLDataBase package("");
-  TImageList strip = MakeStrip(0);
-  TImageList scratch;
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(0);
+  ImageList scratch;
   EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 1);
   EXPECT_EQ(package.DataRoot()->ChildCount(), 1u);
   EXPECT_EQ(package.Settings()->ChildCount(), 0u);
 }
 
 TEST_F(ImportExportTest, SmallerImagesArePaddedWithTransparencyLargerOnesCut) {
-  TImageList small(16, 16, kMaskedDeviceColour);
-  small.Add(TPixelImage(16, 16, gp::Opaque(0x112233)));
-  TImageList large(32, 32, kMaskedDeviceColour);
-  TPixelImage big(32, 32, gp::Opaque(0x445566));
+  ImageList small(16, 16, kMaskedDeviceColour);
+  small.Add(PixelImage(16, 16, gp::Opaque(0x112233)));
+  ImageList large(32, 32, kMaskedDeviceColour);
+  PixelImage big(32, 32, gp::Opaque(0x445566));
   big.SetPixel(24, 0, gp::Opaque(0x778899));
   large.Add(big);
 
-  TImageList strip = MakeStrip(0);
+  ImageList strip = MakeStrip(0);
   gp::AppendImageInCell(strip, small, 0);
   gp::AppendImageInCell(strip, large, 0);
 
@@ -320,16 +321,16 @@ TEST_F(ImportExportTest, SmallerImagesArePaddedWithTransparencyLargerOnesCut) {
   EXPECT_EQ(padded[15 * 25 + 16], 1);  // right of it
   EXPECT_EQ(padded[16 * 25 + 0], 1);   // below it
   EXPECT_EQ(gp::RgbOf(strip.GetImage(0).Pixel(3, 3)), 0x112233u);
-  const TPixelImage cut = strip.GetImage(1);
+  const PixelImage cut = strip.GetImage(1);
   EXPECT_EQ(gp::RgbOf(cut.Pixel(24, 24)), 0x445566u);
   EXPECT_EQ(gp::RgbOf(cut.Pixel(24, 0)), 0x778899u);
 }
 
 TEST_F(ImportExportTest, ImportOfSixteenPixelPackageIntoTwentyFiveStrip) {
   const std::string other = WritePackage("sixteen.xgp", MakeStrip(2, 16), {1});
-  TXMLDataBase package("");
-  TImageList strip = MakeStrip(1);
-  TImageList scratch;
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(1);
+  ImageList scratch;
   gp::ImportPackage(package, strip, scratch, other);
   ASSERT_EQ(strip.Count(), 3);
   EXPECT_EQ(strip.Width(), 25);
@@ -342,16 +343,16 @@ TEST_F(ImportExportTest, ImportOfSixteenPixelPackageIntoTwentyFiveStrip) {
 TEST_F(ImportExportTest, ImportedRecordsAreSavedWithQuotedValuesAlsoWhereTheirFileHadCData) {
   const std::string other = WritePackage("cdata.xgp", MakeStrip(1), {0});
   {
-    TXMLDataBase db(other);
-    TvelXMLNode* record = db.DataRoot()->Child(0);
+    XmlDataFile db(other);
+    XmlNode* record = db.DataRoot()->Child(0);
     record->SetCData(true);
     record->Child(0)->SetCData(true);
     db.Save();
   }
   ASSERT_NE(ReadBytes(other).find("<![CDATA[:r0]]>"), std::string::npos);
-  TXMLDataBase package("");
-  TImageList strip = MakeStrip(2);
-  TImageList scratch;
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(2);
+  ImageList scratch;
   ASSERT_EQ(gp::ImportPackage(package, strip, scratch, other), 1);
   EXPECT_EQ(package.DataRoot()->NodeText(0),
             "<dataroot>\r\n  <record ImageIndex=\"2\">\r\n    \"r0\"\r\n    <Expression>\r\n"
@@ -360,12 +361,12 @@ TEST_F(ImportExportTest, ImportedRecordsAreSavedWithQuotedValuesAlsoWhereTheirFi
 
 TEST_F(ImportExportTest, ImportingTheOpenPackagesOwnFileAppendsACopyOfEverything) {
   const std::string path = WritePackage("own.xgp", MakeStrip(2), {0, 1});
-  TXMLDataBase package(path);
-  TImageList strip = ReadStrip(package);
-  TImageList scratch;
+  XmlDataFile package(path);
+  ImageList strip = ReadStrip(package);
+  ImageList scratch;
   gp::ImportPackage(package, strip, scratch, path);
   std::vector<std::string> indices;
-  for (const TvelXMLNode* r : Records(package)) indices.push_back(IndexText(*r));
+  for (const XmlNode* r : Records(package)) indices.push_back(IndexText(*r));
   EXPECT_EQ(indices, (std::vector<std::string>{"0", "1", "2", "3"}));
   ASSERT_EQ(strip.Count(), 4);
   EXPECT_EQ(CornerColour(strip, 3), ColourOf(1));
@@ -373,19 +374,19 @@ TEST_F(ImportExportTest, ImportingTheOpenPackagesOwnFileAppendsACopyOfEverything
 
 TEST_F(ImportExportTest, ExportOntoTheOpenPackagesFileLeavesThePackageInMemory) {
   const std::string path = WritePackage("open.xgp", MakeStrip(3), {0, 1, 2});
-  TXMLDataBase package(path);
-  const TImageList strip = ReadStrip(package);
+  XmlDataFile package(path);
+  const ImageList strip = ReadStrip(package);
   const std::string before = package.Tree().GetText();
-  TImageList scratch;
+  ImageList scratch;
 
   gp::ExportRecords({Records(package)[2]}, strip, scratch, path, "d");
 
   EXPECT_EQ(package.Tree().GetText(), before);
-  TXMLDataBase onDisk(path);
+  XmlDataFile onDisk(path);
   EXPECT_EQ(Records(onDisk).size(), 1u);
   package.Save({}, true);  // the next save writes the package in full, the export goes to .bak
-  EXPECT_EQ(Records(TXMLDataBase(path)).size(), 3u);
-  EXPECT_EQ(Records(TXMLDataBase(PathOf("open.bak"))).size(), 1u);
+  EXPECT_EQ(Records(XmlDataFile(path)).size(), 3u);
+  EXPECT_EQ(Records(XmlDataFile(PathOf("open.bak"))).size(), 1u);
 }
 
 TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
@@ -393,9 +394,9 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
   std::ofstream(empty).close();
   const std::string damaged = PathOf("damaged.xgp");
   {
-    TXMLDataBase db(damaged);
+    XmlDataFile db(damaged);
     AddRecord(db, "x", 0);
-    GetOrAddChild(*db.Lists(), "images")->SetValue(TSettingValue("SUwBAQAAAAAEAA=="));
+    GetOrAddChild(*db.Lists(), "images")->SetValue(SettingValue("SUwBAQAAAAAEAA=="));
     db.Save();
   }
   struct Case {
@@ -416,10 +417,10 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
   cases.push_back(Case{"/dev/zero", "Not a regular file"});
 #endif
   for (const Case& c : cases) {
-    TXMLDataBase package("");
+    XmlDataFile package("");
     AddRecord(package, "mine", 0);
-    TImageList strip = MakeStrip(2);
-    TImageList scratch;
+    ImageList strip = MakeStrip(2);
+    ImageList scratch;
     const std::string before = package.Tree().GetText();
     try {
       gp::ImportPackage(package, strip, scratch, c.file);
@@ -436,12 +437,12 @@ TEST_F(ImportExportTest, ExportTargetThatCannotBeWrittenFailsAndTouchesNothing) 
   std::ofstream(PathOf("not-a-folder")).close();
   const std::string emptyTarget = PathOf("empty-target.xgp");
   std::ofstream(emptyTarget).close();
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "mine", 0);
-  const TImageList strip = MakeStrip(1);
+  const ImageList strip = MakeStrip(1);
   const std::string before = package.Tree().GetText();
   for (const std::string& target : {PathOf("not-a-folder/out.xgp"), emptyTarget}) {
-    TImageList scratch;
+    ImageList scratch;
     EXPECT_ANY_THROW(gp::ExportRecords(Records(package), strip, scratch, target, "d")) << target;
     EXPECT_EQ(scratch.Count(), 0);
   }
@@ -470,9 +471,9 @@ TEST_P(ExportOntoDamaged, AsksBeforeReplacingIt) {
   else
     std::ofstream(target, std::ios::binary) << c.bytes;
   const std::string before = ReadBytes(target);
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "mine", 0);
-  TImageList scratch;
+  ImageList scratch;
   int questions = 0;
   const bool exported = gp::ExportRecords(Records(package), MakeStrip(1), scratch, target, "d",
                                           [&](const gp::PackageDamage& damage) {
@@ -487,7 +488,7 @@ TEST_P(ExportOntoDamaged, AsksBeforeReplacingIt) {
     EXPECT_EQ(ReadBytes(target), before);
     return;
   }
-  const TXMLDataBase written(target);
+  const XmlDataFile written(target);
   ASSERT_EQ(Records(written).size(), 1u);
   EXPECT_EQ(Records(written)[0]->Value(), "mine");
   EXPECT_FALSE(fs::exists(PathOf("target.bak")));
@@ -509,9 +510,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImportExportTest, ExportWithoutAQuestionNeverReplacesADamagedTarget) {
   const std::string target = PathOf("cut.xgp");
   std::ofstream(target, std::ios::binary) << kCutShort;
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "mine", 0);
-  TImageList scratch;
+  ImageList scratch;
   EXPECT_FALSE(gp::ExportRecords(Records(package), MakeStrip(1), scratch, target, "d"));
   EXPECT_EQ(ReadBytes(target), kCutShort);
 }
@@ -519,11 +520,11 @@ TEST_F(ImportExportTest, ExportWithoutAQuestionNeverReplacesADamagedTarget) {
 // Whoever shows the strip hears of an import once, however many images it brings.
 TEST_F(ImportExportTest, ImportChangesTheStripOnceForAllItsImages) {
   const std::string source = WritePackage("many.xgp", MakeStrip(40), {0, 39});
-  TXMLDataBase package("");
-  TImageList strip = MakeStrip(2);
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(2);
   int changes = 0;
-  strip.AddChangeListener([&](TImageList&) { ++changes; });
-  TImageList scratch;
+  strip.AddChangeListener([&](ImageList&) { ++changes; });
+  ImageList scratch;
   gp::ImportPackage(package, strip, scratch, source);
   EXPECT_EQ(strip.Count(), 42);
   EXPECT_EQ(changes, 1);
@@ -536,12 +537,12 @@ TEST_F(ImportExportTest, ImportThatWouldOutgrowAPackageIsRefused) {
   const std::string source = gp::test::WriteText(
       PathOf("more.xgp"),
       gp::test::StripPackageText(gp::test::CurrentLayoutStream(600, 1, 1), 1, 1));
-  TXMLDataBase package("");
+  XmlDataFile package("");
   AddRecord(package, "mine", 0);
-  TImageList strip(1, 1, kMaskedDeviceColour);
+  ImageList strip(1, 1, kMaskedDeviceColour);
   strip.ReadData(gp::test::CurrentLayoutStream(65000, 1, 1));
   const std::string before = package.Tree().GetText();
-  TImageList scratch;
+  ImageList scratch;
   try {
     gp::ImportPackage(package, strip, scratch, source);
     ADD_FAILURE() << "imported";

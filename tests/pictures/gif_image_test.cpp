@@ -27,7 +27,7 @@ std::string TwoFrameGif() {
 }
 
 std::string LoadError(const std::string& bytes) {
-  TGIFImage gif;
+  GifImage gif;
   try {
     gif.LoadFromBytes(bytes);
   } catch (const gp::EGifError& e) {
@@ -38,7 +38,7 @@ std::string LoadError(const std::string& bytes) {
 
 TEST(GifImage, FirstFrameWithItsTransparentColourAndTheStreamKeptAsRead) {
   const std::string bytes = TwoFrameGif();
-  TGIFImage gif;
+  GifImage gif;
   gif.LoadFromBytes(bytes);
   EXPECT_EQ(gif.FrameCount(), 2);
   EXPECT_EQ(gif.Width(), 3);
@@ -59,7 +59,7 @@ TEST(GifImage, FirstFrameWithItsTransparentColourAndTheStreamKeptAsRead) {
 }
 
 TEST(GifImage, WithoutTransparentColourEveryPixelIsOpaque) {
-  TGIFImage gif;
+  GifImage gif;
   gif.LoadFromBytes(MakeGif(4, 4, {kRed, kGreen}, {SolidFrame(4, 4, 1)}));
   EXPECT_FALSE(gif.TransparentColor().has_value());
   for (int y = 0; y < 4; ++y)
@@ -97,7 +97,7 @@ TEST(GifImage, AMissingTrailerIsTolerated) {
 }
 
 TEST(GifImage, AFailedLoadKeepsWhatWasThereAndAnEmptyImageHasNothingToWrite) {
-  TGIFImage gif;
+  GifImage gif;
   EXPECT_TRUE(gif.Empty());
   EXPECT_EQ(gif.Width(), 0);
   try {
@@ -136,7 +136,7 @@ TEST(GifImage, AHugeScreenIsRefusedWithoutBeingAllocated) {
 }
 
 TEST(GifImage, AStreamWithoutFramesIsEmpty) {
-  TGIFImage gif;
+  GifImage gif;
   gif.LoadFromBytes(MakeGif(10, 10, {kRed, kGreen}, {}));
   EXPECT_TRUE(gif.Empty());
   EXPECT_EQ(gif.Width(), 0);
@@ -148,7 +148,7 @@ TEST(GifImage, FileRoundTripWritesTheSameBytes) {
   const std::string out = std::string(GP_TEST_TMP) + "/round-out.gif";
   const std::string bytes = TwoFrameGif();
   std::ofstream(in, std::ios::binary) << bytes;
-  TGIFImage gif;
+  GifImage gif;
   gif.LoadFromFile(in);
   gif.SaveToFile(out);
   std::ifstream back(out, std::ios::binary);
@@ -160,7 +160,7 @@ TEST(GifImage, FileRoundTripWritesTheSameBytes) {
 TEST(GifImage, SavingOnAFullDiskKeepsTheExistingFile) {
   const std::string out = std::string(GP_TEST_TMP) + "/full-disk.gif";
   std::ofstream(out, std::ios::binary) << "the user's GIF";
-  TGIFImage gif;
+  GifImage gif;
   gif.LoadFromBytes(TwoFrameGif());
   gp::fs::SetWriteFailureAfter(10);
   try {
@@ -188,7 +188,7 @@ TEST(GifImage, TheSizeIsTheLogicalScreensNotTheFirstFramesOwn) {
     GifFrameSpec frame = SolidFrame(c.FrameWidth, c.FrameHeight, 1);
     frame.Left = c.Left;
     frame.Top = c.Top;
-    TGIFImage gif;
+    GifImage gif;
     gif.LoadFromBytes(MakeGif(c.ScreenWidth, c.ScreenHeight, {kRed, kBlue}, {frame}));
     EXPECT_EQ(gif.Width(), c.ScreenWidth);
     EXPECT_EQ(gif.Height(), c.ScreenHeight);

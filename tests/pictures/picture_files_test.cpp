@@ -25,8 +25,8 @@ struct Reader {
 const Reader kReaders[] = {
     {"picture", gp::kMaxPictureFileBytes,
      [](const std::string& path) { gp::PictureReaders::Standard().LoadFile(path); }},
-    {"gif", TGIFImage::kMaxGifFileBytes,
-     [](const std::string& path) { TGIFImage().LoadFromFile(path); }},
+    {"gif", GifImage::kMaxGifFileBytes,
+     [](const std::string& path) { GifImage().LoadFromFile(path); }},
 };
 
 std::string LoadError(const Reader& reader, const std::string& path) {

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "regex_tool/reg_expr_tool.h"
+#include "regex_tool/expression_tool_dialog.h"
 #include "tool_fixture.h"
 #include "window_fixture.h"
 
@@ -47,7 +47,7 @@ class MainWindowToolTest : public QObject {
       bool seen = false;
       QString openedWith, status;
       WhenShown(
-          [&](TfrmRegExprTool& tool) {
+          [&](ExpressionToolDialog& tool) {
             openedWith = tool.eExpression->text();
             tool.eTest->setPlainText(QStringLiteral("hello :)\nand :-)"));
             status = tool.lStatus->text();
@@ -75,7 +75,7 @@ class MainWindowToolTest : public QObject {
     QString sample, status;
     int selStart = -1;
     WhenShown(
-        [&](TfrmRegExprTool& tool) {
+        [&](ExpressionToolDialog& tool) {
           sample = tool.eTest->toPlainText();
           selStart = tool.SelStart();
           status = tool.lStatus->text();

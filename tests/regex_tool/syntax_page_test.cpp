@@ -92,7 +92,7 @@ class SyntaxPageTest : public QObject {
     QFETCH(QString, expression);
     QFETCH(QString, text);
     QFETCH(QString, found);
-    TRegExpr engine;
+    RegExpr engine;
     engine.SetExpression(Bytes(expression));
     const bool matched = engine.Exec(Bytes(text));
     QCOMPARE(matched, !found.isEmpty());
@@ -110,7 +110,7 @@ class SyntaxPageTest : public QObject {
   }
   void listedErrorsDoNotCompile() {
     QFETCH(QString, expression);
-    TRegExpr engine;
+    RegExpr engine;
     engine.SetExpression(Bytes(expression));
     bool failed = false;
     try {
@@ -131,7 +131,7 @@ class SyntaxPageTest : public QObject {
       (m.captured(2) == QLatin1String("on") ? on : off) += m.captured(1);
     }
     QCOMPARE(on.size() + off.size(), 6);
-    const TRegExpr engine;
+    const RegExpr engine;
     const bool state[] = {engine.ModifierI(), engine.ModifierR(), engine.ModifierS(),
                           engine.ModifierG(), engine.ModifierM(), engine.ModifierX()};
     const QString letters = QStringLiteral("irsgmx");

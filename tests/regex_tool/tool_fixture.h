@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "regex_tool/reg_expr_tool.h"
+#include "regex_tool/expression_tool_dialog.h"
 
 namespace gp::testing {
 
 // Runs action on the tool once its modal loop runs; *seen tells whether the tool was showing.
-inline void WhenShown(std::function<void(TfrmRegExprTool&)> action, bool* seen) {
+inline void WhenShown(std::function<void(ExpressionToolDialog&)> action, bool* seen) {
   QTimer::singleShot(0, [action, seen] {
-    auto* tool = qobject_cast<TfrmRegExprTool*>(QApplication::activeModalWidget());
+    auto* tool = qobject_cast<ExpressionToolDialog*>(QApplication::activeModalWidget());
     *seen = tool != nullptr;
     if (tool == nullptr) return;
     action(*tool);

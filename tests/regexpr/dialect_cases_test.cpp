@@ -72,7 +72,7 @@ TEST(DialectCases, TableIsComplete) { EXPECT_EQ(Cases().size(), 602u); }
 TEST_P(DialectCaseTest, SameVerdictAndEntries) {
   const DialectCase& c = Cases()[GetParam()];
   SCOPED_TRACE("fixture line " + std::to_string(c.line) + ": " + c.expression);
-  TRegExpr re;
+  RegExpr re;
   re.WordChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
   re.SetExpression(c.expression);
   std::string got;

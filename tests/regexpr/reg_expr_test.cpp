@@ -12,24 +12,24 @@
 
 namespace {
 
-const std::string kPlainWordChars(TRegExpr::kBaseWordChars);
+const std::string kPlainWordChars(RegExpr::kBaseWordChars);
 
 // Restores the global state the tests touch: the default word characters and the active page.
 class EngineTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedWordChars_ = TRegExpr::DefaultWordChars();
+    savedWordChars_ = RegExpr::DefaultWordChars();
     savedPage_ = gp::ActiveCodePage().Number();
-    TRegExpr::SetDefaultWordChars(kPlainWordChars);
+    RegExpr::SetDefaultWordChars(kPlainWordChars);
     gp::SetActiveCodePage(1252);
   }
   void TearDown() override {
-    TRegExpr::SetDefaultWordChars(savedWordChars_);
+    RegExpr::SetDefaultWordChars(savedWordChars_);
     gp::SetActiveCodePage(savedPage_);
   }
 
   // "M p0,l0 p1,l1 ..." as the dialect table writes results, "N" or "E".
-  static std::string Run(TRegExpr& re, const std::string& sample) {
+  static std::string Run(RegExpr& re, const std::string& sample) {
     try {
       if (!re.Exec(sample)) return "N";
     } catch (const ERegExpr&) {
@@ -41,7 +41,7 @@ class EngineTest : public testing::Test {
     return out;
   }
   static std::string Run(const std::string& expression, const std::string& sample) {
-    TRegExpr re;
+    RegExpr re;
     re.SetExpression(expression);
     return Run(re, sample);
   }
@@ -52,7 +52,7 @@ class EngineTest : public testing::Test {
 };
 
 TEST_F(EngineTest, OptionalGroupThatTookNoPartIsNotCounted) {
-  TRegExpr re;
+  RegExpr re;
   EXPECT_EQ(re.SubExprMatchCount(), -1);  // before any search
   re.SetExpression("a(b)(x)?");
   ASSERT_TRUE(re.Exec("zab"));
@@ -68,7 +68,7 @@ TEST_F(EngineTest, OptionalGroupThatTookNoPartIsNotCounted) {
 }
 
 TEST_F(EngineTest, EmptyMatchAtTheStart) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("z*");
   ASSERT_TRUE(re.Exec("abc"));
   EXPECT_EQ(re.SubExprMatchCount(), 0);
@@ -77,7 +77,7 @@ TEST_F(EngineTest, EmptyMatchAtTheStart) {
 }
 
 TEST_F(EngineTest, AlternativeThatTookNoPartReportsMinusOne) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a)|(b)");
   ASSERT_TRUE(re.Exec("b"));
   EXPECT_EQ(re.SubExprMatchCount(), 2);
@@ -88,7 +88,7 @@ TEST_F(EngineTest, AlternativeThatTookNoPartReportsMinusOne) {
 }
 
 TEST_F(EngineTest, FailedSearchClearsTheEntries) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a)");
   ASSERT_TRUE(re.Exec("a"));
   EXPECT_FALSE(re.Exec("b"));
@@ -100,7 +100,7 @@ TEST_F(EngineTest, FailedSearchClearsTheEntries) {
 // An expression that does not compile searches nothing: the count keeps its "no search yet"
 // value, while a later search that fails to compile still drops the earlier match.
 TEST_F(EngineTest, ACompileErrorIsNoSearch) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a");
   EXPECT_THROW(re.Exec("a"), ERegExpr);
   EXPECT_EQ(re.SubExprMatchCount(), -1);
@@ -124,7 +124,7 @@ class CompileErrorTest : public EngineTest, public testing::WithParamInterface<C
 
 TEST_P(CompileErrorTest, MessageEndsWithThePositionWhereCompilingStopped) {
   const CompileError& c = GetParam();
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression(c.expression);
   try {
     re.Compile();
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, FourteenGroupsCompileAndAFifteenthFails) {
   std::string fourteen;
   for (int k = 0; k < 14; ++k) fourteen += "(a)";
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression(fourteen);
   ASSERT_TRUE(re.Exec(std::string(14, 'a')));
   EXPECT_EQ(re.SubExprMatchCount(), 14);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a*", "", "N"}, Case{"$", "ab", "M 3,0"}));
 
 TEST_F(EngineTest, StartModifiersAndTheirLetters) {
-  TRegExpr re;
+  RegExpr re;
   EXPECT_EQ(re.ModifierStr(), "rsg-imx");
   re.SetModifierStr("i-g");
   EXPECT_TRUE(re.ModifierI());
@@ -254,7 +254,7 @@ TEST_F(EngineTest, StartModifiersAndTheirLetters) {
 }
 
 TEST_F(EngineTest, ExecNextFindsLaterMatchesAndStepsOverEmptyOnes) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("\\d+");
   std::vector<std::string> found;
   for (bool ok = re.Exec("a1b22c333"); ok; ok = re.ExecNext()) found.push_back(re.Match(0));
@@ -265,7 +265,7 @@ TEST_F(EngineTest, ExecNextFindsLaterMatchesAndStepsOverEmptyOnes) {
   for (bool ok = re.Exec("ab"); ok; ok = re.ExecNext()) positions.push_back(re.MatchPos(0));
   EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
 
-  TRegExpr fresh;
+  RegExpr fresh;
   EXPECT_FALSE(fresh.ExecNext());
 }
 
@@ -288,20 +288,20 @@ TEST_F(EngineTest, ExecPosSearchesTheSameTextFromAPosition) {
   };
   for (const PosCase& c : cases) {
     SCOPED_TRACE(std::string(c.expression) + " in " + c.text + " from " + std::to_string(c.pos));
-    TRegExpr re;
+    RegExpr re;
     re.SetExpression(c.expression);
     re.Exec(c.text);
     EXPECT_EQ(re.ExecPos(c.pos), c.found > 0);
     EXPECT_EQ(re.MatchPos(0), c.found > 0 ? c.found : -1);
   }
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression(":\\)");
   ASSERT_TRUE(re.Exec("a:) b:)"));
   ASSERT_TRUE(re.ExecPos(4));
   EXPECT_EQ(re.MatchPos(0), 6);
   ASSERT_TRUE(re.ExecPos(1));
   EXPECT_EQ(re.MatchPos(0), 2);
-  TRegExpr fresh;  // no text yet: an empty one
+  RegExpr fresh;  // no text yet: an empty one
   fresh.SetExpression("a");
   EXPECT_FALSE(fresh.ExecPos(1));
 }
@@ -328,7 +328,7 @@ TEST_F(EngineTest, RepeatedSearchPassesOverTheTextAFewTimesAtMost) {
       SCOPED_TRACE(std::string(c.expression) + " x" + std::to_string(repeats));
       std::string text;
       for (int k = 0; k < repeats; ++k) text += c.piece;
-      TRegExpr re;
+      RegExpr re;
       re.SetExpression(c.expression);
       int matches = 0;
       for (bool ok = re.Exec(text); ok; ok = re.ExecNext()) ++matches;
@@ -340,13 +340,13 @@ TEST_F(EngineTest, RepeatedSearchPassesOverTheTextAFewTimesAtMost) {
 
 // What one search learned about where first bytes lie holds for its text and its expression only.
 TEST_F(EngineTest, ANewTextOrExpressionIsSearchedAfresh) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression(":\\)|;\\)");
   ASSERT_TRUE(re.Exec(":) :) :)"));  // no ";" anywhere in this text
   ASSERT_TRUE(re.ExecNext());
   ASSERT_TRUE(re.Exec("x;)"));
   EXPECT_EQ(re.MatchPos(0), 2);
-  TRegExpr fresh;  // counted afresh for the new text
+  RegExpr fresh;  // counted afresh for the new text
   fresh.SetExpression(re.Expression());
   ASSERT_TRUE(fresh.Exec("x;)"));
   EXPECT_EQ(re.ScannedBytes(), fresh.ScannedBytes());
@@ -378,19 +378,19 @@ TEST_F(EngineTest, CyrillicRangesWithTheRModifier) {
       {"(?-r)[" + upper + "]", 0xA8, false}, {"[\xE0-\xFE]", 0xB8, false},
   };
   for (const RangeCase& c : cases) {
-    TRegExpr re;
+    RegExpr re;
     re.SetExpression(c.expression);
     EXPECT_EQ(re.Exec(std::string(1, static_cast<char>(c.byte))), c.matches)
         << c.expression << " over byte " << int(c.byte);
   }
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(?-r)[" + both + "]");
   EXPECT_THROW(re.Compile(), ERegExpr);  // reversed without r
 }
 
 TEST_F(EngineTest, CaseFoldingFollowsTheActiveCodePage) {
   gp::SetActiveCodePage(1251);
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(?i)\xE6+");  // zhe
   ASSERT_TRUE(re.Exec("a\xC6\xE6"));
   EXPECT_EQ(re.MatchPos(0), 2);
@@ -408,10 +408,10 @@ TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
   };
   for (const PageCase& c : {PageCase{1251, "\xE6"}, PageCase{1252, "\xE9"}}) {
     SCOPED_TRACE("code page " + std::to_string(c.page));
-    TRegExpr::SetDefaultWordChars(kPlainWordChars);
-    TRegExpr before;  // made before the extension: keeps its own copy
+    RegExpr::SetDefaultWordChars(kPlainWordChars);
+    RegExpr before;  // made before the extension: keeps its own copy
     ExtendWordChars(*gp::CodePage::Find(c.page));
-    TRegExpr after;
+    RegExpr after;
     EXPECT_NE(after.WordChars.find(c.letter), std::string::npos);
     EXPECT_EQ(before.WordChars.find(c.letter), std::string::npos);
 
@@ -428,11 +428,11 @@ TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
     EXPECT_FALSE(before.Exec(c.letter));
   }
   // Letters are appended once, after the plain set, in ascending order.
-  TRegExpr::SetDefaultWordChars(kPlainWordChars);
+  RegExpr::SetDefaultWordChars(kPlainWordChars);
   ExtendWordChars(*gp::CodePage::Find(1252));
-  std::string once = TRegExpr::DefaultWordChars();
+  std::string once = RegExpr::DefaultWordChars();
   ExtendWordChars(*gp::CodePage::Find(1252));
-  EXPECT_EQ(TRegExpr::DefaultWordChars(), once);
+  EXPECT_EQ(RegExpr::DefaultWordChars(), once);
   EXPECT_EQ(once.substr(0, kPlainWordChars.size()), kPlainWordChars);
   std::string added = once.substr(kPlainWordChars.size());
   EXPECT_TRUE(std::is_sorted(added.begin(), added.end(),
@@ -440,24 +440,24 @@ TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
 }
 
 TEST_F(EngineTest, ChangedWordCharactersApplyToTheNextSearch) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("\\w+");
   ASSERT_TRUE(re.Exec("a-b"));
   EXPECT_EQ(re.MatchLen(0), 1);
   re.WordChars += "-";
   ASSERT_TRUE(re.Exec("a-b"));
   EXPECT_EQ(re.MatchLen(0), 3);
-  EXPECT_EQ(TRegExpr::DefaultWordChars(), kPlainWordChars);
+  EXPECT_EQ(RegExpr::DefaultWordChars(), kPlainWordChars);
 }
 
 // (a+)+b over 40 letters would need some 2^40 steps; the budget stops it where it runs out, and
 // the steps the search took show that it did no more work than the budget allows.
 TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a+)+b");
   const std::string sample(40, 'a');
   // A tenth of the default keeps the test quick in sanitizer builds.
-  const uint64_t budget = TRegExpr::kDefaultStepBudget / 10;
+  const uint64_t budget = RegExpr::kDefaultStepBudget / 10;
   re.SetStepBudget(budget);
   try {
     re.Exec(sample);
@@ -474,7 +474,7 @@ TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
   EXPECT_THROW(re.Exec(sample + sample), ERegExpr);
   EXPECT_EQ(re.StepsTaken(), 1001u);
   // The same expression where it can succeed quickly.
-  re.SetStepBudget(TRegExpr::kDefaultStepBudget);
+  re.SetStepBudget(RegExpr::kDefaultStepBudget);
   EXPECT_TRUE(re.Exec("aaab"));
   EXPECT_LT(re.StepsTaken(), 100u);
 }
@@ -483,7 +483,7 @@ TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
 // cubic search: (a*)\1b over 2000 letters takes about 7.5 million steps but 300 million
 // character comparisons.
 TEST_F(EngineTest, BackreferenceComparisonsCountAgainstTheBudget) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a*)\\1b");
   re.SetStepBudget(20'000'000);
   EXPECT_THROW(re.Exec(std::string(2000, 'a')), ERegExprBudget);
@@ -494,7 +494,7 @@ TEST_F(EngineTest, BackreferenceComparisonsCountAgainstTheBudget) {
 
 TEST_F(EngineTest, LongTextsNeedNoDeepRecursion) {
   const std::string sample = std::string(300000, 'a') + "c";
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("(a|b)*c");
   ASSERT_TRUE(re.Exec(sample));
   EXPECT_EQ(re.MatchLen(0), static_cast<int>(sample.size()));
@@ -506,10 +506,10 @@ TEST_F(EngineTest, LongTextsNeedNoDeepRecursion) {
 }
 
 TEST_F(EngineTest, CopiesSearchOnTheirOwn) {
-  TRegExpr re;
+  RegExpr re;
   re.SetExpression("b(c)");
   ASSERT_TRUE(re.Exec("abc"));
-  TRegExpr copy = re;
+  RegExpr copy = re;
   EXPECT_EQ(copy.Match(1), "c");
   copy.SetExpression("a");
   ASSERT_TRUE(copy.Exec("xa"));

@@ -24,7 +24,7 @@ std::string DecodeByGroups(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i + 4 <= text.size(); i += 4) {
     std::string group;
-    EXPECT_EQ(TBase64().Decode(text.substr(i, 4), group), TBase64::kOk);
+    EXPECT_EQ(Base64().Decode(text.substr(i, 4), group), Base64::kOk);
     bytes += group;
   }
   return bytes;
@@ -44,11 +44,11 @@ std::string RandomBytes(std::size_t n, std::mt19937& random) {
 
 // What the blocks decode of text, and how many characters they took; the byte after the output
 // must be left as it was.
-struct TBlocksResult {
+struct BlocksResult {
   std::size_t taken;
   std::string bytes;
 };
-TBlocksResult DecodeBlocks(std::string_view text) {
+BlocksResult DecodeBlocks(std::string_view text) {
   std::string out(text.size() / 4 * 3 + 1, '\x5A');
   auto* start = reinterpret_cast<unsigned char*>(out.data());
   unsigned char* at = start;
@@ -70,7 +70,7 @@ TEST(Base64Blocks, TakeABlockOnlyWhenEveryCharacterIsInTheAlphabet) {
     for (int value = 0; value < 256; ++value) {
       std::string text = base;
       text[static_cast<std::size_t>(lane)] = static_cast<char>(value);
-      const TBlocksResult result = DecodeBlocks(text);
+      const BlocksResult result = DecodeBlocks(text);
       const bool clean = InAlphabet(static_cast<unsigned char>(value));
       ASSERT_EQ(result.taken, clean && kBlocks ? 16u : 0u) << "lane " << lane << " value " << value;
       if (result.taken)
@@ -86,7 +86,7 @@ TEST(Base64Blocks, StopAtTheFirstBlockThatIsNotClean) {
   std::mt19937 random(12);
   for (std::size_t n = 0; n <= 64; ++n) {
     const std::string text = RandomCleanText(n, random);
-    const TBlocksResult result = DecodeBlocks(text);
+    const BlocksResult result = DecodeBlocks(text);
     const std::size_t taken = kBlocks ? n / 16 * 16 : 0;
     ASSERT_EQ(result.taken, taken) << "length " << n;
     EXPECT_EQ(result.bytes, DecodeByGroups(text.substr(0, taken))) << "length " << n;
@@ -96,7 +96,7 @@ TEST(Base64Blocks, StopAtTheFirstBlockThatIsNotClean) {
     for (const char stray : {'\n', '=', '-', '\x80'}) {
       std::string damaged = text;
       damaged[at] = stray;
-      const TBlocksResult result = DecodeBlocks(damaged);
+      const BlocksResult result = DecodeBlocks(damaged);
       const std::size_t taken = kBlocks ? at / 16 * 16 : 0;
       ASSERT_EQ(result.taken, taken) << "at " << at;
       EXPECT_EQ(result.bytes, DecodeByGroups(text.substr(0, taken))) << "at " << at;
@@ -106,7 +106,7 @@ TEST(Base64Blocks, StopAtTheFirstBlockThatIsNotClean) {
 // The whole decoder, where texts long enough for blocks meet the rules of the group decoder.
 TEST(Base64Blocks, LeaveTheRulesOfTheDecoderAsTheyAre) {
   std::mt19937 random(13);
-  TBase64 lenient, strict;
+  Base64 lenient, strict;
   strict.IgnoreInvalid = false;
   // Every text length from 0 to 64 characters: encoded bytes come back (every other text ends in
   // padding), other lengths are refused.
@@ -116,15 +116,15 @@ TEST(Base64Blocks, LeaveTheRulesOfTheDecoderAsTheyAre) {
       const std::string original = RandomBytes(n / 4 * 3 - (n % 8 == 0 && n ? 1 : 0), random);
       lenient.Encode(original, text);
       ASSERT_EQ(text.size(), n);
-      EXPECT_EQ(lenient.Decode(text, bytes), TBase64::kOk) << n;
+      EXPECT_EQ(lenient.Decode(text, bytes), Base64::kOk) << n;
       EXPECT_EQ(bytes, original) << n;
-      EXPECT_EQ(strict.Decode(text, bytes), TBase64::kOk) << n;
+      EXPECT_EQ(strict.Decode(text, bytes), Base64::kOk) << n;
       EXPECT_EQ(bytes, original) << n;
     } else {
       text = RandomCleanText(n, random);
-      EXPECT_EQ(lenient.Decode(text, bytes), TBase64::kBadLength) << n;
+      EXPECT_EQ(lenient.Decode(text, bytes), Base64::kBadLength) << n;
       EXPECT_EQ(bytes, "") << n;
-      EXPECT_EQ(strict.Decode(text, bytes), TBase64::kBadLength) << n;
+      EXPECT_EQ(strict.Decode(text, bytes), Base64::kBadLength) << n;
     }
   }
 
@@ -141,27 +141,27 @@ TEST(Base64Blocks, LeaveTheRulesOfTheDecoderAsTheyAre) {
     const std::string beforeFault = original.substr(0, group + (place > 1 ? place - 1 : 0));
     std::string broken = text;
     broken.insert(at, "\r\n\r\n");
-    EXPECT_EQ(lenient.Decode(broken, bytes), TBase64::kOk) << what;
+    EXPECT_EQ(lenient.Decode(broken, bytes), Base64::kOk) << what;
     EXPECT_EQ(bytes, original) << what;
-    EXPECT_EQ(strict.Decode(broken, bytes), TBase64::kInvalidCharacter) << what;
+    EXPECT_EQ(strict.Decode(broken, bytes), Base64::kInvalidCharacter) << what;
     EXPECT_EQ(bytes, beforeFault) << what;
     // A stray byte in place of a character: one character short when skipped.
     std::string stray = text;
     stray[at] = '\x80';
-    EXPECT_EQ(lenient.Decode(stray, bytes), TBase64::kBadLength) << what;
+    EXPECT_EQ(lenient.Decode(stray, bytes), Base64::kBadLength) << what;
     EXPECT_EQ(bytes, "") << what;
-    EXPECT_EQ(strict.Decode(stray, bytes), TBase64::kInvalidCharacter) << what;
+    EXPECT_EQ(strict.Decode(stray, bytes), Base64::kInvalidCharacter) << what;
     EXPECT_EQ(bytes, beforeFault) << what;
     // Padding in place of a character.
     std::string padded = text;
     padded[at] = '=';
-    int code = TBase64::kInvalidCharacter;
+    int code = Base64::kInvalidCharacter;
     std::size_t kept = group;
     if (place == 2) {
-      code = at == 46 ? TBase64::kBadPadding : TBase64::kMisplacedPadding;
+      code = at == 46 ? Base64::kBadPadding : Base64::kMisplacedPadding;
       kept = group + 1;
     } else if (place == 3) {
-      code = at == 47 ? TBase64::kOk : TBase64::kMisplacedPadding;
+      code = at == 47 ? Base64::kOk : Base64::kMisplacedPadding;
       kept = group + 2;
     }
     EXPECT_EQ(lenient.Decode(padded, bytes), code) << what;
@@ -180,7 +180,7 @@ TEST(Base64Blocks, RandomTextsDecodeAsTheirGroups) {
       text += c;
     }
     std::string bytes;
-    EXPECT_EQ(TBase64().Decode(text, bytes), TBase64::kOk) << round;
+    EXPECT_EQ(Base64().Decode(text, bytes), Base64::kOk) << round;
     EXPECT_EQ(bytes, DecodeByGroups(clean)) << round;
   }
 }

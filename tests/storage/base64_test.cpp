@@ -16,11 +16,11 @@ struct EncodeCase {
 class Base64Encode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Base64Encode, EncodesAndDecodesBack) {
-  TBase64 codec;
+  Base64 codec;
   std::string text, bytes;
-  EXPECT_EQ(codec.Encode(GetParam().bytes, text), TBase64::kOk);
+  EXPECT_EQ(codec.Encode(GetParam().bytes, text), Base64::kOk);
   EXPECT_EQ(text, GetParam().text);
-  EXPECT_EQ(codec.Decode(text, bytes), TBase64::kOk);
+  EXPECT_EQ(codec.Decode(text, bytes), Base64::kOk);
   EXPECT_EQ(bytes, GetParam().bytes);
 }
 
@@ -37,13 +37,13 @@ TEST(Base64, EveryByteValueSurvivesAndNoLineBreaksAreWritten) {
   std::string bytes(3000, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
   for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i);
-  TBase64 codec;
+  Base64 codec;
   for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 100u, 3000u}) {
     std::string text, back;
     codec.Encode(std::string_view(bytes).substr(0, length), text);
     EXPECT_EQ(text.size(), (length + 2) / 3 * 4);
     EXPECT_EQ(text.find_first_of("\r\n "), std::string::npos);
-    EXPECT_EQ(codec.Decode(text, back), TBase64::kOk);
+    EXPECT_EQ(codec.Decode(text, back), Base64::kOk);
     EXPECT_EQ(back, bytes.substr(0, length));
   }
 }
@@ -59,7 +59,7 @@ struct DecodeCase {
 class Base64Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Base64Decode, GivesCodeAndBytesUpToTheFault) {
-  TBase64 codec;
+  Base64 codec;
   codec.IgnoreInvalid = GetParam().ignoreInvalid;
   std::string bytes = "left over";
   EXPECT_EQ(codec.Decode(GetParam().text, bytes), GetParam().code);
@@ -99,35 +99,35 @@ TEST(Base64, DecodesIntoABufferWithinItsRoom) {
   std::string longBytes(200, '\0');
   for (char& c : longBytes) c = static_cast<char>(random());
   std::string longText;
-  TBase64().Encode(longBytes, longText);
+  Base64().Encode(longBytes, longText);
   const struct {
     std::string text;
     int code;
     std::string bytes;
   } cases[] = {
-      {"", TBase64::kOk, ""},
-      {"TWFuTWE=", TBase64::kOk, "ManMa"},
-      {"\r\nTW\r\nFu\r\nTWE=\r\n  ", TBase64::kOk, "ManMa"},
-      {"TW=u", TBase64::kBadPadding, "M"},
-      {"TWF", TBase64::kBadLength, ""},
-      {longText, TBase64::kOk, longBytes},
-      {longText.substr(0, 100) + "\n" + longText.substr(100), TBase64::kOk, longBytes},
+      {"", Base64::kOk, ""},
+      {"TWFuTWE=", Base64::kOk, "ManMa"},
+      {"\r\nTW\r\nFu\r\nTWE=\r\n  ", Base64::kOk, "ManMa"},
+      {"TW=u", Base64::kBadPadding, "M"},
+      {"TWF", Base64::kBadLength, ""},
+      {longText, Base64::kOk, longBytes},
+      {longText.substr(0, 100) + "\n" + longText.substr(100), Base64::kOk, longBytes},
   };
   for (const auto& c : cases) {
-    const std::size_t room = TBase64::MaxDecodedSize(c.text.size());
+    const std::size_t room = Base64::MaxDecodedSize(c.text.size());
     std::string buffer(room + 8, '\x5A');
     std::size_t size = 12345;
-    EXPECT_EQ(TBase64().Decode(c.text, buffer.data(), size), c.code) << c.text;
+    EXPECT_EQ(Base64().Decode(c.text, buffer.data(), size), c.code) << c.text;
     EXPECT_EQ(buffer.substr(0, size), c.bytes) << c.text;
     EXPECT_EQ(buffer.substr(room), std::string(8, '\x5A')) << c.text;
   }
 }
 
 TEST(Base64, StripInvalidKeepsAlphabetAndPadding) {
-  EXPECT_EQ(TBase64::StripInvalid("a+/=\r\n -_.\x80\xFFZ9"), "a+/=Z9");
-  EXPECT_EQ(TBase64::StripInvalid(""), "");
+  EXPECT_EQ(Base64::StripInvalid("a+/=\r\n -_.\x80\xFFZ9"), "a+/=Z9");
+  EXPECT_EQ(Base64::StripInvalid(""), "");
 }
 
-TEST(Base64, CreatedIgnoringInvalid) { EXPECT_TRUE(TBase64().IgnoreInvalid); }
+TEST(Base64, CreatedIgnoringInvalid) { EXPECT_TRUE(Base64().IgnoreInvalid); }
 
 }  // namespace

@@ -104,15 +104,14 @@ TEST(ChunkedSink, WhatTheDrainThrowsLeavesThroughTheAppendThatFilledTheBuffer) {
 // The tree's text through a sink of a few bytes, so that every kind of piece the writer appends
 // (indents, names, escaped values, CDATA, numbers) meets a buffer's edge somewhere.
 TEST(ChunkedSink, TheTreeWrittenThroughItIsItsTextToTheByte) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<dataroot />\r\n<lists />\r\n<settings />");
-  TvelXMLNode* dataRoot = tree.FindChild("dataroot");
+  XmlNode* dataRoot = tree.FindChild("dataroot");
   for (int i = 0; i < 40; ++i) {
-    TvelXMLNode* record = dataRoot->AddChild("record", "Smiley \"" + std::to_string(i) + "\"");
+    XmlNode* record = dataRoot->AddChild("record", "Smiley \"" + std::to_string(i) + "\"");
     record->AddAttribute("ImageIndex", i - 1);
     record->AddChild("Expression", "<:-" + std::string(static_cast<std::size_t>(i), ')') + ">");
-    TvelXMLNode* image =
-        record->AddChild("Image", std::string(static_cast<std::size_t>(i * 7), 'Q'));
+    XmlNode* image = record->AddChild("Image", std::string(static_cast<std::size_t>(i * 7), 'Q'));
     image->SetCData(true);
     record->AddChild("Proto");
   }

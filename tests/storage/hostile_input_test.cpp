@@ -34,9 +34,9 @@ void RunOnSmallStack(const std::function<void()>& body) {
   pthread_attr_destroy(&attr);
 }
 
-std::size_t Depth(const TvelXMLNode& node) {
+std::size_t Depth(const XmlNode& node) {
   std::size_t depth = 0;
-  for (const TvelXMLNode* n = &node; n->ChildCount() > 0; n = n->Child(0)) ++depth;
+  for (const XmlNode* n = &node; n->ChildCount() > 0; n = n->Child(0)) ++depth;
   return depth;
 }
 
@@ -46,14 +46,14 @@ TEST(HostileInput, DeepTreesBuiltInCodeCloneWriteAndReleaseWithoutRecursion) {
   std::size_t builtDepth = 0, cloneDepth = 0, textSize = 0;
   bool shallowTextRight = false;
   RunOnSmallStack([&] {
-    auto tree = std::make_unique<TvelXMLTree>();
-    TvelXMLNode* node = tree.get();
+    auto tree = std::make_unique<XmlTree>();
+    XmlNode* node = tree.get();
     for (std::size_t i = 0; i < kDepth; ++i) node = node->AddChild("a");
     builtDepth = Depth(*tree);
     cloneDepth = Depth(*CloneNode(*tree->Child(0))) + 1;
     // Writing indents two blanks per level, so the text of a deep tree grows with the square of
     // its depth: write a part of it.
-    const TvelXMLNode* part = tree->Child(0);
+    const XmlNode* part = tree->Child(0);
     for (std::size_t i = 0; i < kDepth - 3000; ++i) part = part->Child(0);
     const std::string written = part->NodeText(0);
     textSize = written.size();
@@ -89,7 +89,7 @@ class HostileNesting : public ::testing::TestWithParam<NestingCase> {};
 
 TEST_P(HostileNesting, ReadsUpTo256LevelsAndRefusesDeeperWithAMessage) {
   const NestingCase& c = GetParam();
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<old />");
   if (c.depth > 0) {
     tree.SetText(c.text);
@@ -124,7 +124,7 @@ void ReadAnything(std::string_view original) {
   const std::unique_ptr<char[]> buffer(new char[original.size() + (original.empty() ? 1 : 0)]);
   std::memcpy(buffer.get(), original.data(), original.size());
   const std::string_view text(buffer.get(), original.size());
-  TvelXMLTree tree;
+  XmlTree tree;
   try {
     tree.SetText(text);
   } catch (const gp::ListIndexError&) {
@@ -132,7 +132,7 @@ void ReadAnything(std::string_view original) {
     return;
   }
   // What was read can be written, and what was written can be read again.
-  TvelXMLTree again;
+  XmlTree again;
   const std::string written = tree.GetText();
   if (!written.empty()) again.SetText(written);
 }
@@ -142,9 +142,9 @@ void ExpectSameAsLiteral(std::string_view original) {
   const std::unique_ptr<char[]> buffer(new char[original.size() + (original.empty() ? 1 : 0)]);
   std::memcpy(buffer.get(), original.data(), original.size());
   const std::string_view text(buffer.get(), original.size());
-  TvelXMLTree literal;
+  XmlTree literal;
   const bool literalRead = gp::test::LiteralReader::Read(text, literal);
-  TvelXMLTree tree;
+  XmlTree tree;
   bool read = true;
   try {
     tree.SetText(text);
@@ -267,7 +267,7 @@ TEST(HostileInput, OneHugeTagAndOneHugeValue) {
   std::string tag = "<a";
   while (tag.size() < (1u << 20)) tag += " k=\"v\"";
   tag += " />";
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText(tag);
   EXPECT_EQ(tree.Child(0)->Attributes().size(), ((1u << 20) - 2 + 5) / 6);
 
@@ -283,15 +283,15 @@ TEST(HostileInput, Base64DecodeOfAnythingMatchesDecodingItsStrippedText) {
   static const char kChars[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/====\r\n \t-_.\x80\xFF";
   std::mt19937 random(99);
-  TBase64 lenient;
-  TBase64 strict;
+  Base64 lenient;
+  Base64 strict;
   strict.IgnoreInvalid = false;
   for (int round = 0; round < 5000; ++round) {
     std::string text(random() % 64, '\0');
     for (char& c : text) c = kChars[random() % (sizeof kChars - 1)];
     std::string lenientBytes, strictBytes;
     const int lenientCode = lenient.Decode(text, lenientBytes);
-    const std::string stripped = TBase64::StripInvalid(text);
+    const std::string stripped = Base64::StripInvalid(text);
     const int strictCode = strict.Decode(stripped, strictBytes);
     ASSERT_EQ(lenientCode, strictCode) << text;
     ASSERT_EQ(lenientBytes, strictBytes) << text;
@@ -305,7 +305,7 @@ TEST(HostileInput, Base64OfCutOffAndDamagedTexts) {
   std::mt19937 random(5);
   std::string bytes(1000, '\0');
   for (char& c : bytes) c = static_cast<char>(random());
-  TBase64 codec;
+  Base64 codec;
   std::string text;
   codec.Encode(bytes, text);
   for (std::size_t n = 0; n <= text.size(); n += 1) {
@@ -314,10 +314,10 @@ TEST(HostileInput, Base64OfCutOffAndDamagedTexts) {
     std::memcpy(exact.get(), text.data(), n);
     const int code = codec.Decode(std::string_view(exact.get(), n), back);
     if (n % 4 == 0) {
-      EXPECT_EQ(code, TBase64::kOk);
+      EXPECT_EQ(code, Base64::kOk);
       EXPECT_EQ(back, bytes.substr(0, n / 4 * 3));
     } else {
-      EXPECT_EQ(code, TBase64::kBadLength);
+      EXPECT_EQ(code, Base64::kBadLength);
       EXPECT_TRUE(back.empty());
     }
   }
@@ -325,7 +325,7 @@ TEST(HostileInput, Base64OfCutOffAndDamagedTexts) {
   std::string damaged = text;
   damaged[402] = '=';
   std::string back;
-  EXPECT_EQ(codec.Decode(damaged, back), TBase64::kMisplacedPadding);
+  EXPECT_EQ(codec.Decode(damaged, back), Base64::kMisplacedPadding);
   EXPECT_EQ(back, bytes.substr(0, 301));
 }
 
@@ -334,7 +334,7 @@ TEST(HostileInput, Base64OfHugeNoise) {
   std::mt19937 random(3);
   for (char& c : noise) c = static_cast<char>(random());
   std::string bytes;
-  const int code = TBase64().Decode(noise, bytes);
+  const int code = Base64().Decode(noise, bytes);
   EXPECT_GE(code, 0);
   EXPECT_LE(code, 5);
 }

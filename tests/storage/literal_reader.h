@@ -14,14 +14,14 @@ namespace gp::test {
 class LiteralReader {
  public:
   // False when the text holds no token.
-  static bool Read(std::string_view text, TvelXMLNode& root) {
+  static bool Read(std::string_view text, XmlNode& root) {
     const std::string joined = JoinLines(text);
     std::vector<Token> tokens = Tokens(joined);
     root.DeleteChildren();
     root.DeleteAttributes();
     root.SetName("root");
     if (tokens.empty()) return false;
-    TvelXMLNode* current = &root;
+    XmlNode* current = &root;
     for (const Token& token : tokens) {
       switch (token.kind) {
         case Kind::Opening:
@@ -142,9 +142,9 @@ class LiteralReader {
     }
   }
 
-  static TvelXMLNode* NewElement(TvelXMLNode& parent, const std::string& t) {
+  static XmlNode* NewElement(XmlNode& parent, const std::string& t) {
     const std::size_t blank = t.find(' ');
-    TvelXMLNode* node = parent.AddChild(t.substr(0, blank));
+    XmlNode* node = parent.AddChild(t.substr(0, blank));
     if (blank == std::string::npos) return node;
     std::size_t pos = blank;
     while (pos < t.size()) {

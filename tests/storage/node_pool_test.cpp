@@ -52,13 +52,13 @@ INSTANTIATE_TEST_SUITE_P(Rounds, NodePoolThreads,
                          ::testing::Values(PoolCase{"read and released on a thread that then ends",
                                                     [] {
                                                       std::thread([] {
-                                                        TvelXMLTree tree;
+                                                        XmlTree tree;
                                                         tree.SetText(Text());
                                                       }).join();
                                                     }},
                                            PoolCase{"read on a thread, released on the main one",
                                                     [] {
-                                                      auto tree = std::make_unique<TvelXMLTree>();
+                                                      auto tree = std::make_unique<XmlTree>();
                                                       std::thread([&] {
                                                         tree->SetText(Text());
                                                       }).join();
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Rounds, NodePoolThreads,
                                                     }},
                                            PoolCase{"read on the main thread, released on another",
                                                     [] {
-                                                      auto tree = std::make_unique<TvelXMLTree>();
+                                                      auto tree = std::make_unique<XmlTree>();
                                                       tree->SetText(Text());
                                                       std::thread([&] { tree.reset(); }).join();
                                                     }}),
@@ -79,7 +79,7 @@ TEST(NodePool, TreesBuiltAtTheSameTimeOnSeveralThreadsStayIntact) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &texts] {
       for (int round = 0; round < 20; ++round) {
-        TvelXMLTree tree;
+        XmlTree tree;
         tree.SetText(Records(200 + t));
         // A copy goes to yet another thread to be released there, while the other workers
         // keep reading and releasing their own trees.

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "empty_scratch_dir.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 #include "test_files.h"
 #include "tree_dump.h"
@@ -93,12 +93,12 @@ TEST_P(OddTagsInAPackage, ReadBackAsTheSameTreeAfterASave) {
   std::string read;
   std::size_t records = 0;
   {
-    TXMLDataBase package(file);
+    XmlDataFile package(file);
     read = ExactDump(package.Tree());
     records = package.DataRoot()->ChildCount();
     package.Save({}, true);
   }
-  const TXMLDataBase again(file);
+  const XmlDataFile again(file);
   EXPECT_EQ(ExactDump(again.Tree()), read) << gp::test::ReadBytes(file);
   EXPECT_EQ(again.DataRoot()->ChildCount(), records);
 }
@@ -125,10 +125,10 @@ class OddNameSpelling : public ::testing::TestWithParam<SpellingCase> {};
 
 TEST_P(OddNameSpelling, IsWrittenSoThatItReadsBackAsItself) {
   const SpellingCase& c = GetParam();
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.AddChild(c.name, c.withValue ? "v" : "");
   EXPECT_EQ(tree.GetText(), c.text);
-  TvelXMLTree read;
+  XmlTree read;
   read.SetText(tree.GetText());
   ASSERT_EQ(read.ChildCount(), 1u);
   EXPECT_EQ(read.Child(0)->Name(), c.name);
@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(OddValueSpelling, CDataHoldingItsOwnEndIsSplitByALineBreakThatReadingDrops) {
-  TvelXMLTree tree;
-  TvelXMLNode* node = tree.AddChild("v", "a]]>b]]]>");
+  XmlTree tree;
+  XmlNode* node = tree.AddChild("v", "a]]>b]]]>");
   node->SetCData(true);
   EXPECT_EQ(tree.GetText(), Lines({"<v>", "  <![CDATA[a]]", ">b]]]", ">]]>", "</v>"}));
-  TvelXMLTree read;
+  XmlTree read;
   read.SetText(tree.GetText());
   EXPECT_EQ(read.Child(0)->Value(), "a]]>b]]]>");
   EXPECT_TRUE(read.Child(0)->CData());

@@ -9,7 +9,7 @@
 #include "empty_scratch_dir.h"
 #include "storage/package_file.h"
 #include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST_P(PackageDamageCases, AreReportedWithTheirDetails) {
   const DamageCase& c = GetParam();
   const std::string file = (gp::testing::EmptyScratchDir() / "p.xgp").string();
   gp::test::WriteBytes(file, c.text);
-  const TXMLDataBase dataBase(file);
+  const XmlDataFile dataBase(file);
   const gp::PackageDamage damage = gp::FindPackageDamage(dataBase);
   EXPECT_EQ(damage.details, c.details);
   EXPECT_EQ(damage.Any(), !c.details.empty());

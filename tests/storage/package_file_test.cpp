@@ -26,10 +26,10 @@ using gp::testing::EmptyScratchDir;
 
 // The stored images value of a strip of `count` 16 x 16 images.
 std::string StripText(int count) {
-  TImageList strip(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
-  for (int i = 0; i < count; ++i) strip.AddWithAlpha(gp::TPixelImage(16, 16, 0xFF000000u + i));
+  ImageList strip(16, 16, ImageList::ilcColor32 | ImageList::ilcMask);
+  for (int i = 0; i < count; ++i) strip.AddWithAlpha(gp::PixelImage(16, 16, 0xFF000000u + i));
   std::string encoded;
-  TBase64().Encode(strip.WriteData(), encoded);
+  Base64().Encode(strip.WriteData(), encoded);
   return encoded;
 }
 
@@ -148,10 +148,10 @@ TEST(PackageFile, WithoutMustExistAMissingNameBecomesANewPackage) {
   const fs::path file = EmptyScratchDir() / "new.xgp";
   gp::PackageReadOptions options;
   options.mustExist = false;
-  options.stripFlags = TImageList::ilcColor32 | TImageList::ilcMask;
+  options.stripFlags = ImageList::ilcColor32 | ImageList::ilcMask;
   const gp::PackageContent package = gp::ReadPackageFile(file.string(), options);
   EXPECT_TRUE(package.records.empty());
-  EXPECT_EQ(package.strip.Flags(), TImageList::ilcColor32 | TImageList::ilcMask);
+  EXPECT_EQ(package.strip.Flags(), ImageList::ilcColor32 | ImageList::ilcMask);
   EXPECT_EQ(package.strip.Width(), gp::kDefaultImageSize);
   EXPECT_TRUE(fs::is_regular_file(file));
   EXPECT_FALSE(gp::ReadPackageFile("", options).damage.Any());

@@ -21,9 +21,9 @@ using gp::testing::EmptyScratchDir;
 
 const fs::path kExample = fs::path(GP_SOURCE_DIR) / "examples" / "small-set.xgp";
 
-TvelXMLNode* AddRecord(TXMLDataBase& db, const std::string& name, const std::string& expression,
-                       const std::string& paste, const std::string& proto) {
-  TvelXMLNode* record = db.DataRoot()->AddChild(std::string(gp::kRecordElement), name);
+XmlNode* AddRecord(XmlDataFile& db, const std::string& name, const std::string& expression,
+                   const std::string& paste, const std::string& proto) {
+  XmlNode* record = db.DataRoot()->AddChild(std::string(gp::kRecordElement), name);
   UpdateValue(*GetOrAddChild(*record, gp::kExpressionElement), expression);
   UpdateValue(*GetOrAddChild(*record, gp::kPasteTextElement), paste);
   UpdateValue(*GetOrAddChild(*record, gp::kProtoElement), proto);
@@ -36,19 +36,19 @@ TEST(PackageFormat, ExampleBuiltThroughTheApiSavesToTheShippedBytes) {
   const std::string expected = ReadBytes(kExample);
   ASSERT_EQ(expected.size(), 680u);
 
-  TXMLDataBase db("");
+  XmlDataFile db("");
   AddRecord(db, "Smile", ":-?\\)", ":-)", "");
   AddRecord(db, "Heart", "<3", "<3", "irc");
-  TImageList strip(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList strip(25, 25, ImageList::ilcColor24 | ImageList::ilcMask);
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), gp::kImagesElement));
   WritePackageSettings(db, {"Small set", "Two faces\r\nfor \"tests\"", ""}, strip);
   db.Save((dir / "small-set.xgp").string(), true);
   EXPECT_EQ(ReadBytes(dir / "small-set.xgp"), expected);
 
   // Read back and saved again: byte-identical, and the settings read as they were written.
-  TXMLDataBase read((dir / "small-set.xgp").string());
-  TPackageSettings settings;
-  TImageList readStrip;
+  XmlDataFile read((dir / "small-set.xgp").string());
+  PackageSettings settings;
+  ImageList readStrip;
   ReadPackageSettings(read, settings, readStrip);
   EXPECT_EQ(settings.Name, "Small set");
   EXPECT_EQ(settings.Notes, "Two faces\r\nfor \"tests\"");
@@ -64,7 +64,7 @@ TEST(PackageFormat, ExampleBuiltThroughTheApiSavesToTheShippedBytes) {
 }
 
 TEST(PackageFormat, ShippedExampleReadsAndWritesBackUnchanged) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.LoadFromFile(kExample.string());
   EXPECT_EQ(tree.GetText(), ReadBytes(kExample));
 }
@@ -72,16 +72,16 @@ TEST(PackageFormat, ShippedExampleReadsAndWritesBackUnchanged) {
 TEST(PackageFormat, SkeletonOpensAsAnUnnamedEmptyPackageAndSavingAddsTheSettings) {
   const fs::path file = EmptyScratchDir() / "bare.xgp";
   WriteBytes(file, Lines({"<dataroot />", "<lists />", "<settings />"}));
-  TXMLDataBase db(file.string());
-  TPackageSettings settings{"x", "y", "z"};
-  TImageList strip(16, 16, TImageList::ilcColor24 | TImageList::ilcMask);
+  XmlDataFile db(file.string());
+  PackageSettings settings{"x", "y", "z"};
+  ImageList strip(16, 16, ImageList::ilcColor24 | ImageList::ilcMask);
   ReadPackageSettings(db, settings, strip);
   EXPECT_EQ(settings.Name, "unnamed");
   EXPECT_EQ(settings.Notes, "");
   EXPECT_EQ(settings.Author, "");
   EXPECT_EQ(strip.Width(), 25);
   EXPECT_EQ(strip.Height(), 25);
-  TvelXMLNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
+  XmlNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
   ReadImageStrip(strip, *images);
   EXPECT_EQ(strip.Count(), 0);
   EXPECT_EQ(db.DataRoot()->ChildCount(), 0u);
@@ -98,8 +98,8 @@ TEST(PackageFormat, SkeletonOpensAsAnUnnamedEmptyPackageAndSavingAddsTheSettings
 }
 
 TEST(PackageFormat, RecordsWithoutNameOrChildren) {
-  TXMLDataBase db("");
-  TvelXMLNode* unnamed = db.DataRoot()->AddChild("record");
+  XmlDataFile db("");
+  XmlNode* unnamed = db.DataRoot()->AddChild("record");
   unnamed->AddChild("Proto");
   db.DataRoot()->AddChild("record");
   WriteAttribute(*db.DataRoot()->AddChild("record", "Smile"), gp::kImageIndexAttribute, 0);
@@ -118,9 +118,9 @@ struct SizeCase {
 class PackageSettingsSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PackageSettingsSize, ReadsTheIntegerOr25) {
-  TPackageSettings settings;
-  TImageList strip;
-  TXMLDataBase parsed("", "<dataroot /><lists /><settings>" + GetParam().settings + "</settings>");
+  PackageSettings settings;
+  ImageList strip;
+  XmlDataFile parsed("", "<dataroot /><lists /><settings>" + GetParam().settings + "</settings>");
   ReadPackageSettings(parsed, settings, strip);
   EXPECT_EQ(strip.Width(), GetParam().width);
   EXPECT_EQ(strip.Height(), GetParam().height);
@@ -144,63 +144,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(PackageFormat, SettingsKeysAreCaseSensitive) {
-  TXMLDataBase db("",
-                  "<dataroot /><lists /><settings><databasename>\"x\"</databasename>"
-                  "<DataBaseNotes>\"n\"</DataBaseNotes></settings>");
-  TPackageSettings settings;
-  TImageList strip;
+  XmlDataFile db("",
+                 "<dataroot /><lists /><settings><databasename>\"x\"</databasename>"
+                 "<DataBaseNotes>\"n\"</DataBaseNotes></settings>");
+  PackageSettings settings;
+  ImageList strip;
   ReadPackageSettings(db, settings, strip);
   EXPECT_EQ(settings.Name, "unnamed");
   EXPECT_EQ(settings.Notes, "n");
 }
 
 TEST(PackageFormat, ImageStripRoundTripsThroughCDataBase64) {
-  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
-  gp::TPixelImage picture(16, 8, 0xFF336699u);
+  ImageList strip(8, 8, ImageList::ilcColor24 | ImageList::ilcMask);
+  gp::PixelImage picture(16, 8, 0xFF336699u);
   strip.Add(picture);
   ASSERT_EQ(strip.Count(), 2);
 
-  TvelXMLTree tree;
-  TvelXMLNode* lists = tree.AddChild("lists");
-  TvelXMLNode* images = lists->AddChild("images");
+  XmlTree tree;
+  XmlNode* lists = tree.AddChild("lists");
+  XmlNode* images = lists->AddChild("images");
   WriteImageStrip(strip, *images);
   EXPECT_TRUE(images->CData());
   std::string encoded;
-  TBase64().Encode(strip.WriteData(), encoded);
+  Base64().Encode(strip.WriteData(), encoded);
   EXPECT_EQ(images->Value(), encoded);
   EXPECT_EQ(lists->NodeText(0), Lines({"<lists>", "  <images>"}) + "    <![CDATA[" + encoded +
                                     "]]>\r\n" + Lines({"  </images>", "</lists>"}));
 
   // Read back from the text, also when stored as quoted text broken over lines.
-  TvelXMLTree read;
+  XmlTree read;
   read.SetText(tree.GetText());
-  TImageList back(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
+  ImageList back(25, 25, ImageList::ilcColor24 | ImageList::ilcMask);
   ReadImageStrip(back, *read.Child(0)->Child(0));
   EXPECT_EQ(back.Count(), 2);
   EXPECT_EQ(back.Width(), 8);
   EXPECT_EQ(back.WriteData(), strip.WriteData());
 
-  TvelXMLNode quoted("images", nullptr, encoded.substr(0, 10) + "\r\n \t" + encoded.substr(10));
-  TImageList fromQuoted;
+  XmlNode quoted("images", nullptr, encoded.substr(0, 10) + "\r\n \t" + encoded.substr(10));
+  ImageList fromQuoted;
   ReadImageStrip(fromQuoted, quoted);
   EXPECT_EQ(fromQuoted.WriteData(), strip.WriteData());
 
   // An empty strip empties the element again.
-  WriteImageStrip(TImageList(8, 8, TImageList::ilcColor24), *images);
+  WriteImageStrip(ImageList(8, 8, ImageList::ilcColor24), *images);
   EXPECT_EQ(images->Value(), "");
   EXPECT_EQ(images->NodeText(0), "<images />\r\n");
 }
 
 TEST(PackageFormat, CutShortImagesGiveAnEmptyStripOfTheSettingsSize) {
-  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
-  strip.Add(gp::TPixelImage(8, 8));
+  ImageList strip(8, 8, ImageList::ilcColor24 | ImageList::ilcMask);
+  strip.Add(gp::PixelImage(8, 8));
   std::string encoded;
-  TBase64().Encode(strip.WriteData(), encoded);
+  Base64().Encode(strip.WriteData(), encoded);
   encoded.resize(encoded.size() - 5);
   ASSERT_NE(encoded.size() % 4, 0u);
-  TvelXMLNode images("images", nullptr, encoded);
-  TImageList target(25, 25, TImageList::ilcColor24 | TImageList::ilcMask);
-  target.Add(gp::TPixelImage(25, 25));
+  XmlNode images("images", nullptr, encoded);
+  ImageList target(25, 25, ImageList::ilcColor24 | ImageList::ilcMask);
+  target.Add(gp::PixelImage(25, 25));
   ReadImageStrip(target, images);
   EXPECT_EQ(target.Count(), 0);
   EXPECT_EQ(target.Width(), 25);
@@ -208,13 +208,13 @@ TEST(PackageFormat, CutShortImagesGiveAnEmptyStripOfTheSettingsSize) {
 }
 
 TEST(PackageFormat, BrokenImageStreamRaisesTheImageListError) {
-  TvelXMLNode images("images", nullptr, "QUJDREVGR0g=");  // "ABCDEFGH"
-  TImageList strip;
+  XmlNode images("images", nullptr, "QUJDREVGR0g=");  // "ABCDEFGH"
+  ImageList strip;
   EXPECT_THROW(ReadImageStrip(strip, images), std::runtime_error);
 }
 
 TEST(PackageFormat, BinaryValueHelpers) {
-  TvelXMLNode image("Image");
+  XmlNode image("Image");
   gp::WriteBinaryValue(image, "GIF89a");
   EXPECT_TRUE(image.CData());
   EXPECT_EQ(image.Value(), "R0lGODlh");
@@ -237,7 +237,7 @@ struct BoolSettingCase {
 class ThirtyTwoBitIcons : public ::testing::TestWithParam<BoolSettingCase> {};
 
 TEST_P(ThirtyTwoBitIcons, ReadsAsABoolean) {
-  TXMLDataBase db("");
+  XmlDataFile db("");
   if (GetParam().stored) db.WriteSetting(gp::k32BitIconsKey, GetParam().stored);
   EXPECT_EQ(gp::Read32BitIcons(db), GetParam().value);
 }
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoolSettingCase{"-3", true}, BoolSettingCase{"maybe", false}));
 
 TEST(PackageFormat, Write32BitIconsStoresTrueOrFalse) {
-  TXMLDataBase db("");
+  XmlDataFile db("");
   gp::Write32BitIcons(db, true);
   EXPECT_EQ(db.Settings()->FindChild(gp::k32BitIconsKey)->Value(), "True");
   gp::Write32BitIcons(db, false);

@@ -14,7 +14,7 @@
 #include "empty_scratch_dir.h"
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "test_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 namespace {
 
 struct TextFormCase {
-  TSettingValue value;
+  SettingValue value;
   std::string text;
 };
 
@@ -19,23 +19,23 @@ TEST_P(SettingValueTextForm, GivesTheTextForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, SettingValueTextForm,
-    ::testing::Values(TextFormCase{TSettingValue(), ""}, TextFormCase{TSettingValue(0), "0"},
-                      TextFormCase{TSettingValue(-1), "-1"},
-                      TextFormCase{TSettingValue(INT32_MIN), "-2147483648"},
-                      TextFormCase{TSettingValue(INT32_MAX), "2147483647"},
-                      TextFormCase{TSettingValue(true), "True"},
-                      TextFormCase{TSettingValue(false), "False"},
-                      TextFormCase{TSettingValue("x \"y\""), "x \"y\""},
-                      TextFormCase{TSettingValue(std::string("\0a", 2)), std::string("\0a", 2)}));
+    ::testing::Values(TextFormCase{SettingValue(), ""}, TextFormCase{SettingValue(0), "0"},
+                      TextFormCase{SettingValue(-1), "-1"},
+                      TextFormCase{SettingValue(INT32_MIN), "-2147483648"},
+                      TextFormCase{SettingValue(INT32_MAX), "2147483647"},
+                      TextFormCase{SettingValue(true), "True"},
+                      TextFormCase{SettingValue(false), "False"},
+                      TextFormCase{SettingValue("x \"y\""), "x \"y\""},
+                      TextFormCase{SettingValue(std::string("\0a", 2)), std::string("\0a", 2)}));
 
 TEST(SettingValue, KeepsItsKind) {
-  EXPECT_TRUE(TSettingValue(25).IsInt());
-  EXPECT_TRUE(TSettingValue("25").IsText());
-  EXPECT_TRUE(TSettingValue(false).IsBool());
-  EXPECT_TRUE(TSettingValue().IsEmpty());
+  EXPECT_TRUE(SettingValue(25).IsInt());
+  EXPECT_TRUE(SettingValue("25").IsText());
+  EXPECT_TRUE(SettingValue(false).IsBool());
+  EXPECT_TRUE(SettingValue().IsEmpty());
   // Same text form, different kinds: not equal.
-  EXPECT_FALSE(TSettingValue(25) == TSettingValue("25"));
-  EXPECT_TRUE(TSettingValue(25) == TSettingValue(25));
+  EXPECT_FALSE(SettingValue(25) == SettingValue("25"));
+  EXPECT_TRUE(SettingValue(25) == SettingValue(25));
 }
 
 struct IntCase {
@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"$10", std::nullopt}, IntCase{"abc", std::nullopt}));
 
 TEST(SettingValue, ToIntDefConvertsTextAndKeepsIntegers) {
-  EXPECT_EQ(TSettingValue("-1").ToIntDef(0), -1);
-  EXPECT_EQ(TSettingValue(12).ToIntDef(0), 12);
-  EXPECT_EQ(TSettingValue("twelve").ToIntDef(3), 3);
-  EXPECT_EQ(TSettingValue().ToIntDef(3), 3);
+  EXPECT_EQ(SettingValue("-1").ToIntDef(0), -1);
+  EXPECT_EQ(SettingValue(12).ToIntDef(0), 12);
+  EXPECT_EQ(SettingValue("twelve").ToIntDef(3), 3);
+  EXPECT_EQ(SettingValue().ToIntDef(3), 3);
 }
 
 struct BoolCase {

@@ -22,15 +22,15 @@ using gp::testing::EmptyScratchDir;
 
 std::string Encoded(std::string_view bytes) {
   std::string text;
-  TBase64().Encode(bytes, text);
+  Base64().Encode(bytes, text);
   return text;
 }
 
 // A masked 8 by 8 list of count images, each of its own colour, some pixels transparent.
-TImageList Strip(int count) {
-  TImageList strip(8, 8, TImageList::ilcColor24 | TImageList::ilcMask);
+ImageList Strip(int count) {
+  ImageList strip(8, 8, ImageList::ilcColor24 | ImageList::ilcMask);
   for (int i = 0; i < count; ++i) {
-    gp::TPixelImage picture(8, 8, gp::MakeArgb(255, 40 * i, 200, 7 * i));
+    gp::PixelImage picture(8, 8, gp::MakeArgb(255, 40 * i, 200, 7 * i));
     picture.SetPixel(i % 8, 3, 0);
     strip.AddWithAlpha(picture);
   }
@@ -39,8 +39,8 @@ TImageList Strip(int count) {
 
 // The images element as a package file stores it, read back from its text.
 struct ReadImages {
-  TvelXMLTree tree;
-  TvelXMLNode* images = nullptr;
+  XmlTree tree;
+  XmlNode* images = nullptr;
   explicit ReadImages(const std::string& value, bool cdata = true) {
     tree.SetText(cdata ? "<images><![CDATA[" + value + "]]></images>"
                        : "<images>\"" + value + "\"</images>");
@@ -51,7 +51,7 @@ struct ReadImages {
 TEST(StoredStrip, AnUnchangedStripIsWrittenBackAsTheTextItWasReadFrom) {
   const std::string text = Encoded(Strip(3).WriteData());
   ReadImages read(text);
-  TImageList strip;
+  ImageList strip;
   gp::StoredStrip stored;
   ReadImageStrip(strip, *read.images, &stored);
   ASSERT_EQ(strip.Count(), 3);
@@ -66,23 +66,23 @@ TEST(StoredStrip, AnUnchangedStripIsWrittenBackAsTheTextItWasReadFrom) {
 }
 
 TEST(StoredStrip, AChangedStripIsEncodedAgain) {
-  const std::vector<std::pair<const char*, std::function<void(TImageList&)>>> changes = {
-      {"an image added", [](TImageList& s) { s.AddWithAlpha(gp::TPixelImage(8, 8, ~0u)); }},
-      {"an image deleted", [](TImageList& s) { s.Delete(1); }},
+  const std::vector<std::pair<const char*, std::function<void(ImageList&)>>> changes = {
+      {"an image added", [](ImageList& s) { s.AddWithAlpha(gp::PixelImage(8, 8, ~0u)); }},
+      {"an image deleted", [](ImageList& s) { s.Delete(1); }},
       {"an image replaced",
-       [](TImageList& s) { s.ReplaceWithAlpha(0, gp::TPixelImage(8, 8, 0xFF102030u)); }},
-      {"emptied", [](TImageList& s) { s.Clear(); }},
-      {"made wider", [](TImageList& s) { s.SetWidth(16); }},
-      {"replaced by a copy of itself", [](TImageList& s) { s = TImageList(s); }},
-      {"changed inside an update", [](TImageList& s) {
-         TImageListUpdate update(s);
+       [](ImageList& s) { s.ReplaceWithAlpha(0, gp::PixelImage(8, 8, 0xFF102030u)); }},
+      {"emptied", [](ImageList& s) { s.Clear(); }},
+      {"made wider", [](ImageList& s) { s.SetWidth(16); }},
+      {"replaced by a copy of itself", [](ImageList& s) { s = ImageList(s); }},
+      {"changed inside an update", [](ImageList& s) {
+         ImageListUpdate update(s);
          s.Delete(0);
        }}};
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
     const std::string text = Encoded(Strip(3).WriteData());
     ReadImages read(text);
-    TImageList strip;
+    ImageList strip;
     gp::StoredStrip stored;
     ReadImageStrip(strip, *read.images, &stored);
     ASSERT_NE(stored.stamp, 0u);
@@ -95,7 +95,7 @@ TEST(StoredStrip, AChangedStripIsEncodedAgain) {
 
 TEST(StoredStrip, TextThatWouldNotWriteBackTheSameIsNotKept) {
   // A stream whose length leaves bits over in its last Base64 character.
-  TImageList source = Strip(1);
+  ImageList source = Strip(1);
   for (int n = 2; source.WriteData().size() % 3 == 0; ++n) source = Strip(n);
   const std::string stream = source.WriteData();
   const std::string text = Encoded(stream);
@@ -123,7 +123,7 @@ TEST(StoredStrip, TextThatWouldNotWriteBackTheSameIsNotKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReadImages read(c.value, c.cdata);
-    TImageList strip;
+    ImageList strip;
     gp::StoredStrip stored{42, "stale"};
     ReadImageStrip(strip, *read.images, &stored);
     ASSERT_EQ(strip.Count(), source.Count());
@@ -145,8 +145,8 @@ TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEveryWay) {
     ++files;
     const fs::path package = dir / "package.xgp";
     {
-      TXMLDataBase db(package.string());
-      TvelXMLNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
+      XmlDataFile db(package.string());
+      XmlNode* images = GetOrAddChild(*db.Lists(), gp::kImagesElement);
       images->SetCData(true);
       images->SetValue(Encoded(ReadBytes(entry.path())));
       db.Save();
@@ -186,7 +186,7 @@ TEST(StoredStrip, PackagesOfThePlatformsStreamsSaveTheSameEveryWay) {
 TEST(StoredStrip, APackageReadWithoutAskingKeepsNothing) {
   const fs::path package = EmptyScratchDir() / "strip.xgp";
   {
-    TXMLDataBase db(package.string());
+    XmlDataFile db(package.string());
     WriteImageStrip(Strip(2), *GetOrAddChild(*db.Lists(), gp::kImagesElement));
     db.Save();
   }

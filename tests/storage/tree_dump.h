@@ -9,7 +9,7 @@
 
 namespace gp::test {
 
-inline void DumpNode(const TvelXMLNode& node, std::string& out) {
+inline void DumpNode(const XmlNode& node, std::string& out) {
   out += node.Name();
   for (const auto& attribute : node.Attributes())
     out += "[" + std::string(attribute->Name()) + "=" + attribute->Value().Text() + "]";
@@ -25,7 +25,7 @@ inline void DumpNode(const TvelXMLNode& node, std::string& out) {
 }
 
 // The top-level elements of a tree, comma separated.
-inline std::string Dump(const TvelXMLNode& root) {
+inline std::string Dump(const XmlNode& root) {
   std::string out;
   for (std::size_t i = 0; i < root.ChildCount(); ++i) {
     if (i) out += ",";
@@ -37,7 +37,7 @@ inline std::string Dump(const TvelXMLNode& root) {
 // Everything of a tree that its text form carries, without ambiguity (each text with its
 // length), for comparing two trees: names, attributes with their text, values, and CData where
 // there is a value (an empty value is written the same either way). The root itself is left out.
-inline void ExactDumpNode(const TvelXMLNode& node, std::string& out) {
+inline void ExactDumpNode(const XmlNode& node, std::string& out) {
   auto text = [&out](std::string_view s) {
     out += std::to_string(s.size()) + ":";
     out += s;
@@ -58,7 +58,7 @@ inline void ExactDumpNode(const TvelXMLNode& node, std::string& out) {
   out += ")";
 }
 
-inline std::string ExactDump(const TvelXMLNode& root) {
+inline std::string ExactDump(const XmlNode& root) {
   std::string out;
   for (const auto& child : root.Children()) ExactDumpNode(*child, out);
   return out;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "storage/fixed_pool.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
 #ifndef GP_PLAIN_HEAP
@@ -66,11 +66,11 @@ class TreeMemory : public ::testing::Test {
 TEST_F(TreeMemory, ReadingTakesAFewBlocksWhateverTheNumberOfNodes) {
   const std::string text = Records(4000);  // 20,000 elements, 4,000 attributes
   {
-    TvelXMLTree warm;  // fills the block pool once, as any earlier tree would have
+    XmlTree warm;  // fills the block pool once, as any earlier tree would have
     warm.SetText(text);
   }
   const long before = Allocations();
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText(text);
   const long taken = Allocations() - before;
   ASSERT_EQ(tree.ChildCount(), 4000u);
@@ -80,9 +80,9 @@ TEST_F(TreeMemory, ReadingTakesAFewBlocksWhateverTheNumberOfNodes) {
 }
 
 TEST_F(TreeMemory, AReplacedLargeValueGivesItsMemoryBack) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<lists><images>\"TWFu\"</images></lists>");
-  TvelXMLNode* images = tree.Child(0)->Child(0);
+  XmlNode* images = tree.Child(0)->Child(0);
   const long before = Live();
   for (int i = 0; i < 200; ++i)
     images->SetValue(std::string(100000, static_cast<char>('A' + i % 26)));
@@ -93,15 +93,15 @@ TEST_F(TreeMemory, AReplacedLargeValueGivesItsMemoryBack) {
 TEST_F(TreeMemory, ReleasingTreesThatExchangedNodesGivesEverythingBack) {
   const std::string text = Records(500);
   auto round = [&text] {
-    TvelXMLTree tree;
+    XmlTree tree;
     tree.SetText(text);
     tree.Child(7)->SetValue(std::string(50000, 'x'));
-    auto other = std::make_unique<TvelXMLTree>();
+    auto other = std::make_unique<XmlTree>();
     other->SetText(text);
     for (auto& record : other->TakeChildren()) tree.AppendChild(std::move(record));
     other.reset();
     auto detached = tree.TakeChild(tree.Child(0));
-    tree.AppendChild(std::make_unique<TvelXMLNode>("loose"))->AddChild("inner", "v");
+    tree.AppendChild(std::make_unique<XmlNode>("loose"))->AddChild("inner", "v");
     return tree.ChildCount();
   };
   EXPECT_EQ(round(), 1000u);  // the block pool now holds what a round takes

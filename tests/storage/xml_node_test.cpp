@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 #include "test_files.h"
 #include "tree_dump.h"
@@ -13,8 +13,8 @@ namespace {
 using gp::test::Dump;
 
 TEST(XmlNode, CreationStoresTheTextFormAndDoesNotJoinTheParent) {
-  TvelXMLNode parent("p");
-  TvelXMLNode child("c", &parent, -7);
+  XmlNode parent("p");
+  XmlNode child("c", &parent, -7);
   EXPECT_EQ(child.Value(), "-7");
   EXPECT_EQ(child.Parent(), &parent);
   EXPECT_FALSE(child.CData());
@@ -22,8 +22,8 @@ TEST(XmlNode, CreationStoresTheTextFormAndDoesNotJoinTheParent) {
 }
 
 TEST(XmlNode, LookupsAreExactAndTakeTheFirstMatch) {
-  TvelXMLNode node("n");
-  TvelXMLNode* first = node.AddChild("Proto", "1");
+  XmlNode node("n");
+  XmlNode* first = node.AddChild("Proto", "1");
   node.AddChild("Proto", "2");
   node.AddChild("proto", "3");
   EXPECT_EQ(node.ChildCount(), 3u);
@@ -32,7 +32,7 @@ TEST(XmlNode, LookupsAreExactAndTakeTheFirstMatch) {
   EXPECT_EQ(node.FindChild("PROTO"), nullptr);
   EXPECT_EQ(first->Parent(), &node);
 
-  TvelXMLAttribute* a = node.AddAttribute("ImageIndex", 1);
+  XmlAttribute* a = node.AddAttribute("ImageIndex", 1);
   node.AddAttribute("ImageIndex", 2);
   EXPECT_EQ(node.FindAttribute("ImageIndex"), a);
   EXPECT_EQ(node.FindAttribute("imageindex"), nullptr);
@@ -65,36 +65,34 @@ concept ListedAttributeWritable = requires(N& n) {
   n.Attributes()[0]->SetValue(1);
 };
 
-static_assert(ChildWritable<TvelXMLNode> && FoundChildWritable<TvelXMLNode> &&
-              ListedChildWritable<TvelXMLNode> && ParentWritable<TvelXMLNode> &&
-              FoundAttributeWritable<TvelXMLNode> && ListedAttributeWritable<TvelXMLNode>);
-static_assert(!ChildWritable<const TvelXMLNode> && !FoundChildWritable<const TvelXMLNode> &&
-              !ListedChildWritable<const TvelXMLNode> && !ParentWritable<const TvelXMLNode> &&
-              !FoundAttributeWritable<const TvelXMLNode> &&
-              !ListedAttributeWritable<const TvelXMLNode>);
+static_assert(ChildWritable<XmlNode> && FoundChildWritable<XmlNode> &&
+              ListedChildWritable<XmlNode> && ParentWritable<XmlNode> &&
+              FoundAttributeWritable<XmlNode> && ListedAttributeWritable<XmlNode>);
+static_assert(!ChildWritable<const XmlNode> && !FoundChildWritable<const XmlNode> &&
+              !ListedChildWritable<const XmlNode> && !ParentWritable<const XmlNode> &&
+              !FoundAttributeWritable<const XmlNode> && !ListedAttributeWritable<const XmlNode>);
 
 TEST(XmlNode, AConstNodeReachesTheSameNodesAndAttributesForReading) {
-  TvelXMLNode node("n");
-  TvelXMLNode* a = node.AddChild("a");
-  TvelXMLNode* b = node.AddChild("b");
-  TvelXMLAttribute* i = node.AddAttribute("i", 1);
-  TvelXMLAttribute* j = node.AddAttribute("j", 2);
-  const TvelXMLNode& view = node;
+  XmlNode node("n");
+  XmlNode* a = node.AddChild("a");
+  XmlNode* b = node.AddChild("b");
+  XmlAttribute* i = node.AddAttribute("i", 1);
+  XmlAttribute* j = node.AddAttribute("j", 2);
+  const XmlNode& view = node;
   EXPECT_EQ(view.Child(1), b);
   EXPECT_EQ(view.FindChild("b"), b);
   EXPECT_EQ(view.FindChild("c"), nullptr);
   EXPECT_EQ(std::as_const(*a).Parent(), &node);
-  EXPECT_EQ(std::vector<const TvelXMLNode*>(view.Children().begin(), view.Children().end()),
-            (std::vector<const TvelXMLNode*>{a, b}));
+  EXPECT_EQ(std::vector<const XmlNode*>(view.Children().begin(), view.Children().end()),
+            (std::vector<const XmlNode*>{a, b}));
   EXPECT_EQ(view.FindAttribute("j"), j);
   EXPECT_EQ(view.FindAttribute("k"), nullptr);
-  EXPECT_EQ(
-      std::vector<const TvelXMLAttribute*>(view.Attributes().begin(), view.Attributes().end()),
-      (std::vector<const TvelXMLAttribute*>{i, j}));
+  EXPECT_EQ(std::vector<const XmlAttribute*>(view.Attributes().begin(), view.Attributes().end()),
+            (std::vector<const XmlAttribute*>{i, j}));
 }
 
 TEST(XmlNode, DeleteAndSettersChangeOnlyWhatTheySay) {
-  TvelXMLNode node("n", nullptr, "v");
+  XmlNode node("n", nullptr, "v");
   node.AddChild("a")->AddChild("deep");
   node.AddAttribute("x", "1");
   node.SetCData(true);
@@ -108,14 +106,14 @@ TEST(XmlNode, DeleteAndSettersChangeOnlyWhatTheySay) {
   node.SetName("m");
   EXPECT_EQ(node.Name(), "m");
 
-  TvelXMLNode other("o");
+  XmlNode other("o");
   node.SetParent(&other);
   EXPECT_EQ(node.Parent(), &other);
   EXPECT_EQ(other.ChildCount(), 0u);
 }
 
 TEST(XmlNode, DeleteAttributeRemovesTheFirstOfThatNameOnly) {
-  TvelXMLNode node("n");
+  XmlNode node("n");
   node.AddAttribute("a", "1");
   node.AddAttribute("b", "2");
   node.AddAttribute("a", "3");
@@ -128,21 +126,21 @@ TEST(XmlNode, DeleteAttributeRemovesTheFirstOfThatNameOnly) {
 }
 
 TEST(XmlNode, TakeInsertAndDeleteKeepParentsRight) {
-  TvelXMLNode a("a"), b("b");
-  TvelXMLNode* x = a.AddChild("x");
-  TvelXMLNode* y = a.AddChild("y");
+  XmlNode a("a"), b("b");
+  XmlNode* x = a.AddChild("x");
+  XmlNode* y = a.AddChild("y");
   EXPECT_EQ(a.IndexOf(y), 1);
   EXPECT_EQ(b.IndexOf(y), -1);
   EXPECT_EQ(b.TakeChild(y), nullptr);
 
-  std::unique_ptr<TvelXMLNode> taken = a.TakeChild(x);
+  std::unique_ptr<XmlNode> taken = a.TakeChild(x);
   ASSERT_EQ(taken.get(), x);
   EXPECT_EQ(x->Parent(), nullptr);
   EXPECT_EQ(b.AppendChild(std::move(taken)), x);
   EXPECT_EQ(x->Parent(), &b);
-  TvelXMLNode* w = b.InsertChild(0, std::make_unique<TvelXMLNode>("w"));
+  XmlNode* w = b.InsertChild(0, std::make_unique<XmlNode>("w"));
   EXPECT_EQ(w, b.Child(0));
-  b.InsertChild(99, std::make_unique<TvelXMLNode>("z"));
+  b.InsertChild(99, std::make_unique<XmlNode>("z"));
   EXPECT_EQ(Dump(b), "w,x,z");
   EXPECT_TRUE(a.DeleteChild(y));
   EXPECT_FALSE(a.DeleteChild(y));
@@ -150,11 +148,11 @@ TEST(XmlNode, TakeInsertAndDeleteKeepParentsRight) {
 }
 
 TEST(XmlNode, TakeChildrenHandsOverEveryChildInOrderWithItsSubtree) {
-  TvelXMLNode a("a");
-  TvelXMLNode* x = a.AddChild("x");
+  XmlNode a("a");
+  XmlNode* x = a.AddChild("x");
   x->AddChild("inner");
-  TvelXMLNode* y = a.AddChild("y");
-  TvelXMLNode::NodeList taken = a.TakeChildren();
+  XmlNode* y = a.AddChild("y");
+  XmlNode::NodeList taken = a.TakeChildren();
   EXPECT_EQ(a.ChildCount(), 0u);
   ASSERT_EQ(taken.size(), 2u);
   EXPECT_EQ(taken[0].get(), x);
@@ -168,12 +166,12 @@ TEST(XmlNode, TakeChildrenHandsOverEveryChildInOrderWithItsSubtree) {
 // Nodes read from a text point into it; these are the ways a node leaves the tree that read it.
 TEST(XmlNodeOwnership, DetachedAndMovedNodesOutliveTheTreeTheyCameFrom) {
   const std::string text = "<r a=\"1\">\"first\"<c>\"x &lt; y\"</c></r><s>\"second\"</s>";
-  auto source = std::make_unique<TvelXMLTree>();
+  auto source = std::make_unique<XmlTree>();
   source->SetText(text);
-  std::unique_ptr<TvelXMLNode> detached = source->TakeChild(source->Child(0));
-  TvelXMLTree target;
+  std::unique_ptr<XmlNode> detached = source->TakeChild(source->Child(0));
+  XmlTree target;
   target.SetText("<t />");
-  TvelXMLNode* moved = target.AppendChild(source->TakeChild(source->Child(0)));
+  XmlNode* moved = target.AppendChild(source->TakeChild(source->Child(0)));
   // Reading again and then releasing the source leaves both where they are.
   source->SetText("<other>\"text\"</other>");
   source.reset();
@@ -184,8 +182,8 @@ TEST(XmlNodeOwnership, DetachedAndMovedNodesOutliveTheTreeTheyCameFrom) {
   // Edited after the move, put back in a tree, moved on again: each still whole.
   moved->SetValue("edited");
   detached->Child(0)->AddChild("new", "n");
-  TvelXMLNode* back = target.InsertChild(0, std::move(detached));
-  auto third = std::make_unique<TvelXMLTree>();
+  XmlNode* back = target.InsertChild(0, std::move(detached));
+  auto third = std::make_unique<XmlTree>();
   third->AppendChild(target.TakeChild(moved));
   EXPECT_EQ(back->Parent(), &target);
   EXPECT_EQ(Dump(target), "r[a=1]='first'{c='x < y'{new='n'}},t");
@@ -202,9 +200,9 @@ struct MoveCase {
 class XmlNodeMove : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(XmlNodeMove, WithinOneParent) {
-  TvelXMLNode parent("p");
+  XmlNode parent("p");
   for (const char* name : {"a", "b", "c", "d"}) parent.AddChild(name);
-  TvelXMLNode* x = parent.Child(static_cast<std::size_t>(GetParam().node));
+  XmlNode* x = parent.Child(static_cast<std::size_t>(GetParam().node));
   EXPECT_EQ(x->MoveToPositionOf(parent.Child(static_cast<std::size_t>(GetParam().target))), x);
   EXPECT_EQ(Dump(parent), GetParam().order);
   EXPECT_EQ(x->Parent(), &parent);
@@ -218,39 +216,39 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{1, 1, "a,b,c,d"}));
 
 TEST(XmlNodeMove, AcrossParentsAndRefusals) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<p><a /><b /></p><q><c /><d /></q>");
-  TvelXMLNode* p = tree.Child(0);
-  TvelXMLNode* q = tree.Child(1);
-  TvelXMLNode* a = p->Child(0);
+  XmlNode* p = tree.Child(0);
+  XmlNode* q = tree.Child(1);
+  XmlNode* a = p->Child(0);
   EXPECT_EQ(a->MoveToPositionOf(q->Child(1)), a);
   EXPECT_EQ(Dump(tree), "p{b},q{c,a,d}");
   EXPECT_EQ(a->Parent(), q);
 
   // No parent on either side.
-  TvelXMLNode loose("loose");
+  XmlNode loose("loose");
   EXPECT_EQ(loose.MoveToPositionOf(a), nullptr);
   EXPECT_EQ(a->MoveToPositionOf(&loose), nullptr);
   EXPECT_EQ(a->MoveToPositionOf(nullptr), nullptr);
   // Into its own subtree: would cut it off the tree.
-  TvelXMLNode* inner = q->Child(0)->AddChild("inner");
+  XmlNode* inner = q->Child(0)->AddChild("inner");
   EXPECT_EQ(q->MoveToPositionOf(inner), nullptr);
   // A parent that does not list the node.
-  TvelXMLNode stray("stray", p);
+  XmlNode stray("stray", p);
   EXPECT_EQ(stray.MoveToPositionOf(a), nullptr);
   EXPECT_EQ(Dump(tree), "p{b},q{c{inner},a,d}");
 }
 
 TEST(XmlNode, CloneCopiesEverythingButParentAndCData) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<r x=\"1\"><a><![CDATA[TWFu]]><b y=\"2\" /></a>\"v\"<c /></r>");
-  TvelXMLNode* source = tree.Child(0);
+  XmlNode* source = tree.Child(0);
   source->AddAttribute("n", 5);
-  std::unique_ptr<TvelXMLNode> copy = CloneNode(*source);
+  std::unique_ptr<XmlNode> copy = CloneNode(*source);
   EXPECT_EQ(copy->Parent(), nullptr);
   EXPECT_EQ(gp::test::Dump(tree), "r[x=1][n=5]='v'{a=C'TWFu'{b[y=2]},c}");
-  TvelXMLNode holder("h");
-  TvelXMLNode* held = holder.AppendChild(std::move(copy));
+  XmlNode holder("h");
+  XmlNode* held = holder.AppendChild(std::move(copy));
   EXPECT_EQ(Dump(holder), "r[x=1][n=5]='v'{a='TWFu'{b[y=2]},c}");
   EXPECT_TRUE(held->FindAttribute("n")->Value().IsInt());
   EXPECT_EQ(held->Child(0)->Child(0)->Parent(), held->Child(0));
@@ -260,18 +258,18 @@ TEST(XmlNode, CloneCopiesEverythingButParentAndCData) {
 }
 
 TEST(XmlNodeFunctions, GetOrAddReadWriteAttributeAndUpdateValue) {
-  TvelXMLNode record("record");
-  TvelXMLNode* proto = GetOrAddChild(record, "Proto");
+  XmlNode record("record");
+  XmlNode* proto = GetOrAddChild(record, "Proto");
   EXPECT_EQ(GetOrAddChild(record, "Proto"), proto);
   EXPECT_EQ(record.ChildCount(), 1u);
   EXPECT_EQ(proto->Value(), "");
 
-  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), TSettingValue(-1));
+  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), SettingValue(-1));
   WriteAttribute(record, "ImageIndex", 3);
-  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), TSettingValue(3));
+  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), SettingValue(3));
   WriteAttribute(record, "ImageIndex", "4");
   EXPECT_EQ(record.Attributes().size(), 1u);
-  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), TSettingValue("4"));
+  EXPECT_EQ(ReadAttribute(record, "ImageIndex", -1), SettingValue("4"));
 
   EXPECT_TRUE(UpdateValue(*proto, "irc"));
   EXPECT_FALSE(UpdateValue(*proto, "irc"));
@@ -282,12 +280,12 @@ TEST(XmlNodeFunctions, GetOrAddReadWriteAttributeAndUpdateValue) {
 }
 
 TEST(XmlNodeFunctions, AttributeFromMinusOneRoundTripsAsText) {
-  TvelXMLTree tree;
+  XmlTree tree;
   WriteAttribute(*tree.AddChild("record"), "ImageIndex", -1);
   EXPECT_EQ(tree.GetText(), "<record ImageIndex=\"-1\" />\r\n");
-  TvelXMLTree read;
+  XmlTree read;
   read.SetText(tree.GetText());
-  const TSettingValue index = ReadAttribute(*read.Child(0), "ImageIndex", 0);
+  const SettingValue index = ReadAttribute(*read.Child(0), "ImageIndex", 0);
   EXPECT_TRUE(index.IsText());
   EXPECT_EQ(index.ToIntDef(0), -1);
 }

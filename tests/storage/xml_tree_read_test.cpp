@@ -11,13 +11,13 @@ using gp::test::Dump;
 using gp::test::Lines;
 
 std::string ReadDump(std::string_view text) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText(text);
   return Dump(tree);
 }
 
 TEST(XmlTreeRead, SkeletonGivesThreeEmptyElementsAndWritesThreeLines) {
-  TvelXMLTree tree("XMLDataBase");
+  XmlTree tree("XMLDataBase");
   tree.SetText("<dataroot />\n\r<lists />\n\r<settings />");
   EXPECT_EQ(tree.Name(), "root");
   EXPECT_EQ(Dump(tree), "dataroot,lists,settings");
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(XmlTreeRead, TextOutsideElementsIsTheRootValueAndNeverWritten) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("lead <a /> tail\r\n\tend");
   EXPECT_EQ(tree.Value(), "tail  end");  // one blank for the line break, one for the tab
   EXPECT_EQ(tree.GetText(), "<a />\r\n");
@@ -88,7 +88,7 @@ TEST(XmlTreeRead, TextOutsideElementsIsTheRootValueAndNeverWritten) {
 
 TEST(XmlTreeRead, CommentAttributesFollowTheSameRule) {
   // The part before the first blank names the element; the rest is read for attributes.
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<!-- a=\"1\" -->");
   EXPECT_EQ(Dump(tree), "!--[a=1]");
 }
@@ -102,10 +102,10 @@ struct RoundTripCase {
 class XmlTreeRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(XmlTreeRoundTrip, ValueComesBack) {
-  TvelXMLTree tree;
-  TvelXMLNode* node = tree.AddChild("v", GetParam().value);
+  XmlTree tree;
+  XmlNode* node = tree.AddChild("v", GetParam().value);
   node->SetCData(GetParam().cdata);
-  TvelXMLTree read;
+  XmlTree read;
   read.SetText(tree.GetText());
   ASSERT_EQ(read.ChildCount(), 1u);
   EXPECT_EQ(read.Child(0)->Value(), GetParam().readBack);
@@ -135,7 +135,7 @@ struct NoTokenCase {
 class XmlTreeReadNoToken : public ::testing::TestWithParam<NoTokenCase> {};
 
 TEST_P(XmlTreeReadNoToken, FailsWithTheListIndexErrorAndLeavesNoElements) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<old />");
   try {
     tree.SetText(GetParam().text);
@@ -154,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlTreeReadNoToken,
                          [](const auto& info) { return gp::test::CaseName(info.param.what); });
 
 TEST(XmlTreeRead, SetTextReplacesTheWholeTree) {
-  TvelXMLTree tree("XMLDataBase");
+  XmlTree tree("XMLDataBase");
   tree.AddAttribute("x", 1);
   tree.SetText("<a><b /></a>");
-  TvelXMLNode* oldA = tree.Child(0);
+  XmlNode* oldA = tree.Child(0);
   EXPECT_EQ(oldA->Parent(), &tree);
   tree.SetText("<c />");
   EXPECT_EQ(Dump(tree), "c");
@@ -165,9 +165,9 @@ TEST(XmlTreeRead, SetTextReplacesTheWholeTree) {
 }
 
 TEST(XmlTreeRead, ParentsPointUpTheTree) {
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<a><b /><c><d /></c></a>");
-  const TvelXMLNode* a = tree.Child(0);
+  const XmlNode* a = tree.Child(0);
   EXPECT_EQ(a->Parent(), &tree);
   EXPECT_EQ(a->Child(1)->Parent(), a);
   EXPECT_EQ(a->Child(1)->Child(0)->Parent(), a->Child(1));

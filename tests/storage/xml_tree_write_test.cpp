@@ -11,26 +11,26 @@ namespace {
 using gp::test::Lines;
 
 TEST(XmlTreeWrite, EmptyElementsEndInSlashAlsoWithAttributes) {
-  TvelXMLNode settings("settings");
+  XmlNode settings("settings");
   EXPECT_EQ(settings.NodeText(0), "<settings />\r\n");
 
-  TvelXMLNode record("record");
+  XmlNode record("record");
   record.AddAttribute("ImageIndex", 2);
   record.AddAttribute("b", "x y");
   EXPECT_EQ(record.NodeText(1), "  <record ImageIndex=\"2\" b=\"x y\" />\r\n");
 }
 
 TEST(XmlTreeWrite, ValueOnlyGivesThreeLinesAndCDataIsWrittenRaw) {
-  TvelXMLNode name("DataBaseName", nullptr, "unnamed");
+  XmlNode name("DataBaseName", nullptr, "unnamed");
   EXPECT_EQ(name.NodeText(1), Lines({"  <DataBaseName>", "    \"unnamed\"", "  </DataBaseName>"}));
 
-  TvelXMLNode images("images", nullptr, "TWFu");
+  XmlNode images("images", nullptr, "TWFu");
   images.SetCData(true);
   EXPECT_EQ(images.NodeText(1), Lines({"  <images>", "    <![CDATA[TWFu]]>", "  </images>"}));
 }
 
 TEST(XmlTreeWrite, ValueLineStandsBeforeTheChildrenAtTheirIndent) {
-  TvelXMLNode record("record", nullptr, "Smile");
+  XmlNode record("record", nullptr, "Smile");
   record.AddChild("Expression", ":-)");
   record.AddChild("Proto");
   EXPECT_EQ(record.NodeText(0), Lines({"<record>", "  \"Smile\"", "  <Expression>", "    \":-)\"",
@@ -45,7 +45,7 @@ struct QuotedCase {
 class XmlTreeWriteValue : public ::testing::TestWithParam<QuotedCase> {};
 
 TEST_P(XmlTreeWriteValue, EscapesThenQuotes) {
-  TvelXMLNode node("v", nullptr, GetParam().value);
+  XmlNode node("v", nullptr, GetParam().value);
   EXPECT_EQ(node.NodeText(0), "<v>\r\n  " + GetParam().line + "\r\n</v>\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(XmlTreeWrite, LongValuesEscapeWhereverTheSpecialTextsStand) {
         value.replace(at, special.size(), special);
         if (at + special.size() + 3 <= length) value.replace(length - 1, 1, ">");
         SCOPED_TRACE(value);
-        TvelXMLNode node("v", nullptr, value);
+        XmlNode node("v", nullptr, value);
         EXPECT_EQ(node.NodeText(0), "<v>\r\n  " + EscapedStepByStep(value) + "\r\n</v>\r\n");
       }
     }
@@ -91,14 +91,14 @@ TEST(XmlTreeWrite, LongValuesEscapeWhereverTheSpecialTextsStand) {
 }
 
 TEST(XmlTreeWrite, AttributesAreNeitherEscapedNorChecked) {
-  TvelXMLNode node("a");
+  XmlNode node("a");
   node.AddAttribute("q", "<\"&lt;");
   EXPECT_EQ(node.NodeText(0), "<a q=\"<\"&lt;\" />\r\n");
   EXPECT_EQ(node.Attributes()[0]->AttributeText(), " q=\"<\"&lt;\"");
 }
 
 TEST(XmlTreeWrite, TreeTextIsTheTopLevelElementsOnly) {
-  TvelXMLTree tree("XMLDataBase", nullptr, "root value");
+  XmlTree tree("XMLDataBase", nullptr, "root value");
   tree.AddAttribute("x", 1);
   EXPECT_EQ(tree.GetText(), "");
   tree.AddChild("dataroot");

@@ -11,7 +11,7 @@ namespace {
 
 // Where the expression's first match in `text` lies: {position from 0, length}; {-1, -1} for none.
 std::pair<int, int> FirstMatch(const std::string& expression, const std::string& text) {
-  TRegExpr engine;
+  RegExpr engine;
   engine.SetExpression(expression);
   if (!engine.Exec(text)) return {-1, -1};
   return {engine.MatchPos(0) - 1, engine.MatchLen(0)};

@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000u;
 
 // The box around the pixels that are not fully transparent: {left, top, width, height}.
-std::array<int, 4> VisibleBox(const TPixelImage& image) {
+std::array<int, 4> VisibleBox(const PixelImage& image) {
   int left = image.Width, top = image.Height, right = -1, bottom = -1;
   for (int y = 0; y < image.Height; ++y)
     for (int x = 0; x < image.Width; ++x)
@@ -39,7 +39,7 @@ TEST(FitPicture, BringsEverySizeToTheStripsSizeCentred) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const TPixelImage fitted = FitPicture(TPixelImage(c.width, c.height, kRed), 24, 24, c.fit);
+    const PixelImage fitted = FitPicture(PixelImage(c.width, c.height, kRed), 24, 24, c.fit);
     ASSERT_EQ(fitted.Width, 24);
     ASSERT_EQ(fitted.Height, 24);
     EXPECT_EQ(VisibleBox(fitted), c.box);
@@ -47,14 +47,14 @@ TEST(FitPicture, BringsEverySizeToTheStripsSizeCentred) {
 }
 
 TEST(FitPicture, CroppingKeepsTheCentre) {
-  TPixelImage picture(32, 32, 0xFF000000u);
+  PixelImage picture(32, 32, 0xFF000000u);
   picture.SetPixel(16, 16, kRed);
-  const TPixelImage fitted = FitPicture(picture, 24, 24, PictureFit::PadOrCrop);
+  const PixelImage fitted = FitPicture(picture, 24, 24, PictureFit::PadOrCrop);
   EXPECT_EQ(fitted.Pixel(12, 12), kRed);
 }
 
 TEST(FitPicture, APictureOfTheRightSizeIsUnchanged) {
-  TPixelImage picture(24, 24, 0x80123456u);
+  PixelImage picture(24, 24, 0x80123456u);
   picture.SetPixel(3, 5, kRed);
   EXPECT_EQ(FitPicture(picture, 24, 24, PictureFit::Scale), picture);
 }

@@ -10,7 +10,7 @@
 #include "pictures/theme_picture_codec_qt.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "theme_test_files.h"
 
 namespace gp {
@@ -49,7 +49,7 @@ class PictureModule : public ::testing::Test {
 
 TEST_F(PictureModule, PicturesAndFailuresComeBackThroughTheModule) {
   UseThemePictureModule({Path("nowhere.so"), GP_THEME_PICTURE_MODULE_PATH});
-  const TPixelImage face = Face(16, 16, 0x3366FF);
+  const PixelImage face = Face(16, 16, 0x3366FF);
   const std::string broken = "BM\x00\x01 not a bitmap";
   const std::string reason = DecodeError(broken, "bmp");
   ASSERT_FALSE(reason.empty());
@@ -62,8 +62,8 @@ TEST_F(PictureModule, PicturesAndFailuresComeBackThroughTheModule) {
   EXPECT_NE(imported.out.find("1 records made, 1 pictures added to the strip."), std::string::npos)
       << imported.out;
   EXPECT_NE(imported.out.find("(broken.bmp): " + reason), std::string::npos) << imported.out;
-  TXMLDataBase package(Path("out.xgp"));
-  TImageList strip;
+  XmlDataFile package(Path("out.xgp"));
+  ImageList strip;
   ReadImageStrip(strip, *package.Lists()->FindChild(kImagesElement));
   ASSERT_EQ(strip.Count(), 1);
   EXPECT_EQ(strip.GetImage(0), face);

@@ -12,7 +12,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/file_system.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "themes/theme_import.h"
 #include "themes/theme_package.h"
 
@@ -22,14 +22,14 @@ namespace {
 const std::filesystem::path kDefaultTheme = "/usr/share/pixmaps/pidgin/emotes/default";
 
 bool MatchesWhole(const std::string& expression, const std::string& text) {
-  TRegExpr engine;
+  RegExpr engine;
   engine.SetExpression(expression);
   return engine.Exec(text) && engine.MatchPos(0) == 1 &&
          engine.MatchLen(0) == static_cast<int>(text.size());
 }
 
 // The colour of a pixel nobody sees is not kept: a masked strip stores it as 0.
-TPixelImage Visible(TPixelImage image) {
+PixelImage Visible(PixelImage image) {
   for (uint32_t& pixel : image.Pixels)
     if (AlphaOf(pixel) == 0) pixel = 0;
   return image;
@@ -51,8 +51,8 @@ TEST(PidginDefaultTheme, EveryEntryOfEverySectionBecomesARecord) {
   EXPECT_TRUE(import.Report.Skipped.empty()) << import.Report.Text();
   ASSERT_EQ(import.Records.size(), entries.size());
 
-  TXMLDataBase package{std::string()};
-  TImageList strip(24, 24, TImageList::ilcColor32 | TImageList::ilcMask);
+  XmlDataFile package{std::string()};
+  ImageList strip(24, 24, ImageList::ilcColor32 | ImageList::ilcMask);
   AppendThemeImport(package, strip, import);
 
   std::set<std::string> distinct;
@@ -67,7 +67,7 @@ TEST(PidginDefaultTheme, EveryEntryOfEverySectionBecomesARecord) {
       EXPECT_TRUE(MatchesWhole(record.Expression, page.FromUtf8(code))) << code;
     // The strip image holds this entry's own picture, alpha and all.
     const std::string file = (kDefaultTheme / entry.Picture).string();
-    const TPixelImage picture = codec.Decode(fs::ReadWholeFile(file), "png");
+    const PixelImage picture = codec.Decode(fs::ReadWholeFile(file), "png");
     ASSERT_GE(record.Picture, 0);
     EXPECT_EQ(strip.GetImage(record.Picture), Visible(picture));
     seen[record.Picture] = true;

@@ -8,7 +8,7 @@
 #include "platform/imagelist/image_list.h"
 #include "storage/file_system.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "theme_test_files.h"
 #include "themes/theme_package.h"
 
@@ -57,10 +57,10 @@ TEST_F(ThemeCommands, ImportThemeMakesAPackageThatKeepsAlphaAndGifBytes) {
   const auto run = Grinpack({"import-theme", Path("theme"), Path("out.xgp")});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "3 records made, 2 pictures added to the strip.\n");
-  TXMLDataBase package(Path("out.xgp"));
+  XmlDataFile package(Path("out.xgp"));
   EXPECT_EQ(package.ReadSetting(kDataBaseNameKey, {}).Text(), "Tiny");
   EXPECT_TRUE(Read32BitIcons(package));
-  TImageList strip;
+  ImageList strip;
   ReadImageStrip(strip, *package.Lists()->FindChild(kImagesElement));
   ASSERT_EQ(strip.Count(), 2);
   EXPECT_EQ(strip.Width(), 16);
@@ -85,8 +85,8 @@ TEST_F(ThemeCommands, ExportThemeThenImportGivesTheSameRecords) {
     EXPECT_EQ(ReadFile(std::filesystem::path(out) / "dance.gif"), Gif());
     const std::string again = out + ".xgp";
     ASSERT_EQ(Grinpack({"import-theme", out, again}).code, 0);
-    const auto first = PackageThemeRecords(TXMLDataBase(Path("first.xgp")));
-    const auto second = PackageThemeRecords(TXMLDataBase(again));
+    const auto first = PackageThemeRecords(XmlDataFile(Path("first.xgp")));
+    const auto second = PackageThemeRecords(XmlDataFile(again));
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
       EXPECT_EQ(second[i].expression, first[i].expression);
@@ -101,7 +101,7 @@ TEST_F(ThemeCommands, ImportThemeIntoAnExistingPackageAppendsAndKeepsABackup) {
   const std::string before = ReadFile(folder_ / "out.xgp");
   ASSERT_EQ(Grinpack({"import-theme", "--pad", Path("theme"), Path("out.xgp")}).code, 0);
   EXPECT_EQ(ReadFile(folder_ / "out.bak"), before);
-  EXPECT_EQ(PackageThemeRecords(TXMLDataBase(Path("out.xgp"))).size(), 6u);
+  EXPECT_EQ(PackageThemeRecords(XmlDataFile(Path("out.xgp"))).size(), 6u);
 }
 
 TEST_F(ThemeCommands, ImportThemeLeavesADamagedPackageAsItIs) {

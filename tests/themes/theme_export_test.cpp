@@ -19,7 +19,7 @@ using testing::ScratchFolder;
 const CodePage& Western() { return *CodePage::Find(1252); }
 
 struct StripWith {
-  TImageList strip{16, 16, TImageList::ilcColor32 | TImageList::ilcMask};
+  ImageList strip{16, 16, ImageList::ilcColor32 | ImageList::ilcMask};
   explicit StripWith(int images) {
     for (int i = 0; i < images; ++i) strip.AddWithAlpha(Face(16, 16, 0x100000u * (i + 1)));
   }

@@ -8,7 +8,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/imagelist/image_list.h"
 #include "platform/regexpr/reg_expr.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "theme_test_files.h"
 #include "themes/theme_export.h"
 #include "themes/theme_package.h"
@@ -44,14 +44,14 @@ std::string SmallGif(int size = 16) {
 
 // True when the expression matches `text` whole (from its first character to its last).
 bool MatchesWhole(const std::string& expression, const std::string& text) {
-  TRegExpr engine;
+  RegExpr engine;
   engine.SetExpression(expression);
   return engine.Exec(text) && engine.MatchPos(0) == 1 &&
          engine.MatchLen(0) == static_cast<int>(text.size());
 }
 
 bool MatchesAnywhere(const std::string& expression, const std::string& text) {
-  TRegExpr engine;
+  RegExpr engine;
   engine.SetExpression(expression);
   return engine.Exec(text);
 }
@@ -151,8 +151,8 @@ TEST(ThemeImport, ImportExportImportGivesTheSameRecordsInEveryFormat) {
     ASSERT_EQ(first.Gifs.size(), 2u);
     EXPECT_EQ(first.Gifs[1], SmallGif());
 
-    TXMLDataBase package{std::string()};
-    TImageList strip(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
+    XmlDataFile package{std::string()};
+    ImageList strip(16, 16, ImageList::ilcColor32 | ImageList::ilcMask);
     AppendThemeImport(package, strip, first);
     ThemeExportSource source;
     source.Name = first.Name;
@@ -275,9 +275,9 @@ TEST(ThemeImport, AppendsRecordsAfterThePackagesOwnWithTheirImages) {
   WriteFile(folder / "happy.png", BmpBytes(Face(16, 16, 0xFFCC00)));
   WriteFile(folder / "wink.gif", SmallGif());
   WriteFile(folder / "theme", "[default]\nhappy.png :)\nwink.gif ;)\n[AIM]\nhappy.png :-)\n");
-  TXMLDataBase package{std::string()};
-  package.DataRoot()->AddChild("record", TSettingValue("Mine"));
-  TImageList strip(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
+  XmlDataFile package{std::string()};
+  package.DataRoot()->AddChild("record", SettingValue("Mine"));
+  ImageList strip(16, 16, ImageList::ilcColor32 | ImageList::ilcMask);
   strip.AddWithAlpha(Face(16, 16, 0x123456));
   AppendThemeImport(package, strip, Import(folder));
   const std::vector<RecordFields> records = PackageThemeRecords(package);

@@ -43,34 +43,34 @@ inline std::string ReadFile(const stdfs::path& path) {
 
 // A picture of one colour with a transparent border of one pixel and a half-transparent pixel
 // at (1, 1), so that alpha shows wherever it is lost.
-inline TPixelImage Face(int width, int height, uint32_t rgb) {
-  TPixelImage image(width, height, 0x00000000u);
+inline PixelImage Face(int width, int height, uint32_t rgb) {
+  PixelImage image(width, height, 0x00000000u);
   for (int y = 1; y + 1 < height; ++y)
     for (int x = 1; x + 1 < width; ++x) image.SetPixel(x, y, Opaque(rgb));
   if (width > 2 && height > 2) image.SetPixel(1, 1, (0x80u << 24) | rgb);
   return image;
 }
 
-inline std::string BmpBytes(const TPixelImage& image) {
-  TBmpWriteOptions options;
+inline std::string BmpBytes(const PixelImage& image) {
+  BmpWriteOptions options;
   options.BitsPerPixel = 32;
   return WriteBmp(image, options);
 }
 
 class FakePictureCodec : public ThemePictureCodec {
  public:
-  TPixelImage Decode(std::string_view bytes, std::string_view) const override {
+  PixelImage Decode(std::string_view bytes, std::string_view) const override {
     if (IsGifData(bytes)) {
       const auto word = [&](std::size_t at) {
         return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
                                                            << 8;
       };
-      return TPixelImage(word(6), word(8), Opaque(0x336699));
+      return PixelImage(word(6), word(8), Opaque(0x336699));
     }
     if (bytes.substr(0, 2) != "BM") throw std::runtime_error("Unknown picture format");
     return ReadBmp(bytes).Image;
   }
-  std::string EncodePng(const TPixelImage& picture) const override { return BmpBytes(picture); }
+  std::string EncodePng(const PixelImage& picture) const override { return BmpBytes(picture); }
 };
 
 }  // namespace gp::testing

@@ -175,7 +175,7 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   check("at start");
   // A strip image selected and unselected again: the image commands are enabled and disabled.
   w.Doc().AddStripPicture(
-      {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, 0xFFFF0000u), {}});
+      {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, 0xFFFF0000u), {}});
   w->Images->setCurrentRow(0);
   w->UpdateActions();
   QVERIFY(w.Action("actnSaveImage")->isEnabled());

@@ -15,8 +15,8 @@
 
 #include "crafted_files.h"
 #include "platform/regexpr/reg_expr.h"
-#include "storage/xml_data_base.h"
-#include "widgets/options_form.h"
+#include "storage/xml_data_file.h"
+#include "widgets/package_options_dialog.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -166,7 +166,7 @@ void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand() {
   const QString dir = Scratch(QString("prompt-yes-cancelled-") + QTest::currentDataTag());
   Window w(dir);
   bool optionsShown = false;
-  w->RunOptionsDialog = [&](TfrmOptions&) {
+  w->RunOptionsDialog = [&](PackageOptionsDialog&) {
     optionsShown = true;
     return int(QDialog::Rejected);
   };
@@ -216,7 +216,7 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
 
   // New without unsaved changes: no prompt, the options dialog at once; cancelled.
   QStringList shownNames;
-  w->RunOptionsDialog = [&](TfrmOptions& d) -> int {
+  w->RunOptionsDialog = [&](PackageOptionsDialog& d) -> int {
     shownNames << d.eName->text();
     return QDialog::Rejected;
   };
@@ -385,10 +385,10 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
 void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   const QString dir = Scratch("options");
   Window w(dir);
-  const TImageList& strip = w.Doc().Strip();
+  const ImageList& strip = w.Doc().Strip();
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
     w.Doc().AddStripPicture(
-        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
+        {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
   QCOMPARE(w->Images->count(), 2);
   QCOMPARE(w->ImageSelector->count(), 2);
 
@@ -400,7 +400,7 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   const Step steps[] = {{"7", "25", false}, {"8", "25", true},  {"33", "25", false},
                         {"32", "", false},  {"32", "x", false}, {"32", "10", true}};
   QStringList problems;
-  w->RunOptionsDialog = [&](TfrmOptions& d) -> int {
+  w->RunOptionsDialog = [&](PackageOptionsDialog& d) -> int {
     if (d.eWidth->text() != "25" || !d.btnOk->isEnabled()) problems << "start";
     for (const Step& s : steps) {
       Window::Type(d.eWidth, s.width);
@@ -432,14 +432,14 @@ void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
   Window w(dir);
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
     w.Doc().AddStripPicture(
-        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
+        {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
   w.ClickRow(1);
   w->ImageSelector->setCurrentIndex(1);
   w.ClickRow(0);
   w->ImageSelector->setCurrentIndex(1);
   QTRY_VERIFY(w->pnlEditing->isVisible());
 
-  w->RunOptionsDialog = [](TfrmOptions& d) -> int {
+  w->RunOptionsDialog = [](PackageOptionsDialog& d) -> int {
     Window::Type(d.eWidth, "16");
     d.btnOk->click();
     return d.result();
@@ -497,7 +497,7 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
     w->close();
     w.Destroy();
   }
-  TXMLDataBase settings(QFile::encodeName(SettingsFile(dir)).toStdString());
+  XmlDataFile settings(QFile::encodeName(SettingsFile(dir)).toStdString());
   QStringList keys;
   for (const auto& child : settings.Settings()->Children())
     keys << QString::fromStdString(std::string(child->Name()));
@@ -579,8 +579,8 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   QCOMPARE(w->eName->text(), QString::fromUtf8("ßáëîêî"));
   QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing text in another page is not an edit");
   // Word characters follow the page in use only: 1251's letter at 0xB8 is 1252's cedilla.
-  QVERIFY(TRegExpr::DefaultWordChars().find('\xB8') == std::string::npos);
-  QVERIFY(TRegExpr::DefaultWordChars().find('\xE1') != std::string::npos);
+  QVERIFY(RegExpr::DefaultWordChars().find('\xB8') == std::string::npos);
+  QVERIFY(RegExpr::DefaultWordChars().find('\xE1') != std::string::npos);
 }
 
 QTEST_MAIN(MainWindowDocumentTest)

@@ -6,7 +6,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "strip_change_count.h"
 #include "window_fixture.h"
 
@@ -16,23 +16,23 @@ namespace {
 
 // A package file with `images` solid images and one record per index.
 void WritePackage(const QString& path, int images, const QList<int>& indices) {
-  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  XmlDataFile db(QFile::encodeName(path).toStdString());
   for (int i = 0; i < indices.size(); ++i) {
-    TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue("r" + std::to_string(i)));
-    WriteAttribute(*record, "ImageIndex", TSettingValue(indices[i]));
+    XmlNode* record = db.DataRoot()->AddChild("record", SettingValue("r" + std::to_string(i)));
+    WriteAttribute(*record, "ImageIndex", SettingValue(indices[i]));
   }
-  TImageList strip(25, 25, TImageList::ilcColorDDB | TImageList::ilcMask);
+  ImageList strip(25, 25, ImageList::ilcColorDDB | ImageList::ilcMask);
   for (int i = 0; i < images; ++i)
-    strip.Add(gp::TPixelImage(25, 25, gp::Opaque(0x102030u * (i + 1))));
+    strip.Add(gp::PixelImage(25, 25, gp::Opaque(0x102030u * (i + 1))));
   WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
   db.Save();
 }
 
 QStringList IndicesIn(const QString& path) {
-  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  XmlDataFile db(QFile::encodeName(path).toStdString());
   QStringList out;
   for (const auto& r : db.DataRoot()->Children())
-    out << QString::fromStdString(ReadAttribute(*r, "ImageIndex", TSettingValue("none")).Text());
+    out << QString::fromStdString(ReadAttribute(*r, "ImageIndex", SettingValue("none")).Text());
   return out;
 }
 
@@ -120,10 +120,10 @@ class MainWindowImportExportTest : public QObject {
     QVERIFY(w.prompts.Errors().isEmpty());
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
     QCOMPARE(IndicesIn(dir + "/out.xgp"), QStringList({"0", "1"}));
-    TXMLDataBase exported(QFile::encodeName(dir + "/out.xgp").toStdString());
+    XmlDataFile exported(QFile::encodeName(dir + "/out.xgp").toStdString());
     const QString expectedDate =
         QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat);
-    QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", TSettingValue()).Text()),
+    QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", SettingValue()).Text()),
              expectedDate);
     QVERIFY(!w.Doc().Modified());
     QCOMPARE(w.Doc().WorkingList().Count(), 0);
@@ -142,7 +142,7 @@ class MainWindowImportExportTest : public QObject {
     w.prompts.AnswerSaveFile(dir + "/out.xgp");
     const auto requests = w.prompts.fileRequests.size();
     w.Trigger("actnExport");
-    w.Doc().actnExportExecute("d");  // even when reached without the action's enabling
+    w.Doc().ExportSelectedRecords("d");  // even when reached without the action's enabling
     QCOMPARE(w.prompts.fileRequests.size(), requests);
     QVERIFY(!QFile::exists(dir + "/out.xgp"));
   }

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -89,7 +89,7 @@ void MainWindowRecentTest::aMissingRecentFileIsTakenOffWithAMessage() {
     w->close();
     w.Destroy();
   }
-  TXMLDataBase settings(QFile::encodeName(SettingsFile(dir)).toStdString());
+  XmlDataFile settings(QFile::encodeName(SettingsFile(dir)).toStdString());
   QCOMPARE(settings.ReadSetting("RecentFile1", {}).Text(), QFile::encodeName(a).toStdString());
   QCOMPARE(settings.ReadSetting("RecentFile2", {}).Text(), std::string());
   Window again(dir);

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/record_list_drawing.h"
 #include "window_fixture.h"
 
@@ -41,14 +41,14 @@ QString WritePackage(const QString& dir, const QList<QStringList>& records) {
   return path;
 }
 
-QStringList ProtoItems(const TfrmMain& w) {
+QStringList ProtoItems(const MainWindow& w) {
   QStringList out;
   for (int i = 0; i < w.cbProto->count(); ++i) out << w.cbProto->itemText(i);
   return out;
 }
 
 // The panel's field that shows a record's value ("" for the name) or child.
-QWidget* PanelField(const TfrmMain& w, const QString& child) {
+QWidget* PanelField(const MainWindow& w, const QString& child) {
   if (child.isEmpty()) return w.eName;
   if (child == "Expression") return w.eExpression;
   if (child == "PasteText") return w.ePasteText;
@@ -61,7 +61,7 @@ QString FieldText(const QWidget* field) {
 }
 
 QStringList FileRecordNames(const QString& path) {
-  TXMLDataBase db(QFile::encodeName(path).toStdString());
+  XmlDataFile db(QFile::encodeName(path).toStdString());
   QStringList out;
   for (const auto& child : db.DataRoot()->Children())
     out << QString::fromStdString(std::string(child->Value()));
@@ -453,8 +453,8 @@ void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
   QCOMPARE(FieldText(PanelField(*w.form, child)).size(), longText.size());
   w.ClickRow(1);
   QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing and leaving a record is not an edit");
-  const TvelXMLNode* shown = w.Doc().Rows()[0].Record;
-  const TvelXMLNode* holder = child.isEmpty() ? shown : shown->FindChild(child.toStdString());
+  const XmlNode* shown = w.Doc().Rows()[0].Record;
+  const XmlNode* holder = child.isEmpty() ? shown : shown->FindChild(child.toStdString());
   QVERIFY(holder);
   QCOMPARE(QByteArray::fromStdString(std::string(holder->Value())), longText);
 }

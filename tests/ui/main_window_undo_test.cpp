@@ -19,7 +19,7 @@
 #include "gif_maker.h"
 #include "pictures/gif_image.h"
 #include "ui/theme_prompts.h"
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
@@ -155,7 +155,7 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
     w.Trigger("actnBtnClearGif");
   });
   row("DataBase Settings", [](Window& w) {
-    w->RunOptionsDialog = [](TfrmOptions& d) {
+    w->RunOptionsDialog = [](PackageOptionsDialog& d) {
       d.eName->setText("Resized");
       Window::Type(d.eWidth, "32");
       d.btnOk->click();
@@ -181,7 +181,7 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
   // Three static images, saved with the package; the second record in the panel.
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu})
     w.Doc().AddStripPicture(
-        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, colour), {}});
+        {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
   w.Doc().SetModified();
   w.ClickRow(1);
   const QByteArray before = Saved(w, package);
@@ -295,7 +295,7 @@ void MainWindowUndoTest::undoToTheSavedStateLeavesNothingToSave() {
   w.Trigger("actnRedo");
 
   // No prompt: New goes straight to its options dialog.
-  w->RunOptionsDialog = [](TfrmOptions&) { return int(QDialog::Rejected); };
+  w->RunOptionsDialog = [](PackageOptionsDialog&) { return int(QDialog::Rejected); };
   w.Trigger("actnNew");
   QCOMPARE(w.prompts.messages.size(), std::size_t(0));
   QCOMPARE(w.RowTexts().size(), 0);
@@ -317,7 +317,7 @@ void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
   // New clears what came before; its own settings can be taken back.
   w.Trigger("actnAdd");
   w.prompts.AnswerAsk(gp::kButtonNo);
-  w->RunOptionsDialog = [](TfrmOptions& d) {
+  w->RunOptionsDialog = [](PackageOptionsDialog& d) {
     d.eName->setText("fresh");
     d.btnOk->click();
     return d.result();

@@ -69,13 +69,13 @@ struct Window {
   ScriptedPrompts prompts;
   QString dir;
   QString settingsFile;
-  FormPtr<TfrmMain> form;
+  WindowPtr<MainWindow> form;
 
   // A window on the settings file in dir (created when missing), shown.
   explicit Window(const QString& folder, bool show = true)
       : dir(folder), settingsFile(SettingsFile(folder)) {
-    form = CreateForm<TfrmMain>(FormEnvironment{&prompts, settingsFile}, nullptr,
-                                QFile::encodeName(dir).toStdString());
+    form = CreateWindow<MainWindow>(WindowEnvironment{&prompts, settingsFile}, nullptr,
+                                    QFile::encodeName(dir).toStdString());
     if (show) {
       form->show();
       if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window not exposed");
@@ -85,7 +85,7 @@ struct Window {
   // Closes and destroys the window, which writes the settings file.
   void Destroy() { form.reset(); }
 
-  TfrmMain* operator->() const { return form.get(); }
+  MainWindow* operator->() const { return form.get(); }
   PackageDocument& Doc() const { return form->Document(); }
 
   QAction* Action(const char* name) const { return form->findChild<QAction*>(name); }

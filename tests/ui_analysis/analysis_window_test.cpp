@@ -17,7 +17,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "ui/check_list_dialog.h"
 #include "ui/record_find_bar.h"
 #include "ui/try_message_panel.h"
@@ -49,18 +49,18 @@ QString WritePackage(const QString& dir) {
   };
   const QString path = dir + "/faces.xgp";
   {
-    TXMLDataBase db(QFile::encodeName(path).toStdString());
+    XmlDataFile db(QFile::encodeName(path).toStdString());
     for (const Rec& r : records) {
-      TvelXMLNode* record = db.DataRoot()->AddChild("record", TSettingValue(r.name));
-      WriteAttribute(*record, "ImageIndex", TSettingValue(r.imageIndex));
+      XmlNode* record = db.DataRoot()->AddChild("record", SettingValue(r.name));
+      WriteAttribute(*record, "ImageIndex", SettingValue(r.imageIndex));
       record->AddChild("Expression", r.expression);
       record->AddChild("PasteText", std::string());
       record->AddChild("Proto", r.proto);
       gp::WriteBinaryValue(*record->AddChild("Image"), r.gif);
     }
-    TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
+    ImageList strip(25, 25, ImageList::ilcColor32 | ImageList::ilcMask);
     for (uint32_t colour : {0xFFD700u, 0x3080FFu, 0xE02040u})
-      strip.Add(gp::TPixelImage(25, 25, gp::Opaque(colour)));
+      strip.Add(gp::PixelImage(25, 25, gp::Opaque(colour)));
     WriteImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     db.Save();
   }
@@ -68,7 +68,7 @@ QString WritePackage(const QString& dir) {
   return path;
 }
 
-QList<QLabel*> LineLabels(const TfrmMain& w) {
+QList<QLabel*> LineLabels(const MainWindow& w) {
   QList<QLabel*> labels;
   for (QLabel* l : w.pnlTryMessage->TryLine->findChildren<QLabel*>())
     if (l->isVisibleTo(w.pnlTryMessage->TryLine)) labels << l;
@@ -77,7 +77,7 @@ QList<QLabel*> LineLabels(const TfrmMain& w) {
 }
 
 // The shown line as text: pictures as [tooltip], text as it stands.
-QString ShownLine(TfrmMain& w) {
+QString ShownLine(MainWindow& w) {
   QTest::qWait(0);  // the line's layout places the new labels
   w.pnlTryMessage->TryLine->layout()->activate();
   QString out;
@@ -86,7 +86,7 @@ QString ShownLine(TfrmMain& w) {
   return out;
 }
 
-QLabel* Picture(TfrmMain& w, const QString& name) {
+QLabel* Picture(MainWindow& w, const QString& name) {
   for (QLabel* l : LineLabels(w))
     if (l->objectName() == "TryPicture" && l->toolTip() == name) return l;
   return nullptr;
@@ -217,7 +217,7 @@ void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
   Window w(dir);
   QVERIFY(!w->CheckList());
   QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  gp::TfrmCheck* check = w->CheckList();
+  gp::CheckListDialog* check = w->CheckList();
   QVERIFY(check && check->isVisible());
   QStringList lines;
   for (int i = 0; i < check->lstProblems->count(); ++i)
@@ -274,7 +274,7 @@ void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
 
 namespace {
 
-QList<int> ShownRows(const TfrmMain& w) {
+QList<int> ShownRows(const MainWindow& w) {
   QList<int> rows;
   for (int row = 0; row < w.Document().RowCount(); ++row)
     if (!w.ListView->isRowHidden(row)) rows << row;

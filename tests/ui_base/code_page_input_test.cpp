@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "platform/codepage/code_page.h"
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ class CodePageInputTest : public QObject {
 
   // The options dialog's package texts: name, author and notes.
   void optionsDialogFieldsArePackageTextFields() {
-    TfrmOptions dialog;
+    PackageOptionsDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QString longText(40000, QChar('n'));

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "widgets/options_form.h"
-#include "widgets/yes_no_form.h"
+#include "widgets/package_options_dialog.h"
+#include "widgets/yes_no_dialog.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void PressKey(QDialog& dialog, Qt::Key key) {
 }
 
 bool Pink(const QLineEdit* field) {
-  return field->palette().color(QPalette::Base) == TfrmOptions::InvalidColor();
+  return field->palette().color(QPalette::Base) == PackageOptionsDialog::InvalidColor();
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ class DialogsTest : public QObject {
     QFETCH(bool, closes);
     QFETCH(int, result);
     // The options dialog stands for every derived dialog: the focus sits in an edit field.
-    TfrmOptions dialog;
+    PackageOptionsDialog dialog;
     dialog.open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (!okEnabled) dialog.eWidth->setText("7");
@@ -58,7 +58,7 @@ class DialogsTest : public QObject {
   }
 
   void closeBoxMeansCancel() {
-    TfrmYesNo dialog;
+    YesNoDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("Base Yes-No Form"));
     dialog.open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -71,7 +71,7 @@ class DialogsTest : public QObject {
     QWidget owner;  // placed elsewhere: the dialog still centres on the desktop
     owner.setGeometry(5, 5, 100, 80);
     owner.show();
-    TfrmOptions dialog(&owner);
+    PackageOptionsDialog dialog(&owner);
     dialog.open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -99,14 +99,14 @@ class DialogsTest : public QObject {
     QFETCH(bool, valid);
     // Each field separately; the other one stays valid.
     for (int which = 0; which < 2; ++which) {
-      TfrmOptions dialog;
+      PackageOptionsDialog dialog;
       QLineEdit* field = which == 0 ? dialog.eWidth : dialog.eHeight;
       QLineEdit* other = which == 0 ? dialog.eHeight : dialog.eWidth;
       QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(field, Qt::Key_Backspace);
       QTest::keyClicks(field, text);
       QCOMPARE(field->text(), text);
-      QCOMPARE(TfrmOptions::SizeValid(field), valid);
+      QCOMPARE(PackageOptionsDialog::SizeValid(field), valid);
       QCOMPARE(Pink(field), !valid);
       QVERIFY(!Pink(other));
       QCOMPARE(dialog.btnOk->isEnabled(), valid);
@@ -114,7 +114,7 @@ class DialogsTest : public QObject {
   }
 
   void okNeedsBothSizesValid() {
-    TfrmOptions dialog;
+    PackageOptionsDialog dialog;
     // As designed: 25 x 25, both valid.
     QCOMPARE(dialog.eWidth->text(), QString("25"));
     QVERIFY(dialog.btnOk->isEnabled() && !Pink(dialog.eWidth) && !Pink(dialog.eHeight));
@@ -135,7 +135,7 @@ class DialogsTest : public QObject {
   }
 
   void fieldsRoundTrip() {
-    TfrmOptions dialog;
+    PackageOptionsDialog dialog;
     QCOMPARE(dialog.windowTitle(), QString("Package Options"));
     dialog.SetPackageName("Smileys");
     dialog.SetAuthor("Ann");
@@ -157,7 +157,7 @@ class DialogsTest : public QObject {
   }
 
   void disabledOkShowsGreyGlyph() {
-    TfrmOptions dialog;
+    PackageOptionsDialog dialog;
     dialog.eWidth->setText("x");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 #include "widgets/theme_icon.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   gp::SetUpIconTheme();
-  TfrmOptions dialog;
+  PackageOptionsDialog dialog;
   dialog.SetPackageName("Smileys");
   dialog.SetAuthor("Ann Example");
   dialog.SetNotes("A small set.\r\nSecond line of notes.");

@@ -15,7 +15,7 @@
 #include "pictures/picture_readers.h"
 #include "platform/imagelist/bmp_codec.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "strip_change_count.h"
 #include "window_fixture.h"
 
@@ -284,7 +284,7 @@ void MainWindowImagesTest::saveImageAndSaveAll() {
   w.Trigger("actnSaveImage");  // nothing selected: nothing asked
   w->BtnSaveAllImgs->click();
   for (const char* name : {"000.bmp", "001.bmp", "002.bmp"}) {
-    const gp::TBmpImage bmp = gp::ReadBmp(ReadAll(dir + "/out/" + name).toStdString());
+    const gp::BmpImage bmp = gp::ReadBmp(ReadAll(dir + "/out/" + name).toStdString());
     QCOMPARE(bmp.Image.Width, 25);
     QCOMPARE(gp::RgbOf(bmp.Image.Pixel(0, 24)), 0xFE01FEu);
     QCOMPARE(gp::RgbOf(bmp.Image.Pixel(5, 5)), 0xFF0000u);
@@ -300,7 +300,7 @@ void MainWindowImagesTest::saveImageAndSaveAll() {
   QCOMPARE(asked.defaultExtension, QString("bmp"));
   QCOMPARE(asked.fileName, QString("1"));
   QVERIFY(asked.overwritePrompt);
-  const gp::TBmpImage one = gp::ReadBmp(ReadAll(dir + "/one.bmp").toStdString());
+  const gp::BmpImage one = gp::ReadBmp(ReadAll(dir + "/one.bmp").toStdString());
   QCOMPARE(gp::RgbOf(one.Image.Pixel(0, 0)), 40u);  // image 1's marker
   QCOMPARE(gp::RgbOf(one.Image.Pixel(0, 24)), 0xFE01FEu);
   QVERIFY(w.prompts.AllAnswered());
@@ -408,7 +408,7 @@ void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps() {
   QVERIFY(w->Panel6->isVisible());
   w.ClickRow(0, Qt::ControlModifier);
   QCOMPARE(w.Doc().SelectedRows(), std::vector<int>({0, 1}));
-  const TvelXMLNode* kept = w.Doc().CurrentRecord();
+  const XmlNode* kept = w.Doc().CurrentRecord();
   QVERIFY(kept == w.Doc().Rows()[1].Record);
 
   if (thumbnailWidth > 0) w.prompts.AnswerOpenFile(WriteGif(dir, "new.gif", Gif(40, 40)));
@@ -529,12 +529,12 @@ void MainWindowImagesTest::savedPackageKeepsTheStrip() {
   }
   // The images value as the messaging client gets it; also left beside the package for a check
   // with the platform's own reader.
-  TXMLDataBase saved(QFile::encodeName(path).toStdString());
-  const TvelXMLNode* images = saved.Lists()->FindChild(gp::kImagesElement);
+  XmlDataFile saved(QFile::encodeName(path).toStdString());
+  const XmlNode* images = saved.Lists()->FindChild(gp::kImagesElement);
   QVERIFY(images && images->CData());
   const std::string stream = gp::ReadBinaryValue(*images);
   WriteAll(dir + "/saved-images.il", QByteArray::fromStdString(stream));
-  TImageList back;
+  ImageList back;
   back.ReadData(stream);
   QCOMPARE(back.Count(), 3);
   QCOMPARE(back.Width(), 25);

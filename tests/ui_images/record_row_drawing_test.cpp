@@ -31,9 +31,9 @@ RecordRowStyle Style() {
 }
 
 // A 25 x 25 strip holding one red image whose bottom-left pixel (blue) is transparent.
-TImageList RedStrip() {
-  TImageList strip(25, 25, TImageList::ilcColor32 | TImageList::ilcMask);
-  TPixelImage picture(25, 25, kRed);
+ImageList RedStrip() {
+  ImageList strip(25, 25, ImageList::ilcColor32 | ImageList::ilcMask);
+  PixelImage picture(25, 25, kRed);
   picture.SetPixel(0, 24, kBlue);
   strip.AddMasked(picture, 0x0000FF);
   return strip;
@@ -92,8 +92,8 @@ void RecordRowDrawingTest::layout() {
   QFETCH(int, animWidth);
   QFETCH(int, animHeight);
   QFETCH(int, thumbHeight);
-  const TImageList strip = RedStrip();
-  const TPixelImage thumbnail(animWidth, thumbHeight, kGreen);
+  const ImageList strip = RedStrip();
+  const PixelImage thumbnail(animWidth, thumbHeight, kGreen);
   RecordRowContent content{5, "Smile", false, &thumbnail, &strip, 0, animWidth, animHeight};
   const RecordRowStyle style = Style();
   const QFontMetrics metrics(style.Font);
@@ -125,7 +125,7 @@ void RecordRowDrawingTest::layout() {
 }
 
 void RecordRowDrawingTest::withoutAnimatedColumnImageAndNameFollowTheNumber() {
-  const TImageList strip = RedStrip();
+  const ImageList strip = RedStrip();
   RecordRowContent content{7, "Heart", false, nullptr, &strip, 0, 0, 0};
   const RecordRowStyle style = Style();
   const QImage canvas = Paint(content, style, 0);
@@ -150,7 +150,7 @@ void RecordRowDrawingTest::withoutAnimatedColumnImageAndNameFollowTheNumber() {
 // In a proportional font a blank is narrower than a digit: the number column is three digits
 // wide whatever the row's number, and the number's ink never reaches the image.
 void RecordRowDrawingTest::columnsStayPutFromOneToThreeDigits() {
-  const TImageList strip = RedStrip();
+  const ImageList strip = RedStrip();
   const RecordRowStyle style = Style();
   int imageX = -1;
   for (int row : {7, 42, 100, 888}) {
@@ -168,7 +168,7 @@ void RecordRowDrawingTest::columnsStayPutFromOneToThreeDigits() {
 }
 
 void RecordRowDrawingTest::aLongNameIsCutShortInItsRow() {
-  const TImageList strip = RedStrip();
+  const ImageList strip = RedStrip();
   const RecordRowStyle style = Style();
   const QString longName = QString("A very long display name ").repeated(4);
   for (const QString& name : {QString("Short"), longName}) {
@@ -188,7 +188,7 @@ void RecordRowDrawingTest::aLongNameIsCutShortInItsRow() {
 }
 
 void RecordRowDrawingTest::selectedRowShowsTheHighlightOnlyBehindItsTexts() {
-  const TImageList strip = RedStrip();
+  const ImageList strip = RedStrip();
   RecordRowContent content{3, "Wink", true, nullptr, &strip, 0, 0, 0};
   const RecordRowStyle style = Style();
   const QImage canvas = Paint(content, style, 0);
@@ -224,8 +224,8 @@ void RecordRowDrawingTest::disabledDrawing() {
   QFETCH(bool, opaqueCorner);
   QFETCH(uint, insideWhite);
   QFETCH(uint, corner);
-  TImageList list(16, 16, TImageList::ilcColor32 | TImageList::ilcMask);
-  TPixelImage picture(16, 16, 0xFF000000u);  // black: grey 126
+  ImageList list(16, 16, ImageList::ilcColor32 | ImageList::ilcMask);
+  PixelImage picture(16, 16, 0xFF000000u);  // black: grey 126
   picture.SetPixel(5, 5, 0xFFFFFFFFu);
   picture.SetPixel(0, 15, opaqueCorner ? 0xFFFF00FFu : 0xFF0000FFu);
   list.AddMasked(picture, 0x0000FF);

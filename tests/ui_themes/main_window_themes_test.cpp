@@ -9,7 +9,7 @@
 #include "pictures/gif_maker.h"
 #include "platform/imagelist/image_list.h"
 #include "storage/package_format.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "themes/theme_package.h"
 #include "ui/theme_prompts.h"
 #include "window_fixture.h"
@@ -117,7 +117,7 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(Names(w.Doc()), QStringList({"happy", "sad", "dance", "happy"}));
     QCOMPARE(counter.resets, 1);
     QVERIFY(w.Doc().Modified());
-    const TImageList& strip = w.Doc().Strip();
+    const ImageList& strip = w.Doc().Strip();
     QCOMPARE(strip.Count(), 3);
     QCOMPARE(strip.Width(), 16);
     QCOMPARE(strip.BitsPerPixel(), 32);
@@ -133,7 +133,7 @@ class MainWindowThemesTest : public QObject {
 
     // Saved, the package keeps its 32-bit strip.
     w.Doc().SavePackage(QFile::encodeName(dir + "/saved.xgp").toStdString());
-    TXMLDataBase saved(QFile::encodeName(dir + "/saved.xgp").toStdString());
+    XmlDataFile saved(QFile::encodeName(dir + "/saved.xgp").toStdString());
     QVERIFY(gp::Read32BitIcons(saved));
   }
 
@@ -156,17 +156,17 @@ class MainWindowThemesTest : public QObject {
     const QString theme = WriteTheme(dir);
     Window w(dir);
     w.Doc().AddStripPicture(
-        {gp::StripPictureKind::AlphaPicture, gp::TPixelImage(25, 25, gp::Opaque(0x123456)), {}});
+        {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, gp::Opaque(0x123456)), {}});
     w.prompts.AnswerOpenFile(theme);
     w.prompts.AnswerChoose(gp::kSizePadOrCrop);
     w.Trigger("actnImportTheme");
     // No first picture's size for a strip that holds images.
     QCOMPARE(w.prompts.choiceRequests.back().choices.size(), 2);
-    const TImageList& strip = w.Doc().Strip();
+    const ImageList& strip = w.Doc().Strip();
     QCOMPARE(strip.Count(), 4);
     QCOMPARE(strip.Width(), 25);
     // The 16 x 16 face sits in the middle, transparent around it.
-    const gp::TPixelImage padded = strip.GetImage(1);
+    const gp::PixelImage padded = strip.GetImage(1);
     QCOMPARE(gp::AlphaOf(padded.Pixel(2, 2)), 0u);
     QCOMPARE(gp::AlphaOf(padded.Pixel(12, 12)), 255u);
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[3].Record), 1);

@@ -61,11 +61,11 @@ std::vector<uint32_t> ReadColorTable(Cursor& in, int packed) {
 
 }  // namespace
 
-TGifInfo WalkGif(std::string_view bytes) {
+GifInfo WalkGif(std::string_view bytes) {
   if (bytes.size() < 6 || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
     throw EGifError(kUnknownGifVersion);
   Cursor in(bytes.substr(6));
-  TGifInfo info;
+  GifInfo info;
   info.ScreenWidth = in.Word();
   info.ScreenHeight = in.Word();
   int packed = in.Byte();
@@ -96,7 +96,7 @@ TGifInfo WalkGif(std::string_view bytes) {
       continue;
     }
     if (block != 0x2C) throw EGifError(kGifCorrupt);
-    TGifFrameInfo frame;
+    GifFrameInfo frame;
     frame.Left = in.Word();
     frame.Top = in.Word();
     frame.Width = in.Word();

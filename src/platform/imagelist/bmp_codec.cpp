@@ -23,11 +23,11 @@ using little_endian::Read32;
 [[noreturn]] void Fail(const char* what) { throw EBmpError(what); }
 
 // One channel described by a bit mask, widened to 8 bits by repeating its high bits.
-struct TChannel {
+struct Channel {
   uint32_t Mask = 0;
   int Shift = 0;
   int Bits = 0;
-  explicit TChannel(uint32_t mask = 0) : Mask(mask) {
+  explicit Channel(uint32_t mask = 0) : Mask(mask) {
     if (mask == 0) return;
     Shift = std::countr_zero(mask);
     Bits = std::popcount(mask);
@@ -49,20 +49,20 @@ struct TChannel {
 
 }  // namespace
 
-TBmpSize PeekBmpSize(std::string_view bytes) {
+BmpSize PeekBmpSize(std::string_view bytes) {
   if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
   const uint32_t infoSize = Read32(bytes, 14);
   if (infoSize < 12 || infoSize > bytes.size() - 14) Fail("Bitmap header is damaged");
   if (infoSize == 12)
-    return TBmpSize{Read16(bytes, 18), std::abs(static_cast<int16_t>(Read16(bytes, 20))),
-                    Read16(bytes, 24)};
+    return BmpSize{Read16(bytes, 18), std::abs(static_cast<int16_t>(Read16(bytes, 20))),
+                   Read16(bytes, 24)};
   if (infoSize < 40) Fail("Bitmap header is damaged");
   const int64_t height = static_cast<int32_t>(Read32(bytes, 22));
-  return TBmpSize{static_cast<int32_t>(Read32(bytes, 18)), height < 0 ? -height : height,
-                  Read16(bytes, 28)};
+  return BmpSize{static_cast<int32_t>(Read32(bytes, 18)), height < 0 ? -height : height,
+                 Read16(bytes, 28)};
 }
 
-TBmpImage ReadBmp(std::string_view bytes) {
+BmpImage ReadBmp(std::string_view bytes) {
   if (bytes.size() < 14 + 12 || bytes[0] != 'B' || bytes[1] != 'M') Fail("Not a bitmap");
   const uint32_t fileOffBits = Read32(bytes, 10);
   const uint32_t infoSize = Read32(bytes, 14);
@@ -110,7 +110,7 @@ TBmpImage ReadBmp(std::string_view bytes) {
   if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
     Fail("Invalid bitmap size");
 
-  TBmpImage out;
+  BmpImage out;
   out.BitsPerPixel = static_cast<int>(bpp);
   size_t paletteCount = 0;
   if (bpp <= 8) {
@@ -139,8 +139,8 @@ TBmpImage ReadBmp(std::string_view bytes) {
   out.ByteLength = pos + static_cast<size_t>(dataSize);
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-  out.Image = TPixelImage(w, h, 0xFF000000u);
-  TChannel red, green, blue, alpha;
+  out.Image = PixelImage(w, h, 0xFF000000u);
+  Channel red, green, blue, alpha;
   if (bpp == 16 || bpp == 32) {
     if (compression == kBiRgb) {
       if (bpp == 16) {
@@ -155,10 +155,10 @@ TBmpImage ReadBmp(std::string_view bytes) {
         masks[3] = 0xFF000000;
       }
     }
-    red = TChannel(masks[0]);
-    green = TChannel(masks[1]);
-    blue = TChannel(masks[2]);
-    alpha = TChannel(masks[3]);
+    red = Channel(masks[0]);
+    green = Channel(masks[1]);
+    blue = Channel(masks[2]);
+    alpha = Channel(masks[3]);
   }
   const bool standard32 = bpp == 32 && std::endian::native == std::endian::little &&
                           red.Mask == 0x00FF0000u && green.Mask == 0x0000FF00u &&
@@ -255,7 +255,7 @@ int NearestPaletteIndex(const std::vector<uint32_t>& palette, uint32_t rgb) {
 
 namespace {
 
-std::vector<uint32_t> WritePalette(const TBmpWriteOptions& options) {
+std::vector<uint32_t> WritePalette(const BmpWriteOptions& options) {
   const int bpp = options.BitsPerPixel;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
     Fail("Unsupported bitmap format");
@@ -277,7 +277,7 @@ std::vector<uint32_t> WritePalette(const TBmpWriteOptions& options) {
 }
 
 // reserveData: room kept after the header for the pixel rows that follow it.
-std::string HeaderFor(int width, int height, const TBmpWriteOptions& options,
+std::string HeaderFor(int width, int height, const BmpWriteOptions& options,
                       const std::vector<uint32_t>& palette, uint64_t reserveData) {
   const int bpp = options.BitsPerPixel;
   if (width < 0 || height < 0) Fail("Invalid bitmap size");
@@ -317,11 +317,11 @@ uint64_t BmpStride(int64_t width, int bitsPerPixel) {
   return ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32) * 4;
 }
 
-std::string WriteBmpHeader(int width, int height, const TBmpWriteOptions& options) {
+std::string WriteBmpHeader(int width, int height, const BmpWriteOptions& options) {
   return HeaderFor(width, height, options, WritePalette(options), 0);
 }
 
-std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) {
+std::string WriteBmp(const PixelImage& image, const BmpWriteOptions& options) {
   const int bpp = options.BitsPerPixel;
   const std::vector<uint32_t> palette = WritePalette(options);
   const uint64_t stride = BmpStride(image.Width, bpp);
@@ -385,8 +385,8 @@ std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options) 
   return out;
 }
 
-std::string WriteBmpFile(const TPixelImage& image) {
-  TBmpWriteOptions options;
+std::string WriteBmpFile(const PixelImage& image) {
+  BmpWriteOptions options;
   options.BitsPerPixel = 24;
   return WriteBmp(image, options);
 }

@@ -18,8 +18,8 @@ class EBmpError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TBmpImage {
-  TPixelImage Image;  // top row first; alpha 255 except for 32-bit files (see ReadBmp)
+struct BmpImage {
+  PixelImage Image;  // top row first; alpha 255 except for 32-bit files (see ReadBmp)
   int BitsPerPixel = 0;
   std::vector<uint32_t> Palette;  // 0xFFRRGGBB, for 1, 4 and 8 bits per pixel
   size_t ByteLength = 0;          // bytes the file took, computed from its info header
@@ -29,19 +29,19 @@ struct TBmpImage {
 // 24 and 32 bits per pixel, bottom-up or top-down, uncompressed or bit fields. The file header's
 // size field is ignored. For 32-bit files the fourth byte is returned as alpha unchanged (it is
 // often 0 in files that carry no alpha: the caller decides). Throws EBmpError.
-TBmpImage ReadBmp(std::string_view bytes);
+BmpImage ReadBmp(std::string_view bytes);
 
 // The width, height (without its sign) and bits per pixel a BMP file at the start of `bytes`
 // declares, read from its info header alone, so that a caller can refuse a bitmap before decoding
 // allocates it. Throws EBmpError when there is no readable info header.
-struct TBmpSize {
+struct BmpSize {
   int64_t Width = 0;
   int64_t Height = 0;
   int BitsPerPixel = 0;
 };
-TBmpSize PeekBmpSize(std::string_view bytes);
+BmpSize PeekBmpSize(std::string_view bytes);
 
-struct TBmpWriteOptions {
+struct BmpWriteOptions {
   int BitsPerPixel = 24;  // 1, 4, 8, 16 (5-5-5), 24 or 32
   // For 1, 4 and 8 bits: the colour table (0x..RRGGBB). Pixels are mapped to the nearest entry.
   // Empty: the standard 2, 16 or 256 colour palette.
@@ -51,15 +51,15 @@ struct TBmpWriteOptions {
 };
 
 // Bottom-up BMP with a BITMAPINFOHEADER. 32 bits keep the pixel's alpha in the fourth byte.
-std::string WriteBmp(const TPixelImage& image, const TBmpWriteOptions& options);
+std::string WriteBmp(const PixelImage& image, const BmpWriteOptions& options);
 // What WriteBmp writes before the pixel rows (file header, info header, colour table) for an
 // image of width by height: a reader can then compare a stored bitmap with what writing would
 // give without making the image.
-std::string WriteBmpHeader(int width, int height, const TBmpWriteOptions& options);
+std::string WriteBmpHeader(int width, int height, const BmpWriteOptions& options);
 // The bytes of one pixel row, padded to 32 bits as bitmaps store them.
 uint64_t BmpStride(int64_t width, int bitsPerPixel);
 // A plain 24-bit .bmp file.
-std::string WriteBmpFile(const TPixelImage& image);
+std::string WriteBmpFile(const PixelImage& image);
 
 // The standard 16 colours (black, dark red, dark green, olive, navy, purple, teal, silver, grey,
 // red, lime, yellow, blue, fuchsia, aqua, white) in the order of the colour table.

@@ -7,7 +7,7 @@
 
 #include "platform/imagelist/bmp_codec.h"
 
-using gp::TPixelImage;
+using gp::PixelImage;
 
 namespace {
 
@@ -33,9 +33,9 @@ uint32_t Nearest256(uint32_t rgb) {
 
 }  // namespace
 
-TImageList::TImageList() = default;
+ImageList::ImageList() = default;
 
-TImageList::TImageList(int width, int height, uint16_t flags) {
+ImageList::ImageList(int width, int height, uint16_t flags) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     throw gp::EImageListError(gp::kInvalidImageSize);
   width_ = width;
@@ -43,10 +43,10 @@ TImageList::TImageList(int width, int height, uint16_t flags) {
   flags_ = flags;
 }
 
-TImageList::TImageList(const TImageList& other)
+ImageList::ImageList(const ImageList& other)
     : width_(other.width_), height_(other.height_), flags_(other.flags_), images_(other.images_) {}
 
-TImageList& TImageList::operator=(const TImageList& other) {
+ImageList& ImageList::operator=(const ImageList& other) {
   if (this != &other) {
     width_ = other.width_;
     height_ = other.height_;
@@ -57,7 +57,7 @@ TImageList& TImageList::operator=(const TImageList& other) {
   return *this;
 }
 
-TImageList& TImageList::operator=(TImageList&& other) noexcept {
+ImageList& ImageList::operator=(ImageList&& other) noexcept {
   if (this != &other) {
     width_ = other.width_;
     height_ = other.height_;
@@ -69,9 +69,9 @@ TImageList& TImageList::operator=(TImageList&& other) noexcept {
   return *this;
 }
 
-TImageList::~TImageList() = default;
+ImageList::~ImageList() = default;
 
-void TImageList::Recreate(int width, int height, uint16_t flags) {
+void ImageList::Recreate(int width, int height, uint16_t flags) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
     throw gp::EImageListError(gp::kInvalidImageSize);
   width_ = width;
@@ -81,13 +81,13 @@ void TImageList::Recreate(int width, int height, uint16_t flags) {
   Changed();
 }
 
-int TImageList::Count() const { return static_cast<int>(images_.size()); }
-int TImageList::Width() const { return width_; }
-int TImageList::Height() const { return height_; }
-uint16_t TImageList::Flags() const { return flags_; }
-bool TImageList::Masked() const { return (flags_ & ilcMask) != 0; }
+int ImageList::Count() const { return static_cast<int>(images_.size()); }
+int ImageList::Width() const { return width_; }
+int ImageList::Height() const { return height_; }
+uint16_t ImageList::Flags() const { return flags_; }
+bool ImageList::Masked() const { return (flags_ & ilcMask) != 0; }
 
-int TImageList::BitsPerPixel() const {
+int ImageList::BitsPerPixel() const {
   switch (flags_ & 0xFE) {
     case ilcColor:
     case ilcColor4:
@@ -103,7 +103,7 @@ int TImageList::BitsPerPixel() const {
   }
 }
 
-void TImageList::SetWidth(int width) {
+void ImageList::SetWidth(int width) {
   if (width == width_) return;
   if (width < 1 || width > kMaxSide) throw gp::EImageListError(gp::kInvalidImageSize);
   width_ = width;
@@ -111,7 +111,7 @@ void TImageList::SetWidth(int width) {
   Changed();
 }
 
-void TImageList::SetHeight(int height) {
+void ImageList::SetHeight(int height) {
   if (height == height_) return;
   if (height < 1 || height > kMaxSide) throw gp::EImageListError(gp::kInvalidImageSize);
   height_ = height;
@@ -119,7 +119,7 @@ void TImageList::SetHeight(int height) {
   Changed();
 }
 
-TPixelImage TImageList::Normalize(TPixelImage argb) const {
+PixelImage ImageList::Normalize(PixelImage argb) const {
   const int bpp = BitsPerPixel();
   const bool alphaList = (flags_ & 0xFE) == ilcColor32;
   const bool masked = Masked();
@@ -161,21 +161,21 @@ TPixelImage TImageList::Normalize(TPixelImage argb) const {
   return argb;
 }
 
-TPixelImage TImageList::FirstPart(const TPixelImage& argb) const {
+PixelImage ImageList::FirstPart(const PixelImage& argb) const {
   if (argb.Width < width_ || argb.Height < height_)
     throw gp::EImageListError(gp::kInvalidImageSize);
   return argb.Copy(0, 0, width_, height_);
 }
 
-int TImageList::AppendParts(const TPixelImage& argb, bool cut) {
+int ImageList::AppendParts(const PixelImage& argb, bool cut) {
   if (argb.Width < width_ || argb.Height < height_)
     throw gp::EImageListError(gp::kInvalidImageSize);
   const int parts = cut ? argb.Width / width_ : 1;
   const int first = Count();
-  std::vector<TEntry> added;
+  std::vector<Entry> added;
   added.reserve(static_cast<size_t>(parts));
   for (int i = 0; i < parts; ++i)
-    added.push_back(TEntry{Normalize(argb.Copy(i * width_, 0, width_, height_)), {}});
+    added.push_back(Entry{Normalize(argb.Copy(i * width_, 0, width_, height_)), {}});
   images_.insert(images_.end(), std::make_move_iterator(added.begin()),
                  std::make_move_iterator(added.end()));
   Changed();
@@ -185,8 +185,8 @@ int TImageList::AppendParts(const TPixelImage& argb, bool cut) {
 namespace {
 
 // The picture with alpha 0 where the mask is white, 255 elsewhere.
-TPixelImage WithMask(const TPixelImage& image, const TPixelImage* mask) {
-  TPixelImage out = image;
+PixelImage WithMask(const PixelImage& image, const PixelImage* mask) {
+  PixelImage out = image;
   for (int y = 0; y < out.Height; ++y) {
     for (int x = 0; x < out.Width; ++x) {
       const bool transparent =
@@ -199,85 +199,83 @@ TPixelImage WithMask(const TPixelImage& image, const TPixelImage* mask) {
 
 }  // namespace
 
-int TImageList::Add(const TPixelImage& image, const TPixelImage& mask) {
+int ImageList::Add(const PixelImage& image, const PixelImage& mask) {
   return AppendParts(WithMask(image, &mask), true);
 }
 
-int TImageList::Add(const TPixelImage& image) {
-  return AppendParts(WithMask(image, nullptr), true);
-}
+int ImageList::Add(const PixelImage& image) { return AppendParts(WithMask(image, nullptr), true); }
 
-int TImageList::AddMasked(const TPixelImage& image, uint32_t rgb) {
-  TPixelImage argb = image;
+int ImageList::AddMasked(const PixelImage& image, uint32_t rgb) {
+  PixelImage argb = image;
   for (uint32_t& p : argb.Pixels)
     p = (gp::RgbOf(p) == (rgb & 0xFFFFFFu) ? 0u : 0xFF000000u) | gp::RgbOf(p);
   return AppendParts(argb, true);
 }
 
-int TImageList::AddWithAlpha(const TPixelImage& image) { return AppendParts(image, true); }
+int ImageList::AddWithAlpha(const PixelImage& image) { return AppendParts(image, true); }
 
-int TImageList::AddIcon(const TPixelImage& icon) {
+int ImageList::AddIcon(const PixelImage& icon) {
   if (icon.Width < width_ || icon.Height < height_)
     throw gp::EImageListError(gp::kInvalidImageSize);
   return AppendParts(gp::ScaleImage(icon, width_, height_), false);
 }
 
-void TImageList::AddImages(const TImageList& other) {
+void ImageList::AddImages(const ImageList& other) {
   if (other.Count() == 0) return;
   if (other.width_ < width_ || other.height_ < height_)
     throw gp::EImageListError(gp::kInvalidImageSize);
-  std::vector<TEntry> added;
+  std::vector<Entry> added;
   added.reserve(other.images_.size());
-  for (const TEntry& e : other.images_) added.push_back(TEntry{Normalize(FirstPart(e.Colour)), {}});
+  for (const Entry& e : other.images_) added.push_back(Entry{Normalize(FirstPart(e.Colour)), {}});
   images_.insert(images_.end(), std::make_move_iterator(added.begin()),
                  std::make_move_iterator(added.end()));
   Changed();
 }
 
-int TImageList::AddImage(const TImageList& other, int index) {
+int ImageList::AddImage(const ImageList& other, int index) {
   other.CheckIndex(index);
   return AppendParts(other.images_[static_cast<size_t>(index)].Colour, false);
 }
 
-void TImageList::Replace(int index, const TPixelImage& image, const TPixelImage& mask) {
+void ImageList::Replace(int index, const PixelImage& image, const PixelImage& mask) {
   CheckIndex(index);
   images_[static_cast<size_t>(index)].Colour = Normalize(FirstPart(WithMask(image, &mask)));
   Changed();
 }
 
-void TImageList::ReplaceWithAlpha(int index, const TPixelImage& image) {
+void ImageList::ReplaceWithAlpha(int index, const PixelImage& image) {
   CheckIndex(index);
   images_[static_cast<size_t>(index)].Colour = Normalize(FirstPart(image));
   Changed();
 }
 
-void TImageList::CheckIndex(int index) const {
+void ImageList::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) throw gp::EImageListError(gp::kInvalidImageListIndex);
 }
 
-void TImageList::Delete(int index) {
+void ImageList::Delete(int index) {
   CheckIndex(index);
   images_.erase(images_.begin() + index);
   Changed();
 }
 
-void TImageList::Clear() {
+void ImageList::Clear() {
   images_.clear();
   Changed();
 }
 
-std::vector<TImageList::TEntry> TImageList::TakeImages(int first, int count) {
+std::vector<ImageList::Entry> ImageList::TakeImages(int first, int count) {
   if (count <= 0) return {};
   CheckIndex(first);
   CheckIndex(first + count - 1);
   const auto begin = images_.begin() + first;
-  std::vector<TEntry> taken(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
+  std::vector<Entry> taken(std::make_move_iterator(begin), std::make_move_iterator(begin + count));
   images_.erase(begin, begin + count);
   Changed();
   return taken;
 }
 
-void TImageList::InsertImages(int index, std::vector<TEntry> images) {
+void ImageList::InsertImages(int index, std::vector<Entry> images) {
   if (images.empty()) return;
   if (index != Count()) CheckIndex(index);
   images_.insert(images_.begin() + index, std::make_move_iterator(images.begin()),
@@ -285,7 +283,7 @@ void TImageList::InsertImages(int index, std::vector<TEntry> images) {
   Changed();
 }
 
-void TImageList::SwapContents(TImageList& other) {
+void ImageList::SwapContents(ImageList& other) {
   std::swap(width_, other.width_);
   std::swap(height_, other.height_);
   std::swap(flags_, other.flags_);
@@ -294,22 +292,22 @@ void TImageList::SwapContents(TImageList& other) {
   other.Changed();
 }
 
-TPixelImage TImageList::GetImage(int index) const {
+PixelImage ImageList::GetImage(int index) const {
   CheckIndex(index);
   return images_[static_cast<size_t>(index)].Colour;
 }
 
-std::vector<uint8_t> TImageList::GetTransparency(int index) const {
+std::vector<uint8_t> ImageList::GetTransparency(int index) const {
   CheckIndex(index);
-  const TPixelImage& colour = images_[static_cast<size_t>(index)].Colour;
+  const PixelImage& colour = images_[static_cast<size_t>(index)].Colour;
   std::vector<uint8_t> out(colour.Pixels.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = gp::AlphaOf(colour.Pixels[i]) < 255 ? 1 : 0;
   return out;
 }
 
-void TImageList::Draw(TPixelImage& canvas, int x, int y, int index) const {
+void ImageList::Draw(PixelImage& canvas, int x, int y, int index) const {
   CheckIndex(index);
-  const TPixelImage& colour = images_[static_cast<size_t>(index)].Colour;
+  const PixelImage& colour = images_[static_cast<size_t>(index)].Colour;
   for (int row = std::max(0, -y); row < colour.Height && y + row < canvas.Height; ++row) {
     for (int col = std::max(0, -x); col < colour.Width && x + col < canvas.Width; ++col) {
       const uint32_t top = colour.Pixel(col, row);
@@ -318,23 +316,23 @@ void TImageList::Draw(TPixelImage& canvas, int x, int y, int index) const {
   }
 }
 
-void TImageList::GetBitmap(int index, TPixelImage& bitmap) const {
+void ImageList::GetBitmap(int index, PixelImage& bitmap) const {
   CheckIndex(index);
   bitmap.Resize(width_, height_, 0xFFFFFFFFu);
   Draw(bitmap, 0, 0, index);
 }
 
-int TImageList::AddChangeListener(std::function<void(TImageList&)> listener) {
+int ImageList::AddChangeListener(std::function<void(ImageList&)> listener) {
   const int id = nextListenerId_++;
   listeners_.emplace_back(id, std::move(listener));
   return id;
 }
 
-void TImageList::RemoveChangeListener(int id) {
+void ImageList::RemoveChangeListener(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void TImageList::RequireRoomFor(int64_t more) const {
+void ImageList::RequireRoomFor(int64_t more) const {
   const int64_t count = Count() + std::max<int64_t>(more, 0);
   if (count <= kMaxCount && count * width_ * height_ <= kMaxPixels) return;
   throw gp::EImageListError("Too many images: the image strip would hold " +
@@ -343,20 +341,20 @@ void TImageList::RequireRoomFor(int64_t more) const {
                             std::to_string(kMaxPixels) + " pixels)");
 }
 
-void TImageList::BeginUpdate() { ++updateDepth_; }
+void ImageList::BeginUpdate() { ++updateDepth_; }
 
-void TImageList::EndUpdate() {
+void ImageList::EndUpdate() {
   if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedDuringUpdate_) return;
   changedDuringUpdate_ = false;
   Changed();
 }
 
-uint64_t TImageList::NextStamp() {
+uint64_t ImageList::NextStamp() {
   static std::atomic<uint64_t> last{0};
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void TImageList::Changed() {
+void ImageList::Changed() {
   stamp_ = NextStamp();
   if (updateDepth_ > 0) {
     changedDuringUpdate_ = true;

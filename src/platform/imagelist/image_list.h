@@ -1,5 +1,5 @@
 #pragma once
-// TImageList: an ordered list of pictures of one width and height, each with its transparency,
+// ImageList: an ordered list of pictures of one width and height, each with its transparency,
 // that saves itself as the common-controls image-list stream which the messaging client reads.
 //
 // Transparency is kept the way the list's colour flags say the stream keeps it:
@@ -19,7 +19,7 @@
 #include "platform/imagelist/image_list_error.h"
 #include "platform/imagelist/pixel_image.h"
 
-class TImageList {
+class ImageList {
  public:
   // Colour flags, as the stream stores them.
   enum : uint16_t {
@@ -42,15 +42,15 @@ class TImageList {
   static constexpr int64_t kMaxPixels = int64_t{64} << 20;
 
   // An empty 16 by 16 list with device colour and a mask.
-  TImageList();
-  TImageList(int width, int height, uint16_t flags);
+  ImageList();
+  ImageList(int width, int height, uint16_t flags);
   // Copies the images, size and flags; change listeners are not copied.
-  TImageList(const TImageList& other);
-  TImageList& operator=(const TImageList& other);
+  ImageList(const ImageList& other);
+  ImageList& operator=(const ImageList& other);
   // Takes other's images, size and flags (other is left empty); change listeners stay as they
   // were, and they are told once.
-  TImageList& operator=(TImageList&& other) noexcept;
-  ~TImageList();
+  ImageList& operator=(ImageList&& other) noexcept;
+  ~ImageList();
 
   // A new, empty underlying list of that size and those flags replaces the current one.
   void Recreate(int width, int height, uint16_t flags);
@@ -72,48 +72,48 @@ class TImageList {
   //
   // `mask`: a white pixel (RGB FFFFFF) is transparent, any other colour opaque. A mask smaller
   // than the picture leaves the pixels outside it opaque; without a mask every pixel is opaque.
-  int Add(const gp::TPixelImage& image, const gp::TPixelImage& mask);
-  int Add(const gp::TPixelImage& image);
+  int Add(const gp::PixelImage& image, const gp::PixelImage& mask);
+  int Add(const gp::PixelImage& image);
   // Pixels whose RGB equals `rgb` (0xRRGGBB; alpha ignored) are transparent.
-  int AddMasked(const gp::TPixelImage& image, uint32_t rgb);
+  int AddMasked(const gp::PixelImage& image, uint32_t rgb);
   // The picture's own alpha: it stays alpha in a 32-bit list; in another masked list alpha below
   // 128 becomes transparent; other lists show every pixel.
-  int AddWithAlpha(const gp::TPixelImage& image);
+  int AddWithAlpha(const gp::PixelImage& image);
   // The icon (with its alpha) is scaled down to the list's size; adds exactly one image. An icon
   // smaller than the list is refused like every other picture.
-  int AddIcon(const gp::TPixelImage& icon);
+  int AddIcon(const gp::PixelImage& icon);
   // Copies of other's images, reduced to this list's depth and transparency.
-  void AddImages(const TImageList& other);
-  int AddImage(const TImageList& other, int index);
+  void AddImages(const ImageList& other);
+  int AddImage(const ImageList& other, int index);
 
   // Replaces image `index` by the first list-sized part of the picture, as Add takes it.
-  void Replace(int index, const gp::TPixelImage& image, const gp::TPixelImage& mask);
-  void ReplaceWithAlpha(int index, const gp::TPixelImage& image);
+  void Replace(int index, const gp::PixelImage& image, const gp::PixelImage& mask);
+  void ReplaceWithAlpha(int index, const gp::PixelImage& image);
 
   // Later images move down by one. An index not below Count raises "Invalid ImageList Index".
   void Delete(int index);
   void Clear();
 
-  struct TEntry;
+  struct Entry;
   // Images first .. first + count - 1 leave the list exactly as held and are handed over; a range
   // outside the list raises "Invalid ImageList Index". InsertImages puts such images back before
   // image `index` (Count() for the end); they must come from a list of this size and depth.
-  std::vector<TEntry> TakeImages(int first, int count);
-  void InsertImages(int index, std::vector<TEntry> images);
+  std::vector<Entry> TakeImages(int first, int count);
+  void InsertImages(int index, std::vector<Entry> images);
   // Exchanges images, size and flags with `other`; each list keeps its own change listeners, and
   // both report a change.
-  void SwapContents(TImageList& other);
+  void SwapContents(ImageList& other);
 
   // Sizes `bitmap` to the list (the overlapping old pixels are kept, new ones are white) and
   // draws the image through its transparency over the bitmap's pixels.
-  void GetBitmap(int index, gp::TPixelImage& bitmap) const;
+  void GetBitmap(int index, gp::PixelImage& bitmap) const;
   // Image `index` as ARGB with its transparency in the alpha (0 for masked-out pixels, whose
   // colour is 0 in masked lists and kept in 32-bit lists without a mask).
-  gp::TPixelImage GetImage(int index) const;
+  gp::PixelImage GetImage(int index) const;
   // 1 where image `index` lets the background show at all (alpha below 255), else 0.
   std::vector<uint8_t> GetTransparency(int index) const;
   // Draws image `index` at (x, y) onto `canvas` through its transparency, clipped.
-  void Draw(gp::TPixelImage& canvas, int x, int y, int index) const;
+  void Draw(gp::PixelImage& canvas, int x, int y, int index) const;
 
   // The whole list as one image-list stream, at the list's own depth.
   // Raises "Failed to write ImageList data to stream" when the list does not fit the format.
@@ -144,16 +144,16 @@ class TImageList {
   void EndUpdate();
 
   // Called after every change (add, replace, delete, clear, size change, re-creation, read).
-  std::function<void(TImageList&)> OnChange;
+  std::function<void(ImageList&)> OnChange;
   // More listeners, for the cases where one is not enough. Returns an id for removal.
-  int AddChangeListener(std::function<void(TImageList&)> listener);
+  int AddChangeListener(std::function<void(ImageList&)> listener);
   void RemoveChangeListener(int id);
 
-  struct TEntry {
+  struct Entry {
     // ARGB reduced to the list's depth. Alpha is 0 to 255 in 32-bit lists, 0 or 255 in other
     // masked lists, 255 elsewhere; a masked-out pixel of a masked list is 0 (black, as the stream
     // stores it).
-    gp::TPixelImage Colour;
+    gp::PixelImage Colour;
     std::vector<uint8_t> Mask;  // reserved; transparency lives in the alpha
   };
 
@@ -161,36 +161,36 @@ class TImageList {
   void Changed();
   void CheckIndex(int index) const;
   // Brings a picture whose alpha says what should show to what this list can hold.
-  gp::TPixelImage Normalize(gp::TPixelImage argb) const;
+  gp::PixelImage Normalize(gp::PixelImage argb) const;
   // Appends one image per whole list width (or just the first when `cut` is false).
-  int AppendParts(const gp::TPixelImage& argb, bool cut);
-  gp::TPixelImage FirstPart(const gp::TPixelImage& argb) const;
-  friend struct TImageListStream;
+  int AppendParts(const gp::PixelImage& argb, bool cut);
+  gp::PixelImage FirstPart(const gp::PixelImage& argb) const;
+  friend struct ImageListStream;
 
   int width_ = 16;
   int height_ = 16;
   uint16_t flags_ = ilcColorDDB | ilcMask;
-  std::vector<TEntry> images_;
+  std::vector<Entry> images_;
   static uint64_t NextStamp();
 
   uint64_t stamp_ = NextStamp();
   int updateDepth_ = 0;
   bool changedDuringUpdate_ = false;
   int nextListenerId_ = 1;
-  std::vector<std::pair<int, std::function<void(TImageList&)>>> listeners_;
+  std::vector<std::pair<int, std::function<void(ImageList&)>>> listeners_;
 };
 
 // BeginUpdate for one scope; EndUpdate on every way out, so that images added before a failure
 // are still shown.
-class TImageListUpdate {
+class ImageListUpdate {
  public:
-  explicit TImageListUpdate(TImageList& list) : list_(list) { list_.BeginUpdate(); }
-  ~TImageListUpdate() { list_.EndUpdate(); }
-  TImageListUpdate(const TImageListUpdate&) = delete;
-  TImageListUpdate& operator=(const TImageListUpdate&) = delete;
+  explicit ImageListUpdate(ImageList& list) : list_(list) { list_.BeginUpdate(); }
+  ~ImageListUpdate() { list_.EndUpdate(); }
+  ImageListUpdate(const ImageListUpdate&) = delete;
+  ImageListUpdate& operator=(const ImageListUpdate&) = delete;
 
  private:
-  TImageList& list_;
+  ImageList& list_;
 };
 
 namespace gp {

@@ -8,7 +8,7 @@
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/little_endian.h"
 
-using gp::TPixelImage;
+using gp::PixelImage;
 
 namespace {
 
@@ -23,14 +23,14 @@ using gp::little_endian::Read16;
 using gp::little_endian::Read32;
 
 // Detail: why, when the reason is worth telling the user (what the stream declares).
-struct TReadFailure {
+struct ReadFailure {
   std::string Detail;
 };
-[[noreturn]] void Fail(std::string detail = {}) { throw TReadFailure{std::move(detail)}; }
+[[noreturn]] void Fail(std::string detail = {}) { throw ReadFailure{std::move(detail)}; }
 
 // What a stream says it holds, as soon as the reader knows it: the limits below name it, and so
 // does running out of memory.
-struct TDeclared {
+struct DeclaredSize {
   int64_t Count = 0;
   int Width = 0;
   int Height = 0;
@@ -39,20 +39,20 @@ struct TDeclared {
 // A few bytes of header can declare gigabytes of images. Refused before anything is allocated:
 // more images than a list can write back (the file could be opened but never saved again), or
 // more pixels than the budget.
-void CheckDeclared(const TDeclared& d) {
+void CheckDeclared(const DeclaredSize& d) {
   const std::string what = "the stream declares " + gp::ImageCountText(d.Count, d.Width, d.Height);
-  if (d.Count > TImageList::kMaxCount)
-    Fail(what + ", more than the " + std::to_string(TImageList::kMaxCount) +
+  if (d.Count > ImageList::kMaxCount)
+    Fail(what + ", more than the " + std::to_string(ImageList::kMaxCount) +
          " images a package can store");
-  if (d.Count * d.Width * d.Height > TImageList::kMaxPixels)
-    Fail(what + ", more than the " + std::to_string(TImageList::kMaxPixels) +
+  if (d.Count * d.Width * d.Height > ImageList::kMaxPixels)
+    Fail(what + ", more than the " + std::to_string(ImageList::kMaxPixels) +
          " pixels a strip may hold");
 }
 
 // A bitmap's size from its header alone, refused (as damaged) when its pixel rows cannot be in the
 // bytes that follow: decoding would find it truncated.
-gp::TBmpSize PeekBitmap(std::string_view bytes) {
-  gp::TBmpSize size;
+gp::BmpSize PeekBitmap(std::string_view bytes) {
+  gp::BmpSize size;
   try {
     size = gp::PeekBmpSize(bytes);
   } catch (const gp::EBmpError&) {
@@ -66,29 +66,29 @@ gp::TBmpSize PeekBitmap(std::string_view bytes) {
 
 // A bitmap that is really there but has more pixels than the budget: decoding it would allocate
 // them all, whatever the count says.
-void CheckBitmapSize(const gp::TBmpSize& size, const char* which) {
-  if (size.Width * size.Height <= TImageList::kMaxPixels) return;
+void CheckBitmapSize(const gp::BmpSize& size, const char* which) {
+  if (size.Width * size.Height <= ImageList::kMaxPixels) return;
   Fail(std::string("its ") + which + " of " + std::to_string(size.Width) + " by " +
        std::to_string(size.Height) + " pixels is larger than the " +
-       std::to_string(TImageList::kMaxPixels) + " pixels a strip may hold");
+       std::to_string(ImageList::kMaxPixels) + " pixels a strip may hold");
 }
 
 bool KnownColourFlags(uint16_t flags) {
   switch (flags & 0xFE) {
-    case TImageList::ilcColor:
-    case TImageList::ilcColor4:
-    case TImageList::ilcColor8:
-    case TImageList::ilcColor16:
-    case TImageList::ilcColor24:
-    case TImageList::ilcColor32:
-    case TImageList::ilcColorDDB:
+    case ImageList::ilcColor:
+    case ImageList::ilcColor4:
+    case ImageList::ilcColor8:
+    case ImageList::ilcColor16:
+    case ImageList::ilcColor24:
+    case ImageList::ilcColor32:
+    case ImageList::ilcColorDDB:
       return true;
     default:
       return false;
   }
 }
 
-gp::TBmpImage ReadBitmap(std::string_view bytes) {
+gp::BmpImage ReadBitmap(std::string_view bytes) {
   try {
     return gp::ReadBmp(bytes);
   } catch (const gp::EBmpError&) {
@@ -104,8 +104,8 @@ bool MaskSet(uint32_t argb) {
 // Capacity the writer announces: room for the images and at least one more, in steps of five
 // (0 -> 1, 1..5 -> 6, 6..10 -> 11), as the platform's own writer gives it.
 constexpr int CapacityFor(int count) { return 1 + 5 * ((count + 4) / 5); }
-static_assert(CapacityFor(TImageList::kMaxCount) <= 0xFFFF &&
-                  CapacityFor(TImageList::kMaxCount + 1) > 0xFFFF,
+static_assert(CapacityFor(ImageList::kMaxCount) <= 0xFFFF &&
+                  CapacityFor(ImageList::kMaxCount + 1) > 0xFFFF,
               "kMaxCount is the longest list whose capacity the stream can state");
 
 void AppendHeader(std::string& out, int count, int cx, int cy, uint16_t flags) {
@@ -113,7 +113,7 @@ void AppendHeader(std::string& out, int count, int cx, int cy, uint16_t flags) {
   Append16(out, kVersion);
   Append16(out, static_cast<uint32_t>(count));
   Append16(out, static_cast<uint32_t>(CapacityFor(count)));
-  Append16(out, TImageList::kGrowBy);
+  Append16(out, ImageList::kGrowBy);
   Append16(out, static_cast<uint32_t>(cx));
   Append16(out, static_cast<uint32_t>(cy));
   Append32(out, 0xFFFFFFFFu);  // no background colour
@@ -121,15 +121,15 @@ void AppendHeader(std::string& out, int count, int cx, int cy, uint16_t flags) {
   for (int i = 0; i < 4; ++i) Append16(out, 0xFFFF);  // no overlay images
 }
 
-gp::TBmpWriteOptions ImageBitmapOptions(int bitsPerPixel) {
-  gp::TBmpWriteOptions options;
+gp::BmpWriteOptions ImageBitmapOptions(int bitsPerPixel) {
+  gp::BmpWriteOptions options;
   options.BitsPerPixel = bitsPerPixel;
   options.HeaderSizeInFileHeader = true;
   return options;
 }
 
-gp::TBmpWriteOptions MaskBitmapOptions() {
-  gp::TBmpWriteOptions options;
+gp::BmpWriteOptions MaskBitmapOptions() {
+  gp::BmpWriteOptions options;
   options.BitsPerPixel = 1;
   options.Palette = {0x000000, 0xFFFFFF};
   options.HeaderSizeInFileHeader = true;
@@ -137,7 +137,7 @@ gp::TBmpWriteOptions MaskBitmapOptions() {
 }
 
 // The rows of a bitmap as stored: bottom-up, each padded to 32 bits.
-struct TStoredRows {
+struct StoredRows {
   const unsigned char* Data = nullptr;
   uint64_t Stride = 0;
   int Height = 0;
@@ -151,7 +151,7 @@ struct TStoredRows {
   // Calls f(pixel, mask bit) for the pixels x0 to x0 + cx - 1 of row y of a 32-bit bitmap and its
   // mask.
   template <typename F>
-  static void ForEachPixel(const TStoredRows& image, const TStoredRows& mask, int x0, int y, int cx,
+  static void ForEachPixel(const StoredRows& image, const StoredRows& mask, int x0, int y, int cx,
                            F&& f) {
     const unsigned char* pixel = image.Row(y) + 4 * static_cast<size_t>(x0);
     const unsigned char* bits = mask.Row(y);
@@ -173,27 +173,27 @@ struct TStoredRows {
 
 // The stored bitmap at the start of bytes when it begins with header and holds its rows after
 // it; null rows otherwise. Advances bytes past it.
-TStoredRows TakeBitmap(std::string_view& bytes, const std::string& header, int bitsPerPixel,
-                       int width, int height) {
+StoredRows TakeBitmap(std::string_view& bytes, const std::string& header, int bitsPerPixel,
+                      int width, int height) {
   const uint64_t stride = gp::BmpStride(width, bitsPerPixel);
   const uint64_t length = header.size() + stride * static_cast<uint64_t>(height);
   if (bytes.size() < length || bytes.substr(0, header.size()) != header) return {};
-  TStoredRows rows{reinterpret_cast<const unsigned char*>(bytes.data()) + header.size(), stride,
-                   height};
+  StoredRows rows{reinterpret_cast<const unsigned char*>(bytes.data()) + header.size(), stride,
+                  height};
   bytes.remove_prefix(static_cast<size_t>(length));
   return rows;
 }
 
 }  // namespace
 
-// Reads and writes TImageList's private state; declared a friend there.
-struct TImageListStream {
+// Reads and writes ImageList's private state; declared a friend there.
+struct ImageListStream {
   // Cells of `image` (and `mask`) into the images of `list`, cell k at column k mod columns.
-  static void CutCells(TImageList& list, const gp::TBmpImage& image, const gp::TBmpImage* mask,
+  static void CutCells(ImageList& list, const gp::BmpImage& image, const gp::BmpImage* mask,
                        int count, int columns) {
     const int cx = list.width_, cy = list.height_;
     const uint16_t colour = list.flags_ & 0xFE;
-    const bool alphaCapable = colour == TImageList::ilcColor32;
+    const bool alphaCapable = colour == ImageList::ilcColor32;
     // Paletted lists take every colour to their fixed table, whatever table the stream has,
     // as the platform's reader does. A 16-bit list reduces too: a paletted bitmap in its stream
     // carries 24-bit table colours that the list cannot hold.
@@ -201,7 +201,7 @@ struct TImageListStream {
     list.images_.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
       const int x0 = (k % columns) * cx, y0 = (k / columns) * cy;
-      TPixelImage cell = image.Image.Copy(x0, y0, cx, cy);
+      PixelImage cell = image.Image.Copy(x0, y0, cx, cy);
       // The fourth byte of a 32-bit image is alpha when any pixel of the image has some; an
       // image whose alpha is 0 everywhere has none and goes by its mask.
       bool hasAlpha = false;
@@ -223,12 +223,12 @@ struct TImageListStream {
         }
       }
       list.images_.push_back(
-          TImageList::TEntry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
+          ImageList::Entry{reduce ? list.Normalize(std::move(cell)) : std::move(cell), {}});
     }
   }
 
-  static TImageList ReadCurrent(const TImageList& current, std::string_view bytes,
-                                TDeclared& declared) {
+  static ImageList ReadCurrent(const ImageList& current, std::string_view bytes,
+                               DeclaredSize& declared) {
     if (bytes.size() < kHeaderSize || Read16(bytes, 0) != kMagic || Read16(bytes, 2) != kVersion)
       Fail();
     const int count = Read16(bytes, 4);
@@ -238,43 +238,43 @@ struct TImageListStream {
 
     // Everything the header and the bitmaps' headers say is checked before a pixel is decoded.
     const std::string_view rest = bytes.substr(kHeaderSize);
-    const gp::TBmpSize size = PeekBitmap(rest);
+    const gp::BmpSize size = PeekBitmap(rest);
     const int64_t columns = size.Width / cx;
     // Even an empty list's stream holds a row of cells (the platform writes its capacity). One
     // without is refused: a few bytes must not make the list write a bitmap of gigabytes later.
     if (columns < 1) Fail();
     const int64_t rows = std::max<int64_t>(1, (count + columns - 1) / columns);
     if (rows * cy > size.Height) Fail();
-    declared = TDeclared{count, cx, cy};
+    declared = DeclaredSize{count, cx, cy};
     CheckDeclared(declared);
     CheckBitmapSize(size, "image bitmap");
 
-    const gp::TBmpImage image = ReadBitmap(rest);
-    gp::TBmpImage mask;
-    const bool masked = (flags & TImageList::ilcMask) != 0;
+    const gp::BmpImage image = ReadBitmap(rest);
+    gp::BmpImage mask;
+    const bool masked = (flags & ImageList::ilcMask) != 0;
     if (masked) {
       const std::string_view maskBytes = rest.substr(image.ByteLength);
-      const gp::TBmpSize maskSize = PeekBitmap(maskBytes);
+      const gp::BmpSize maskSize = PeekBitmap(maskBytes);
       if (maskSize.Width < columns * cx || maskSize.Height < rows * cy) Fail();
       CheckBitmapSize(maskSize, "mask bitmap");
       mask = ReadBitmap(maskBytes);
     }
     (void)current;
-    TImageList list(cx, cy, flags);
+    ImageList list(cx, cy, flags);
     CutCells(list, image, masked ? &mask : nullptr, count, static_cast<int>(columns));
     return list;
   }
 
-  static TImageList ReadOlder(const TImageList& current, std::string_view bytes,
-                              TDeclared& declared) {
+  static ImageList ReadOlder(const ImageList& current, std::string_view bytes,
+                             DeclaredSize& declared) {
     if (bytes.size() < 8) Fail();
     const uint32_t imageSize = Read32(bytes, 0);
     const uint32_t count = Read32(bytes, 4);
     if (imageSize > bytes.size() - 8) Fail();
     const std::string_view imageBytes = bytes.substr(8, imageSize);
     const std::string_view maskBytes = bytes.substr(8 + imageSize);
-    const gp::TBmpSize size = PeekBitmap(imageBytes);
-    const gp::TBmpSize maskSize = PeekBitmap(maskBytes);
+    const gp::BmpSize size = PeekBitmap(imageBytes);
+    const gp::BmpSize maskSize = PeekBitmap(maskBytes);
     // The layout keeps no image size: cells are as high as the list and as wide as the bitmap
     // divided by the number of list-wide cells that fit in it.
     const int64_t columns = std::max<int64_t>(size.Width / current.width_, 1);
@@ -284,15 +284,15 @@ struct TImageListStream {
     if (rows * current.height_ > size.Height) Fail();
     if (maskSize.Width < columns * cellWidth || rows * current.height_ > maskSize.Height) Fail();
     if (cellWidth > 0xFFFF) Fail();
-    declared = TDeclared{count, static_cast<int>(cellWidth), current.height_};
+    declared = DeclaredSize{count, static_cast<int>(cellWidth), current.height_};
     CheckDeclared(declared);
     CheckBitmapSize(size, "image bitmap");
     CheckBitmapSize(maskSize, "mask bitmap");
 
-    const gp::TBmpImage image = ReadBitmap(imageBytes);
-    const gp::TBmpImage mask = ReadBitmap(maskBytes);
-    TImageList list(static_cast<int>(cellWidth), current.height_,
-                    static_cast<uint16_t>(current.flags_ | TImageList::ilcMask));
+    const gp::BmpImage image = ReadBitmap(imageBytes);
+    const gp::BmpImage mask = ReadBitmap(maskBytes);
+    ImageList list(static_cast<int>(cellWidth), current.height_,
+                   static_cast<uint16_t>(current.flags_ | ImageList::ilcMask));
     CutCells(list, image, &mask, static_cast<int>(count), static_cast<int>(columns));
     return list;
   }
@@ -305,7 +305,7 @@ struct TImageListStream {
   //   writer writes the colour back, but 0 under every masked pixel.
   // - With a mask and alpha, the writer keeps the alpha only when some of it is partial, writes
   //   the mask from alpha below 128 and 0 where alpha is 0.
-  static bool CellWrittenAgain(const TStoredRows& image, const TStoredRows* mask, int x0, int y0,
+  static bool CellWrittenAgain(const StoredRows& image, const StoredRows* mask, int x0, int y0,
                                int cx, int cy) {
     if (mask == nullptr) return AnyAlpha(image, x0, y0, cx, cy);
     // One pass while no fourth byte is set (the usual masked cell); the first row with one sends
@@ -313,7 +313,7 @@ struct TImageListStream {
     uint32_t underMask = 0;
     for (int y = y0; y < y0 + cy; ++y) {
       uint32_t any = 0;
-      TStoredRows::ForEachPixel(image, *mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
+      StoredRows::ForEachPixel(image, *mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
         any |= p;
         underMask |= p & (0u - bit);
       });
@@ -322,12 +322,12 @@ struct TImageListStream {
     return underMask == 0;
   }
 
-  static bool AlphaCellWrittenAgain(const TStoredRows& image, const TStoredRows& mask, int x0,
-                                    int y0, int cx, int cy) {
+  static bool AlphaCellWrittenAgain(const StoredRows& image, const StoredRows& mask, int x0, int y0,
+                                    int cx, int cy) {
     bool partial = false;
     for (int y = y0; y < y0 + cy; ++y) {
       uint32_t wrong = 0;
-      TStoredRows::ForEachPixel(image, mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
+      StoredRows::ForEachPixel(image, mask, x0, y, cx, [&](uint32_t p, uint32_t bit) {
         const uint32_t alpha = p >> 24;
         wrong |= bit ^ (alpha < 128);
         wrong |= alpha == 0 && (p & 0x00FFFFFFu) != 0;
@@ -338,7 +338,7 @@ struct TImageListStream {
     return partial;
   }
 
-  static bool AnyAlpha(const TStoredRows& image, int x0, int y0, int cx, int cy) {
+  static bool AnyAlpha(const StoredRows& image, int x0, int y0, int cx, int cy) {
     for (int y = 0; y < cy; ++y) {
       const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
       for (int x = 0; x < cx; ++x)
@@ -347,7 +347,7 @@ struct TImageListStream {
     return false;
   }
 
-  static bool AreaClear(const TStoredRows& image, const TStoredRows* mask, int x0, int y0, int cx,
+  static bool AreaClear(const StoredRows& image, const StoredRows* mask, int x0, int y0, int cx,
                         int cy) {
     for (int y = 0; y < cy; ++y) {
       const unsigned char* pixel = image.Row(y0 + y) + 4 * static_cast<size_t>(x0);
@@ -356,7 +356,7 @@ struct TImageListStream {
         return false;
       if (mask)
         for (int x = x0; x < x0 + cx; ++x)
-          if (TStoredRows::BitOf(mask->Row(y0 + y), x)) return false;
+          if (StoredRows::BitOf(mask->Row(y0 + y), x)) return false;
     }
     return true;
   }
@@ -371,15 +371,14 @@ struct TImageListStream {
     cx = Read16(bytes, 10);
     cy = Read16(bytes, 12);
     flags = Read16(bytes, 18);
-    const bool masked = (flags & TImageList::ilcMask) != 0;
+    const bool masked = (flags & ImageList::ilcMask) != 0;
     // Flags beyond the low byte are carried through as they stand.
-    if (count == 0 || (flags & 0xFE) != TImageList::ilcColor32) return 0;
+    if (count == 0 || (flags & 0xFE) != ImageList::ilcColor32) return 0;
     if (cx < 1 || cy < 1) return 0;
-    if (count > TImageList::kMaxCount || int64_t{count} * cx * cy > TImageList::kMaxPixels)
-      return 0;
+    if (count > ImageList::kMaxCount || int64_t{count} * cx * cy > ImageList::kMaxPixels) return 0;
     const int rows = (CapacityFor(count) + kColumns - 1) / kColumns;
     const int64_t width = int64_t{kColumns} * cx, height = int64_t{rows} * cy;
-    if (width * height > TImageList::kMaxPixels) return 0;
+    if (width * height > ImageList::kMaxPixels) return 0;
     std::string header;
     AppendHeader(header, count, cx, cy, flags);
     if (bytes.substr(0, kHeaderSize) != header) return 0;
@@ -391,9 +390,9 @@ struct TImageListStream {
     } catch (const gp::EBmpError&) {
       return 0;
     }
-    const TStoredRows image = TakeBitmap(rest, imageHeader, 32, int(width), int(height));
+    const StoredRows image = TakeBitmap(rest, imageHeader, 32, int(width), int(height));
     if (image.Data == nullptr) return 0;
-    TStoredRows mask;
+    StoredRows mask;
     if (masked) {
       mask = TakeBitmap(rest, maskHeader, 1, int(width), int(height));
       if (mask.Data == nullptr) return 0;
@@ -404,7 +403,7 @@ struct TImageListStream {
     if (!rest.empty()) return 0;
     for (int k = 0; k < rows * kColumns; ++k) {
       const int x0 = (k % kColumns) * cx, y0 = (k / kColumns) * cy;
-      const TStoredRows* cellMask = masked ? &mask : nullptr;
+      const StoredRows* cellMask = masked ? &mask : nullptr;
       if (k < count ? !CellWrittenAgain(image, cellMask, x0, y0, cx, cy)
                     : !AreaClear(image, cellMask, x0, y0, cx, cy))
         return 0;
@@ -412,7 +411,7 @@ struct TImageListStream {
     return count;
   }
 
-  static std::string Write(const TImageList& list) {
+  static std::string Write(const ImageList& list) {
     const int count = list.Count();
     const int capacity = CapacityFor(count);
     if (capacity > 0xFFFF || list.width_ > 0xFFFF || list.height_ > 0xFFFF)
@@ -431,13 +430,13 @@ struct TImageListStream {
     // with partial transparency carries its alpha (readers take alpha over the mask for an image
     // whose fourth bytes are not all 0) and a mask for readers without alpha. Device colour is
     // written as 32 bits with the fourth byte 0.
-    const bool alphaList = colour == TImageList::ilcColor32;
+    const bool alphaList = colour == ImageList::ilcColor32;
 
-    TPixelImage image(static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight), 0);
-    TPixelImage mask;
-    if (masked) mask = TPixelImage(image.Width, image.Height, 0xFF000000u);
+    PixelImage image(static_cast<int>(bitmapWidth), static_cast<int>(bitmapHeight), 0);
+    PixelImage mask;
+    if (masked) mask = PixelImage(image.Width, image.Height, 0xFF000000u);
     for (int k = 0; k < count; ++k) {
-      const TPixelImage& src = list.images_[static_cast<size_t>(k)].Colour;
+      const PixelImage& src = list.images_[static_cast<size_t>(k)].Colour;
       const bool writeAlpha =
           alphaList &&
           (!masked || std::any_of(src.Pixels.begin(), src.Pixels.end(), [](uint32_t p) {
@@ -475,32 +474,32 @@ struct TImageListStream {
   }
 };
 
-std::string TImageList::WriteData() const { return TImageListStream::Write(*this); }
+std::string ImageList::WriteData() const { return ImageListStream::Write(*this); }
 
-int TImageList::ReadShapeOfWrittenStream(std::string_view bytes) {
+int ImageList::ReadShapeOfWrittenStream(std::string_view bytes) {
   int cx = 0, cy = 0;
   uint16_t flags = 0;
-  const int count = TImageListStream::WrittenAgainCount(bytes, cx, cy, flags);
+  const int count = ImageListStream::WrittenAgainCount(bytes, cx, cy, flags);
   if (count > 0) Recreate(cx, cy, flags);
   return count;
 }
 
-void TImageList::ReadData(std::string_view bytes) {
+void ImageList::ReadData(std::string_view bytes) {
   // Everything is read into a list of its own first, so that a failure leaves this one as it was.
-  TDeclared declared;
+  DeclaredSize declared;
   auto readAll = [&] {
     const bool current =
         bytes.size() >= 8 && Read16(bytes, 0) == kMagic && Read32(bytes, 0) != Read32(bytes, 4);
-    return current ? TImageListStream::ReadCurrent(*this, bytes, declared)
-                   : TImageListStream::ReadOlder(*this, bytes, declared);
+    return current ? ImageListStream::ReadCurrent(*this, bytes, declared)
+                   : ImageListStream::ReadOlder(*this, bytes, declared);
   };
   try {
-    TImageList read = readAll();
+    ImageList read = readAll();
     width_ = read.width_;
     height_ = read.height_;
     flags_ = read.flags_;
     images_.swap(read.images_);
-  } catch (const TReadFailure& failure) {
+  } catch (const ReadFailure& failure) {
     std::string message = gp::kImageListReadFailed;
     if (!failure.Detail.empty()) message += ": " + failure.Detail;
     throw gp::EImageListStreamError(message);

@@ -5,16 +5,16 @@
 
 namespace gp {
 
-TPixelImage::TPixelImage(int width, int height, uint32_t fill)
+PixelImage::PixelImage(int width, int height, uint32_t fill)
     : Width(std::max(width, 0)),
       Height(std::max(height, 0)),
       Pixels(static_cast<size_t>(Width) * static_cast<size_t>(Height), fill) {}
 
-void TPixelImage::Resize(int width, int height, uint32_t fill) {
+void PixelImage::Resize(int width, int height, uint32_t fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == Width && height == Height) return;
-  TPixelImage resized(width, height, fill);
+  PixelImage resized(width, height, fill);
   const int w = std::min(width, Width);
   const int h = std::min(height, Height);
   for (int y = 0; y < h; ++y)
@@ -23,13 +23,13 @@ void TPixelImage::Resize(int width, int height, uint32_t fill) {
   *this = std::move(resized);
 }
 
-void TPixelImage::Fill(uint32_t argb) { std::fill(Pixels.begin(), Pixels.end(), argb); }
+void PixelImage::Fill(uint32_t argb) { std::fill(Pixels.begin(), Pixels.end(), argb); }
 
-TPixelImage TPixelImage::Copy(int x, int y, int width, int height) const {
+PixelImage PixelImage::Copy(int x, int y, int width, int height) const {
   const int x0 = std::clamp(x, 0, Width), y0 = std::clamp(y, 0, Height);
   const int x1 = std::clamp(x + std::max(width, 0), 0, Width);
   const int y1 = std::clamp(y + std::max(height, 0), 0, Height);
-  TPixelImage part(x1 - x0, y1 - y0);
+  PixelImage part(x1 - x0, y1 - y0);
   for (int row = y0; row < y1; ++row)
     std::copy_n(Pixels.begin() + static_cast<std::ptrdiff_t>(row) * Width + x0, x1 - x0,
                 part.Pixels.begin() + static_cast<std::ptrdiff_t>(row - y0) * part.Width);
@@ -55,7 +55,7 @@ uint32_t BlendOver(uint32_t top, uint32_t bottom) {
 namespace {
 
 // Premultiplied accumulation so that transparent pixels do not bleed their colour.
-struct TAccum {
+struct Accumulator {
   double a = 0, r = 0, g = 0, b = 0;
   void Add(uint32_t p, double weight) {
     const double pa = AlphaOf(p) * weight;
@@ -76,17 +76,17 @@ struct TAccum {
 
 }  // namespace
 
-TPixelImage ScaleImage(const TPixelImage& source, int width, int height) {
+PixelImage ScaleImage(const PixelImage& source, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (source.Width == width && source.Height == height) return source;
-  TPixelImage out(width, height, 0);
+  PixelImage out(width, height, 0);
   if (source.Empty() || out.Empty()) return out;
   const double sx = static_cast<double>(source.Width) / width;
   const double sy = static_cast<double>(source.Height) / height;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      TAccum acc;
+      Accumulator acc;
       double total = 0;
       if (sx >= 1 && sy >= 1) {
         // Area average over the source rectangle that this pixel covers.

@@ -9,14 +9,14 @@
 namespace gp {
 
 // Pixels are 0xAARRGGBB, straight (not premultiplied) alpha, rows from the top, no padding.
-struct TPixelImage {
+struct PixelImage {
   int Width = 0;
   int Height = 0;
   std::vector<uint32_t> Pixels;
 
-  TPixelImage() = default;
+  PixelImage() = default;
   // Negative sizes count as 0.
-  TPixelImage(int width, int height, uint32_t fill = 0xFF000000u);
+  PixelImage(int width, int height, uint32_t fill = 0xFF000000u);
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
   uint32_t Pixel(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * Width + x]; }
@@ -27,9 +27,9 @@ struct TPixelImage {
   void Resize(int width, int height, uint32_t fill = 0xFF000000u);
   void Fill(uint32_t argb);
   // The part at (x, y) of the given size, clipped to the picture.
-  TPixelImage Copy(int x, int y, int width, int height) const;
+  PixelImage Copy(int x, int y, int width, int height) const;
 
-  friend bool operator==(const TPixelImage&, const TPixelImage&) = default;
+  friend bool operator==(const PixelImage&, const PixelImage&) = default;
 };
 
 constexpr uint32_t MakeArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
@@ -46,6 +46,6 @@ constexpr uint32_t Opaque(uint32_t rgb) { return rgb | 0xFF000000u; }
 uint32_t BlendOver(uint32_t top, uint32_t bottom);
 
 // Smooth scaling (area average when shrinking, bilinear when growing), alpha weighted.
-TPixelImage ScaleImage(const TPixelImage& source, int width, int height);
+PixelImage ScaleImage(const PixelImage& source, int width, int height);
 
 }  // namespace gp

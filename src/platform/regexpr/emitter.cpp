@@ -8,7 +8,7 @@ namespace {
 
 class Emitter {
  public:
-  Emitter(const std::vector<Node>& nodes, TRegExpr::Program& prog)
+  Emitter(const std::vector<Node>& nodes, RegExpr::Program& prog)
       : nodes_(nodes), prog_(prog), caseless_(prog.caseless) {}
 
   void Emit(int id) {
@@ -171,13 +171,13 @@ class Emitter {
   }
 
   const std::vector<Node>& nodes_;
-  TRegExpr::Program& prog_;
+  RegExpr::Program& prog_;
   const ByteSet& caseless_;
 };
 
 }  // namespace
 
-void EmitProgram(const SyntaxTree& tree, TRegExpr::Program& prog) {
+void EmitProgram(const SyntaxTree& tree, RegExpr::Program& prog) {
   Emitter emitter(tree.nodes, prog);
   emitter.Emit(tree.root);
   prog.code.push_back({Op::kMatch});

@@ -7,6 +7,6 @@
 
 namespace gp::regexpr {
 
-void EmitProgram(const SyntaxTree& tree, TRegExpr::Program& prog);
+void EmitProgram(const SyntaxTree& tree, RegExpr::Program& prog);
 
 }  // namespace gp::regexpr

@@ -10,8 +10,8 @@ namespace {
 // Registers: start and end of each entry, then where each open group started (an entry changes
 // only when its group closes, so a backreference inside the group sees the previous iteration's
 // text), then two per counted loop.
-constexpr int kCaptureRegs = 2 * (TRegExpr::kMaxSubExpr + 1);
-constexpr int kOpenRegs = TRegExpr::kMaxSubExpr + 1;
+constexpr int kCaptureRegs = 2 * (RegExpr::kMaxSubExpr + 1);
+constexpr int kOpenRegs = RegExpr::kMaxSubExpr + 1;
 constexpr int kLoopRegs = kCaptureRegs + kOpenRegs;
 // The backtracking stack lives on the heap; past this many entries a search gives up rather than
 // eat the machine's memory (each entry is 16 bytes).
@@ -20,16 +20,16 @@ constexpr size_t kMaxStackEntries = 8u << 20;
 // kind: what the entry is; pc: where to resume (for kUndo the register); a: the position (for
 // kUndo the old value, for repeats the current end); b: repeats' lowest (greedy) or highest (lazy)
 // end.
-struct Frame : TRegExpr::Frame {
+struct Frame : RegExpr::Frame {
   enum Kind : int32_t { kChoice, kUndo, kRepeatGreedy, kRepeatLazy };
 };
 
 class Matcher {
-  using Table = TRegExpr::Program::Table;
+  using Table = RegExpr::Program::Table;
 
  public:
-  Matcher(const TRegExpr::Program& prog, std::string_view text, uint64_t budget, uint64_t& steps,
-          std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack)
+  Matcher(const RegExpr::Program& prog, std::string_view text, uint64_t budget, uint64_t& steps,
+          std::vector<int>& regs, std::vector<RegExpr::Frame>& stack)
       : p_(prog),
         s_(reinterpret_cast<const uint8_t*>(text.data())),
         n_(static_cast<int>(text.size())),
@@ -234,7 +234,7 @@ class Matcher {
       // Failure: resume at the newest choice, undoing what was done after it.
       for (;;) {
         if (stack_.empty()) return false;
-        TRegExpr::Frame& f = stack_.back();
+        RegExpr::Frame& f = stack_.back();
         if (f.kind == Frame::kUndo) {
           regs_[f.pc] = f.a;
           stack_.pop_back();
@@ -265,7 +265,7 @@ class Matcher {
   }
 
  private:
-  void Push(TRegExpr::Frame f) {
+  void Push(RegExpr::Frame f) {
     if (stack_.size() >= kMaxStackEntries) throw ERegExprBudget();
     stack_.push_back(f);
   }
@@ -274,20 +274,20 @@ class Matcher {
     regs_[reg] = value;
   }
 
-  const TRegExpr::Program& p_;
+  const RegExpr::Program& p_;
   const uint8_t* s_;
   int n_;
   uint64_t budget_;
   uint64_t& steps_;
   std::vector<int>& regs_;
-  std::vector<TRegExpr::Frame>& stack_;
+  std::vector<RegExpr::Frame>& stack_;
 };
 
 // Where a match may start: each way of finding candidates tries them from `from` on, earliest
 // first, until one matches, and counts in scan.scanned the bytes it passed over.
 
-bool SearchPrefix(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
-                  TRegExpr::StartScan& scan) {
+bool SearchPrefix(Matcher& m, const RegExpr::Program& prog, std::string_view text, int from,
+                  RegExpr::StartScan& scan) {
   size_t at = static_cast<size_t>(from);
   for (;;) {
     size_t hit = text.find(prog.prefix, at);
@@ -302,9 +302,9 @@ bool SearchPrefix(Matcher& m, const TRegExpr::Program& prog, std::string_view te
 // byte occurs next is kept in scan, so that the next search in the same text does not look again
 // for a byte that lies beyond its start or nowhere: without that, ":\)|;\)" over a long text
 // without ";" would scan the rest of the text once per match.
-bool SearchFirstBytes(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
-                      TRegExpr::StartScan& scan) {
-  using Scan = TRegExpr::StartScan;
+bool SearchFirstBytes(Matcher& m, const RegExpr::Program& prog, std::string_view text, int from,
+                      RegExpr::StartScan& scan) {
+  using Scan = RegExpr::StartScan;
   const int k = static_cast<int>(prog.firstBytes.size());
   const int n = static_cast<int>(text.size());
   if (from < scan.from) std::fill(std::begin(scan.next), std::end(scan.next), Scan::kUnknown);
@@ -327,8 +327,8 @@ bool SearchFirstBytes(Matcher& m, const TRegExpr::Program& prog, std::string_vie
   }
 }
 
-bool SearchFirstTable(Matcher& m, const TRegExpr::Program& prog, std::string_view text, int from,
-                      TRegExpr::StartScan& scan) {
+bool SearchFirstTable(Matcher& m, const RegExpr::Program& prog, std::string_view text, int from,
+                      RegExpr::StartScan& scan) {
   const int n = static_cast<int>(text.size());
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   for (int at = from; at < n; ++at) {
@@ -342,7 +342,7 @@ bool SearchFirstTable(Matcher& m, const TRegExpr::Program& prog, std::string_vie
   return false;
 }
 
-bool SearchEveryPosition(Matcher& m, std::string_view text, int from, TRegExpr::StartScan& scan) {
+bool SearchEveryPosition(Matcher& m, std::string_view text, int from, RegExpr::StartScan& scan) {
   const int n = static_cast<int>(text.size());
   for (int at = from; at <= n; ++at) {
     if (m.MatchAt(at)) {
@@ -356,9 +356,9 @@ bool SearchEveryPosition(Matcher& m, std::string_view text, int from, TRegExpr::
 
 }  // namespace
 
-bool FindMatch(const TRegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
-               uint64_t& steps, std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
-               TRegExpr::StartScan& scan) {
+bool FindMatch(const RegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
+               uint64_t& steps, std::vector<int>& regs, std::vector<RegExpr::Frame>& stack,
+               RegExpr::StartScan& scan) {
   steps = 0;
   Matcher m(prog, text, budget, steps, regs, stack);
   if (prog.anchored) return from == 0 && m.MatchAt(0);

@@ -16,8 +16,8 @@
 
 namespace gp::regexpr {
 
-bool FindMatch(const TRegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
-               uint64_t& steps, std::vector<int>& regs, std::vector<TRegExpr::Frame>& stack,
-               TRegExpr::StartScan& scan);
+bool FindMatch(const RegExpr::Program& prog, std::string_view text, int from, uint64_t budget,
+               uint64_t& steps, std::vector<int>& regs, std::vector<RegExpr::Frame>& stack,
+               RegExpr::StartScan& scan);
 
 }  // namespace gp::regexpr

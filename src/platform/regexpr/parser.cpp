@@ -11,7 +11,7 @@ constexpr int kMaxCount = 0x7FFFFFFE;
 class Parser {
  public:
   Parser(std::string_view expr, Flags flags, const std::array<uint8_t, 256>& fold,
-         const ByteSet& word, TRegExpr::Program& prog)
+         const ByteSet& word, RegExpr::Program& prog)
       : s_(expr), flags_(flags), fold_(fold), word_(word), prog_(prog) {}
 
   std::vector<Node> nodes;
@@ -409,7 +409,7 @@ class Parser {
       return -1;
     }
     int number = ++groups_;
-    if (number > TRegExpr::kMaxSubExpr) Fail("Too many groups (at most 14)", openPos);
+    if (number > RegExpr::kMaxSubExpr) Fail("Too many groups (at most 14)", openPos);
     Flags saved = flags_;
     int inner = ParseAlternation();
     flags_ = saved;
@@ -477,13 +477,13 @@ class Parser {
   Flags flags_;
   const std::array<uint8_t, 256>& fold_;
   const ByteSet& word_;
-  TRegExpr::Program& prog_;
+  RegExpr::Program& prog_;
   int groups_ = 0;
 };
 
 }  // namespace
 
-SyntaxTree Parse(std::string_view expression, Flags flags, TRegExpr::Program& prog) {
+SyntaxTree Parse(std::string_view expression, Flags flags, RegExpr::Program& prog) {
   Parser parser(expression, flags, prog.fold, prog.word, prog);
   SyntaxTree tree;
   tree.root = parser.ParseAll();

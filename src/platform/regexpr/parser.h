@@ -12,6 +12,6 @@
 
 namespace gp::regexpr {
 
-SyntaxTree Parse(std::string_view expression, Flags flags, TRegExpr::Program& prog);
+SyntaxTree Parse(std::string_view expression, Flags flags, RegExpr::Program& prog);
 
 }  // namespace gp::regexpr

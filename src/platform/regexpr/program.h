@@ -95,7 +95,7 @@ struct Inst {
 
 }  // namespace gp::regexpr
 
-struct TRegExpr::Program {
+struct RegExpr::Program {
   using Table = std::array<bool, 256>;
   std::vector<gp::regexpr::Inst> code;
   std::vector<gp::regexpr::ByteSet> sets;

@@ -26,19 +26,19 @@ ERegExprBudget::ERegExprBudget() : ERegExpr("Search takes too long", -1) {}
 namespace {
 
 std::string& DefaultWordCharsRef() {
-  static std::string chars(TRegExpr::kBaseWordChars);
+  static std::string chars(RegExpr::kBaseWordChars);
   return chars;
 }
 
 }  // namespace
 
-TRegExpr::TRegExpr() : WordChars(DefaultWordChars()) {
+RegExpr::RegExpr() : WordChars(DefaultWordChars()) {
   std::fill(std::begin(startPos_), std::end(startPos_), -1);
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
 }
 
-const std::string& TRegExpr::DefaultWordChars() { return DefaultWordCharsRef(); }
-void TRegExpr::SetDefaultWordChars(std::string chars) { DefaultWordCharsRef() = std::move(chars); }
+const std::string& RegExpr::DefaultWordChars() { return DefaultWordCharsRef(); }
+void RegExpr::SetDefaultWordChars(std::string chars) { DefaultWordCharsRef() = std::move(chars); }
 
 std::string gp::WithCodePageLetters(std::string chars, const CodePage& page) {
   for (int b = 32; b <= 255; ++b) {
@@ -53,21 +53,21 @@ void ExtendWordChars(const gp::CodePage& page) {
   DefaultWordCharsRef() = gp::WithCodePageLetters(std::move(DefaultWordCharsRef()), page);
 }
 
-void TRegExpr::Invalidate() { program_.reset(); }
+void RegExpr::Invalidate() { program_.reset(); }
 
-void TRegExpr::SetExpression(std::string expression) {
+void RegExpr::SetExpression(std::string expression) {
   expression_ = std::move(expression);
   Invalidate();
 }
 
-void TRegExpr::SetModifierI(bool on) { modI_ = on, Invalidate(); }
-void TRegExpr::SetModifierR(bool on) { modR_ = on, Invalidate(); }
-void TRegExpr::SetModifierS(bool on) { modS_ = on, Invalidate(); }
-void TRegExpr::SetModifierG(bool on) { modG_ = on, Invalidate(); }
-void TRegExpr::SetModifierM(bool on) { modM_ = on, Invalidate(); }
-void TRegExpr::SetModifierX(bool on) { modX_ = on, Invalidate(); }
+void RegExpr::SetModifierI(bool on) { modI_ = on, Invalidate(); }
+void RegExpr::SetModifierR(bool on) { modR_ = on, Invalidate(); }
+void RegExpr::SetModifierS(bool on) { modS_ = on, Invalidate(); }
+void RegExpr::SetModifierG(bool on) { modG_ = on, Invalidate(); }
+void RegExpr::SetModifierM(bool on) { modM_ = on, Invalidate(); }
+void RegExpr::SetModifierX(bool on) { modX_ = on, Invalidate(); }
 
-void TRegExpr::SetModifierStr(std::string_view modifiers) {
+void RegExpr::SetModifierStr(std::string_view modifiers) {
   bool f[6] = {modI_, modR_, modS_, modG_, modM_, modX_};
   static constexpr std::string_view kLetters = "irsgmx";
   bool on = true;
@@ -85,7 +85,7 @@ void TRegExpr::SetModifierStr(std::string_view modifiers) {
   Invalidate();
 }
 
-std::string TRegExpr::ModifierStr() const {
+std::string RegExpr::ModifierStr() const {
   const bool f[6] = {modI_, modR_, modS_, modG_, modM_, modX_};
   static constexpr std::string_view kLetters = "irsgmx";
   std::string on, off;
@@ -93,7 +93,7 @@ std::string TRegExpr::ModifierStr() const {
   return off.empty() ? on : on + "-" + off;
 }
 
-void TRegExpr::Compile() {
+void RegExpr::Compile() {
   program_.reset();
   const gp::CodePage& page = gp::ActiveCodePage();
   if (expression_.empty()) throw ERegExpr("No expression", 0);
@@ -124,7 +124,7 @@ void TRegExpr::Compile() {
   compiledCodePage_ = page.Number();
 }
 
-bool TRegExpr::Exec(std::string_view input) {
+bool RegExpr::Exec(std::string_view input) {
   // Positions are ints, as the callers count them.
   if (input.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 1))
     throw ERegExpr("Text too long", -1);
@@ -133,7 +133,7 @@ bool TRegExpr::Exec(std::string_view input) {
   return Search(0);
 }
 
-bool TRegExpr::ExecNext() {
+bool RegExpr::ExecNext() {
   if (!matched_) return false;
   size_t from = static_cast<size_t>(endPos_[0]);
   if (endPos_[0] == startPos_[0]) ++from;
@@ -144,7 +144,7 @@ bool TRegExpr::ExecNext() {
   return Search(from);
 }
 
-bool TRegExpr::ExecPos(int pos) {
+bool RegExpr::ExecPos(int pos) {
   if (pos < 1 || static_cast<size_t>(pos - 1) > input_.size()) {
     ClearMatch();
     return false;
@@ -152,7 +152,7 @@ bool TRegExpr::ExecPos(int pos) {
   return Search(static_cast<size_t>(pos - 1));
 }
 
-void TRegExpr::ClearMatch() {
+void RegExpr::ClearMatch() {
   matched_ = false;
   subExprMatchCount_ = 0;
   stepsTaken_ = 0;
@@ -160,7 +160,7 @@ void TRegExpr::ClearMatch() {
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
 }
 
-bool TRegExpr::Search(size_t from) {
+bool RegExpr::Search(size_t from) {
   // A compile error is no search: a fresh engine still reports that it has not searched yet.
   const int countBefore = subExprMatchCount_;
   ClearMatch();
@@ -180,9 +180,9 @@ bool TRegExpr::Search(size_t from) {
 
   // A pathological search may have grown the stack to megabytes; do not keep that around.
   struct Trim {
-    std::vector<TRegExpr::Frame>& stack;
+    std::vector<RegExpr::Frame>& stack;
     ~Trim() {
-      if (stack.capacity() > (1u << 16)) std::vector<TRegExpr::Frame>().swap(stack);
+      if (stack.capacity() > (1u << 16)) std::vector<RegExpr::Frame>().swap(stack);
     }
   } trim{stack_};
   if (!FindMatch(prog, input_, static_cast<int>(from), stepBudget_, stepsTaken_, regs_, stack_,
@@ -200,17 +200,17 @@ bool TRegExpr::Search(size_t from) {
   return true;
 }
 
-int TRegExpr::MatchPos(int i) const {
+int RegExpr::MatchPos(int i) const {
   if (!matched_ || i < 0 || i > kMaxSubExpr || startPos_[i] < 0) return -1;
   return startPos_[i] + 1;
 }
 
-int TRegExpr::MatchLen(int i) const {
+int RegExpr::MatchLen(int i) const {
   if (!matched_ || i < 0 || i > kMaxSubExpr || startPos_[i] < 0) return -1;
   return endPos_[i] - startPos_[i];
 }
 
-std::string TRegExpr::Match(int i) const {
+std::string RegExpr::Match(int i) const {
   if (MatchPos(i) < 0) return {};
   return input_.substr(static_cast<size_t>(startPos_[i]),
                        static_cast<size_t>(endPos_[i] - startPos_[i]));

@@ -29,7 +29,7 @@ class ERegExpr : public std::runtime_error {
   int errorPos_;
 };
 
-// A search that ran past the step budget (see TRegExpr::SetStepBudget) or would have needed more
+// A search that ran past the step budget (see RegExpr::SetStepBudget) or would have needed more
 // than about 128 MB of backtracking entries. Derives from ERegExpr, so a caller that catches
 // ERegExpr sees it too; what() is "Search takes too long".
 class ERegExprBudget : public ERegExpr {
@@ -37,14 +37,14 @@ class ERegExprBudget : public ERegExpr {
   ERegExprBudget();
 };
 
-class TRegExpr {
+class RegExpr {
  public:
   // Entries 0 (the whole match) to kMaxSubExpr (capturing groups, counted by opening parenthesis).
   static constexpr int kMaxSubExpr = 14;
   // Far beyond anything a chat line needs; a search that exceeds it throws ERegExprBudget.
   static constexpr uint64_t kDefaultStepBudget = 50'000'000;
 
-  TRegExpr();
+  RegExpr();
 
   // Setting an expression drops the compiled program; Exec compiles on demand.
   void SetExpression(std::string expression);
@@ -163,7 +163,7 @@ namespace gp {
 std::string WithCodePageLetters(std::string chars, const CodePage& page);
 }  // namespace gp
 
-// Appends to TRegExpr's default word characters every byte from 32 to 255, in ascending order,
+// Appends to RegExpr's default word characters every byte from 32 to 255, in ascending order,
 // that the page calls a letter and the set does not hold yet. Run once at program start, before
 // any engine object is made.
 void ExtendWordChars(const gp::CodePage& page);

@@ -7,7 +7,7 @@ namespace gp::regexpr {
 namespace {
 
 // Up to this many possible first bytes, a search looks for each with memchr.
-constexpr size_t kMaxFirstBytes = TRegExpr::StartScan::kMaxBytes;
+constexpr size_t kMaxFirstBytes = RegExpr::StartScan::kMaxBytes;
 
 struct Start {
   ByteSet set{};
@@ -16,7 +16,7 @@ struct Start {
 
 class StartAnalysis {
  public:
-  StartAnalysis(const std::vector<Node>& nodes, const TRegExpr::Program& prog)
+  StartAnalysis(const std::vector<Node>& nodes, const RegExpr::Program& prog)
       : nodes_(nodes), prog_(prog) {}
 
   Start Of(int id) const {
@@ -134,12 +134,12 @@ class StartAnalysis {
   static void Merge(ByteSet& into, const ByteSet& from) { into |= from; }
 
   const std::vector<Node>& nodes_;
-  const TRegExpr::Program& prog_;
+  const RegExpr::Program& prog_;
 };
 
 }  // namespace
 
-void AnalyseStart(const SyntaxTree& tree, TRegExpr::Program& prog) {
+void AnalyseStart(const SyntaxTree& tree, RegExpr::Program& prog) {
   StartAnalysis analysis(tree.nodes, prog);
   Start st = analysis.Of(tree.root);
   prog.firstKnown = !st.nullable;

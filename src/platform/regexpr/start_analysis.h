@@ -9,6 +9,6 @@
 
 namespace gp::regexpr {
 
-void AnalyseStart(const SyntaxTree& tree, TRegExpr::Program& prog);
+void AnalyseStart(const SyntaxTree& tree, RegExpr::Program& prog);
 
 }  // namespace gp::regexpr

@@ -15,39 +15,39 @@ namespace gp {
 inline constexpr std::string_view kStandardSkeleton = "<dataroot />\n\r<lists />\n\r<settings />";
 }  // namespace gp
 
-class TXMLDataBase {
+class XmlDataFile {
  public:
   // Reads fileName when that file exists (adding missing top-level elements, not rewriting the
   // file); otherwise reads skeleton and, when fileName is not empty, saves it there at once.
   // Throws gp::FileOpenError, gp::FileCreateError or gp::ListIndexError (a file without any
   // token; one whose first token a NUL byte cut off reads as holding nothing, and the tree's
   // ReadDamage says where the NUL stood).
-  explicit TXMLDataBase(std::string fileName, std::string_view skeleton = gp::kStandardSkeleton);
-  TXMLDataBase(const TXMLDataBase&) = delete;
-  TXMLDataBase& operator=(const TXMLDataBase&) = delete;
+  explicit XmlDataFile(std::string fileName, std::string_view skeleton = gp::kStandardSkeleton);
+  XmlDataFile(const XmlDataFile&) = delete;
+  XmlDataFile& operator=(const XmlDataFile&) = delete;
 
   const std::string& FileName() const { return fileName_; }
-  TvelXMLTree& Tree() { return *tree_; }
-  const TvelXMLTree& Tree() const { return *tree_; }
+  XmlTree& Tree() { return *tree_; }
+  const XmlTree& Tree() const { return *tree_; }
   // Never null; valid for the life of the object. A data file read through a const reference
   // gives its top-level elements for reading only.
-  TvelXMLNode* DataRoot() { return dataRoot_; }
-  const TvelXMLNode* DataRoot() const { return dataRoot_; }
-  TvelXMLNode* Lists() { return lists_; }
-  const TvelXMLNode* Lists() const { return lists_; }
-  TvelXMLNode* Settings() { return settings_; }
-  const TvelXMLNode* Settings() const { return settings_; }
+  XmlNode* DataRoot() { return dataRoot_; }
+  const XmlNode* DataRoot() const { return dataRoot_; }
+  XmlNode* Lists() { return lists_; }
+  const XmlNode* Lists() const { return lists_; }
+  XmlNode* Settings() { return settings_; }
+  const XmlNode* Settings() const { return settings_; }
   // The top-level elements that the file read at creation lacked and that were added empty, in
   // the order dataroot, lists, settings; none for a data file made from the skeleton.
   const std::vector<std::string>& AddedTopLevel() const { return addedTopLevel_; }
 
   // When a child of Settings is named key: value := its Value (as text) and true; otherwise false
   // and value untouched.
-  bool FindSetting(std::string_view key, TSettingValue& value) const;
+  bool FindSetting(std::string_view key, SettingValue& value) const;
   // The stored text when found, otherwise def as given.
-  TSettingValue ReadSetting(std::string_view key, const TSettingValue& def) const;
+  SettingValue ReadSetting(std::string_view key, const SettingValue& def) const;
   // Replaces the first setting of that key in place, or appends a new one. Nothing goes to disk.
-  void WriteSetting(std::string_view key, const TSettingValue& value);
+  void WriteSetting(std::string_view key, const SettingValue& value);
 
   // Saves to fileName (when not empty, it becomes FileName) or else to FileName, as
   // gp::fs::SaveFile does. With backup the previous file ends up under the name with extension
@@ -61,21 +61,20 @@ class TXMLDataBase {
 
  private:
   std::string fileName_;
-  std::unique_ptr<TvelXMLTree> tree_;
-  TvelXMLNode* dataRoot_ = nullptr;
-  TvelXMLNode* lists_ = nullptr;
-  TvelXMLNode* settings_ = nullptr;
+  std::unique_ptr<XmlTree> tree_;
+  XmlNode* dataRoot_ = nullptr;
+  XmlNode* lists_ = nullptr;
+  XmlNode* settings_ = nullptr;
   std::vector<std::string> addedTopLevel_;
 };
 
 // Node functions used by the editing code everywhere.
 
 // FindChild, or a new empty child of that name. Never null.
-TvelXMLNode* GetOrAddChild(TvelXMLNode& node, std::string_view name);
+XmlNode* GetOrAddChild(XmlNode& node, std::string_view name);
 // The attribute's value as stored, or def when there is none.
-TSettingValue ReadAttribute(const TvelXMLNode& node, std::string_view name,
-                            const TSettingValue& def);
+SettingValue ReadAttribute(const XmlNode& node, std::string_view name, const SettingValue& def);
 // Replaces the first attribute of that name, keeping the type of value, or adds one.
-void WriteAttribute(TvelXMLNode& node, std::string_view name, const TSettingValue& value);
+void WriteAttribute(XmlNode& node, std::string_view name, const SettingValue& value);
 // Value := text form of value when it differs exactly; true when it changed.
-bool UpdateValue(TvelXMLNode& node, const TSettingValue& value);
+bool UpdateValue(XmlNode& node, const SettingValue& value);

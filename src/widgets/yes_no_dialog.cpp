@@ -1,4 +1,4 @@
-#include "widgets/yes_no_form.h"
+#include "widgets/yes_no_dialog.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ QImage OkGlyph() {
 
 }  // namespace
 
-TfrmYesNo::TfrmYesNo(QWidget* parent) : QDialog(parent) {
+YesNoDialog::YesNoDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("frmYesNo");
   setWindowTitle("Base Yes-No Form");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -67,12 +67,12 @@ TfrmYesNo::TfrmYesNo(QWidget* parent) : QDialog(parent) {
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  TfrmYesNo::Loaded();
+  YesNoDialog::Loaded();
 }
 
-void TfrmYesNo::Loaded() { gp::PrepareDisabledGlyphs(this, false); }
+void YesNoDialog::Loaded() { gp::PrepareDisabledGlyphs(this, false); }
 
-void TfrmYesNo::showEvent(QShowEvent* event) {
+void YesNoDialog::showEvent(QShowEvent* event) {
   Loaded();
   if (!event->spontaneous() && !centred_) {
     // The middle of the desktop, not of the window that opened the dialog.

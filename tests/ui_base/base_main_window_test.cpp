@@ -1,7 +1,7 @@
 // The base main window: its settings file over a close and the next start, the quit shortcut,
 // the Menu button, and the grey pictures of disabled tool buttons.
 
-#include "widgets/base_main_form.h"
+#include "widgets/base_main_window.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "widgets/testing/scripted_prompts.h"
 #include "widgets/theme_icon.h"
 
@@ -32,7 +32,7 @@ QString FreshSettingsFile(const QString& name) {
 }
 
 std::vector<Setting> StoredSettings(const QString& file) {
-  TXMLDataBase db(QFile::encodeName(file).toStdString());
+  XmlDataFile db(QFile::encodeName(file).toStdString());
   std::vector<Setting> out;
   for (std::size_t i = 0; i < db.Settings()->ChildCount(); ++i)
     out.push_back({std::string(db.Settings()->Child(i)->Name()),
@@ -46,17 +46,17 @@ QByteArray FileBytes(const QString& file) {
 }
 
 // A derived window with one key of its own, stored after the base's.
-class DerivedForm : public TBaseMainForm {
+class DerivedWindow : public BaseMainWindow {
  public:
-  using TBaseMainForm::TBaseMainForm;
+  using BaseMainWindow::BaseMainWindow;
   int listWidth = 200;
   bool allowClose = true;
   void LoadSettings() override {
-    TBaseMainForm::LoadSettings();
+    BaseMainWindow::LoadSettings();
     listWidth = ReadIntSetting("ListWidth", listWidth);
   }
   void SaveSettings() override {
-    TBaseMainForm::SaveSettings();
+    BaseMainWindow::SaveSettings();
     WriteIntSetting("ListWidth", listWidth);
   }
 
@@ -79,7 +79,7 @@ QImage Solid(QRgb c) {
 
 }  // namespace
 
-class BaseMainFormTest : public QObject {
+class BaseMainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -87,7 +87,7 @@ class BaseMainFormTest : public QObject {
     const QString file = FreshSettingsFile("first.xdb");
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, file});
+      auto form = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
       // Created at once, holding only the skeleton.
       QCOMPARE(FileBytes(file), QByteArray("<dataroot />\r\n<lists />\r\n<settings />\r\n"));
       QCOMPARE(form->windowTitle(), QString("Base Form Class"));
@@ -125,14 +125,14 @@ class BaseMainFormTest : public QObject {
     QFETCH(QRect, geometry);
     const QString file = FreshSettingsFile("next.xdb");
     {
-      TXMLDataBase db(QFile::encodeName(file).toStdString());
+      XmlDataFile db(QFile::encodeName(file).toStdString());
       const char* keys[] = {"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth"};
       for (int i = 0; i < 4; ++i)
-        if (stored[i] != "-") db.WriteSetting(keys[i], TSettingValue(stored[i].toStdString()));
+        if (stored[i] != "-") db.WriteSetting(keys[i], SettingValue(stored[i].toStdString()));
       db.Save();
     }
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, file});
+    auto form = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
     QCOMPARE(form->geometry(), geometry);
     QVERIFY(prompts.messages.empty());  // a bad value is no reason for a message box
   }
@@ -151,13 +151,13 @@ class BaseMainFormTest : public QObject {
     QFETCH(QString, value);
     const QString file = FreshSettingsFile("extreme.xdb");
     {
-      TXMLDataBase db(QFile::encodeName(file).toStdString());
+      XmlDataFile db(QFile::encodeName(file).toStdString());
       for (const char* key : {"WindowLeftPos", "WindowTopPos", "WindowHeight", "WindowWidth"})
-        db.WriteSetting(key, TSettingValue(value.toStdString()));
+        db.WriteSetting(key, SettingValue(value.toStdString()));
       db.Save();
     }
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+    auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
     const QRect loaded = form->geometry();
     QVERIFY2(qAbs(qint64(loaded.x())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.x())));
     QVERIFY2(qAbs(qint64(loaded.y())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.y())));
@@ -178,14 +178,14 @@ class BaseMainFormTest : public QObject {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
       form->show();
       QVERIFY(QTest::qWaitForWindowExposed(form.get()));
       QVERIFY(qAbs(form->frameGeometry().center().x() - area.center().x()) <= 1);
       QVERIFY(qAbs(form->frameGeometry().center().y() - area.center().y()) <= 1);
       form->move(area.left() + 20, area.top() + 25);
     }
-    auto again = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+    auto again = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
     again->show();
     QVERIFY(QTest::qWaitForWindowExposed(again.get()));
     QCOMPARE(again->pos(), QPoint(area.left() + 20, area.top() + 25));
@@ -210,7 +210,7 @@ class BaseMainFormTest : public QObject {
     f.close();
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
       QCOMPARE(form->size(), QSize(502, 392));
       form->resize(333, 222);
     }
@@ -226,7 +226,7 @@ class BaseMainFormTest : public QObject {
     QDir(QDir(GP_TEST_TMP).filePath("config")).removeRecursively();
     const QString file = QDir(folder).filePath("grinpack-tool.xdb");
     gp::testing::ScriptedPrompts prompts;
-    { auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file}); }
+    { auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file}); }
     QCOMPARE(StoredSettings(file).size(), size_t(4));
   }
 
@@ -237,7 +237,7 @@ class BaseMainFormTest : public QObject {
     const QString file = QDir(folder).filePath("tool.xdb");
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, file});
+      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
       QVERIFY(QFile::exists(file));
       QVERIFY(QDir(folder).removeRecursively());  // the folder vanishes while the program runs
       QVERIFY(prompts.messages.empty());
@@ -251,8 +251,8 @@ class BaseMainFormTest : public QObject {
 
   void ctrlQClosesThroughTheCloseHandling() {
     gp::testing::ScriptedPrompts prompts;
-    auto form =
-        gp::CreateForm<DerivedForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("quit.xdb")});
+    auto form = gp::CreateWindow<DerivedWindow>(
+        gp::WindowEnvironment{&prompts, FreshSettingsFile("quit.xdb")});
     QCOMPARE(form->actnExit->text(), QString("Quit Application"));
     QCOMPARE(form->actnExit->toolTip(), QString("Quit Program"));
     QCOMPARE(form->actnExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -268,8 +268,8 @@ class BaseMainFormTest : public QObject {
 
   void menuButtonFaceOpensTheMenu() {
     gp::testing::ScriptedPrompts prompts;
-    auto form =
-        gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("menu.xdb")});
+    auto form = gp::CreateWindow<BaseMainWindow>(
+        gp::WindowEnvironment{&prompts, FreshSettingsFile("menu.xdb")});
     form->MainMenu->addAction(form->actnExit);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -286,12 +286,12 @@ class BaseMainFormTest : public QObject {
 
   void disabledToolButtonShowsGreyPicture() {
     gp::testing::ScriptedPrompts prompts;
-    auto form =
-        gp::CreateForm<TBaseMainForm>(gp::FormEnvironment{&prompts, FreshSettingsFile("grey.xdb")});
+    auto form = gp::CreateWindow<BaseMainWindow>(
+        gp::WindowEnvironment{&prompts, FreshSettingsFile("grey.xdb")});
     // Image 0 comes from the icon theme; image 1 is a plain red square.
-    QCOMPARE(form->ImageList.Count(), 1);
+    QCOMPARE(form->ToolImages.Count(), 1);
     QVERIFY(!gp::ThemeIcon("system-log-out").isNull());
-    const int red = form->ImageList.Add(Solid(qRgb(255, 0, 0)));
+    const int red = form->ToolImages.Add(Solid(qRgb(255, 0, 0)));
     QAction* action = form->NewAction("actnRed", "Red", "Red things", red);
     form->ToolBar->addAction(action);
     action->setEnabled(false);
@@ -299,7 +299,7 @@ class BaseMainFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->hide();
     form->show();  // a second showing rebuilds, it does not add
-    QCOMPARE(form->DisabledImageList.Count(), form->ImageList.Count());
+    QCOMPARE(form->DisabledToolImages.Count(), form->ToolImages.Count());
 
     const QImage disabled = action->icon()
                                 .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
@@ -333,5 +333,5 @@ class BaseMainFormTest : public QObject {
   }
 };
 
-QTEST_MAIN(BaseMainFormTest)
-#include "base_main_form_test.moc"
+QTEST_MAIN(BaseMainWindowTest)
+#include "base_main_window_test.moc"

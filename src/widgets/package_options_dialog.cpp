@@ -1,4 +1,4 @@
-#include "widgets/options_form.h"
+#include "widgets/package_options_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@ int SizeOf(const QLineEdit* field) { return gp::TextToIntDef(field->text().toStd
 
 }  // namespace
 
-TfrmOptions::TfrmOptions(QWidget* parent) : TfrmYesNo(parent) {
+PackageOptionsDialog::PackageOptionsDialog(QWidget* parent) : YesNoDialog(parent) {
   setObjectName("frmOptions");
   setWindowTitle("Package Options");
   Body->setMinimumSize(274, 270);
@@ -112,12 +112,12 @@ TfrmOptions::TfrmOptions(QWidget* parent) : TfrmYesNo(parent) {
   setTabOrder(btnOk, btnCancel);
 }
 
-QString TfrmOptions::PackageName() const { return eName->text(); }
-void TfrmOptions::SetPackageName(const QString& name) { eName->setText(name); }
-QString TfrmOptions::Author() const { return eAuthor->text(); }
-void TfrmOptions::SetAuthor(const QString& author) { eAuthor->setText(author); }
+QString PackageOptionsDialog::PackageName() const { return eName->text(); }
+void PackageOptionsDialog::SetPackageName(const QString& name) { eName->setText(name); }
+QString PackageOptionsDialog::Author() const { return eAuthor->text(); }
+void PackageOptionsDialog::SetAuthor(const QString& author) { eAuthor->setText(author); }
 
-QString TfrmOptions::Notes() const {
+QString PackageOptionsDialog::Notes() const {
   // Not toPlainText(): that turns every no-break space, a character of each ANSI page, into a
   // plain space.
   QString text = eNotes->document()->toRawText();
@@ -126,31 +126,31 @@ QString TfrmOptions::Notes() const {
   return text;
 }
 
-void TfrmOptions::SetNotes(const QString& notes) {
+void PackageOptionsDialog::SetNotes(const QString& notes) {
   QString text = notes;
   text.replace("\r\n", "\n");
   text.replace('\r', '\n');
   eNotes->setPlainText(text);
 }
 
-void TfrmOptions::SetImageSize(int width, int height) {
+void PackageOptionsDialog::SetImageSize(int width, int height) {
   eWidth->setText(QString::number(width));
   eHeight->setText(QString::number(height));
 }
 
-int TfrmOptions::ImageWidth() const { return SizeOf(eWidth); }
-int TfrmOptions::ImageHeight() const { return SizeOf(eHeight); }
-bool TfrmOptions::XPIcons() const { return chXPIcons->isChecked(); }
-void TfrmOptions::SetXPIcons(bool on) { chXPIcons->setChecked(on); }
-void TfrmOptions::SetXPIconsEnabled(bool enabled) { chXPIcons->setEnabled(enabled); }
+int PackageOptionsDialog::ImageWidth() const { return SizeOf(eWidth); }
+int PackageOptionsDialog::ImageHeight() const { return SizeOf(eHeight); }
+bool PackageOptionsDialog::XPIcons() const { return chXPIcons->isChecked(); }
+void PackageOptionsDialog::SetXPIcons(bool on) { chXPIcons->setChecked(on); }
+void PackageOptionsDialog::SetXPIconsEnabled(bool enabled) { chXPIcons->setEnabled(enabled); }
 
-bool TfrmOptions::SizeValid(const QLineEdit* field) {
+bool PackageOptionsDialog::SizeValid(const QLineEdit* field) {
   return field->property(kValidProperty).toBool();
 }
 
-QColor TfrmOptions::InvalidColor() { return QColor(255, 240, 240); }
+QColor PackageOptionsDialog::InvalidColor() { return QColor(255, 240, 240); }
 
-void TfrmOptions::eWidthChange(QLineEdit* field) {
+void PackageOptionsDialog::eWidthChange(QLineEdit* field) {
   const int n = SizeOf(field);
   const bool valid = n >= kMinSize && n <= kMaxSize;
   QPalette palette = field->palette();

@@ -5,8 +5,8 @@
 // drop-down and the quit command, and grey pictures for disabled tool buttons.
 //
 // C++ cannot reach a derived class's overrides from a constructor or destructor, so the
-// creation and destruction steps run from outside: make windows with gp::CreateForm, which calls
-// FormCreate once the object is complete and FormDestroy before it is deleted.
+// creation and destruction steps run from outside: make windows with gp::CreateWindow, which calls
+// Initialize once the object is complete and Finalize before it is deleted.
 
 #include <QMainWindow>
 #include <memory>
@@ -19,33 +19,33 @@ class QAction;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TXMLDataBase;
+class XmlDataFile;
 
 namespace gp {
 
 // What a window takes from its surroundings; tests pass their own.
-struct FormEnvironment {
+struct WindowEnvironment {
   UserPrompts* prompts = nullptr;  // null: DefaultUserPrompts()
   QString settingsFile;            // empty: DefaultSettingsFile()
 };
 
 }  // namespace gp
 
-class TBaseMainForm : public QMainWindow {
+class BaseMainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TBaseMainForm(gp::FormEnvironment env = {}, QWidget* parent = nullptr);
-  ~TBaseMainForm() override;
+  explicit BaseMainWindow(gp::WindowEnvironment env = {}, QWidget* parent = nullptr);
+  ~BaseMainWindow() override;
 
-  // Creation: applies the stored settings (LoadSettings). A derived FormCreate calls this first.
-  virtual void FormCreate();
+  // Creation: applies the stored settings (LoadSettings). A derived Initialize calls this first.
+  virtual void Initialize();
   // Destruction: SaveSettings, then the settings file is written. Runs once; a failure to write
   // is shown with the general error report and only this run's settings are lost.
-  virtual void FormDestroy();
-  // Every showing: rebuilds DisabledImageList from ImageList, gives every action its normal and
-  // grey picture and every glyph button its grey picture. A derived FormShow calls this first.
-  virtual void FormShow();
+  virtual void Finalize();
+  // Every showing: rebuilds DisabledToolImages from ToolImages, gives every action its normal and
+  // grey picture and every glyph button its grey picture. A derived BeforeShow calls this first.
+  virtual void BeforeShow();
 
   // Read and write the window's settings in AppSettings. Derived windows call the base first.
   virtual void LoadSettings();
@@ -57,14 +57,14 @@ class TBaseMainForm : public QMainWindow {
   void WriteIntSetting(std::string_view key, int value);
 
   // A new action of ActionList, added to the window so its shortcut works everywhere in it. The
-  // hint shows as the tooltip; image is an index into ImageList (-1 for none).
+  // hint shows as the tooltip; image is an index into ToolImages (-1 for none).
   QAction* NewAction(const char* objectName, const QString& caption, const QString& hint, int image,
                      const QKeySequence& shortcut = {});
-  // The ImageList index an action shows; takes effect at once when the window has been shown.
+  // The ToolImages index an action shows; takes effect at once when the window has been shown.
   static void SetActionImage(QAction* action, int image);
   static int ActionImage(const QAction* action);
-  // Gives every action of ActionList and btnMenu their pictures from ImageList and
-  // DisabledImageList.
+  // Gives every action of ActionList and btnMenu their pictures from ToolImages and
+  // DisabledToolImages.
   void ApplyActionImages();
 
   gp::UserPrompts& Prompts() const { return *prompts_; }
@@ -77,15 +77,15 @@ class TBaseMainForm : public QMainWindow {
   QMenu* MainMenu = nullptr;
   QObject* ActionList = nullptr;  // owns the actions
   QAction* actnExit = nullptr;
-  gp::ToolImageList ImageList;          // 16 x 16; image 0 is the Menu button's and Quit's
-  gp::ToolImageList DisabledImageList;  // rebuilt from ImageList on every showing
-  // Never null from construction until FormDestroy. When the file cannot be opened or created,
-  // this is an in-memory file that FormDestroy tries to write to SettingsFile().
-  std::unique_ptr<TXMLDataBase> AppSettings;
+  gp::ToolImageList ToolImages;          // 16 x 16; image 0 is the Menu button's and Quit's
+  gp::ToolImageList DisabledToolImages;  // rebuilt from ToolImages on every showing
+  // Never null from construction until Finalize. When the file cannot be opened or created,
+  // this is an in-memory file that Finalize tries to write to SettingsFile().
+  std::unique_ptr<XmlDataFile> AppSettings;
 
  public slots:
-  void actnExitExecute();
-  void btnMenuClick();
+  void Quit();
+  void ShowMainMenu();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -103,21 +103,21 @@ class TBaseMainForm : public QMainWindow {
 
 namespace gp {
 
-// Deletes a window made by CreateForm after running its FormDestroy.
-struct FormDeleter {
-  void operator()(TBaseMainForm* form) const {
-    form->FormDestroy();
+// Deletes a window made by CreateWindow after running its Finalize.
+struct WindowDeleter {
+  void operator()(BaseMainWindow* form) const {
+    form->Finalize();
     delete form;
   }
 };
 template <class T>
-using FormPtr = std::unique_ptr<T, FormDeleter>;
+using WindowPtr = std::unique_ptr<T, WindowDeleter>;
 
-// Constructs a window and runs its FormCreate.
+// Constructs a window and runs its Initialize.
 template <class T, class... Args>
-FormPtr<T> CreateForm(Args&&... args) {
-  FormPtr<T> form(new T(std::forward<Args>(args)...));
-  form->FormCreate();
+WindowPtr<T> CreateWindow(Args&&... args) {
+  WindowPtr<T> form(new T(std::forward<Args>(args)...));
+  form->Initialize();
   return form;
 }
 

@@ -1,36 +1,35 @@
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 #include "storage/file_system.h"
 #include "storage/storage_errors.h"
 
-TvelXMLNode* GetOrAddChild(TvelXMLNode& node, std::string_view name) {
-  if (TvelXMLNode* child = node.FindChild(name)) return child;
+XmlNode* GetOrAddChild(XmlNode& node, std::string_view name) {
+  if (XmlNode* child = node.FindChild(name)) return child;
   return node.AddChild(std::string(name), std::string());
 }
 
-TSettingValue ReadAttribute(const TvelXMLNode& node, std::string_view name,
-                            const TSettingValue& def) {
-  if (const TvelXMLAttribute* attribute = node.FindAttribute(name)) return attribute->Value();
+SettingValue ReadAttribute(const XmlNode& node, std::string_view name, const SettingValue& def) {
+  if (const XmlAttribute* attribute = node.FindAttribute(name)) return attribute->Value();
   return def;
 }
 
-void WriteAttribute(TvelXMLNode& node, std::string_view name, const TSettingValue& value) {
-  if (TvelXMLAttribute* attribute = node.FindAttribute(name))
+void WriteAttribute(XmlNode& node, std::string_view name, const SettingValue& value) {
+  if (XmlAttribute* attribute = node.FindAttribute(name))
     attribute->SetValue(value);
   else
     node.AddAttribute(std::string(name), value);
 }
 
-bool UpdateValue(TvelXMLNode& node, const TSettingValue& value) {
+bool UpdateValue(XmlNode& node, const SettingValue& value) {
   std::string text = value.Text();
   if (text == node.Value()) return false;
   node.SetValue(std::move(text));
   return true;
 }
 
-TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
+XmlDataFile::XmlDataFile(std::string fileName, std::string_view skeleton)
     : fileName_(std::move(fileName)),
-      tree_(std::make_unique<TvelXMLTree>("XMLDataBase", nullptr, std::string())) {
+      tree_(std::make_unique<XmlTree>("XMLDataBase", nullptr, std::string())) {
   if (!fileName_.empty() && gp::fs::FileExists(fileName_)) {
     try {
       tree_->LoadFromFile(fileName_);
@@ -44,7 +43,7 @@ TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
       if (tree_->ReadDamage().nulOffset == gp::TextDamage::kNone) throw;
     }
     auto topLevel = [this](std::string_view name) {
-      if (TvelXMLNode* found = tree_->FindChild(name)) return found;
+      if (XmlNode* found = tree_->FindChild(name)) return found;
       addedTopLevel_.emplace_back(name);
       return tree_->AddChild(std::string(name), std::string());
     };
@@ -62,33 +61,33 @@ TXMLDataBase::TXMLDataBase(std::string fileName, std::string_view skeleton)
   }
 }
 
-bool TXMLDataBase::FindSetting(std::string_view key, TSettingValue& value) const {
-  const TvelXMLNode* setting = settings_->FindChild(key);
+bool XmlDataFile::FindSetting(std::string_view key, SettingValue& value) const {
+  const XmlNode* setting = settings_->FindChild(key);
   if (!setting) return false;
-  value = TSettingValue(setting->Value());
+  value = SettingValue(setting->Value());
   return true;
 }
 
-TSettingValue TXMLDataBase::ReadSetting(std::string_view key, const TSettingValue& def) const {
-  TSettingValue value = def;
+SettingValue XmlDataFile::ReadSetting(std::string_view key, const SettingValue& def) const {
+  SettingValue value = def;
   FindSetting(key, value);
   return value;
 }
 
-void TXMLDataBase::WriteSetting(std::string_view key, const TSettingValue& value) {
-  if (TvelXMLNode* setting = settings_->FindChild(key))
+void XmlDataFile::WriteSetting(std::string_view key, const SettingValue& value) {
+  if (XmlNode* setting = settings_->FindChild(key))
     setting->SetValue(value);
   else
     settings_->AddChild(std::string(key), value);
 }
 
-void TXMLDataBase::Save(const std::string& fileName, bool backup) {
+void XmlDataFile::Save(const std::string& fileName, bool backup) {
   if (!fileName.empty()) fileName_ = fileName;
   if (fileName_.empty()) throw gp::NoFileAssignedError();
   gp::fs::SaveFile(fileName_, tree_->GetText(), backup);
 }
 
-void TXMLDataBase::SaveStreamed(const std::string& fileName, bool backup) {
+void XmlDataFile::SaveStreamed(const std::string& fileName, bool backup) {
   if (!fileName.empty()) fileName_ = fileName;
   if (fileName_.empty()) throw gp::NoFileAssignedError();
   gp::fs::SaveFile(

@@ -4,7 +4,7 @@
 // number from 8 to 32; a field outside that turns pale red and OK stays disabled until both are
 // valid) and the 32-bit icons switch. The caller fills it, shows it and reads it after OK.
 
-#include "widgets/yes_no_form.h"
+#include "widgets/yes_no_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,11 +12,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class TfrmOptions : public TfrmYesNo {
+class PackageOptionsDialog : public YesNoDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmOptions(QWidget* parent = nullptr);
+  explicit PackageOptionsDialog(QWidget* parent = nullptr);
 
   QString PackageName() const;
   void SetPackageName(const QString& name);

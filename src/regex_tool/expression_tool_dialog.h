@@ -15,20 +15,20 @@
 
 #include "editing/expression_search.h"
 #include "regex_tool/sample_text.h"
-#include "widgets/yes_no_form.h"
+#include "widgets/yes_no_dialog.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
-class TXMLDataBase;
+class XmlDataFile;
 
-class TfrmRegExprTool : public TfrmYesNo {
+class ExpressionToolDialog : public YesNoDialog {
   Q_OBJECT
  public:
-  explicit TfrmRegExprTool(QWidget* parent = nullptr);
-  ~TfrmRegExprTool() override;
+  explicit ExpressionToolDialog(QWidget* parent = nullptr);
+  ~ExpressionToolDialog() override;
 
   QLabel* Label1 = nullptr;
   QLineEdit* eExpression = nullptr;
@@ -48,7 +48,7 @@ class TfrmRegExprTool : public TfrmYesNo {
   int MatchIndex() const { return search_->MatchIndex(); }
   // True only while the tool itself moves the selection in eTest.
   bool Selecting() const { return selecting_; }
-  const TRegExpr& Engine() const { return search_->Engine(); }
+  const RegExpr& Engine() const { return search_->Engine(); }
 
   // The sample as the engine sees it and as it is stored: code-page bytes, lines joined by CR LF.
   std::string SampleBytes() const;
@@ -59,7 +59,7 @@ class TfrmRegExprTool : public TfrmYesNo {
   int SelLength() const;
 
   // Change handlers of the two boxes.
-  void eExpressionChange();
+  void ExpressionEdited();
   void eTestChange();
 
   void actnFirstExecute();
@@ -78,7 +78,7 @@ class TfrmRegExprTool : public TfrmYesNo {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
+  void Initialize();
   // The idle-time update of the four actions; run after every change of the search state.
   void UpdateActions();
   // Searches eTest's text; remembers how its positions map to the box.
@@ -101,6 +101,6 @@ inline constexpr char kRegExpTestKey[] = "RegExpTest";
 // always stores the sample again (settings may be null: nothing is read or stored). Returns the
 // tool's expression when it closed with OK, nothing otherwise.
 std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
-                                      TXMLDataBase* settings);
+                                      XmlDataFile* settings);
 
 }  // namespace gp

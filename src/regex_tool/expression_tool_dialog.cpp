@@ -1,4 +1,4 @@
-#include "regex_tool/reg_expr_tool.h"
+#include "regex_tool/expression_tool_dialog.h"
 
 #include <QAction>
 #include <QEvent>
@@ -18,7 +18,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "widgets/code_page_input.h"
 #include "widgets/gray_image.h"
 #include "widgets/theme_icon.h"
@@ -80,7 +80,7 @@ void SetBase(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
+ExpressionToolDialog::ExpressionToolDialog(QWidget* parent) : YesNoDialog(parent) {
   setObjectName(QStringLiteral("frmRegExprTool"));
   setWindowTitle(QString::fromLatin1(kCaption));
 
@@ -158,25 +158,26 @@ TfrmRegExprTool::TfrmRegExprTool(QWidget* parent) : TfrmYesNo(parent) {
     ButtonRow->insertWidget(i, button);
     *buttons[i] = button;
   }
-  connect(actnFirst, &QAction::triggered, this, &TfrmRegExprTool::actnFirstExecute);
-  connect(actnPrev, &QAction::triggered, this, &TfrmRegExprTool::actnPrevExecute);
-  connect(actnNext, &QAction::triggered, this, &TfrmRegExprTool::actnNextExecute);
-  connect(actnLast, &QAction::triggered, this, &TfrmRegExprTool::actnLastExecute);
+  connect(actnFirst, &QAction::triggered, this, &ExpressionToolDialog::actnFirstExecute);
+  connect(actnPrev, &QAction::triggered, this, &ExpressionToolDialog::actnPrevExecute);
+  connect(actnNext, &QAction::triggered, this, &ExpressionToolDialog::actnNextExecute);
+  connect(actnLast, &QAction::triggered, this, &ExpressionToolDialog::actnLastExecute);
 
-  connect(eExpression, &QLineEdit::textChanged, this, &TfrmRegExprTool::eExpressionChange);
-  connect(eTest, &QPlainTextEdit::textChanged, this, &TfrmRegExprTool::eTestChange);
+  connect(eExpression, &QLineEdit::textChanged, this, &ExpressionToolDialog::ExpressionEdited);
+  connect(eTest, &QPlainTextEdit::textChanged, this, &ExpressionToolDialog::eTestChange);
 
   setTabOrder(eExpression, eTest);
   setTabOrder(eTest, btnOk);
   setTabOrder(btnOk, btnCancel);
   eExpression->setFocus();
 
-  FormCreate();
+  Initialize();
 }
 
-TfrmRegExprTool::~TfrmRegExprTool() = default;  // FormDestroy: the engine goes with the dialog
+ExpressionToolDialog::~ExpressionToolDialog() =
+    default;  // Finalize: the engine goes with the dialog
 
-void TfrmRegExprTool::FormCreate() {
+void ExpressionToolDialog::Initialize() {
   search_ = std::make_unique<gp::ExpressionSearch>();
   selecting_ = false;
   // The speed buttons show their actions' icons, which carry their grey pictures already; any
@@ -185,38 +186,38 @@ void TfrmRegExprTool::FormCreate() {
   UpdateActions();
 }
 
-bool TfrmRegExprTool::eventFilter(QObject* watched, QEvent* event) {
+bool ExpressionToolDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip) return true;
-  return TfrmYesNo::eventFilter(watched, event);
+  return YesNoDialog::eventFilter(watched, event);
 }
 
-std::string TfrmRegExprTool::SampleBytes() const {
+std::string ExpressionToolDialog::SampleBytes() const {
   return gp::SampleText(BoxText(eTest), gp::ActiveCodePage()).Bytes();
 }
 
-void TfrmRegExprTool::SetSampleBytes(std::string_view bytes) {
+void ExpressionToolDialog::SetSampleBytes(std::string_view bytes) {
   const QString text = gp::SampleFromStored(bytes, gp::ActiveCodePage());
   // The box's change handling runs only for a text that differs, as it does for the expression.
   if (text != BoxText(eTest)) eTest->setPlainText(text);
 }
 
-int TfrmRegExprTool::SelStart() const {
+int ExpressionToolDialog::SelStart() const {
   const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
   return sample.ByteOffset(eTest->textCursor().selectionStart());
 }
 
-int TfrmRegExprTool::SelLength() const {
+int ExpressionToolDialog::SelLength() const {
   const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
   const QTextCursor cursor = eTest->textCursor();
   return sample.ByteOffset(cursor.selectionEnd()) - sample.ByteOffset(cursor.selectionStart());
 }
 
-bool TfrmRegExprTool::Search() {
+bool ExpressionToolDialog::Search() {
   searched_.emplace(BoxText(eTest), gp::ActiveCodePage());
   return search_->Search(searched_->Bytes());
 }
 
-void TfrmRegExprTool::eExpressionChange() {
+void ExpressionToolDialog::ExpressionEdited() {
   const QByteArray utf8 = eExpression->text().toUtf8();
   try {
     search_->SetExpression(
@@ -243,7 +244,7 @@ void TfrmRegExprTool::eExpressionChange() {
   UpdateActions();
 }
 
-void TfrmRegExprTool::eTestChange() {
+void ExpressionToolDialog::eTestChange() {
   if (selecting_) return;
   search_->DropEntry();
   if (search_->Expression().empty()) {
@@ -264,56 +265,56 @@ void TfrmRegExprTool::eTestChange() {
   UpdateActions();
 }
 
-void TfrmRegExprTool::actnFirstExecute() {
+void ExpressionToolDialog::actnFirstExecute() {
   search_->First();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void TfrmRegExprTool::actnPrevExecute() {
+void ExpressionToolDialog::actnPrevExecute() {
   search_->Prev();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void TfrmRegExprTool::actnNextExecute() {
+void ExpressionToolDialog::actnNextExecute() {
   search_->Next();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void TfrmRegExprTool::actnLastExecute() {
+void ExpressionToolDialog::actnLastExecute() {
   search_->Last();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void TfrmRegExprTool::actnPrevUpdate() {
+void ExpressionToolDialog::actnPrevUpdate() {
   const bool enabled = search_->CanStepBack();
   actnFirst->setEnabled(enabled);
   actnPrev->setEnabled(enabled);
 }
 
-void TfrmRegExprTool::actnNextUpdate() {
+void ExpressionToolDialog::actnNextUpdate() {
   const bool enabled = search_->CanStepForward();
   actnNext->setEnabled(enabled);
   actnLast->setEnabled(enabled);
 }
 
-void TfrmRegExprTool::UpdateActions() {
+void ExpressionToolDialog::UpdateActions() {
   actnPrevUpdate();
   actnNextUpdate();
 }
 
-void TfrmRegExprTool::UpdateStatus() {
+void ExpressionToolDialog::UpdateStatus() {
   lStatus->setText(QString::fromStdString(gp::ActiveCodePage().ToUtf8(search_->StatusText())));
 }
 
-void TfrmRegExprTool::SelectMatch() {
+void ExpressionToolDialog::SelectMatch() {
   selecting_ = true;
   QTextCursor cursor = eTest->textCursor();
   const gp::MatchEntry entry = search_->Current();
@@ -335,15 +336,14 @@ void TfrmRegExprTool::SelectMatch() {
 namespace gp {
 
 std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
-                                      TXMLDataBase* settings) {
-  TfrmRegExprTool tool(owner);
+                                      XmlDataFile* settings) {
+  ExpressionToolDialog tool(owner);
   tool.eExpression->setText(expression);
   if (settings != nullptr) {
-    tool.SetSampleBytes(settings->ReadSetting(kRegExpTestKey, TSettingValue(std::string())).Text());
+    tool.SetSampleBytes(settings->ReadSetting(kRegExpTestKey, SettingValue(std::string())).Text());
   }
   const int result = tool.exec();
-  if (settings != nullptr)
-    settings->WriteSetting(kRegExpTestKey, TSettingValue(tool.SampleBytes()));
+  if (settings != nullptr) settings->WriteSetting(kRegExpTestKey, SettingValue(tool.SampleBytes()));
   if (result == QDialog::Accepted) return tool.eExpression->text();
   return std::nullopt;
 }

@@ -3,7 +3,7 @@
 // with the enabling rules, broken expressions, and how the tool is opened and closed with the
 // sample kept in the application settings file.
 
-#include "regex_tool/reg_expr_tool.h"
+#include "regex_tool/expression_tool_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +23,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "tool_fixture.h"
 #include "widgets/gray_image.h"
 
@@ -35,7 +35,7 @@ const QColor kErrorColour(255, 240, 240);
 
 // The engine's own message for an expression that does not compile.
 QString CompileError(const QString& expression) {
-  TRegExpr engine;
+  RegExpr engine;
   engine.SetExpression(gp::ActiveCodePage().FromUtf8(expression.toStdString()));
   try {
     engine.Compile();
@@ -46,7 +46,7 @@ QString CompileError(const QString& expression) {
 }
 
 // "FPNL" with "-" for each of First, Prev, Next, Last that is disabled.
-QString Enabled(const TfrmRegExprTool& tool) {
+QString Enabled(const ExpressionToolDialog& tool) {
   QString s;
   s += tool.actnFirst->isEnabled() ? 'F' : '-';
   s += tool.actnPrev->isEnabled() ? 'P' : '-';
@@ -55,18 +55,18 @@ QString Enabled(const TfrmRegExprTool& tool) {
   return s;
 }
 
-QString SelectedText(const TfrmRegExprTool& tool) {
+QString SelectedText(const ExpressionToolDialog& tool) {
   return tool.eTest->textCursor().selectedText().replace(QChar::ParagraphSeparator,
                                                          QLatin1Char('\n'));
 }
 
-QColor ExpressionColour(const TfrmRegExprTool& tool) {
+QColor ExpressionColour(const ExpressionToolDialog& tool) {
   return tool.eExpression->palette().color(QPalette::Active, QPalette::Base);
 }
 
 // Steps of a script: "expr:TEXT" and "sample:TEXT" set a box's text as the program would,
 // "first", "prev", "next" and "last" run the navigation commands through their buttons.
-void RunStep(TfrmRegExprTool& tool, const QString& step) {
+void RunStep(ExpressionToolDialog& tool, const QString& step) {
   if (step.startsWith(QLatin1String("expr:"))) {
     tool.eExpression->setText(step.mid(5));
   } else if (step.startsWith(QLatin1String("sample:"))) {
@@ -183,7 +183,7 @@ class RegExprToolTest : public QObject {
     QFETCH(int, selLength);
     QFETCH(QString, selected);
     QFETCH(QString, enabled);
-    TfrmRegExprTool tool;
+    ExpressionToolDialog tool;
     for (const QString& step : steps) {
       RunStep(tool, step);
       if (QTest::currentTestFailed()) return;
@@ -198,7 +198,7 @@ class RegExprToolTest : public QObject {
 
   // Before any search the engine has no count: nothing to step through.
   void freshDialog() {
-    TfrmRegExprTool tool;
+    ExpressionToolDialog tool;
     QCOMPARE(tool.windowTitle(), QStringLiteral("RegExp Tool"));
     QCOMPARE(tool.MatchIndex(), 0);
     QCOMPARE(tool.lStatus->text(), QString());
@@ -239,7 +239,7 @@ class RegExprToolTest : public QObject {
   // Typed key by key: a broken expression turns the box pale red, disables OK and shows the
   // engine's message with the position; completing it brings everything back.
   void typingABrokenExpressionAndItsRepair() {
-    TfrmRegExprTool tool;
+    ExpressionToolDialog tool;
     tool.eTest->setPlainText(QStringLiteral("zab"));
     tool.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tool));
@@ -281,7 +281,7 @@ class RegExprToolTest : public QObject {
   // While the user types in the sample box, the status follows every key, but the caret stays
   // where the user put it.
   void typingInTheSampleBox() {
-    TfrmRegExprTool tool;
+    ExpressionToolDialog tool;
     tool.eExpression->setText(QStringLiteral("a(b)"));
     tool.show();
     QVERIFY(QTest::qWaitForWindowActive(&tool));
@@ -320,10 +320,10 @@ class RegExprToolTest : public QObject {
   void closing() {
     QFETCH(QString, how);
     QFETCH(bool, handsBack);
-    TXMLDataBase settings(TempFile(QStringLiteral("closing.xdb")).toStdString());
+    XmlDataFile settings(TempFile(QStringLiteral("closing.xdb")).toStdString());
     bool seen = false;
     WhenShown(
-        [how](TfrmRegExprTool& tool) {
+        [how](ExpressionToolDialog& tool) {
           tool.eExpression->setText(QStringLiteral("t(w)o"));
           tool.eTest->setPlainText(QStringLiteral("line one\nline two"));
           if (how == "ok") tool.btnOk->click();
@@ -338,7 +338,7 @@ class RegExprToolTest : public QObject {
     QVERIFY(seen);
     QCOMPARE(result.has_value(), handsBack);
     if (handsBack) QCOMPARE(*result, QStringLiteral("t(w)o"));
-    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, TSettingValue()).Text(),
+    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, SettingValue()).Text(),
              std::string("line one\r\nline two"));
   }
 
@@ -347,10 +347,10 @@ class RegExprToolTest : public QObject {
   void sampleSurvivesARestart() {
     const QString path = TempFile(QStringLiteral("restart.xdb"));
     {
-      TXMLDataBase settings(path.toStdString());
+      XmlDataFile settings(path.toStdString());
       bool seen = false;
       WhenShown(
-          [](TfrmRegExprTool& tool) {
+          [](ExpressionToolDialog& tool) {
             tool.eTest->selectAll();
             QTest::keyClicks(tool.eTest, QStringLiteral("line one"));
             QTest::keyClick(tool.eTest, Qt::Key_Return);
@@ -363,12 +363,12 @@ class RegExprToolTest : public QObject {
       QVERIFY(seen);
       settings.Save();
     }
-    TXMLDataBase settings(path.toStdString());
+    XmlDataFile settings(path.toStdString());
     bool seen = false;
     QString sample, expression, status;
     int selStart = -1, selLength = -1;
     WhenShown(
-        [&](TfrmRegExprTool& tool) {
+        [&](ExpressionToolDialog& tool) {
           sample = tool.eTest->toPlainText();
           expression = tool.eExpression->text();
           status = tool.lStatus->text();
@@ -390,14 +390,14 @@ class RegExprToolTest : public QObject {
   // Opened on an expression that does not compile and a stored sample: the dialog shows, with
   // the engine's message, and the sample is stored again afterwards.
   void openingOnABrokenExpression() {
-    TXMLDataBase settings(TempFile(QStringLiteral("broken.xdb")).toStdString());
+    XmlDataFile settings(TempFile(QStringLiteral("broken.xdb")).toStdString());
     settings.WriteSetting(gp::kRegExpTestKey, "zab\r\nzab");
     bool seen = false;
     QString status;
     bool okEnabled = true;
     QColor colour;
     WhenShown(
-        [&](TfrmRegExprTool& tool) {
+        [&](ExpressionToolDialog& tool) {
           status = tool.lStatus->text();
           okEnabled = tool.btnOk->isEnabled();
           colour = ExpressionColour(tool);
@@ -410,7 +410,7 @@ class RegExprToolTest : public QObject {
     QCOMPARE(status, CompileError(QStringLiteral("a(b")));
     QVERIFY(!okEnabled);
     QCOMPARE(colour, kErrorColour);
-    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, TSettingValue()).Text(),
+    QCOMPARE(settings.ReadSetting(gp::kRegExpTestKey, SettingValue()).Text(),
              std::string("zab\r\nzab\r\nmore"));
   }
 
@@ -422,7 +422,7 @@ class RegExprToolTest : public QObject {
     QString expressionAfter, sampleAfter;
     bool refusedTipShown = true;
     WhenShown(
-        [&](TfrmRegExprTool& tool) {
+        [&](ExpressionToolDialog& tool) {
           for (QWidget* box : std::initializer_list<QWidget*>{tool.eExpression, tool.eTest}) {
             box->setFocus();
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("é"), {});
@@ -446,7 +446,7 @@ class RegExprToolTest : public QObject {
   // Without a settings file the tool still works; nothing is read or stored.
   void noSettingsFile() {
     bool seen = false;
-    WhenShown([](TfrmRegExprTool& tool) { tool.btnOk->click(); }, &seen);
+    WhenShown([](ExpressionToolDialog& tool) { tool.btnOk->click(); }, &seen);
     const std::optional<QString> result = gp::RunRegExprTool(nullptr, QStringLiteral("x"), nullptr);
     QVERIFY(seen);
     QCOMPARE(result, std::optional<QString>(QStringLiteral("x")));
@@ -454,4 +454,4 @@ class RegExprToolTest : public QObject {
 };
 
 QTEST_MAIN(RegExprToolTest)
-#include "reg_expr_tool_test.moc"
+#include "expression_tool_dialog_test.moc"

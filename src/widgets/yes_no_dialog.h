@@ -10,11 +10,11 @@ class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
-class TfrmYesNo : public QDialog {
+class YesNoDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmYesNo(QWidget* parent = nullptr);
+  explicit YesNoDialog(QWidget* parent = nullptr);
 
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;

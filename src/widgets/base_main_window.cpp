@@ -1,4 +1,4 @@
-#include "widgets/base_main_form.h"
+#include "widgets/base_main_window.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 #include "widgets/settings_location.h"
 #include "widgets/theme_icon.h"
 
@@ -37,7 +37,7 @@ bool OnSomeScreen(const QRect& r) {
 
 }  // namespace
 
-TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
+BaseMainWindow::BaseMainWindow(gp::WindowEnvironment env, QWidget* parent)
     : QMainWindow(parent),
       prompts_(env.prompts ? env.prompts : &gp::DefaultUserPrompts()),
       settingsFile_(env.settingsFile.isEmpty() ? gp::DefaultSettingsFile() : env.settingsFile) {
@@ -69,7 +69,7 @@ TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
   btnMenu->setPopupMode(QToolButton::MenuButtonPopup);
   btnMenu->setMenu(MainMenu);
   btnMenu->setProperty(kImageProperty, 0);
-  connect(btnMenu, &QToolButton::clicked, this, &TBaseMainForm::btnMenuClick);
+  connect(btnMenu, &QToolButton::clicked, this, &BaseMainWindow::ShowMainMenu);
   ToolBar->addWidget(btnMenu);
   ToolBar->addSeparator();
 
@@ -77,35 +77,35 @@ TBaseMainForm::TBaseMainForm(gp::FormEnvironment env, QWidget* parent)
   ActionList->setObjectName("ActionList");
   actnExit = NewAction("actnExit", "Quit Application", "Quit Program", 0,
                        QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(actnExit, &QAction::triggered, this, &TBaseMainForm::actnExitExecute);
+  connect(actnExit, &QAction::triggered, this, &BaseMainWindow::Quit);
 
-  ImageList.Add(gp::ThemeIcon("system-log-out"), gp::DenseThemeIcon("system-log-out"));
+  ToolImages.Add(gp::ThemeIcon("system-log-out"), gp::DenseThemeIcon("system-log-out"));
 
   resize(502, 392);
 
   try {
     // The fallback location under the user's configuration folder may not exist yet.
     QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
-    AppSettings = std::make_unique<TXMLDataBase>(FileNameBytes(settingsFile_));
+    AppSettings = std::make_unique<XmlDataFile>(FileNameBytes(settingsFile_));
   } catch (const std::exception& e) {
     // Settings are a convenience: work on in memory and try to write the file at the end.
     Log(QString("settings file %1: %2; using defaults").arg(settingsFile_, e.what()));
-    AppSettings = std::make_unique<TXMLDataBase>(std::string());
+    AppSettings = std::make_unique<XmlDataFile>(std::string());
   }
 }
 
-TBaseMainForm::~TBaseMainForm() {
-  // A window deleted without gp::FormDeleter still keeps its placement; only the base part of
+BaseMainWindow::~BaseMainWindow() {
+  // A window deleted without gp::WindowDeleter still keeps its placement; only the base part of
   // the settings can be written from here.
-  if (created_ && !destroyed_) FormDestroy();
+  if (created_ && !destroyed_) Finalize();
 }
 
-void TBaseMainForm::FormCreate() {
+void BaseMainWindow::Initialize() {
   created_ = true;
   gp::RunCommand(*prompts_, [this] { LoadSettings(); });
 }
 
-void TBaseMainForm::FormDestroy() {
+void BaseMainWindow::Finalize() {
   if (destroyed_ || !AppSettings) return;
   destroyed_ = true;
   // The user is told, as with any failed command; the program still ends, without this run's
@@ -118,15 +118,15 @@ void TBaseMainForm::FormDestroy() {
   AppSettings.reset();
 }
 
-void TBaseMainForm::FormShow() {
-  gp::BuildDisabledImageList(ImageList, DisabledImageList);
+void BaseMainWindow::BeforeShow() {
+  gp::BuildDisabledImageList(ToolImages, DisabledToolImages);
   ApplyActionImages();
   gp::PrepareDisabledGlyphs(this, true);
 }
 
-int TBaseMainForm::ReadIntSetting(std::string_view key, int def) const {
+int BaseMainWindow::ReadIntSetting(std::string_view key, int def) const {
   if (!AppSettings) return def;
-  const TSettingValue v = AppSettings->ReadSetting(key, TSettingValue(std::int32_t(def)));
+  const SettingValue v = AppSettings->ReadSetting(key, SettingValue(std::int32_t(def)));
   if (v.IsInt()) return v.AsInt();
   if (auto n = gp::TryTextToInt(v.Text())) return *n;
   Log(QString("setting %1: \"%2\" is not a whole number; using %3")
@@ -136,11 +136,11 @@ int TBaseMainForm::ReadIntSetting(std::string_view key, int def) const {
   return def;
 }
 
-void TBaseMainForm::WriteIntSetting(std::string_view key, int value) {
-  if (AppSettings) AppSettings->WriteSetting(key, TSettingValue(std::int32_t(value)));
+void BaseMainWindow::WriteIntSetting(std::string_view key, int value) {
+  if (AppSettings) AppSettings->WriteSetting(key, SettingValue(std::int32_t(value)));
 }
 
-void TBaseMainForm::LoadSettings() {
+void BaseMainWindow::LoadSettings() {
   // A damaged file may hold any int. Qt's geometry arithmetic (left + width) overflows long
   // before that, a window larger than the desktop needs a backing store of that size, and one of
   // no size cannot be seen: positions stay within the largest widget size, sizes between what
@@ -154,13 +154,13 @@ void TBaseMainForm::LoadSettings() {
   move(x(), position(ReadIntSetting("WindowTopPos", y())));
   resize(width(), extent(ReadIntSetting("WindowHeight", height()), least.height(), most.height()));
   resize(extent(ReadIntSetting("WindowWidth", width()), least.width(), most.width()), height());
-  TSettingValue left, top;
+  SettingValue left, top;
   positionStored_ = AppSettings->FindSetting("WindowLeftPos", left) &&
                     AppSettings->FindSetting("WindowTopPos", top) &&
                     gp::TryTextToInt(left.Text()) && gp::TryTextToInt(top.Text());
 }
 
-void TBaseMainForm::SaveSettings() {
+void BaseMainWindow::SaveSettings() {
   // The size without the frame the window manager adds, so a stored size comes back unchanged.
   WriteIntSetting("WindowLeftPos", x());
   WriteIntSetting("WindowTopPos", y());
@@ -168,8 +168,8 @@ void TBaseMainForm::SaveSettings() {
   WriteIntSetting("WindowWidth", width());
 }
 
-QAction* TBaseMainForm::NewAction(const char* objectName, const QString& caption,
-                                  const QString& hint, int image, const QKeySequence& shortcut) {
+QAction* BaseMainWindow::NewAction(const char* objectName, const QString& caption,
+                                   const QString& hint, int image, const QKeySequence& shortcut) {
   auto* action = new QAction(caption, ActionList);
   action->setObjectName(objectName);
   if (!hint.isEmpty()) {
@@ -183,30 +183,30 @@ QAction* TBaseMainForm::NewAction(const char* objectName, const QString& caption
   return action;
 }
 
-void TBaseMainForm::SetActionImage(QAction* action, int image) {
+void BaseMainWindow::SetActionImage(QAction* action, int image) {
   action->setProperty(kImageProperty, image);
   if (auto* form =
-          qobject_cast<TBaseMainForm*>(action->parent() ? action->parent()->parent() : nullptr);
+          qobject_cast<BaseMainWindow*>(action->parent() ? action->parent()->parent() : nullptr);
       form && form->shownOnce_)
     form->ApplyActionImages();
 }
 
-int TBaseMainForm::ActionImage(const QAction* action) {
+int BaseMainWindow::ActionImage(const QAction* action) {
   const QVariant v = action->property(kImageProperty);
   return v.isValid() ? v.toInt() : -1;
 }
 
-void TBaseMainForm::ApplyActionImages() {
+void BaseMainWindow::ApplyActionImages() {
   auto iconFor = [this](int image) {
-    if (image < 0 || image >= ImageList.Count()) return QIcon();
-    const QImage& normal = ImageList.Image(image);
-    const QImage& large = ImageList.Large(image);
-    const bool built = image < DisabledImageList.Count();
+    if (image < 0 || image >= ToolImages.Count()) return QIcon();
+    const QImage& normal = ToolImages.Image(image);
+    const QImage& large = ToolImages.Large(image);
+    const bool built = image < DisabledToolImages.Count();
     const QImage disabled =
-        built ? DisabledImageList.Image(image) : gp::DisabledToolImage(normal, ImageList.Size());
+        built ? DisabledToolImages.Image(image) : gp::DisabledToolImage(normal, ToolImages.Size());
     const QImage largeDisabled = large.isNull() ? QImage()
-                                 : built        ? DisabledImageList.Large(image)
-                                         : gp::DisabledToolImage(large, ImageList.Size() * 2);
+                                 : built        ? DisabledToolImages.Large(image)
+                                         : gp::DisabledToolImage(large, ToolImages.Size() * 2);
     return gp::IconWithDisabled(normal, disabled, large, largeDisabled);
   };
   for (QAction* action : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
@@ -214,11 +214,11 @@ void TBaseMainForm::ApplyActionImages() {
   btnMenu->setIcon(iconFor(btnMenu->property(kImageProperty).toInt()));
 }
 
-void TBaseMainForm::actnExitExecute() { close(); }
+void BaseMainWindow::Quit() { close(); }
 
-void TBaseMainForm::btnMenuClick() { btnMenu->showMenu(); }
+void BaseMainWindow::ShowMainMenu() { btnMenu->showMenu(); }
 
-void TBaseMainForm::showEvent(QShowEvent* event) {
+void BaseMainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous()) return;  // restored from the task bar: not a new showing
   if (!shownOnce_) {
@@ -227,10 +227,10 @@ void TBaseMainForm::showEvent(QShowEvent* event) {
     // very first start, the window opens in the middle of the desktop.
     if (!positionStored_ || !OnSomeScreen(frameGeometry())) CentreOnDesktop();
   }
-  gp::RunCommand(*prompts_, [this] { FormShow(); });
+  gp::RunCommand(*prompts_, [this] { BeforeShow(); });
 }
 
-void TBaseMainForm::CentreOnDesktop() {
+void BaseMainWindow::CentreOnDesktop() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
   const QRect area = s->availableGeometry();

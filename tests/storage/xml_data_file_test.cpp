@@ -1,4 +1,4 @@
-#include "storage/xml_data_base.h"
+#include "storage/xml_data_file.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ class XmlDataBaseFiles : public ::testing::Test {
 TEST(XmlDataBase, StandardSkeletonIs37Characters) { EXPECT_EQ(gp::kStandardSkeleton.size(), 37u); }
 
 TEST(XmlDataBase, EmptyNameGivesTheSkeletonAndCannotSave) {
-  TXMLDataBase db("");
+  XmlDataFile db("");
   EXPECT_EQ(db.FileName(), "");
   EXPECT_EQ(db.Tree().Name(), "root");
   EXPECT_EQ(Dump(db.Tree()), "dataroot,lists,settings");
@@ -58,7 +58,7 @@ TEST(XmlDataBase, EmptyNameGivesTheSkeletonAndCannotSave) {
 
 TEST_F(XmlDataBaseFiles, NewNameIsWrittenAtOnce) {
   const fs::path file = EmptyScratchDir() / "new.xgp";
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   EXPECT_EQ(db.FileName(), file.string());
 }
@@ -76,7 +76,7 @@ class XmlDataBaseExisting : public XmlDataBaseFiles,
 TEST_P(XmlDataBaseExisting, GainsMissingTopLevelElementsWithoutRewritingTheFile) {
   const fs::path file = EmptyScratchDir() / "old.xgp";
   WriteBytes(file, GetParam().content);
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   EXPECT_EQ(Dump(db.Tree()), GetParam().tree);
   EXPECT_EQ(db.DataRoot()->Name(), "dataroot");
   EXPECT_EQ(db.DataRoot()->Parent(), &db.Tree());
@@ -107,7 +107,7 @@ TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
   EXPECT_THROW(
       {
         try {
-          TXMLDataBase db((dir / "empty.xgp").string());
+          XmlDataFile db((dir / "empty.xgp").string());
         } catch (const gp::ListIndexError& e) {
           EXPECT_STREQ(e.what(), "List index out of bounds (0)");
           throw;
@@ -121,14 +121,14 @@ TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
   WriteBytes(dir / "plain", "x");
   const std::string inside = (dir / "plain" / "db.xgp").string();
   try {
-    TXMLDataBase db(inside);
+    XmlDataFile db(inside);
     FAIL() << "created under a file";
   } catch (const gp::FileCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + inside + "\". " + kNotADirectory);
     EXPECT_EQ(e.FileName(), inside);
   }
 
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<keep />");
   try {
     tree.LoadFromFile(inside);
@@ -140,31 +140,31 @@ TEST_F(XmlDataBaseFiles, ExistingFileWithoutTokensOrUnreadableFails) {
 }
 
 TEST(XmlDataBaseSettings, ReadWriteAndFind) {
-  TXMLDataBase db("");
+  XmlDataFile db("");
   db.WriteSetting("B", 1);
   db.WriteSetting("A", "x");
   db.WriteSetting("B", true);
   EXPECT_EQ(Dump(*db.Settings()), "B='True',A='x'");
   db.Settings()->AddChild("A", "second");
 
-  TSettingValue value(7);
+  SettingValue value(7);
   EXPECT_FALSE(db.FindSetting("a", value));
-  EXPECT_EQ(value, TSettingValue(7));
+  EXPECT_EQ(value, SettingValue(7));
   EXPECT_TRUE(db.FindSetting("A", value));
-  EXPECT_EQ(value, TSettingValue("x"));
+  EXPECT_EQ(value, SettingValue("x"));
 
   db.WriteSetting("ImageWidth", 25);
   // A found setting is text, whatever the default's type.
-  EXPECT_EQ(db.ReadSetting("ImageWidth", 16), TSettingValue("25"));
-  EXPECT_EQ(db.ReadSetting("Missing", 16), TSettingValue(16));
-  EXPECT_EQ(db.ReadSetting("Missing", TSettingValue()), TSettingValue());
+  EXPECT_EQ(db.ReadSetting("ImageWidth", 16), SettingValue("25"));
+  EXPECT_EQ(db.ReadSetting("Missing", 16), SettingValue(16));
+  EXPECT_EQ(db.ReadSetting("Missing", SettingValue()), SettingValue());
 }
 
 TEST_F(XmlDataBaseFiles, SaveWithBackupReplacesTheOldBackup) {
   const fs::path dir = EmptyScratchDir();
   WriteBytes(dir / "package.xgp", "<dataroot />");
   WriteBytes(dir / "package.bak", "old backup");
-  TXMLDataBase db((dir / "package.xgp").string());
+  XmlDataFile db((dir / "package.xgp").string());
   db.WriteSetting("k", "v");
   db.Save("", true);
   EXPECT_EQ(ReadBytes(dir / "package.bak"), "<dataroot />");
@@ -176,7 +176,7 @@ TEST_F(XmlDataBaseFiles, SaveWithBackupReplacesTheOldBackup) {
 
 TEST_F(XmlDataBaseFiles, SaveWithBackupToANewNameMakesNoBackup) {
   const fs::path dir = EmptyScratchDir();
-  TXMLDataBase db("");
+  XmlDataFile db("");
   db.Save((dir / "fresh.xgp").string(), true);
   EXPECT_EQ(db.FileName(), (dir / "fresh.xgp").string());
   EXPECT_EQ(ReadBytes(dir / "fresh.xgp"), kSkeletonText);
@@ -210,7 +210,7 @@ TEST_F(XmlDataBaseFiles, FailedWriteLeavesFileAndBackupUntouched) {
   const fs::path file = dir / "package.xgp";
   WriteBytes(file, "<dataroot />\r\n");
   WriteBytes(dir / "package.bak", "old backup");
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   db.WriteSetting("k", "a long enough value to need more than a few bytes");
   for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{40}}) {
     gp::fs::SetWriteFailureAfter(after);
@@ -234,7 +234,7 @@ TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInThe
   const fs::path dir = EmptyScratchDir();
   const fs::path file = dir / "package.xgp";
   WriteBytes(file, "<dataroot />\r\n");
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   gp::fs::SetReplaceFailure(true);
   EXPECT_THROW(db.Save("", true), gp::FileCreateError);
   EXPECT_EQ(ReadBytes(dir / "package.bak"), "<dataroot />\r\n");
@@ -245,7 +245,7 @@ TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBa
   const fs::path dir = EmptyScratchDir();
   const std::string name = std::string(251, 'p');  // 255 with the extension
   const fs::path file = dir / (name + ".xgp");
-  TXMLDataBase db(file.string());
+  XmlDataFile db(file.string());
   EXPECT_EQ(ReadBytes(file), kSkeletonText);
   db.WriteSetting("k", "v");
   db.Save("", true);
@@ -269,7 +269,7 @@ TEST_F(XmlDataBaseFiles, AFileTheUserMayNotWriteIsNotReplacedWithOrWithoutABacku
   auto saveAsUser = [&](bool backup) {
     return gp::test::RunUnprivileged([&](std::string&) {
              try {
-               TXMLDataBase db(file.string());
+               XmlDataFile db(file.string());
                db.WriteSetting("k", "v");
                db.Save("", backup);
                return kSaved;
@@ -299,7 +299,7 @@ TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
   const fs::path dir = EmptyScratchDir();
   fs::create_directory(dir / "taken.xgp");
   WriteBytes(dir / "taken.xgp" / "inside", "x");
-  TXMLDataBase db("");
+  XmlDataFile db("");
   EXPECT_THROW(db.Save((dir / "taken.xgp").string(), true), gp::FileCreateError);
   EXPECT_EQ(ReadBytes(dir / "taken.xgp" / "inside"), "x");
   EXPECT_FALSE(fs::exists(dir / "taken.bak"));
@@ -309,7 +309,7 @@ TEST_F(XmlDataBaseFiles, SaveOverAFolderFailsAndLeavesIt) {
 TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
   const fs::path file = EmptyScratchDir() / "t.xdb";
   WriteBytes(file, "previous");
-  TvelXMLTree tree;
+  XmlTree tree;
   tree.SetText("<a />");
   gp::fs::SetWriteFailureAfter(2);
   EXPECT_THROW(tree.SaveToFile(file.string()), gp::FileCreateError);
@@ -324,7 +324,7 @@ TEST_F(XmlDataBaseFiles, TreeSaveToFileFailureLeavesTheTarget) {
 TEST_F(XmlDataBaseFiles, SavedFileGetsThePermissionsOfAPlainCreateOrKeepsItsOwn) {
   const fs::path dir = EmptyScratchDir();
   WriteBytes(dir / "plain.txt", "x");
-  TXMLDataBase db((dir / "perm.xgp").string());
+  XmlDataFile db((dir / "perm.xgp").string());
   EXPECT_EQ(fs::status(dir / "perm.xgp").permissions(),
             fs::status(dir / "plain.txt").permissions());
 
