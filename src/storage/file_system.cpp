@@ -2,29 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "platform/system/files.h"
 #include "platform/system/system.h"
 #include "storage/chunked_sink.h"
 #include "storage/storage_errors.h"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "platform/system/wide_text.h"
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
 
 namespace gp::fs {
 
@@ -34,13 +20,12 @@ std::optional<std::size_t> g_failWriteAfter;
 bool g_failReplace = false;
 std::function<void(const std::string&)> g_tempObserver;
 
+// The C library's text for an errno code: for the cases found here rather than by a system call
+// (a folder, a missing file), in the same words on every system.
 std::string Reason(int error) { return std::strerror(error); }
 
-#ifdef _WIN32
-// The system's own text, in UTF-8 like every other text of a message (FormatMessageA would give
-// it in the ANSI page).
-std::string WinReason(DWORD error) { return sys::ErrorText(error); }
-#endif
+// The system's text for one of its error codes, in UTF-8 like every other text of a message.
+std::string SystemReason(unsigned long code) { return sys::ErrorText(code); }
 
 std::string FolderOf(const std::string& fileName) {
   const auto slash = fileName.find_last_of("/\\");
@@ -117,28 +102,12 @@ std::string WholeText(const TextWriter& write) {
   return text;
 }
 
-// The platform's side of writing, defined in the platform's section below.
-unsigned long CurrentProcessId();
-// True only when no process of that id runs; an id that may be in use is never gone.
-bool ProcessIsGone(unsigned long pid);
-std::vector<std::string> FolderEntries(const std::string& folder);
-// The reason an existing file may not be written by this user; empty when it may, or is none.
-std::string WriteRefusal(const std::string& fileName);
-std::string TryRename(const std::string& from, const std::string& to);
-// A complete temporary file beside target, with target's permissions from its creation on. What
-// content's writer throws is passed on once the temporary file is gone.
-Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync);
-// Writes bytes over the existing target.
-Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync);
-// Creates target, which must not exist yet, with bytes; removes it again when writing fails.
-Written TryWriteNewFile(const std::string& target, std::string_view bytes);
-
 std::string TempPrefix(const std::string& target) {
   return FolderOf(target) + kTempMark + TempStem(target) + ".";
 }
 
 std::string TempName(const std::string& prefix, unsigned attempt) {
-  return prefix + std::to_string(CurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
+  return prefix + std::to_string(sys::CurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
 }
 
 // How much of a write the test seam lets through: bytes still to go, capped; 0 means "disk full".
@@ -259,445 +228,144 @@ void RequireExistingFile(const std::string& fileName) {
   throw FileOpenError(fileName, Reason(folder ? EISDIR : ENOENT));
 }
 
-#ifdef _WIN32
+bool FileExists(const std::string& fileName) { return sys::FileExists(fileName); }
 
-// Every name goes to the wide API: UTF-8 inside the program holds names no ANSI page can, and the
-// long form takes names past the old 260-character limit.
-namespace {
-std::wstring W(const std::string& fileName) { return sys::WideFileName(fileName); }
-
-// What DeleteFile refuses (a read-only file) POSIX removes: the folder decides, not the file.
-bool DeleteAnyFile(const std::wstring& name) {
-  if (DeleteFileW(name.c_str())) return true;
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
-    return false;
-  SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (DeleteFileW(name.c_str())) return true;
-  SetFileAttributesW(name.c_str(), attributes);
-  return false;
-}
-}  // namespace
-
-bool FileExists(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesW(W(fileName).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool RemoveFile(const std::string& fileName) {
-  return DeleteAnyFile(W(fileName)) || GetLastError() == ERROR_FILE_NOT_FOUND;
-}
+bool RemoveFile(const std::string& fileName) { return sys::RemoveFile(fileName); }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  return MoveFileW(W(from).c_str(), W(to).c_str()) != 0;
+  return sys::RenameFile(from, to) == 0;
 }
 
-bool IsRegularFile(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesA(fileName.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
-}
+bool IsRegularFile(const std::string& fileName) { return sys::IsRegularFile(fileName); }
+
+std::string ResolveLinks(const std::string& fileName) { return sys::ResolveLinks(fileName); }
+
+namespace {
 
 template <class Buffer>
 auto ReadWhole(const std::string& fileName, std::uint64_t maxBytes) {
-  HANDLE file = CreateFileW(W(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw FileOpenError(fileName, WinReason(GetLastError()));
-  struct Closer {
-    HANDLE h;
-    ~Closer() { CloseHandle(h); }
-  } closer{file};
-  if (GetFileType(file) != FILE_TYPE_DISK) throw FileOpenError(fileName, kNotRegularFile);
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) throw FileOpenError(fileName, WinReason(GetLastError()));
-  const auto bytes = static_cast<std::uint64_t>(size.QuadPart);
-  if (bytes > maxBytes) RefuseTooLarge(fileName, bytes, maxBytes);
-  return ReadChunks<Buffer>(
-      fileName, bytes, maxBytes, [&](char* buffer, std::size_t capacity) -> std::size_t {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &got, nullptr))
-          throw FileOpenError(fileName, WinReason(GetLastError()));
-        return got;
-      });
+  sys::File file;
+  if (const unsigned long error = sys::File::ForReading(fileName, file))
+    throw FileOpenError(fileName, SystemReason(error));
+  sys::File::Description info;
+  if (const unsigned long error = file.Describe(info))
+    throw FileOpenError(fileName, SystemReason(error));
+  if (info.kind == sys::File::Kind::kFolder) throw FileOpenError(fileName, Reason(EISDIR));
+  if (info.kind != sys::File::Kind::kRegular) throw FileOpenError(fileName, kNotRegularFile);
+  if (info.size > maxBytes) RefuseTooLarge(fileName, info.size, maxBytes);
+  return ReadChunks<Buffer>(fileName, info.size, maxBytes,
+                            [&](char* buffer, std::size_t capacity) -> std::size_t {
+                              std::size_t got = 0;
+                              if (const unsigned long error = file.Read(buffer, capacity, got))
+                                throw FileOpenError(fileName, SystemReason(error));
+                              return got;
+                            });
 }
 
-namespace {
-
-unsigned long CurrentProcessId() { return GetCurrentProcessId(); }
-
-bool ProcessIsGone(unsigned long pid) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;
-  DWORD code = 0;
-  const bool gone = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-  CloseHandle(process);
-  return gone;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW entry;
-  HANDLE find =
-      FindFirstFileW(W((folder.empty() ? std::string(".\\") : folder) + "*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    names.push_back(sys::Utf8FromWide(entry.cFileName));
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
-  return names;
-}
-
+// The reason an existing file may not be written by this user; empty when it may, or is none.
 std::string WriteRefusal(const std::string& fileName) {
-  const DWORD attributes = GetFileAttributesW(W(fileName).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
-  return (attributes & FILE_ATTRIBUTE_READONLY) ? WinReason(ERROR_ACCESS_DENIED) : std::string();
+  const unsigned long error = sys::WriteRefusal(fileName);
+  return error == 0 ? std::string() : SystemReason(error);
 }
 
 std::string TryRename(const std::string& from, const std::string& to) {
-  return MoveFileW(W(from).c_str(), W(to).c_str()) ? std::string() : WinReason(GetLastError());
+  const unsigned long error = sys::RenameFile(from, to);
+  return error == 0 ? std::string() : SystemReason(error);
 }
 
-// bytes go into the file at offset.
-DWORD WriteAll(HANDLE file, std::string_view bytes, std::size_t offset = 0) {
+// 0, or the error of the first write that failed; bytes go into the file at offset.
+unsigned long WriteAll(sys::File& file, std::string_view bytes, std::size_t offset = 0) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const std::size_t chunk =
-        std::min<std::size_t>(AllowedChunk(offset + done, bytes.size() - done), 1 << 20);
-    if (chunk == 0) return ERROR_DISK_FULL;
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr))
-      return GetLastError();
+    const std::size_t chunk = AllowedChunk(offset + done, bytes.size() - done);
+    if (chunk == 0) return sys::CodeOf(sys::FileFault::kDiskFull);
+    std::size_t written = 0;
+    if (const unsigned long error = file.Write(bytes.data() + done, chunk, written)) return error;
     done += written;
   }
   return 0;
 }
 
-DWORD FinishFile(HANDLE file, bool sync, DWORD error) {
-  if (error == 0 && sync && !FlushFileBuffers(file)) error = GetLastError();
-  if (!CloseHandle(file) && error == 0) error = GetLastError();
-  return error;
-}
-
-// The attributes the file that is replaced shows, so that its copy shows them from the start (as
-// the POSIX side gives the copy the file's permissions); read-only files are never replaced.
-DWORD KeptAttributes(const std::string& target) {
-  constexpr DWORD kKept =
-      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  const DWORD attributes = GetFileAttributesW(W(target).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-      !(attributes & kKept))
-    return FILE_ATTRIBUTE_NORMAL;
-  return attributes & kKept;
-}
-
+// A complete temporary file beside target, with target's permissions from its creation on. What
+// content's writer throws is passed on once the temporary file is gone.
 Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync) {
+  Written result;
   const std::string prefix = TempPrefix(target);
-  const DWORD attributes = KeptAttributes(target);
-  Written result;
-  DWORD error = ERROR_FILE_EXISTS;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string temp = TempName(prefix, attempt);
-    HANDLE file =
-        CreateFileW(W(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      error = GetLastError();
-      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      break;
-    }
-    if (g_tempObserver) g_tempObserver(temp);
-    try {
-      error = WriteContent(content, [file](std::string_view bytes, std::size_t offset) {
-        return WriteAll(file, bytes, offset);
-      });
-    } catch (...) {
-      CloseHandle(file);
-      DeleteAnyFile(W(temp));
-      throw;
-    }
-    error = FinishFile(file, sync, error);
-    if (error == 0) {
-      result.temp = temp;
-      return result;
-    }
-    DeleteAnyFile(W(temp));
-    break;
-  }
-  result.reason = WinReason(error);
-  result.folderRefused = error == ERROR_ACCESS_DENIED;
-  return result;
-}
-
-Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync) {
-  Written result;
-  HANDLE file = CreateFileW(W(target).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  const DWORD error =
-      file == INVALID_HANDLE_VALUE ? GetLastError() : FinishFile(file, sync, WriteAll(file, bytes));
-  if (error != 0) result.reason = WinReason(error);
-  return result;
-}
-
-Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
-  Written result;
-  HANDLE file = CreateFileW(W(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    result.existed = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-    result.reason = WinReason(error);
-    return result;
-  }
-  const DWORD error = FinishFile(file, false, WriteAll(file, bytes));
-  if (error != 0) {
-    DeleteAnyFile(W(target));
-    result.reason = WinReason(error);
-  }
-  return result;
-}
-
-// MoveFileEx with REPLACE_EXISTING replaces the target by the complete temporary file.
-void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
-  DWORD error = g_failReplace ? ERROR_ACCESS_DENIED : 0;
-  if (error == 0 && !MoveFileExW(W(temp).c_str(), W(target).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = GetLastError();
-  if (error != 0) {
-    DeleteAnyFile(W(temp));
-    throw FileCreateError(target, WinReason(error));
-  }
-}
-
-}  // namespace
-
-std::string ResolveLinks(const std::string& fileName) { return fileName; }
-
-#else
-
-bool FileExists(const std::string& fileName) {
-  struct stat info;
-  return ::stat(fileName.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-bool RemoveFile(const std::string& fileName) {
-  return ::unlink(fileName.c_str()) == 0 || errno == ENOENT;
-}
-
-bool RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool IsRegularFile(const std::string& fileName) {
-  struct stat info;
-  return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-template <class Buffer>
-auto ReadWhole(const std::string& fileName, std::uint64_t maxBytes) {
-  // Without O_NONBLOCK, opening a pipe waits until someone writes to it: the editor would hang
-  // before its window appears when the last package's name now names one.
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw FileOpenError(fileName, Reason(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info;
-  if (::fstat(fd, &info) != 0) throw FileOpenError(fileName, Reason(errno));
-  if (S_ISDIR(info.st_mode)) throw FileOpenError(fileName, Reason(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw FileOpenError(fileName, kNotRegularFile);
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size > maxBytes) RefuseTooLarge(fileName, size, maxBytes);
-  return ReadChunks<Buffer>(fileName, size, maxBytes,
-                            [&](char* buffer, std::size_t capacity) -> std::size_t {
-                              for (;;) {
-                                const ssize_t got = ::read(fd, buffer, capacity);
-                                if (got >= 0) return static_cast<std::size_t>(got);
-                                if (errno != EINTR) throw FileOpenError(fileName, Reason(errno));
-                              }
-                            });
-}
-
-namespace {
-
-unsigned long CurrentProcessId() { return static_cast<unsigned long>(::getpid()); }
-
-bool ProcessIsGone(unsigned long pid) {
-  if (pid == 0 || pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return false;
-  // EPERM: it runs, under another user.
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-  ::closedir(dir);
-  return names;
-}
-
-std::string WriteRefusal(const std::string& fileName) {
-  struct stat existing;
-  if (::stat(fileName.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return {};
-  if (::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) == 0) return {};
-  return Reason(errno);
-}
-
-std::string TryRename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
-}
-
-// 0, or the error of the first write that failed; bytes go into the file at offset.
-int WriteAll(int fd, std::string_view bytes, std::size_t offset = 0) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t chunk = AllowedChunk(offset + done, bytes.size() - done);
-    if (chunk == 0) return ENOSPC;
-    const ssize_t written = ::write(fd, bytes.data() + done, chunk);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-int FinishFile(int fd, bool sync, int error) {
-  // Some file systems cannot flush a file (EINVAL) and need not (EROFS cannot happen after a
-  // write).
-  if (error == 0 && sync && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
-// A new file of our own naming in the target's folder (so that the final rename stays on one file
-// system), open for writing, or -1 with error set. It is created with the permissions the target
-// will have: the existing file's, or those a plain create gives. The umask can only take bits
-// away, so the file is never more open than the target while it fills; what the umask took, and
-// the owner when root saves another user's file, are put back before the first byte.
-int OpenTempBeside(const std::string& target, std::string& temp, int& error) {
-  struct stat existing;
-  const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;
-  const std::string prefix = TempPrefix(target);
+  std::string temp;
+  sys::File file;
+  unsigned long error = sys::CodeOf(sys::FileFault::kExists);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temp = TempName(prefix, attempt);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = errno;
-      return -1;
-    }
-    if (replacing) {
-      // Best effort: only root may give a file away, and a user only to a group of theirs.
-      if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
-          ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-      }
-      ::fchmod(fd, existing.st_mode & 07777);
-    }
-    if (g_tempObserver) g_tempObserver(temp);
-    return fd;
+    error = sys::File::CreateNew(temp, &target, file);
+    if (!sys::IsFault(error, sys::FileFault::kExists)) break;
   }
-  error = EEXIST;
-  return -1;
-}
-
-Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync) {
-  Written result;
-  std::string temp;
-  int error = 0;
-  const int fd = OpenTempBeside(target, temp, error);
-  if (fd < 0) {
-    result.reason = Reason(error);
-    result.folderRefused = error == EACCES;
+  if (error != 0) {
+    result.reason = SystemReason(error);
+    result.folderRefused = sys::IsFault(error, sys::FileFault::kAccessDenied);
     return result;
   }
+  if (g_tempObserver) g_tempObserver(temp);
   try {
-    error = WriteContent(content, [fd](std::string_view bytes, std::size_t offset) {
-      return WriteAll(fd, bytes, offset);
+    error = WriteContent(content, [&file](std::string_view bytes, std::size_t offset) {
+      return WriteAll(file, bytes, offset);
     });
   } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+    file = sys::File();
+    sys::RemoveFile(temp);
     throw;
   }
-  error = FinishFile(fd, sync, error);
+  error = file.Finish(sync, error);
   if (error != 0) {
-    ::unlink(temp.c_str());
-    result.reason = Reason(error);
+    sys::RemoveFile(temp);
+    result.reason = SystemReason(error);
     return result;
   }
   result.temp = std::move(temp);
   return result;
 }
 
+// Writes bytes over the existing target.
 Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool sync) {
   Written result;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  int error = fd < 0 ? errno : 0;
-#ifdef FALLOC_FL_KEEP_SIZE
-  // Where the file system can reserve the space first, a full disk says so before the old content
-  // is touched.
-  if (error == 0 && !bytes.empty() &&
-      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      (errno == ENOSPC || errno == EDQUOT)) {
-    error = errno;
-    ::close(fd);
-  }
-#endif
+  sys::File file;
+  unsigned long error = sys::File::ForRewriting(target, bytes.size(), file);
   if (error == 0) {
-    error = WriteAll(fd, bytes);
-    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
-    error = FinishFile(fd, sync, error);
+    error = WriteAll(file, bytes);
+    if (error == 0) error = file.Truncate(bytes.size());
+    error = file.Finish(sync, error);
   }
-  if (error != 0) result.reason = Reason(error);
+  if (error != 0) result.reason = SystemReason(error);
   return result;
 }
 
+// Creates target, which must not exist yet, with bytes; removes it again when writing fails.
 Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
   Written result;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    result.existed = errno == EEXIST;
-    result.reason = Reason(errno);
+  sys::File file;
+  if (const unsigned long error = sys::File::CreateNew(target, nullptr, file)) {
+    result.existed = sys::IsFault(error, sys::FileFault::kExists);
+    result.reason = SystemReason(error);
     return result;
   }
-  const int error = FinishFile(fd, false, WriteAll(fd, bytes));
+  const unsigned long error = file.Finish(false, WriteAll(file, bytes));
   if (error != 0) {
-    ::unlink(target.c_str());
-    result.reason = Reason(error);
+    sys::RemoveFile(target);
+    result.reason = SystemReason(error);
   }
   return result;
 }
 
+// Puts the complete temporary file in target's place in one step.
 void ReplaceWithTempFile(const std::string& temp, const std::string& target) {
-  std::string reason = g_failReplace ? Reason(EACCES) : WriteRefusal(target);
-  if (reason.empty()) reason = TryRename(temp, target);
-  if (!reason.empty()) {
-    ::unlink(temp.c_str());
-    throw FileCreateError(target, reason);
+  const unsigned long error =
+      g_failReplace ? sys::CodeOf(sys::FileFault::kAccessDenied) : sys::MoveIntoPlace(temp, target);
+  if (error != 0) {
+    sys::RemoveFile(temp);
+    throw FileCreateError(target, SystemReason(error));
   }
 }
 
 }  // namespace
-
-std::string ResolveLinks(const std::string& fileName) {
-  std::string path = fileName;
-  // As many links as the system itself follows; a longer chain is left to fail as it would.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4095) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
-    link.resize(static_cast<std::size_t>(n));
-    path = link.front() == '/' ? link : FolderOf(path) + link;
-  }
-  return path;
-}
-
-#endif
 
 std::string ReadWholeFile(const std::string& fileName, std::uint64_t maxBytes) {
   return ReadWhole<StringBuffer>(fileName, maxBytes);
@@ -741,10 +409,10 @@ void RemoveLeftOvers(const std::string& target) {
   if (NameOf(target).size() > kTempStemLength) return;
   const std::string folder = FolderOf(target);
   const std::string prefix = kTempMark + TempStem(target) + ".";
-  for (const std::string& name : FolderEntries(folder)) {
+  for (const std::string& name : sys::FolderEntries(folder)) {
     bool movedAside = false;
     const auto pid = LeftOverPid(name, prefix, movedAside);
-    if (!pid || *pid == CurrentProcessId() || !ProcessIsGone(*pid)) continue;
+    if (!pid || *pid == sys::CurrentProcessId() || !sys::ProcessIsGone(*pid)) continue;
     const std::string path = folder + name;
     if (movedAside && !sys::SameFileName(backupName, target) && !FileExists(backupName) &&
         RenameFile(path, backupName))

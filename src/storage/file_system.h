@@ -1,5 +1,5 @@
-// The few file operations the storage layer needs, behind one seam so that the platform-specific
-// calls live in one file.
+// The few file operations the storage layer needs: reading a file whole and saving one safely,
+// made once for every system from the calls of platform/system/files.h.
 #pragma once
 
 #include <cstddef>
