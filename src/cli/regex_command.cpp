@@ -39,6 +39,10 @@ int RunRegex(const std::vector<std::string>& args, CliContext& context) {
   bool found = false;
   try {
     found = search.Search(raw ? words[1] : CrLfSample(toPage(words[1])).Bytes());
+  } catch (const ERegExprBudget&) {
+    // The expression is fine; the search on this sample failed.
+    context.out << search.StatusText() << '\n';
+    return 1;
   } catch (const ERegExpr&) {
     context.out << search.StatusText() << '\n';
     return 2;

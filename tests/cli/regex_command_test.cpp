@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         RegexRun{{"regex", ":-?\\)", "hi :) and :-)"}, 0, "match 1 of 1\nentry 0: 4 2 :)\n"},
         RegexRun{{"regex", "x", "abc"}, 1, "no matches\n"},
         RegexRun{{"regex", "a(b", "ab"}, 2, "Unmatched ( (pos 3)\n"},
+        // A search that runs out of steps is a failed command, not a wrong command line.
+        RegexRun{{"regex", "(a|aa)+$", std::string(40, 'a') + "b"}, 1, "Search takes too long\n"},
         // Arguments are UTF-8, searched as code-page text: positions count characters, and the
         // page's letters are word characters.
         RegexRun{{"--code-page", "1251", "regex", "\\w+", "(\xD0\xB6\xD1\x83\xD0\xBA)"},
