@@ -231,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"(?i)[^a]", "Ab", "M 2,1"}, Case{"(?i-i)a", "A", "N"},
         // Extended syntax: white space and # comments are not part of the expression.
         Case{"(?x) a b # note\n c", "abc", "M 1,3"}, Case{"(?x)a [ ]", "a ", "M 1,2"},
+        // A brace with nothing before it to repeat is the character itself: at the start, after
+        // "(" or "|", after a modifier group or a comment.
+        Case{"{hug}", "a {hug}", "M 3,5"}, Case{"({)x", "{x", "M 1,2 1,1"},
+        Case{":-\\)|{2}", "x{2}", "M 2,3"}, Case{"(?i){A}", "{a}", "M 1,3"},
+        Case{"(?#note){2}", "{2}", "M 1,3"}, Case{"{+", "{{", "M 1,2"},
         // An empty text holds no match, not even an empty one.
         Case{"a*", "", "N"}, Case{"$", "ab", "M 3,0"}));
 

@@ -82,6 +82,9 @@ class Parser {
     SkipExtended();
     if (AtEnd() || !IsQuantifier(s_[pos_])) return atom;
     size_t quantPos = pos_;
+    // A brace after a comment or a modifier group has nothing to repeat: the next piece takes it
+    // as the character itself.
+    if (atom < 0 && s_[pos_] == '{') return atom;
     if (atom < 0) Fail("Quantifier follows nothing", quantPos);
     int min = 0, max = kInfinite;
     char q = s_[pos_++];
@@ -447,8 +450,12 @@ class Parser {
       case '*':
       case '+':
       case '?':
-      case '{':
         Fail("Quantifier follows nothing", at);
+      case '{':
+        // With nothing before it a brace repeats nothing: the client's engine takes it as the
+        // character itself, so "{hug}" is a code like any other.
+        ++pos_;
+        return CharNode('{');
       case '\\': {
         ++pos_;
         if (AtEnd()) Fail("Trailing backslash", at);
