@@ -1,6 +1,7 @@
 #include "editing/import_export.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -88,8 +89,12 @@ int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
     if (record->Name() != kRecordElement) continue;
     WriteWithoutCData(*record, pending);
     const int index = RecordImageIndex(*record);
-    if (index >= 0)
-      WriteAttribute(*record, kImageIndexAttribute, SettingValue(firstNewImage + index));
+    if (index >= 0) {
+      // An index this far beyond any strip named no image in its package; the sum would not fit.
+      const bool fits = index <= std::numeric_limits<int>::max() - firstNewImage;
+      WriteAttribute(*record, kImageIndexAttribute,
+                     SettingValue(fits ? firstNewImage + index : -1));
+    }
     dataRoot.AppendChild(std::move(record));
     ++imported;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -283,6 +284,22 @@ TEST_F(ImportExportTest, ImportAppendsWholeStripAndRenumbersRecords) {
   for (const XmlNode* r : Records(package)) indices.push_back(IndexText(*r));
   EXPECT_EQ(indices, (std::vector<std::string>{"1", "5", "7", "-1", "none"}));
   EXPECT_EQ(Records(package)[1]->Parent(), package.DataRoot());
+}
+
+// An index far past any strip names no image in its package; the sum with the images already
+// there does not fit an integer, and the record comes in with no image instead of a wrapped one.
+TEST_F(ImportExportTest, AnIndexTooLargeToRenumberComesInAsNoImage) {
+  XmlDataFile package("");
+  ImageList strip = MakeStrip(5);
+  ImageList scratch;
+  constexpr int kMost = std::numeric_limits<int>::max();
+  const std::string other = WritePackage("far.xgp", MakeStrip(1), {kMost, kMost - 5, kMost - 4, 0});
+
+  EXPECT_EQ(gp::ImportPackage(package, strip, scratch, other), 4);
+
+  std::vector<std::string> indices;
+  for (const XmlNode* r : Records(package)) indices.push_back(IndexText(*r));
+  EXPECT_EQ(indices, (std::vector<std::string>{"-1", std::to_string(kMost), "-1", "5"}));
 }
 
 TEST_F(ImportExportTest, ImportTakesRecordsOnlyNotOtherElementsOrSettings) {
