@@ -59,8 +59,9 @@ std::string PackageDamage::DetailText() const {
 PackageDamage FindPackageDamage(const XmlDataFile& dataBase, std::optional<bool> imagesDecode) {
   PackageDamage damage;
   const std::vector<std::string>& added = dataBase.AddedTopLevel();
+  // Reading tolerates missing parts: only a text with none of the three is something else.
   damage.notAPackage = added.size() == 3;
-  if (!added.empty())
+  if (damage.notAPackage)
     damage.details.push_back("No " + OrList(added) + " element at the top level.");
 
   const TextDamage& text = dataBase.Tree().ReadDamage();

@@ -80,15 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"a package cut short in its strip",
                    kPackage.substr(0, kPackage.find("TWFuTWFu") + 6),
                    false,
-                   {"No settings element at the top level.",
-                    "2 elements are not closed at the end of the file (lists, images): the file "
+                   {"2 elements are not closed at the end of the file (lists, images): the file "
                     "may be cut short.",
                     "The image strip's data (images) does not decode: the strip may lack "
                     "images."}},
-        DamageCase{"only settings",
-                   Lines({"<settings>", "</settings>"}),
-                   false,
-                   {"No dataroot or lists element at the top level."}},
+        // Reading tolerates missing parts: one or two of the three are no damage.
+        DamageCase{"only settings", Lines({"<settings>", "</settings>"}), false, {}},
+        DamageCase{"no settings", Lines({"<dataroot>", "</dataroot>", "<lists />"}), false, {}},
         DamageCase{"everything inside a declaration",
                    "<?xml version=\"1.0\"?>\r\n" + kPackage,
                    true,
@@ -98,14 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"deeply cut",
                    "<dataroot><a><b><c><d>",
                    false,
-                   {"No lists or settings element at the top level.",
-                    "5 elements are not closed at the end of the file (dataroot, a, b, c, ...): "
+                   {"5 elements are not closed at the end of the file (dataroot, a, b, c, ...): "
                     "the file may be cut short."}},
         DamageCase{"a NUL in a record",
                    Replaced(kPackage, "Smile", std::string("Sm\0le", 5)),
                    false,
-                   {"No lists or settings element at the top level.",
-                    "A NUL byte at offset 46, which a text file does not hold: the rest of the "
+                   {"A NUL byte at offset 46, which a text file does not hold: the rest of the "
                     "file was not read.",
                     "2 elements are not closed at the end of the file (dataroot, record): the "
                     "file may be cut short."}},

@@ -326,10 +326,8 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
   const gp::MessageRequest& asked = w.prompts.messages[0];
   QCOMPARE(asked.title, QString("Warning"));
   QCOMPARE(asked.text, QString("This package looks damaged"));
-  QCOMPARE(asked.details,
-           QString::fromUtf8("\u2022 No lists or settings element at the top level.\n"
-                             "\u2022 1 element is not closed at the end of the file "
-                             "(dataroot): the file may be cut short."));
+  QCOMPARE(asked.details, QString::fromUtf8("\u2022 1 element is not closed at the end of the file "
+                                            "(dataroot): the file may be cut short."));
   QCOMPARE(asked.icon, gp::PromptIcon::Warning);
   QCOMPARE(asked.buttons, gp::kButtonOpen | gp::kButtonCancel);
   QCOMPARE(asked.escapeButton, gp::kButtonCancel);

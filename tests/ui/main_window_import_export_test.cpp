@@ -174,8 +174,7 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(asked.title, QString("Warning"));
     QCOMPARE(asked.text, QString("This package looks damaged"));
     QCOMPARE(asked.details,
-             QString::fromUtf8("\u2022 No lists or settings element at the top level.\n"
-                               "\u2022 1 element is not closed at the end of the file "
+             QString::fromUtf8("\u2022 1 element is not closed at the end of the file "
                                "(dataroot): the file may be cut short.\n\n"
                                "Export replaces it, with no backup: what it holds now could not "
                                "be recovered from it afterwards."));

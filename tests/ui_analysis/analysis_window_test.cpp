@@ -264,8 +264,8 @@ void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
   QListWidget* list = w->CheckList()->lstProblems;
   QVERIFY(list->count() > 0);
   QCOMPARE(list->item(0)->text(),
-           QString("  -  This package looks damaged: No lists or settings element at the top "
-                   "level."));
+           QString("  -  This package looks damaged: 1 element is not closed at the end of the "
+                   "file (dataroot): the file may be cut short."));
   // A package-wide line has no record to go to.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(0)).center());
