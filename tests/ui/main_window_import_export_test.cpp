@@ -5,6 +5,7 @@
 
 #include "platform/imagelist/image_list.h"
 #include "platform/imagelist/pixel_image.h"
+#include "platform/system/system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
 #include "strip_change_count.h"
@@ -121,8 +122,8 @@ class MainWindowImportExportTest : public QObject {
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
     QCOMPARE(IndicesIn(dir + "/out.xgp"), QStringList({"0", "1"}));
     XmlDataFile exported(QFile::encodeName(dir + "/out.xgp").toStdString());
-    const QString expectedDate =
-        QLocale::system().toString(QDate(2026, 12, 22), QLocale::ShortFormat);
+    // The system's short date, as grinpack export writes it.
+    const QString expectedDate = QString::fromStdString(gp::sys::FormatShortDate(2026, 12, 22));
     QCOMPARE(QString::fromStdString(exported.ReadSetting("Exported", SettingValue()).Text()),
              expectedDate);
     QVERIFY(!w.Doc().Modified());
