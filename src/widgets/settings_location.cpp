@@ -1,11 +1,11 @@
 #include "widgets/settings_location.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/system/files.h"
+#include "platform/system/system.h"
 #include "widgets/app_info.h"
 
 namespace gp {
@@ -31,7 +31,7 @@ QString ChooseSettingsFile(const QString& exePath, const QString& fallbackDir,
 bool FolderWritable(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir()) return false;
-  return ::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) == 0;
+  return sys::FolderTakesNewFiles(sys::FromPath(info.filesystemAbsoluteFilePath()));
 }
 
 QString DefaultSettingsFile() {

@@ -17,7 +17,8 @@ QString SettingsFileNameFor(const QString& exePath);
 QString ChooseSettingsFile(const QString& exePath, const QString& fallbackDir,
                            const std::function<bool(const QString& folder)>& folderWritable);
 
-// Whether files can be created in folder (an existing folder the process may write).
+// Whether files can be created in folder (an existing folder the process may write), found by
+// creating one.
 bool FolderWritable(const QString& folder);
 
 // The choice for the running program: its executable, QStandardPaths::AppConfigLocation as the

@@ -44,6 +44,12 @@ std::string ResolveLinks(const std::string& fileName);
 // be read.
 std::vector<std::string> FolderEntries(const std::string& folder);
 
+// Whether this user may create files in folder, found by creating a file there under a name of
+// its own and removing it again: nothing less tells on Windows, where a folder's attributes and
+// access checks say yes to Program Files, which only an administrator may write. False also for
+// a folder that does not exist and for a name that is no folder.
+bool FolderTakesNewFiles(const std::string& folder);
+
 // The running process's id.
 unsigned long CurrentProcessId();
 // True only when no process of that id runs; an id that may be in use is never gone.
