@@ -1,11 +1,16 @@
 # The layer rule, checked when the build is configured: each folder is a layer, and a library of
 # one links only libraries of the layers below it (or of its own folder); no library of the core
 # links Qt. A link that breaks the rule stops configuration with a message naming both targets,
-# before anything is built on the wrong shape. Programs are the top of the tree and are not
-# checked: the grinpack executable borrows the pictures layer's codec by design.
+# before anything is built on the wrong shape. Programs are the top of the tree and their links
+# are not checked: the grinpack executable borrows the pictures layer's codec by design.
 #
-# gp_check_layers(CORE folder... QT folder...)
-#   Absolute folders that have been added, lowest layer first.
+# Includes keep the same rule: no file of a layer, a program's or a header, names a header of a
+# layer above it ("LAYER/file.h", LAYER its folder below INCLUDE_ROOT), and no file of the core
+# includes a Qt header (<QString>, <QtCore/...>).
+#
+# gp_check_layers(INCLUDE_ROOT folder CORE folder... QT folder...)
+#   Absolute folders that have been added, lowest layer first; INCLUDE_ROOT the folder that
+#   include names start from.
 
 # The targets an item list of LINK_LIBRARIES names: generator expressions such as $<LINK_ONLY:x>
 # unwrapped, the markers CMake adds for links made from another folder dropped, aliases resolved.
@@ -40,13 +45,53 @@ function(_gp_direct_links out target)
   set(${out} "${links}" PARENT_SCOPE)
 endfunction()
 
+# The problems with the includes of file, a file of the layer of rank; the layers' include
+# prefixes are in prefix_<rank> (see gp_check_layers), their count in layer_count.
+function(_gp_check_includes out file rank core_file)
+  set(problems "")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "include[ \t]*([<\"])([^>\"]*)")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "<")
+      if(core_file AND name MATCHES "^Q[A-Za-z0-9_]*(/|$)")
+        list(APPEND problems "${file} includes <${name}>, but the core uses no Qt")
+      endif()
+      continue()
+    endif()
+    # The layer whose folder holds the header: the longest prefix that matches.
+    set(found -1)
+    set(found_length 0)
+    math(EXPR last "${layer_count} - 1")
+    foreach(other RANGE ${last})
+      string(LENGTH "${prefix_${other}}" length)
+      if(length GREATER found_length)
+        string(SUBSTRING "${name}" 0 ${length} start)
+        if(start STREQUAL "${prefix_${other}}")
+          set(found ${other})
+          set(found_length ${length})
+        endif()
+      endif()
+    endforeach()
+    if(found GREATER rank)
+      list(APPEND problems "${file} includes \"${name}\", a layer above it")
+    endif()
+  endforeach()
+  set(${out} "${problems}" PARENT_SCOPE)
+endfunction()
+
 function(gp_check_layers)
-  cmake_parse_arguments(ARG "" "" "CORE;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE_ROOT" "CORE;QT" ${ARGN})
   # Each library's layer, counted from the lowest; the core's libraries noted.
   set(libraries "")
   set(core "")
   set(rank 0)
   foreach(folder IN LISTS ARG_CORE ARG_QT)
+    file(RELATIVE_PATH prefix "${ARG_INCLUDE_ROOT}" "${folder}")
+    set(prefix_${rank} "${prefix}/")
+    set(folder_${rank} "${folder}")
     get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
@@ -61,8 +106,41 @@ function(gp_check_layers)
     endforeach()
     math(EXPR rank "${rank} + 1")
   endforeach()
+  set(layer_count ${rank})
 
   set(problems "")
+  # Every file of each layer: the sources of its targets, programs included, and the headers in
+  # its folder (a header no source lists is still included by someone).
+  math(EXPR last "${layer_count} - 1")
+  foreach(rank RANGE ${last})
+    set(folder "${folder_${rank}}")
+    file(GLOB_RECURSE files LIST_DIRECTORIES false "${folder}/*.h")
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
+        list(APPEND files "${source}")
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(core_file OFF)
+    if(folder IN_LIST ARG_CORE)
+      set(core_file ON)
+    endif()
+    foreach(file IN LISTS files)
+      # Files made by the build may not exist yet.
+      if(EXISTS "${file}")
+        _gp_check_includes(found "${file}" ${rank} ${core_file})
+        list(APPEND problems ${found})
+      endif()
+    endforeach()
+  endforeach()
+
   foreach(target IN LISTS libraries)
     _gp_direct_links(links ${target})
     foreach(linked IN LISTS links)
@@ -77,6 +155,7 @@ function(gp_check_layers)
   endforeach()
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "Layer rule broken (a layer links only the layers below it):\n  ${text}")
+    message(FATAL_ERROR
+      "Layer rule broken (a layer links and includes only the layers below it):\n  ${text}")
   endif()
 endfunction()

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "cli/theme_pictures.h"
-#include "pictures/theme_picture_module.h"
 #include "platform/system/system.h"
 #include "themes/theme_picture_codec.h"
+#include "themes/theme_picture_module.h"
 
 namespace gp {
 

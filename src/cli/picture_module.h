@@ -1,7 +1,7 @@
 #pragma once
 // The theme commands' picture codec from the pictures module (grinpack-pictures.so), which the
 // grinpack executable loads when a theme command first asks, so that the program links no Qt.
-// Calls cross into the module as plain data only (pictures/theme_picture_module.h); the module's
+// Calls cross into the module as plain data only (themes/theme_picture_module.h); the module's
 // failures come back as messages and are thrown again on this side as std::runtime_error.
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "pictures/theme_picture_module.h"
+#include "themes/theme_picture_module.h"
 
 #include <exception>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// The entry point of the theme picture module (theme_picture_module.cpp): the pictures layer's
-// codec for the theme commands, with Qt Gui and the libraries it pulls in. The grinpack
+// The entry point of the theme picture module (pictures/theme_picture_module.cpp): the pictures
+// layer's codec for the theme commands, with Qt Gui and the libraries it pulls in. The grinpack
 // executable loads the module only when a theme command asks for the codec, so every other
 // command starts without loading Qt at all. Program and module come from the same build.
 //
@@ -9,6 +9,9 @@
 // container or a block of memory made by one runtime must never reach the other. So every call
 // returns its outcome in a GpThemePictureResult, which stays the module's until the caller hands
 // it back to Release, and nothing thrown inside the module leaves it.
+//
+// Plain data, shared by both sides, so it lives here below them: the module builds on the
+// pictures layer, the executable's side on the command-line layer.
 
 #include <cstddef>
 #include <cstdint>
