@@ -1,65 +1,17 @@
 #include "themes/theme_text.h"
 
 #include "platform/codepage/code_page.h"
+#include "platform/codepage/utf8.h"
 
 namespace gp {
-namespace {
 
-// The code point starting at text[i] and its length; length 0 for a malformed sequence.
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-
-Utf8Char DecodeAt(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
-    return {};
-  }
-  if (i + length > text.size()) return {};
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return {};
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are not UTF-8.
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
-  return {code, length};
-}
-
-}  // namespace
-
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Char c = DecodeAt(text, i);
-    if (c.length == 0) return false;
-    i += c.length;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view text) { return utf8::IsValid(text); }
 
 std::string Latin1ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
+  // Latin-1's bytes are the first 256 code points.
+  for (char ch : text) utf8::Append(out, static_cast<unsigned char>(ch));
   return out;
 }
 
@@ -75,15 +27,13 @@ std::string_view TrimmedText(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string> ExactlyInCodePage(const CodePage& page, std::string_view utf8) {
+std::optional<std::string> ExactlyInCodePage(const CodePage& page, std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const Utf8Char c = DecodeAt(utf8, i);
-    if (c.length == 0) return std::nullopt;
-    const int byte = page.FromUnicode(c.code);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t code = utf8::Next(text, pos);
+    const int byte = code == utf8::kInvalid ? -1 : page.FromUnicode(code);
     if (byte < 0) return std::nullopt;
     out += static_cast<char>(byte);
-    i += c.length;
   }
   return out;
 }

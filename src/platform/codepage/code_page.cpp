@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/codepage/code_page_table.h"
+#include "platform/codepage/utf8.h"
 
 namespace gp {
 namespace {
@@ -17,63 +18,6 @@ const std::vector<CodePage>& AllPages() {
     return v;
   }();
   return pages;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// Decodes one scalar value at `pos` and moves past it. An ill-formed sequence is consumed up to
-// the first byte that cannot continue it (the "maximal subpart"), so one bad sequence gives one
-// replacement and a following good character is not swallowed.
-char32_t NextUtf8(std::string_view s, std::size_t& pos) {
-  const auto lead = static_cast<uint8_t>(s[pos++]);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t c;
-  uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    c = lead & 0x0F;
-    if (lead == 0xE0) lo = 0xA0;  // overlong
-    if (lead == 0xED) hi = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    c = lead & 0x07;
-    if (lead == 0xF0) lo = 0x90;  // overlong
-    if (lead == 0xF4) hi = 0x8F;  // above U+10FFFF
-  } else {
-    return kInvalid;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (pos >= s.size()) return kInvalid;
-    const auto b = static_cast<uint8_t>(s[pos]);
-    if (b < lo || b > hi) return kInvalid;
-    lo = 0x80;
-    hi = 0xBF;
-    c = (c << 6) | (b & 0x3F);
-    ++pos;
-  }
-  return c;
 }
 
 std::atomic<const CodePage*> g_active{nullptr};
@@ -114,17 +58,17 @@ int CodePage::FromUnicode(char32_t c) const {
 std::string CodePage::ToUtf8(std::string_view bytes) const {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) AppendUtf8(out, ToUnicode(static_cast<uint8_t>(ch)));
+  for (char ch : bytes) utf8::Append(out, ToUnicode(static_cast<uint8_t>(ch)));
   return out;
 }
 
-std::string CodePage::FromUtf8(std::string_view utf8) const {
+std::string CodePage::FromUtf8(std::string_view text) const {
   std::string out;
-  out.reserve(utf8.size());
+  out.reserve(text.size());
   std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t c = NextUtf8(utf8, pos);
-    const int byte = c == kInvalid ? -1 : FromUnicode(c);
+  while (pos < text.size()) {
+    const char32_t c = utf8::Next(text, pos);
+    const int byte = c == utf8::kInvalid ? -1 : FromUnicode(c);
     out += byte < 0 ? '?' : static_cast<char>(byte);
   }
   return out;
