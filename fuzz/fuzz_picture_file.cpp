@@ -11,6 +11,7 @@
 #include "pictures/gif_image.h"
 #include "pictures/picture.h"
 #include "pictures/picture_readers.h"
+#include "pictures/strip_picture.h"
 #include "platform/imagelist/image_list.h"
 #include "qt_offscreen.h"
 #include "storage/package_format.h"
@@ -31,27 +32,7 @@ const gp::PictureReaders& Readers() {
 void AddToStrip(const gp::Picture& picture) {
   ImageList strip(gp::kDefaultImageSize, gp::kDefaultImageSize,
                   ImageList::ilcColor32 | ImageList::ilcMask);
-  gp::StripPicture in;
-  switch (picture.Kind) {
-    case gp::PictureKind::Icon:
-      in.Kind = gp::StripPictureKind::Icon;
-      in.Image =
-          gp::ToPixelImage(gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
-      break;
-    case gp::PictureKind::AlphaPicture:
-      in.Kind = gp::StripPictureKind::AlphaPicture;
-      in.Image = gp::ToPixelImage(picture.Image);
-      break;
-    case gp::PictureKind::Bitmap:
-      in.Kind = gp::StripPictureKind::Bitmap;
-      in.Image = gp::ToPixelImage(picture.Image);
-      break;
-    case gp::PictureKind::Gif:
-      in.Kind = gp::StripPictureKind::Gif;
-      in.Image = gp::ToPixelImage(picture.Image);
-      in.TransparentColor = picture.TransparentColor;
-      break;
-  }
+  const gp::StripPicture in = gp::ToStripPicture(picture, strip.Width(), strip.Height());
   try {
     const int added = gp::AddPictureToStrip(strip, in);
     GP_FUZZ_CHECK(added >= 1 && strip.Count() == added);

@@ -19,6 +19,7 @@
 #include "editing/strip_images.h"
 #include "pictures/gif_image.h"
 #include "pictures/picture_readers.h"
+#include "pictures/strip_picture.h"
 #include "ui/image_list_drawing.h"
 #include "ui/main_window.h"
 #include "ui/theme_prompts.h"
@@ -28,31 +29,6 @@
 namespace {
 
 using gp::WaitCursor;
-
-gp::StripPicture ToStripPicture(const gp::Picture& picture, const ImageList& strip) {
-  gp::StripPicture out;
-  switch (picture.Kind) {
-    case gp::PictureKind::Icon:
-      out.Kind = gp::StripPictureKind::Icon;
-      out.Image =
-          gp::ToPixelImage(gp::ChooseIconImage(picture.IconImages, strip.Width(), strip.Height()));
-      break;
-    case gp::PictureKind::AlphaPicture:
-      out.Kind = gp::StripPictureKind::AlphaPicture;
-      out.Image = gp::ToPixelImage(picture.Image);
-      break;
-    case gp::PictureKind::Bitmap:
-      out.Kind = gp::StripPictureKind::Bitmap;
-      out.Image = gp::ToPixelImage(picture.Image);
-      break;
-    case gp::PictureKind::Gif:
-      out.Kind = gp::StripPictureKind::Gif;
-      out.Image = gp::ToPixelImage(picture.Image);
-      out.TransparentColor = picture.TransparentColor;
-      break;
-  }
-  return out;
-}
 
 QColor MoneyGreen() { return QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]); }
 
@@ -221,7 +197,8 @@ void MainWindow::StaticImageChosen() {
 void MainWindow::AddImageFile(const QString& fileName) {
   WaitCursor wait;
   const gp::Picture picture = images_->readers_.LoadFile(PathBytes(fileName));
-  document_->AddStripPicture(ToStripPicture(picture, document_->Strip()));
+  const ImageList& strip = document_->Strip();
+  document_->AddStripPicture(gp::ToStripPicture(picture, strip.Width(), strip.Height()));
 }
 
 void MainWindow::AddStaticImages() {
@@ -248,7 +225,7 @@ void MainWindow::AddImageFiles(const QStringList& files) {
       for (const QString& file : files) {
         try {
           const gp::Picture picture = images_->readers_.LoadFile(PathBytes(file));
-          pictures.push_back(ToStripPicture(picture, strip));
+          pictures.push_back(gp::ToStripPicture(picture, strip.Width(), strip.Height()));
         } catch (...) {
           failure = std::current_exception();
           break;
