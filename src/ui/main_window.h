@@ -5,10 +5,15 @@
 // lives in gp::PackageDocument; this window turns widgets into plain values and back, with the
 // active code page converting package bytes to screen text at the edge.
 //
-// The window is spread over files by area: main_window.cpp (layout, actions, settings, the
-// document's view), main_window_records.cpp (record list and editing panel), main_window_images.cpp
-// (static strip and animated images), main_window_import_export.cpp, main_window_tools.cpp
-// (expression tool, About). Every widget and action carries its name as object name.
+// The window is spread over nine files by area: main_window.cpp (layout, actions, undo and redo,
+// settings, the package commands, the document's questions and the rest of its view),
+// main_window_records.cpp (record list and editing panel), main_window_images.cpp (static strip
+// and animated images), main_window_drops.cpp (files dropped on the window),
+// main_window_recent.cpp (the packages opened last, and opening a file already chosen),
+// main_window_import_export.cpp (Export Items, Import Items), main_window_themes.cpp (Import
+// Theme..., Export Theme..., Add Records from Pictures...), main_window_analysis.cpp (trying a
+// message, checking the package) and main_window_tools.cpp (expression tool, About). Tests find
+// the window's parts by their object names.
 
 #include <QDate>
 #include <QPointer>

@@ -1,5 +1,6 @@
-// What the program asks of the operating system beyond files: text of paths and arguments, error
-// texts, the user's date format and code page. The one seam between the core and the platform:
+// What the program asks of the operating system beyond files (files.h): text of paths and
+// arguments, standard output, error texts, the user's date format and code page, memory advice,
+// loading modules. With files.h the one seam between the program and the operating system:
 // system_posix.cpp and system_windows.cpp are its only implementations.
 //
 // Inside the program a file name is a std::string: on Windows UTF-8 (the file API there is wide,
