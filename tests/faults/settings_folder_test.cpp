@@ -70,6 +70,7 @@ TEST(SettingsFolder, AFolderTheUserMayNotWriteTakesNoFile) {
 }
 #endif
 
+#ifdef __linux__
 // Permission bits stop nothing for root; a read-only file system stops everyone.
 TEST(SettingsFolder, AFolderOnAReadOnlyFileSystemTakesNoFile) {
   const fs::path mount = gp::testing::EmptyScratchDir() / "mount";
@@ -82,5 +83,6 @@ TEST(SettingsFolder, AFolderOnAReadOnlyFileSystemTakesNoFile) {
   EXPECT_FALSE(FolderTakesNewFiles(mount.string()));
   gp::test::Unmount(mount);
 }
+#endif
 
 }  // namespace
