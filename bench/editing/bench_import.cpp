@@ -20,8 +20,13 @@
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "widgets/testing/window_part.h"
 #include "window_bench.h"
+
+namespace parts = gp::main_window_parts;
+using gp::testing::Part;
 
 namespace {
 
@@ -79,14 +84,16 @@ void ImportInWindow(benchmark::State& state) {
   const std::string source = SourcePackage(images);
   const std::string empty = EmptyPackage();
   Window& w = TheWindow();
+  QAction* import = Part<QAction>(*w.form, parts::kImportAction);
   for (auto _ : state) {
     state.PauseTiming();
     w.form->Document().LoadPackage(empty);
     w.prompts.AnswerOpenFile(QString::fromStdString(source));
     state.ResumeTiming();
-    w.form->actnImport->trigger();
+    import->trigger();
   }
-  if (w.form->Images->count() != images) state.SkipWithError("the strip view was not filled");
+  if (Part<QListWidget>(*w.form, parts::kStripView)->count() != images)
+    state.SkipWithError("the strip view was not filled");
   if (!w.prompts.Errors().isEmpty()) state.SkipWithError(qPrintable(w.prompts.Errors().front()));
   state.SetComplexityN(images);
 }
@@ -116,7 +123,8 @@ void StripRefresh(benchmark::State& state) {
     gp::TakenImages last = document.TakeStripImages(images - 1, 1);
     document.PutBackStripImages(last);
   }
-  if (w.form->Images->count() != images) state.SkipWithError("the strip view was not filled");
+  if (Part<QListWidget>(*w.form, parts::kStripView)->count() != images)
+    state.SkipWithError("the strip view was not filled");
   state.SetComplexityN(images);
 }
 

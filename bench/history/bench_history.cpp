@@ -21,8 +21,13 @@
 #include "storage/xml_data_file.h"
 #include "ui/document_history.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "widgets/package_options_dialog.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "widgets/testing/window_part.h"
+
+namespace parts = gp::main_window_parts;
+using gp::testing::Part;
 
 namespace {
 
@@ -62,12 +67,14 @@ std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // The mean time of `runs` undo-and-redo pairs of the command on top of the stack.
 void TimeUndoRedo(MainWindow& w, const char* what, int runs) {
+  QAction* undoAction = Part<QAction>(w, parts::kUndoAction);
+  QAction* redoAction = Part<QAction>(w, parts::kRedoAction);
   Clock::duration undo{}, redo{};
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
-    w.actnUndo->trigger();
+    undoAction->trigger();
     const auto t1 = Clock::now();
-    w.actnRedo->trigger();
+    redoAction->trigger();
     undo += t1 - t0;
     redo += Clock::now() - t1;
   }
@@ -76,7 +83,8 @@ void TimeUndoRedo(MainWindow& w, const char* what, int runs) {
 }
 
 void Select(MainWindow& w, int row) {
-  w.ListView->setCurrentIndex(w.ListView->model()->index(row, 0));
+  QListView* list = Part<QListView>(w, parts::kRecordList);
+  list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 }  // namespace
@@ -104,14 +112,14 @@ int main(int argc, char** argv) {
 
   Select(*w, records / 2);
   prompts.AnswerAsk(gp::kButtonYes);
-  w->actnRemove->trigger();
+  Part<QAction>(*w, parts::kRemoveRecordsAction)->trigger();
   TimeUndoRedo(*w, "Remove one record", 20);
 
-  w->ListView->selectAll();
+  Part<QListView>(*w, parts::kRecordList)->selectAll();
   prompts.AnswerAsk(gp::kButtonYes);
-  w->actnRemove->trigger();
+  Part<QAction>(*w, parts::kRemoveRecordsAction)->trigger();
   TimeUndoRedo(*w, "Remove every record", 5);
-  w->actnUndo->trigger();
+  Part<QAction>(*w, parts::kUndoAction)->trigger();
 
   // A history of 100 edits: renames, moves, removes and adds, in turn.
   w->History().Stack().clear();
@@ -119,18 +127,18 @@ int main(int argc, char** argv) {
     Select(*w, 10 + i);
     switch (i % 4) {
       case 0:
-        w->eName->setText("Renamed " + QString::number(i));
+        Part<QLineEdit>(*w, parts::kNameField)->setText("Renamed " + QString::number(i));
         Select(*w, 11 + i);
         break;
       case 1:
-        w->actnMoveUp->trigger();
+        Part<QAction>(*w, parts::kMoveUpAction)->trigger();
         break;
       case 2:
         prompts.AnswerAsk(gp::kButtonYes);
-        w->actnRemove->trigger();
+        Part<QAction>(*w, parts::kRemoveRecordsAction)->trigger();
         break;
       case 3:
-        w->actnAdd->trigger();
+        Part<QAction>(*w, parts::kAddRecordAction)->trigger();
         break;
     }
     // What the event loop does between two user actions: the animator's old players go.
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
     d.eWidth->setText("32");
     return int(QDialog::Accepted);
   };
-  w->actnProperties->trigger();
+  Part<QAction>(*w, parts::kPackageSettingsAction)->trigger();
   const std::size_t heapSettings = HeapInUse();
   TimeUndoRedo(*w, "DataBase Settings (size change)", 5);
   w->History().Stack().clear();

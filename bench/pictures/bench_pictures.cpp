@@ -18,8 +18,13 @@
 #include "platform/imagelist/image_list.h"
 #include "storage/base64.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "widgets/testing/window_part.h"
 #include "window_bench.h"
+
+namespace parts = gp::main_window_parts;
+using gp::testing::Part;
 
 namespace {
 
@@ -105,7 +110,7 @@ void DrawEveryRow(benchmark::State& state) {
   const int records = int(state.range(0));
   Bench& b = TheBench();
   b.form->Document().LoadPackage(QFile::encodeName(Package(records)).toStdString());
-  QListView* list = b.form->ListView;
+  QListView* list = Part<QListView>(*b.form, parts::kRecordList);
   QAbstractItemDelegate* delegate = list->itemDelegate();
   const int height = b.form->RowHeight();
   QImage canvas(300, height, QImage::Format_RGB32);

@@ -30,6 +30,7 @@
 #include "storage/setting_value.h"
 #include "storage/xml_data_file.h"
 #include "ui/document_history.h"
+#include "ui/main_window_parts.h"
 #include "ui/program_icon.h"
 #include "ui/record_list_delegate.h"
 #include "ui/record_list_model.h"
@@ -37,6 +38,8 @@
 #include "widgets/code_page_input.h"
 #include "widgets/package_options_dialog.h"
 #include "widgets/theme_icon.h"
+
+namespace parts = gp::main_window_parts;
 
 namespace {
 
@@ -106,7 +109,7 @@ std::string MainWindow::PathBytes(const QString& path) {
 
 MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string programDir)
     : BaseMainWindow(env, parent) {
-  setObjectName("frmMain");
+  setObjectName(parts::kWindow);
   if (programDir.empty()) programDir = PathBytes(QCoreApplication::applicationDirPath());
   document_ = std::make_unique<gp::PackageDocument>(
       *static_cast<gp::DocumentView*>(this), *static_cast<gp::DocumentPrompts*>(this), programDir);
@@ -121,78 +124,78 @@ MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string p
   CreateActions();
   CreateToolBar();
 
-  Splitter2 = new QSplitter(Qt::Vertical, this);
-  Splitter2->setObjectName("Splitter2");
-  Splitter2->setHandleWidth(5);
-  Splitter2->setChildrenCollapsible(false);
-  Splitter1 = new QSplitter(Qt::Horizontal, Splitter2);
-  Splitter1->setObjectName("Splitter1");
-  Splitter1->setHandleWidth(5);
-  Splitter1->setChildrenCollapsible(false);
+  stripSplitter_ = new QSplitter(Qt::Vertical, this);
+  stripSplitter_->setObjectName(parts::kStripSplitter);
+  stripSplitter_->setHandleWidth(5);
+  stripSplitter_->setChildrenCollapsible(false);
+  listSplitter_ = new QSplitter(Qt::Horizontal, stripSplitter_);
+  listSplitter_->setObjectName(parts::kListSplitter);
+  listSplitter_->setHandleWidth(5);
+  listSplitter_->setChildrenCollapsible(false);
   CreateRecordPane();
-  Panel2 = new QWidget(Splitter1);
-  Panel2->setObjectName("Panel2");
-  Panel2->setMinimumWidth(260);
-  auto* right = new QVBoxLayout(Panel2);
+  recordSide_ = new QWidget(listSplitter_);
+  recordSide_->setObjectName(parts::kRecordSide);
+  recordSide_->setMinimumWidth(260);
+  auto* right = new QVBoxLayout(recordSide_);
   right->setContentsMargins(0, 0, 0, 0);
   right->setSpacing(0);
-  Panel5 = new QWidget(Panel2);
-  Panel5->setObjectName("Panel5");
-  Panel5->setFixedHeight(26);
-  Fill(Panel5, WorkspaceColour());
-  InfoLabel = new QLabel(Panel5);
-  InfoLabel->setObjectName("InfoLabel");
+  recordTitleBar_ = new QWidget(recordSide_);
+  recordTitleBar_->setObjectName(parts::kRecordTitleBar);
+  recordTitleBar_->setFixedHeight(26);
+  Fill(recordTitleBar_, WorkspaceColour());
+  recordTitle_ = new QLabel(recordTitleBar_);
+  recordTitle_->setObjectName(parts::kRecordTitle);
   {
-    QPalette p = InfoLabel->palette();
+    QPalette p = recordTitle_->palette();
     p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Base));
-    InfoLabel->setPalette(p);
-    auto* header = new QHBoxLayout(Panel5);
+    recordTitle_->setPalette(p);
+    auto* header = new QHBoxLayout(recordTitleBar_);
     header->setContentsMargins(4, 5, 4, 0);
-    header->addWidget(InfoLabel);
+    header->addWidget(recordTitle_);
   }
-  right->addWidget(Panel5);
+  right->addWidget(recordTitleBar_);
   // The editing panel and the all-expressions panel share one place; the latter covers the
   // former while it is shown.
-  auto* stackHost = new QWidget(Panel2);
+  auto* stackHost = new QWidget(recordSide_);
   auto* stack = new QGridLayout(stackHost);
   stack->setContentsMargins(0, 0, 0, 0);
   CreateEditingPanel();
-  pnlEditing->setParent(stackHost);
-  stack->addWidget(pnlEditing, 0, 0, Qt::AlignTop);
-  Panel6 = new QWidget(stackHost);
-  Panel6->setObjectName("Panel6");
-  auto* memoLayout = new QVBoxLayout(Panel6);
+  editingPanel_->setParent(stackHost);
+  stack->addWidget(editingPanel_, 0, 0, Qt::AlignTop);
+  allExpressionsPanel_ = new QWidget(stackHost);
+  allExpressionsPanel_->setObjectName(parts::kAllExpressionsPanel);
+  auto* memoLayout = new QVBoxLayout(allExpressionsPanel_);
   memoLayout->setContentsMargins(0, 0, 0, 0);
   // Its text is carried as bytes when the code page changes.
-  Memo1 = new gp::CodePageTextEdit(Panel6);
-  Memo1->setObjectName("Memo1");
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memoLayout->addWidget(Memo1);
-  stack->addWidget(Panel6, 0, 0);
-  Panel6->hide();
-  pnlEditing->hide();
+  allExpressionsText_ = new gp::CodePageTextEdit(allExpressionsPanel_);
+  allExpressionsText_->setObjectName(parts::kAllExpressionsText);
+  allExpressionsText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  allExpressionsText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  allExpressionsText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memoLayout->addWidget(allExpressionsText_);
+  stack->addWidget(allExpressionsPanel_, 0, 0);
+  allExpressionsPanel_->hide();
+  editingPanel_->hide();
   right->addWidget(stackHost, 1);
 
   CreateImagesPanel();
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter2->setStretchFactor(0, 1);
-  Splitter2->setStretchFactor(1, 0);
+  listSplitter_->setStretchFactor(0, 0);
+  listSplitter_->setStretchFactor(1, 1);
+  stripSplitter_->setStretchFactor(0, 1);
+  stripSplitter_->setStretchFactor(1, 0);
   // The splitter bars in the workspace colour.
-  for (QSplitter* s : {Splitter1, Splitter2})
+  for (QSplitter* s : {listSplitter_, stripSplitter_})
     for (int i = 1; i < s->count(); ++i) Fill(s->handle(i), WorkspaceColour());
-  setCentralWidget(Splitter2);
+  setCentralWidget(stripSplitter_);
 
-  ShowTimer = new QTimer(this);
-  ShowTimer->setObjectName("ShowTimer");
-  ShowTimer->setInterval(50);
-  connect(ShowTimer, &QTimer::timeout, this, &MainWindow::ShowEditingPanel);
-  HideTimer = new QTimer(this);
-  HideTimer->setObjectName("HideTimer");
-  HideTimer->setInterval(50);
-  connect(HideTimer, &QTimer::timeout, this, &MainWindow::HideEditingPanel);
+  showPanelTimer_ = new QTimer(this);
+  showPanelTimer_->setObjectName(parts::kShowPanelTimer);
+  showPanelTimer_->setInterval(50);
+  connect(showPanelTimer_, &QTimer::timeout, this, &MainWindow::ShowEditingPanel);
+  hidePanelTimer_ = new QTimer(this);
+  hidePanelTimer_->setObjectName(parts::kHidePanelTimer);
+  hidePanelTimer_->setInterval(50);
+  connect(hidePanelTimer_, &QTimer::timeout, this, &MainWindow::HideEditingPanel);
 
   CreateCodePageMenu();
   CreateRecentMenu();
@@ -205,10 +208,10 @@ MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string p
 
 MainWindow::~MainWindow() {
   // Widgets that outlive the document must not call into it while Qt tears them down.
-  ShowTimer->stop();
-  HideTimer->stop();
+  showPanelTimer_->stop();
+  hidePanelTimer_->stop();
   // The list's model listens to the document, which goes before the window's children do.
-  ListView->selectionModel()->disconnect(this);
+  recordList_->selectionModel()->disconnect(this);
   document_->RemoveListener(*this);
   delete recordModel_;
   recordModel_ = nullptr;
@@ -216,313 +219,324 @@ MainWindow::~MainWindow() {
 
 void MainWindow::CreateActions() {
   using QKS = QKeySequence;
-  actnNew = NewAction("actnNew", "New DataBase", "New DataBase", 1, QKS(Qt::CTRL | Qt::Key_N));
-  actnOpen = NewAction("actnOpen", "Open DataBase", "Open DataBase", 2, QKS(Qt::CTRL | Qt::Key_O));
-  actnSave = NewAction("actnSave", "Save DataBase", "Save DataBase", 3, QKS(Qt::CTRL | Qt::Key_S));
-  actnSaveAs = NewAction("actnSaveAs", "Save DataBase As...", "Save DataBase As...", 4);
-  actnAdd = NewAction("actnAdd", "Add Item", "Add Item", 5, QKS(Qt::CTRL | Qt::Key_Insert));
-  actnRemove =
-      NewAction("actnRemove", "Remove Item", "Remove Item", 6, QKS(Qt::CTRL | Qt::Key_Delete));
-  actnProperties = NewAction("actnProperties", "DataBase Settings", "DataBase Settings", 7);
-  actnMoveUp =
-      NewAction("actnMoveUp", "Move Item Up", "Move Item Up", 8, QKS(Qt::CTRL | Qt::Key_Up));
-  actnMoveDown = NewAction("actnMoveDown", "Move Item Down", "Move Item Down", 9,
-                           QKS(Qt::CTRL | Qt::Key_Down));
-  actnExport =
-      NewAction("actnExport", "Export Items", "Export Items", 10, QKS(Qt::CTRL | Qt::Key_E));
-  actnImport =
-      NewAction("actnImport", "Import Items", "Import Items", 11, QKS(Qt::CTRL | Qt::Key_I));
-  actnAbout = NewAction("actnAbout", "About", "About", 12, QKS(Qt::Key_F1));
-  actnRegExpTool =
-      NewAction("actnRegExpTool", "Regular Expressions Tool", "Regular Expressions Tool", 13);
-  actnAddImage = NewAction("actnAddImage", "Add Image", "Add Image", 5);
-  actnRemoveImage = NewAction("actnRemoveImage", "Remove Image", "Remove Image", 6);
-  actnSaveImage = NewAction("actnSaveImage", "actnSaveImage", QString(), 4);
-  actnUndo = NewAction("actnUndo", "Undo", "Undo", 18, QKS(Qt::CTRL | Qt::Key_Z));
-  actnRedo = NewAction("actnRedo", "Redo", "Redo", 19, QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  actnRedo->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKS(Qt::CTRL | Qt::Key_Y)});
+  newAction_ =
+      NewAction(parts::kNewAction, "New DataBase", "New DataBase", 1, QKS(Qt::CTRL | Qt::Key_N));
+  openAction_ =
+      NewAction(parts::kOpenAction, "Open DataBase", "Open DataBase", 2, QKS(Qt::CTRL | Qt::Key_O));
+  saveAction_ =
+      NewAction(parts::kSaveAction, "Save DataBase", "Save DataBase", 3, QKS(Qt::CTRL | Qt::Key_S));
+  saveAsAction_ = NewAction(parts::kSaveAsAction, "Save DataBase As...", "Save DataBase As...", 4);
+  addRecordAction_ =
+      NewAction(parts::kAddRecordAction, "Add Item", "Add Item", 5, QKS(Qt::CTRL | Qt::Key_Insert));
+  removeRecordsAction_ = NewAction(parts::kRemoveRecordsAction, "Remove Item", "Remove Item", 6,
+                                   QKS(Qt::CTRL | Qt::Key_Delete));
+  packageSettingsAction_ =
+      NewAction(parts::kPackageSettingsAction, "DataBase Settings", "DataBase Settings", 7);
+  moveUpAction_ = NewAction(parts::kMoveUpAction, "Move Item Up", "Move Item Up", 8,
+                            QKS(Qt::CTRL | Qt::Key_Up));
+  moveDownAction_ = NewAction(parts::kMoveDownAction, "Move Item Down", "Move Item Down", 9,
+                              QKS(Qt::CTRL | Qt::Key_Down));
+  exportAction_ = NewAction(parts::kExportAction, "Export Items", "Export Items", 10,
+                            QKS(Qt::CTRL | Qt::Key_E));
+  importAction_ = NewAction(parts::kImportAction, "Import Items", "Import Items", 11,
+                            QKS(Qt::CTRL | Qt::Key_I));
+  aboutAction_ = NewAction(parts::kAboutAction, "About", "About", 12, QKS(Qt::Key_F1));
+  expressionToolAction_ = NewAction(parts::kExpressionToolAction, "Regular Expressions Tool",
+                                    "Regular Expressions Tool", 13);
+  addImageAction_ = NewAction(parts::kAddImageAction, "Add Image", "Add Image", 5);
+  removeImageAction_ = NewAction(parts::kRemoveImageAction, "Remove Image", "Remove Image", 6);
+  saveImageAction_ = NewAction(parts::kSaveImageAction, "actnSaveImage", QString(), 4);
+  undoAction_ = NewAction(parts::kUndoAction, "Undo", "Undo", 18, QKS(Qt::CTRL | Qt::Key_Z));
+  redoAction_ =
+      NewAction(parts::kRedoAction, "Redo", "Redo", 19, QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  redoAction_->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKS(Qt::CTRL | Qt::Key_Y)});
 
-  connect(actnNew, &QAction::triggered, this, &MainWindow::NewPackage);
-  connect(actnOpen, &QAction::triggered, this, &MainWindow::OpenPackage);
-  connect(actnSave, &QAction::triggered, this, &MainWindow::Save);
-  connect(actnSaveAs, &QAction::triggered, this, &MainWindow::SaveAs);
-  connect(actnAdd, &QAction::triggered, this, &MainWindow::AddRecord);
-  connect(actnRemove, &QAction::triggered, this, &MainWindow::RemoveSelectedRecords);
-  connect(actnProperties, &QAction::triggered, this, &MainWindow::EditPackageSettings);
-  connect(actnMoveUp, &QAction::triggered, this, &MainWindow::MoveRecordUp);
-  connect(actnMoveDown, &QAction::triggered, this, &MainWindow::MoveRecordDown);
-  connect(actnExport, &QAction::triggered, this, &MainWindow::ExportSelectedRecords);
-  connect(actnImport, &QAction::triggered, this, &MainWindow::ImportFromPackage);
-  connect(actnAbout, &QAction::triggered, this, &MainWindow::OpenAbout);
-  connect(actnRegExpTool, &QAction::triggered, this, &MainWindow::OpenExpressionTool);
-  connect(actnAddImage, &QAction::triggered, this, &MainWindow::AddStaticImages);
-  connect(actnRemoveImage, &QAction::triggered, this, &MainWindow::RemoveSelectedImages);
-  connect(actnSaveImage, &QAction::triggered, this, &MainWindow::SaveSelectedImage);
+  connect(newAction_, &QAction::triggered, this, &MainWindow::NewPackage);
+  connect(openAction_, &QAction::triggered, this, &MainWindow::OpenPackage);
+  connect(saveAction_, &QAction::triggered, this, &MainWindow::Save);
+  connect(saveAsAction_, &QAction::triggered, this, &MainWindow::SaveAs);
+  connect(addRecordAction_, &QAction::triggered, this, &MainWindow::AddRecord);
+  connect(removeRecordsAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedRecords);
+  connect(packageSettingsAction_, &QAction::triggered, this, &MainWindow::EditPackageSettings);
+  connect(moveUpAction_, &QAction::triggered, this, &MainWindow::MoveRecordUp);
+  connect(moveDownAction_, &QAction::triggered, this, &MainWindow::MoveRecordDown);
+  connect(exportAction_, &QAction::triggered, this, &MainWindow::ExportSelectedRecords);
+  connect(importAction_, &QAction::triggered, this, &MainWindow::ImportFromPackage);
+  connect(aboutAction_, &QAction::triggered, this, &MainWindow::OpenAbout);
+  connect(expressionToolAction_, &QAction::triggered, this, &MainWindow::OpenExpressionTool);
+  connect(addImageAction_, &QAction::triggered, this, &MainWindow::AddStaticImages);
+  connect(removeImageAction_, &QAction::triggered, this, &MainWindow::RemoveSelectedImages);
+  connect(saveImageAction_, &QAction::triggered, this, &MainWindow::SaveSelectedImage);
   CreateAnalysisActions();
-  connect(actnUndo, &QAction::triggered, this, &MainWindow::Undo);
-  connect(actnRedo, &QAction::triggered, this, &MainWindow::Redo);
+  connect(undoAction_, &QAction::triggered, this, &MainWindow::Undo);
+  connect(redoAction_, &QAction::triggered, this, &MainWindow::Redo);
 
-  MainMenu->addAction(actnNew);
-  MainMenu->addAction(actnOpen);
-  MainMenu->addAction(actnSave);
-  MainMenu->addAction(actnSaveAs);
+  MainMenu->addAction(newAction_);
+  MainMenu->addAction(openAction_);
+  MainMenu->addAction(saveAction_);
+  MainMenu->addAction(saveAsAction_);
   MainMenu->addSeparator();
-  MainMenu->addAction(actnUndo);
-  MainMenu->addAction(actnRedo);
+  MainMenu->addAction(undoAction_);
+  MainMenu->addAction(redoAction_);
   MainMenu->addSeparator();
   MainMenu->addAction(actnExit);
   AddAnalysisMenuEntries();
 }
 
 void MainWindow::CreateToolBar() {
-  btnNew = ToolButtonFor(ToolBar, actnNew, "btnNew");
-  btnOpen = ToolButtonFor(ToolBar, actnOpen, "btnOpen");
-  btnSave = ToolButtonFor(ToolBar, actnSave, "btnSave");
-  btnSaveAs = ToolButtonFor(ToolBar, actnSaveAs, "btnSaveAs");
-  btnProperties = ToolButtonFor(ToolBar, actnProperties, "btnProperties");
+  ToolButtonFor(ToolBar, newAction_, parts::kNewButton);
+  ToolButtonFor(ToolBar, openAction_, parts::kOpenButton);
+  ToolButtonFor(ToolBar, saveAction_, parts::kSaveButton);
+  ToolButtonFor(ToolBar, saveAsAction_, parts::kSaveAsButton);
+  ToolButtonFor(ToolBar, packageSettingsAction_, parts::kPackageSettingsButton);
   // A two-state button of its own, not an action.
   auto* allExpr = new QAction(ActionList);
   allExprAction_ = allExpr;
-  allExpr->setObjectName("actnAllExprButton");
+  allExpr->setObjectName(parts::kAllExpressionsAction);
   allExpr->setCheckable(true);
   allExpr->setToolTip("View All Expressions");
   SetActionImage(allExpr, 15);
-  btnAllExpr = ToolButtonFor(ToolBar, allExpr, "btnAllExpr");
+  ToolButtonFor(ToolBar, allExpr, parts::kAllExpressionsButton);
   connect(allExpr, &QAction::triggered, this, &MainWindow::ToggleAllExpressions);
   ToolBar->addSeparator();
-  btnUndo = ToolButtonFor(ToolBar, actnUndo, "btnUndo");
-  btnRedo = ToolButtonFor(ToolBar, actnRedo, "btnRedo");
+  ToolButtonFor(ToolBar, undoAction_, parts::kUndoButton);
+  ToolButtonFor(ToolBar, redoAction_, parts::kRedoButton);
   ToolBar->addSeparator();
-  btnExport = ToolButtonFor(ToolBar, actnExport, "btnExport");
-  btnImport = ToolButtonFor(ToolBar, actnImport, "btnImport");
+  ToolButtonFor(ToolBar, exportAction_, parts::kExportButton);
+  ToolButtonFor(ToolBar, importAction_, parts::kImportButton);
   ToolBar->addSeparator();
-  btnAbout = ToolButtonFor(ToolBar, actnAbout, "btnAbout");
+  ToolButtonFor(ToolBar, aboutAction_, parts::kAboutButton);
 }
 
 void MainWindow::CreateRecordPane() {
-  Panel3 = new QWidget(Splitter1);
-  Panel3->setObjectName("Panel3");
-  Panel3->setMinimumWidth(150);
-  auto* layout = new QVBoxLayout(Panel3);
+  recordPane_ = new QWidget(listSplitter_);
+  recordPane_->setObjectName(parts::kRecordPane);
+  recordPane_->setMinimumWidth(150);
+  auto* layout = new QVBoxLayout(recordPane_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  ToolBar1 = new QToolBar(Panel3);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setIconSize(QSize(16, 16));
-  ToolButtonFor(ToolBar1, actnAdd, "btnAdd");
-  ToolButtonFor(ToolBar1, actnRemove, "btnRemove");
-  ToolBar1->addSeparator();
-  ToolButtonFor(ToolBar1, actnMoveUp, "btnMoveUp");
-  ToolButtonFor(ToolBar1, actnMoveDown, "btnMoveDown");
-  layout->addWidget(ToolBar1);
-  Panel8 = new QWidget(Panel3);
-  Panel8->setObjectName("Panel8");
-  Panel8->setFixedHeight(15);
-  auto* labelRow = new QHBoxLayout(Panel8);
+  recordToolBar_ = new QToolBar(recordPane_);
+  recordToolBar_->setObjectName(parts::kRecordToolBar);
+  recordToolBar_->setIconSize(QSize(16, 16));
+  ToolButtonFor(recordToolBar_, addRecordAction_, parts::kAddRecordButton);
+  ToolButtonFor(recordToolBar_, removeRecordsAction_, parts::kRemoveRecordsButton);
+  recordToolBar_->addSeparator();
+  ToolButtonFor(recordToolBar_, moveUpAction_, parts::kMoveUpButton);
+  ToolButtonFor(recordToolBar_, moveDownAction_, parts::kMoveDownButton);
+  layout->addWidget(recordToolBar_);
+  recordListHeader_ = new QWidget(recordPane_);
+  recordListHeader_->setObjectName(parts::kRecordListHeader);
+  recordListHeader_->setFixedHeight(15);
+  auto* labelRow = new QHBoxLayout(recordListHeader_);
   labelRow->setContentsMargins(2, 0, 0, 0);
-  ListLbl = new QLabel("Animated Img.   Static Img.", Panel8);
-  ListLbl->setObjectName("ListLbl");
-  labelRow->addWidget(ListLbl);
-  layout->addWidget(Panel8);
+  columnTitles_ = new QLabel("Animated Img.   Static Img.", recordListHeader_);
+  columnTitles_->setObjectName(parts::kColumnTitles);
+  labelRow->addWidget(columnTitles_);
+  layout->addWidget(recordListHeader_);
 
   recordModel_ = new gp::RecordListModel(*document_, this);
-  recordModel_->setObjectName("RecordListModel");
+  recordModel_->setObjectName(parts::kRecordListModel);
   // A drop of dragged rows is one command, like Move Up.
   recordModel_->MoveRows = [this](const std::vector<int>& rows, int destination) {
     Run([&] { document_->MoveRecords(rows, destination); });
   };
-  ListView = new gp::RecordListView(Panel3);
-  ListView->setObjectName("ListView");
-  ListView->setModel(recordModel_);
-  ListView->setMinimumWidth(200);
-  ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView->setUniformItemSizes(true);
-  QPalette p = ListView->palette();
+  recordList_ = new gp::RecordListView(recordPane_);
+  recordList_->setObjectName(parts::kRecordList);
+  recordList_->setModel(recordModel_);
+  recordList_->setMinimumWidth(200);
+  recordList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  recordList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  recordList_->setUniformItemSizes(true);
+  QPalette p = recordList_->palette();
   const QColor green(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]);
   p.setColor(QPalette::Base, green);
   // The selection stays visible when the list loses the focus.
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
     p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-  ListView->setPalette(p);
-  ListView->setItemDelegate(new gp::RecordListDelegate(*this, ListView));
-  layout->addWidget(ListView, 1);
+  recordList_->setPalette(p);
+  recordList_->setItemDelegate(new gp::RecordListDelegate(*this, recordList_));
+  layout->addWidget(recordList_, 1);
   CreateFindBar(layout);
   CreateTryPanel(layout);
 }
 
 void MainWindow::CreateEditingPanel() {
-  pnlEditing = new QWidget(this);
-  pnlEditing->setObjectName("pnlEditing");
-  pnlEditing->setMinimumSize(260, 320);
-  pnlEditing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  auto* layout = new QVBoxLayout(pnlEditing);
+  editingPanel_ = new QWidget(this);
+  editingPanel_->setObjectName(parts::kEditingPanel);
+  editingPanel_->setMinimumSize(260, 320);
+  editingPanel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* layout = new QVBoxLayout(editingPanel_);
   layout->setContentsMargins(7, 6, 5, 6);
   layout->setSpacing(2);
   auto label = [&](const char* name, const QString& text) {
-    auto* l = new QLabel(text, pnlEditing);
+    auto* l = new QLabel(text, editingPanel_);
     l->setObjectName(name);
     return l;
   };
   auto field = [&](const char* name) {
-    auto* e = new QLineEdit(pnlEditing);
+    auto* e = new QLineEdit(editingPanel_);
     e->setObjectName(name);
     e->setMinimumHeight(24);
     gp::MakePackageTextField(e);
     return e;
   };
 
-  layout->addWidget(label("Label1", "Display Name"));
-  eName = field("eName");
-  layout->addWidget(eName);
+  layout->addWidget(label(parts::kNameLabel, "Display Name"));
+  nameField_ = field(parts::kNameField);
+  layout->addWidget(nameField_);
 
-  layout->addWidget(label("Label3", "Expression"));
+  layout->addWidget(label(parts::kExpressionLabel, "Expression"));
   auto* exprRow = new QHBoxLayout;
   exprRow->setSpacing(1);
-  eExpression = field("eExpression");
-  eExpression->setToolTip("Enter an expression here, see \"about\" for details");
-  exprRow->addWidget(eExpression, 1);
-  SpeedButton1 = new QToolButton(pnlEditing);
-  SpeedButton1->setObjectName("SpeedButton1");
-  SpeedButton1->setDefaultAction(actnRegExpTool);
-  SpeedButton1->setAutoRaise(true);
-  SpeedButton1->setFixedSize(23, 22);
-  exprRow->addWidget(SpeedButton1, 0, Qt::AlignTop);
+  expressionField_ = field(parts::kExpressionField);
+  expressionField_->setToolTip("Enter an expression here, see \"about\" for details");
+  exprRow->addWidget(expressionField_, 1);
+  expressionToolButton_ = new QToolButton(editingPanel_);
+  expressionToolButton_->setObjectName(parts::kExpressionToolButton);
+  expressionToolButton_->setDefaultAction(expressionToolAction_);
+  expressionToolButton_->setAutoRaise(true);
+  expressionToolButton_->setFixedSize(23, 22);
+  exprRow->addWidget(expressionToolButton_, 0, Qt::AlignTop);
   layout->addLayout(exprRow);
 
-  layout->addWidget(label("Label2", "Paste Text"));
-  ePasteText = field("ePasteText");
-  layout->addWidget(ePasteText);
+  layout->addWidget(label(parts::kPasteTextLabel, "Paste Text"));
+  pasteTextField_ = field(parts::kPasteTextField);
+  layout->addWidget(pasteTextField_);
 
-  layout->addWidget(label("Label5", "Static emotion Image"));
-  ImageSelector = new QComboBox(pnlEditing);
-  ImageSelector->setObjectName("ImageSelector");
-  ImageSelector->setMaxVisibleItems(8);
-  ImageSelector->setMinimumHeight(31);
-  layout->addWidget(ImageSelector);
+  layout->addWidget(label(parts::kStaticImageLabel, "Static emotion Image"));
+  staticImageSelector_ = new QComboBox(editingPanel_);
+  staticImageSelector_->setObjectName(parts::kStaticImageSelector);
+  staticImageSelector_->setMaxVisibleItems(8);
+  staticImageSelector_->setMinimumHeight(31);
+  layout->addWidget(staticImageSelector_);
 
   auto* animRow = new QHBoxLayout;
-  animRow->addWidget(label("Label6", "Animated emotion\n          Image:"), 0, Qt::AlignVCenter);
-  Panel7 = new QFrame(pnlEditing);
-  Panel7->setObjectName("Panel7");
-  Panel7->setFrameShape(QFrame::Box);
-  Panel7->setLineWidth(1);
-  Panel7->setFixedSize(68, 68);
-  Fill(Panel7, QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]));
-  auto* frameLayout = new QGridLayout(Panel7);
+  animRow->addWidget(label(parts::kAnimatedImageLabel, "Animated emotion\n          Image:"), 0,
+                     Qt::AlignVCenter);
+  animatedImageFrame_ = new QFrame(editingPanel_);
+  animatedImageFrame_->setObjectName(parts::kAnimatedImageFrame);
+  animatedImageFrame_->setFrameShape(QFrame::Box);
+  animatedImageFrame_->setLineWidth(1);
+  animatedImageFrame_->setFixedSize(68, 68);
+  Fill(animatedImageFrame_, QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]));
+  auto* frameLayout = new QGridLayout(animatedImageFrame_);
   frameLayout->setContentsMargins(2, 2, 2, 2);
-  RxGIFAnimator1 = new QLabel("No Img.", Panel7);
-  RxGIFAnimator1->setObjectName("RxGIFAnimator1");
-  RxGIFAnimator1->setAlignment(Qt::AlignCenter);
-  RxGIFAnimator1->setFixedSize(64, 64);
-  frameLayout->addWidget(RxGIFAnimator1, 0, 0, Qt::AlignCenter);
-  animRow->addWidget(Panel7);
-  ToolBar3 = new QToolBar(pnlEditing);
-  ToolBar3->setObjectName("ToolBar3");
-  ToolBar3->setOrientation(Qt::Vertical);
-  ToolBar3->setIconSize(QSize(16, 16));
-  auto gifButton = [&](const char* name, const char* hint, int image, void (MainWindow::*slot)()) {
+  animatedImage_ = new QLabel("No Img.", animatedImageFrame_);
+  animatedImage_->setObjectName(parts::kAnimatedImage);
+  animatedImage_->setAlignment(Qt::AlignCenter);
+  animatedImage_->setFixedSize(64, 64);
+  frameLayout->addWidget(animatedImage_, 0, 0, Qt::AlignCenter);
+  animRow->addWidget(animatedImageFrame_);
+  animatedImageToolBar_ = new QToolBar(editingPanel_);
+  animatedImageToolBar_->setObjectName(parts::kAnimatedImageToolBar);
+  animatedImageToolBar_->setOrientation(Qt::Vertical);
+  animatedImageToolBar_->setIconSize(QSize(16, 16));
+  auto gifButton = [&](const char* actionName, const char* buttonName, const char* hint, int image,
+                       void (MainWindow::*slot)()) {
     auto* a = new QAction(ActionList);
-    a->setObjectName(QString("actn") + name);
+    a->setObjectName(actionName);
     a->setToolTip(hint);
     SetActionImage(a, image);
     connect(a, &QAction::triggered, this, slot);
-    return ToolButtonFor(ToolBar3, a, name);
+    ToolButtonFor(animatedImageToolBar_, a, buttonName);
   };
-  BtnAddGif = gifButton("BtnAddGif", "Add/replace image", 5, &MainWindow::AddAnimatedImage);
-  BtnClearGif = gifButton("BtnClearGif", "Remove Image", 6, &MainWindow::ClearAnimatedImage);
-  BtnSaveGif = gifButton("BtnSaveGif", "Save image to file", 4, &MainWindow::SaveAnimatedImage);
-  animRow->addWidget(ToolBar3);
+  gifButton(parts::kAddAnimatedImageAction, parts::kAddAnimatedImageButton, "Add/replace image", 5,
+            &MainWindow::AddAnimatedImage);
+  gifButton(parts::kClearAnimatedImageAction, parts::kClearAnimatedImageButton, "Remove Image", 6,
+            &MainWindow::ClearAnimatedImage);
+  gifButton(parts::kSaveAnimatedImageAction, parts::kSaveAnimatedImageButton, "Save image to file",
+            4, &MainWindow::SaveAnimatedImage);
+  animRow->addWidget(animatedImageToolBar_);
   animRow->addStretch(1);
   layout->addLayout(animRow);
 
-  layout->addWidget(label("Label4", "Protocol"));
-  cbProto = new QComboBox(pnlEditing);
-  cbProto->setObjectName("cbProto");
-  cbProto->setEditable(true);
-  cbProto->setInsertPolicy(QComboBox::NoInsert);
-  cbProto->setToolTip("If empty then can be used for all protocols else for the named only");
-  gp::MakePackageTextField(cbProto);
+  layout->addWidget(label(parts::kProtocolLabel, "Protocol"));
+  protocolField_ = new QComboBox(editingPanel_);
+  protocolField_->setObjectName(parts::kProtocolField);
+  protocolField_->setEditable(true);
+  protocolField_->setInsertPolicy(QComboBox::NoInsert);
+  protocolField_->setToolTip("If empty then can be used for all protocols else for the named only");
+  gp::MakePackageTextField(protocolField_);
   // The list drops down while the user types, and the typing stays in the field.
-  cbProto->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  cbProto->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-  layout->addWidget(cbProto);
+  protocolField_->completer()->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  protocolField_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  layout->addWidget(protocolField_);
   layout->addStretch(1);
 }
 
 void MainWindow::UseRecordFonts() {
   if (recordFontsSet_) return;
   recordFontsSet_ = true;
-  QFont bold = InfoLabel->font();
+  QFont bold = recordTitle_->font();
   bold.setBold(true);
   bold.setPixelSize(13);
-  InfoLabel->setFont(bold);
-  for (QWidget* field :
-       std::initializer_list<QWidget*>{eName, eExpression, ePasteText, cbProto, Memo1})
+  recordTitle_->setFont(bold);
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           nameField_, expressionField_, pasteTextField_, protocolField_, allExpressionsText_})
     field->setFont(FieldFont());
 }
 
 void MainWindow::CreateImagesPanel() {
-  pnlImages = new QWidget(Splitter2);
-  pnlImages->setObjectName("pnlImages");
-  auto* outer = new QVBoxLayout(pnlImages);
+  stripPanel_ = new QWidget(stripSplitter_);
+  stripPanel_->setObjectName(parts::kStripPanel);
+  auto* outer = new QVBoxLayout(stripPanel_);
   outer->setContentsMargins(2, 0, 2, 2);
-  GroupBox1 = new QGroupBox("Static Images", pnlImages);
-  GroupBox1->setObjectName("GroupBox1");
-  outer->addWidget(GroupBox1);
-  auto* inner = new QHBoxLayout(GroupBox1);
+  stripBox_ = new QGroupBox("Static Images", stripPanel_);
+  stripBox_->setObjectName(parts::kStripBox);
+  outer->addWidget(stripBox_);
+  auto* inner = new QHBoxLayout(stripBox_);
   inner->setContentsMargins(4, 2, 4, 4);
-  ToolBar2 = new QToolBar(GroupBox1);
-  ToolBar2->setObjectName("ToolBar2");
-  ToolBar2->setOrientation(Qt::Vertical);
-  ToolBar2->setIconSize(QSize(16, 16));
-  ToolBar2->setMinimumHeight(100);
-  ToolButtonFor(ToolBar2, actnAddImage, "btnAddImage");
-  ToolButtonFor(ToolBar2, actnRemoveImage, "btnRemoveImage");
-  BtnSaveImg = ToolButtonFor(ToolBar2, actnSaveImage, "BtnSaveImg");
-  if (BtnSaveImg) {
+  stripToolBar_ = new QToolBar(stripBox_);
+  stripToolBar_->setObjectName(parts::kStripToolBar);
+  stripToolBar_->setOrientation(Qt::Vertical);
+  stripToolBar_->setIconSize(QSize(16, 16));
+  stripToolBar_->setMinimumHeight(100);
+  ToolButtonFor(stripToolBar_, addImageAction_, parts::kAddImageButton);
+  ToolButtonFor(stripToolBar_, removeImageAction_, parts::kRemoveImageButton);
+  saveImageButton_ = ToolButtonFor(stripToolBar_, saveImageAction_, parts::kSaveImageButton);
+  if (saveImageButton_) {
     // The action has no hint of its own, so the button keeps its own one; a tool button takes
     // its action's tooltip (in Qt, the caption when there is no hint) on every change of the
     // action, so the button's hint goes back on after each of them.
-    const QPointer<QToolButton> button = BtnSaveImg;
+    const QPointer<QToolButton> button = saveImageButton_;
     auto restore = [button] {
       if (button) button->setToolTip("Save image to file");
     };
     restore();
-    connect(actnSaveImage, &QAction::changed, BtnSaveImg, restore);
+    connect(saveImageAction_, &QAction::changed, saveImageButton_, restore);
   }
   auto* saveAll = new QAction(ActionList);
-  saveAll->setObjectName("actnSaveAllImgsButton");
+  saveAll->setObjectName(parts::kSaveAllImagesAction);
   saveAll->setToolTip("Save all images to...");
   SetActionImage(saveAll, 3);
   connect(saveAll, &QAction::triggered, this, &MainWindow::SaveAllStaticImages);
-  BtnSaveAllImgs = ToolButtonFor(ToolBar2, saveAll, "BtnSaveAllImgs");
-  inner->addWidget(ToolBar2);
-  Images = new QListWidget(GroupBox1);
-  Images->setObjectName("Images");
-  Images->setViewMode(QListView::IconMode);
-  Images->setFlow(QListView::LeftToRight);
-  Images->setWrapping(true);
-  Images->setResizeMode(QListView::Adjust);
-  Images->setMovement(QListView::Static);
-  Images->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Images->setSelectionMode(QAbstractItemView::SingleSelection);
-  QPalette p = Images->palette();
+  saveAllImagesButton_ = ToolButtonFor(stripToolBar_, saveAll, parts::kSaveAllImagesButton);
+  inner->addWidget(stripToolBar_);
+  stripView_ = new QListWidget(stripBox_);
+  stripView_->setObjectName(parts::kStripView);
+  stripView_->setViewMode(QListView::IconMode);
+  stripView_->setFlow(QListView::LeftToRight);
+  stripView_->setWrapping(true);
+  stripView_->setResizeMode(QListView::Adjust);
+  stripView_->setMovement(QListView::Static);
+  stripView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stripView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  QPalette p = stripView_->palette();
   p.setColor(QPalette::Base, QColor(gp::kMoneyGreen[0], gp::kMoneyGreen[1], gp::kMoneyGreen[2]));
   for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
     p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-  Images->setPalette(p);
-  inner->addWidget(Images, 1);
-  pnlImages->resize(pnlImages->width(), imagesHeight_);
+  stripView_->setPalette(p);
+  inner->addWidget(stripView_, 1);
+  stripPanel_->resize(stripPanel_->width(), imagesHeight_);
 }
 
 void MainWindow::CreateCodePageMenu() {
-  mnuCodePage = new QMenu("Code Page", this);
-  mnuCodePage->setObjectName("mnuCodePage");
-  auto* group = new QActionGroup(mnuCodePage);
+  codePageMenu_ = new QMenu("Code Page", this);
+  codePageMenu_->setObjectName(parts::kCodePageMenu);
+  auto* group = new QActionGroup(codePageMenu_);
   for (int number : gp::CodePage::Supported()) {
     const gp::CodePage* page = gp::CodePage::Find(number);
-    QAction* a = mnuCodePage->addAction(QString::fromStdString(page->Name()));
+    QAction* a = codePageMenu_->addAction(QString::fromStdString(page->Name()));
     a->setObjectName(QString("actnCodePage%1").arg(number));
     a->setCheckable(true);
     a->setData(number);
@@ -533,7 +547,7 @@ void MainWindow::CreateCodePageMenu() {
   QAction* separator = nullptr;
   for (QAction* a : MainMenu->actions())
     if (a->isSeparator()) separator = a;
-  MainMenu->insertMenu(separator, mnuCodePage);
+  MainMenu->insertMenu(separator, codePageMenu_);
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -544,19 +558,19 @@ void MainWindow::Run(const std::function<void()>& command) {
 
 void MainWindow::UpdateActions() {
   const gp::PackageDocument& doc = *document_;
-  actnSave->setEnabled(doc.CanSave());
-  actnRemove->setEnabled(doc.CanRemove());
-  actnMoveUp->setEnabled(doc.CanMoveUp());
-  actnMoveDown->setEnabled(doc.CanMoveDown());
-  actnExport->setEnabled(doc.CanExport());
-  actnRegExpTool->setEnabled(!eExpression->text().isEmpty());
-  UpdateHistoryActions();
-  UpdateImageActions();
+  saveAction_->setEnabled(doc.CanSave());
+  removeRecordsAction_->setEnabled(doc.CanRemove());
+  moveUpAction_->setEnabled(doc.CanMoveUp());
+  moveDownAction_->setEnabled(doc.CanMoveDown());
+  exportAction_->setEnabled(doc.CanExport());
+  expressionToolAction_->setEnabled(!expressionField_->text().isEmpty());
+  UpdateUndoRedoActions();
+  UpdateStripActions();
   UpdateRecentMenu();
   RefreshAnalysis();
 }
 
-void MainWindow::UpdateHistoryActions() {
+void MainWindow::UpdateUndoRedoActions() {
   const DocumentHistory& history = *history_;
   // The text names what the command takes back or makes again; the hint follows it.
   auto update = [](QAction* action, bool enabled, const QString& verb, const QString& what) {
@@ -566,8 +580,10 @@ void MainWindow::UpdateHistoryActions() {
     action->setText(text);
     action->setToolTip(text);
   };
-  update(actnUndo, history.CanUndo(), "Undo", history.CanUndo() ? history.UndoText() : QString());
-  update(actnRedo, history.CanRedo(), "Redo", history.CanRedo() ? history.RedoText() : QString());
+  update(undoAction_, history.CanUndo(), "Undo",
+         history.CanUndo() ? history.UndoText() : QString());
+  update(redoAction_, history.CanRedo(), "Redo",
+         history.CanRedo() ? history.RedoText() : QString());
 }
 
 void MainWindow::Undo() {
@@ -579,7 +595,7 @@ void MainWindow::Redo() {
 }
 
 int MainWindow::RowHeight() const {
-  const int text = ListView->fontMetrics().height();
+  const int text = recordList_->fontMetrics().height();
   return std::max({document_->AnimHeight(), document_->Strip().Height(), text});
 }
 
@@ -596,8 +612,9 @@ void MainWindow::BeforeShow() {
   shown_ = true;
   // The stored sizes apply to the laid-out window, before the first package is loaded.
   if (layout()) layout()->activate();
-  Splitter1->setSizes({listWidth_, std::max(260, Splitter1->width() - listWidth_ - 5)});
-  Splitter2->setSizes({std::max(100, Splitter2->height() - imagesHeight_ - 5), imagesHeight_});
+  listSplitter_->setSizes({listWidth_, std::max(260, listSplitter_->width() - listWidth_ - 5)});
+  stripSplitter_->setSizes(
+      {std::max(100, stripSplitter_->height() - imagesHeight_ - 5), imagesHeight_});
   Run([this] { document_->OpenStartPackage(PathBytes(startFile_)); });
 }
 
@@ -616,8 +633,8 @@ void MainWindow::LoadSettings() {
 
 void MainWindow::SaveSettings() {
   BaseMainWindow::SaveSettings();
-  WriteIntSetting("ListWidth", shown_ ? ListView->width() : listWidth_);
-  WriteIntSetting("ImagesListHeight", shown_ ? pnlImages->height() : imagesHeight_);
+  WriteIntSetting("ListWidth", shown_ ? recordList_->width() : listWidth_);
+  WriteIntSetting("ImagesListHeight", shown_ ? stripPanel_->height() : imagesHeight_);
   AppSettings->WriteSetting("LastOpened", SettingValue(document_->LastOpened()));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
@@ -757,14 +774,14 @@ void MainWindow::CaptionChanged() {
 
 void MainWindow::SetAllExpressionsView(bool visible, const std::string& text) {
   if (visible) UseRecordFonts();
-  Memo1->setPlainText(ToScreen(text));
+  allExpressionsText_->setPlainText(ToScreen(text));
   if (visible) {
-    Panel6->raise();
-    Panel6->show();
+    allExpressionsPanel_->raise();
+    allExpressionsPanel_->show();
   } else {
-    Memo1->clear();
-    Panel6->lower();
-    Panel6->hide();
+    allExpressionsText_->clear();
+    allExpressionsPanel_->lower();
+    allExpressionsPanel_->hide();
   }
   QSignalBlocker block(allExprAction_);
   allExprAction_->setChecked(visible);

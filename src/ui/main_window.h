@@ -99,91 +99,10 @@ class MainWindow : public BaseMainWindow,
   // Today's date for the export date; tests fix it.
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
-  // --- the window's parts -----------------------------------------------------------------------
-  QToolButton* btnNew = nullptr;
-  QToolButton* btnOpen = nullptr;
-  QToolButton* btnSave = nullptr;
-  QToolButton* btnSaveAs = nullptr;
-  QToolButton* btnProperties = nullptr;
-  QToolButton* btnAllExpr = nullptr;
-  QToolButton* btnUndo = nullptr;
-  QToolButton* btnRedo = nullptr;
-  QToolButton* btnExport = nullptr;
-  QToolButton* btnImport = nullptr;
-  QToolButton* btnAbout = nullptr;
-  QMenu* mnuCodePage = nullptr;
-
-  QSplitter* Splitter2 = nullptr;  // middle area above, static images below
-  QSplitter* Splitter1 = nullptr;  // record list left, editing right
-  QWidget* Panel3 = nullptr;
-  QToolBar* ToolBar1 = nullptr;
-  QWidget* Panel8 = nullptr;
-  QLabel* ListLbl = nullptr;
-  // Over the document's rows (record_list_model.h); its selection model holds the selection.
-  QListView* ListView = nullptr;
-  QWidget* Panel2 = nullptr;
-  QWidget* Panel5 = nullptr;
-  QLabel* InfoLabel = nullptr;
-  QWidget* pnlEditing = nullptr;
-  QWidget* Panel6 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-
-  QLineEdit* eName = nullptr;
-  QLineEdit* eExpression = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-  QLineEdit* ePasteText = nullptr;
-  QComboBox* ImageSelector = nullptr;
-  QFrame* Panel7 = nullptr;
-  QLabel* RxGIFAnimator1 = nullptr;
-  QToolBar* ToolBar3 = nullptr;
-  QToolButton* BtnAddGif = nullptr;
-  QToolButton* BtnClearGif = nullptr;
-  QToolButton* BtnSaveGif = nullptr;
-  QComboBox* cbProto = nullptr;
-
-  QWidget* pnlImages = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QToolBar* ToolBar2 = nullptr;
-  QToolButton* BtnSaveImg = nullptr;
-  QToolButton* BtnSaveAllImgs = nullptr;
-  QListWidget* Images = nullptr;
-
-  QTimer* ShowTimer = nullptr;
-  QTimer* HideTimer = nullptr;
-
-  QAction* actnNew = nullptr;
-  QAction* actnOpen = nullptr;
-  QAction* actnSave = nullptr;
-  QAction* actnSaveAs = nullptr;
-  QAction* actnAdd = nullptr;
-  QAction* actnRemove = nullptr;
-  QAction* actnProperties = nullptr;
-  QAction* actnMoveUp = nullptr;
-  QAction* actnMoveDown = nullptr;
-  QAction* actnExport = nullptr;
-  QAction* actnImport = nullptr;
-  QAction* actnAbout = nullptr;
-  QAction* actnRegExpTool = nullptr;
-  QAction* actnAddImage = nullptr;
-  QAction* actnRemoveImage = nullptr;
-  QAction* actnSaveImage = nullptr;
-  // main_window_analysis.cpp: the try panel under the record list and the check list.
-  QAction* actnTryMessage = nullptr;
-  QAction* actnCheckPackage = nullptr;
-  QAction* actnFind = nullptr;
-  gp::RecordFindBar* pnlFind = nullptr;  // above the record list
-  QToolButton* btnTryMessage = nullptr;
-  gp::TryMessagePanel* pnlTryMessage = nullptr;
-  // The check list once Check Package has opened it, else null.
+  // main_window_analysis.cpp: the check list once Check Package has opened it, else null.
   gp::CheckListDialog* CheckList() const;
   // Makes the row the one selected record, as a click on it does.
   void SelectRecordRow(int row);
-  // main_window_themes.cpp
-  QAction* actnImportTheme = nullptr;
-  QAction* actnExportTheme = nullptr;
-  QAction* actnAddRecordsFromPictures = nullptr;
-  QAction* actnUndo = nullptr;
-  QAction* actnRedo = nullptr;
 
   // The record list's row height: the taller of the animated and static images, at least a line.
   int RowHeight() const;
@@ -201,7 +120,6 @@ class MainWindow : public BaseMainWindow,
   // instead of the one saved last; and Open with the file already chosen.
   void OpenAtStart(const QString& file) { startFile_ = file; }
   void OpenPackageFile(const QString& file);
-  QMenu* mnuRecent = nullptr;
 
  public slots:
   void NewPackage();
@@ -222,7 +140,7 @@ class MainWindow : public BaseMainWindow,
   void RemoveSelectedImages();
   void SaveSelectedImage();
   void SaveAllStaticImages();
-  void StaticImageChosen();
+  void AssignChosenStripImage();
   void AddAnimatedImage();
   void ClearAnimatedImage();
   void SaveAnimatedImage();
@@ -280,7 +198,7 @@ class MainWindow : public BaseMainWindow,
   void Run(const std::function<void()>& command);
 
   // main_window_records.cpp
-  void ListSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void PassSelectionToDocument(const QItemSelection& selected, const QItemSelection& deselected);
   void NameEdited();
   void RecordEdited();
   void ProtocolEdited();
@@ -294,9 +212,9 @@ class MainWindow : public BaseMainWindow,
   // The strip view and the image selector follow the strip (StripChanged).
   void StripViewsFollowStrip();
   // The static images a tool button of the strip view needs: one item is selected.
-  bool ImageSelected() const;
-  void UpdateImageActions();
-  void UpdateHistoryActions();
+  bool OneStripImageSelected() const;
+  void UpdateStripActions();
+  void UpdateUndoRedoActions();
 
   // main_window_analysis.cpp
   void CreateAnalysisActions();
@@ -354,18 +272,95 @@ class MainWindow : public BaseMainWindow,
   bool ConfirmReplaceDamaged(const gp::PackageDamage& damage) override;
   bool ConfirmSaveOverChanged(const std::string& fileName, const std::string& backupName) override;
 
+  // --- the window's parts (their object names: main_window_parts.h) -----------------------------
+  QSplitter* stripSplitter_ = nullptr;  // the middle area above, the strip panel below
+  QSplitter* listSplitter_ = nullptr;   // the record pane left, the record side right
+  // The record pane: its tool bar, the header over the list, the list, the find bar and the try
+  // panel (main_window_analysis.cpp).
+  QWidget* recordPane_ = nullptr;
+  QToolBar* recordToolBar_ = nullptr;
+  QWidget* recordListHeader_ = nullptr;
+  QLabel* columnTitles_ = nullptr;  // the list's two columns of images
+  // Over the document's rows (record_list_model.h); its selection model holds the selection.
+  QListView* recordList_ = nullptr;
+  gp::RecordFindBar* findBar_ = nullptr;  // above the record list
+  gp::TryMessagePanel* tryPanel_ = nullptr;
+  QToolButton* tryMessageButton_ = nullptr;
+
+  // The record side: the bar with the record's title, over the editing panel or the view of all
+  // expressions, which share one place.
+  QWidget* recordSide_ = nullptr;
+  QWidget* recordTitleBar_ = nullptr;
+  QLabel* recordTitle_ = nullptr;  // the record's display name, in bold
+  QWidget* editingPanel_ = nullptr;
+  QWidget* allExpressionsPanel_ = nullptr;
+  QPlainTextEdit* allExpressionsText_ = nullptr;
+
+  // The editing panel's fields.
+  QLineEdit* nameField_ = nullptr;
+  QLineEdit* expressionField_ = nullptr;
+  QToolButton* expressionToolButton_ = nullptr;
+  QLineEdit* pasteTextField_ = nullptr;
+  QComboBox* staticImageSelector_ = nullptr;
+  QFrame* animatedImageFrame_ = nullptr;
+  QLabel* animatedImage_ = nullptr;  // plays the record's GIF, or says "No Img."
+  QToolBar* animatedImageToolBar_ = nullptr;
+  QComboBox* protocolField_ = nullptr;
+
+  // The strip panel along the bottom: the strip's images and their tool bar.
+  QWidget* stripPanel_ = nullptr;
+  QGroupBox* stripBox_ = nullptr;
+  QToolBar* stripToolBar_ = nullptr;
+  QToolButton* saveImageButton_ = nullptr;
+  QToolButton* saveAllImagesButton_ = nullptr;
+  QListWidget* stripView_ = nullptr;
+
+  // The editing panel shows and hides a moment after the selection changes.
+  QTimer* showPanelTimer_ = nullptr;
+  QTimer* hidePanelTimer_ = nullptr;
+
+  QMenu* codePageMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;  // main_window_recent.cpp
+
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* addRecordAction_ = nullptr;
+  QAction* removeRecordsAction_ = nullptr;
+  QAction* packageSettingsAction_ = nullptr;
+  QAction* moveUpAction_ = nullptr;
+  QAction* moveDownAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  QAction* importAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+  QAction* expressionToolAction_ = nullptr;
+  QAction* addImageAction_ = nullptr;
+  QAction* removeImageAction_ = nullptr;
+  QAction* saveImageAction_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  // main_window_analysis.cpp
+  QAction* tryMessageAction_ = nullptr;
+  QAction* checkPackageAction_ = nullptr;
+  QAction* findAction_ = nullptr;
+  // main_window_themes.cpp
+  QAction* importThemeAction_ = nullptr;
+  QAction* exportThemeAction_ = nullptr;
+  QAction* recordsFromPicturesAction_ = nullptr;
+  QAction* allExprAction_ = nullptr;  // behind the two-state all-expressions button
+
   std::unique_ptr<gp::PackageDocument> document_;
   std::unique_ptr<DocumentHistory> history_;  // goes before the document
   struct ImageParts;                          // main_window_images.cpp
   std::shared_ptr<ImageParts> images_;
   struct AnalysisParts;  // main_window_analysis.cpp
   std::shared_ptr<AnalysisParts> analysis_;
-  QAction* allExprAction_ = nullptr;  // behind the two-state btnAllExpr
   gp::RecordListModel* recordModel_ = nullptr;
   bool shown_ = false;
   bool recordFontsSet_ = false;
   QString startFile_;
-  std::vector<std::string> recentShown_;  // what mnuRecent lists now
+  std::vector<std::string> recentShown_;  // what recentMenu_ lists now
   int listWidth_ = 200;
   int imagesHeight_ = 139;
 };

@@ -22,8 +22,11 @@
 #include "ui/check_list_dialog.h"
 #include "ui/image_list_drawing.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "ui/record_find_bar.h"
 #include "ui/try_message_panel.h"
+
+namespace parts = gp::main_window_parts;
 
 namespace {
 constexpr char kTryPanelKey[] = "TryMessagePanel";
@@ -62,7 +65,7 @@ struct MainWindow::AnalysisParts : gp::AnalysisSource {
     const XmlNode* node = Node(row);
     if (node == nullptr) return {};
     const int index = node == w.document_->CurrentRecord()
-                          ? w.ImageSelector->currentIndex()
+                          ? w.staticImageSelector_->currentIndex()
                           : gp::PackageDocument::RecordImageIndex(*node);
     return gp::ImageListImage(w.document_->Strip(), index);
   }
@@ -90,16 +93,16 @@ struct MainWindow::AnalysisParts : gp::AnalysisSource {
 
 void MainWindow::CreateAnalysisActions() {
   analysis_ = std::make_shared<AnalysisParts>(*this);
-  actnTryMessage = NewAction("actnTryMessage", "Try a Message", "Try a Message", kTryImage,
-                             QKeySequence(Qt::CTRL | Qt::Key_T));
-  actnTryMessage->setCheckable(true);
-  connect(actnTryMessage, &QAction::toggled, this, &MainWindow::ToggleTryPanel);
-  actnFind = NewAction("actnFind", "Find Records", "Find Records", kFindImage,
-                       QKeySequence(Qt::CTRL | Qt::Key_F));
-  connect(actnFind, &QAction::triggered, this, [this] { pnlFind->Start(); });
-  actnCheckPackage = NewAction("actnCheckPackage", gp::kCheckCaption, gp::kCheckCaption,
-                               kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  connect(actnCheckPackage, &QAction::triggered, this, &MainWindow::ShowPackageCheck);
+  tryMessageAction_ = NewAction(parts::kTryMessageAction, "Try a Message", "Try a Message",
+                                kTryImage, QKeySequence(Qt::CTRL | Qt::Key_T));
+  tryMessageAction_->setCheckable(true);
+  connect(tryMessageAction_, &QAction::toggled, this, &MainWindow::ToggleTryPanel);
+  findAction_ = NewAction(parts::kFindAction, "Find Records", "Find Records", kFindImage,
+                          QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(findAction_, &QAction::triggered, this, [this] { findBar_->Start(); });
+  checkPackageAction_ = NewAction(parts::kCheckPackageAction, gp::kCheckCaption, gp::kCheckCaption,
+                                  kCheckImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(checkPackageAction_, &QAction::triggered, this, &MainWindow::ShowPackageCheck);
 }
 
 void MainWindow::AddAnalysisMenuEntries() {
@@ -107,26 +110,27 @@ void MainWindow::AddAnalysisMenuEntries() {
   // A group of their own before the separator that precedes Quit.
   QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
   MainMenu->insertSeparator(before);
-  MainMenu->insertAction(before, actnCheckPackage);
-  MainMenu->insertAction(before, actnTryMessage);
+  MainMenu->insertAction(before, checkPackageAction_);
+  MainMenu->insertAction(before, tryMessageAction_);
 }
 
 void MainWindow::CreateTryPanel(QBoxLayout* recordPane) {
-  ToolBar1->addSeparator();
-  ToolBar1->addAction(actnTryMessage);
-  btnTryMessage = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(actnTryMessage));
-  if (btnTryMessage) btnTryMessage->setObjectName("btnTryMessage");
-  pnlTryMessage = new gp::TryMessagePanel(*analysis_, Panel3);
-  pnlTryMessage->hide();
-  recordPane->addWidget(pnlTryMessage);
+  recordToolBar_->addSeparator();
+  recordToolBar_->addAction(tryMessageAction_);
+  tryMessageButton_ =
+      qobject_cast<QToolButton*>(recordToolBar_->widgetForAction(tryMessageAction_));
+  if (tryMessageButton_) tryMessageButton_->setObjectName(parts::kTryMessageButton);
+  tryPanel_ = new gp::TryMessagePanel(*analysis_, recordPane_);
+  tryPanel_->hide();
+  recordPane->addWidget(tryPanel_);
 }
 
 void MainWindow::CreateFindBar(QBoxLayout* recordPane) {
-  pnlFind = new gp::RecordFindBar(Panel3);
-  recordPane->insertWidget(recordPane->indexOf(ListView), pnlFind);
-  connect(pnlFind, &gp::RecordFindBar::Changed, this, [this] { ApplyFind(false); });
+  findBar_ = new gp::RecordFindBar(recordPane_);
+  recordPane->insertWidget(recordPane->indexOf(recordList_), findBar_);
+  connect(findBar_, &gp::RecordFindBar::Changed, this, [this] { ApplyFind(false); });
   // Ctrl+A, a Shift-click: rows the filter hides do not join the selection.
-  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+  connect(recordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &MainWindow::DropHiddenSelection);
 }
 
@@ -134,12 +138,12 @@ void MainWindow::ApplyFind(bool keepCurrent) {
   if (analysis_->applyingFind) return;
   analysis_->applyingFind = true;
   const int rows = document_->RowCount();
-  std::vector<bool> shown(static_cast<size_t>(rows), !pnlFind->Active());
-  if (pnlFind->Active()) {
+  std::vector<bool> shown(static_cast<size_t>(rows), !findBar_->Active());
+  if (findBar_->Active()) {
     analysis_->findExpressions.SetWordChars(RegExpr::DefaultWordChars());
     const auto kept = gp::analysis::FindRecords(
-        analysis_->AnalysedRecords(false), analysis_->findExpressions, FromScreen(pnlFind->Text()),
-        pnlFind->Fires() ? gp::analysis::FindMode::kFires : gp::analysis::FindMode::kContains,
+        analysis_->AnalysedRecords(false), analysis_->findExpressions, FromScreen(findBar_->Text()),
+        findBar_->Fires() ? gp::analysis::FindMode::kFires : gp::analysis::FindMode::kContains,
         gp::ActiveCodePage());
     for (int row : kept) shown[static_cast<size_t>(row)] = true;
     // After a command the record being edited stays: an added record, or one edited so that it
@@ -148,7 +152,7 @@ void MainWindow::ApplyFind(bool keepCurrent) {
     const int currentRow = keepCurrent && current ? document_->RowOf(*current) : -1;
     if (currentRow >= 0) shown[static_cast<size_t>(currentRow)] = true;
   }
-  QListView* view = ListView;
+  QListView* view = recordList_;
   for (int row = 0; row < rows; ++row)
     if (view->isRowHidden(row) == shown[static_cast<size_t>(row)])
       view->setRowHidden(row, !shown[static_cast<size_t>(row)]);
@@ -160,7 +164,7 @@ void MainWindow::ApplyFind(bool keepCurrent) {
 }
 
 void MainWindow::DropHiddenSelection() {
-  QListView* view = ListView;
+  QListView* view = recordList_;
   QItemSelectionModel* selection = view->selectionModel();
   QItemSelection hidden;
   for (const QModelIndex& index : selection->selectedIndexes())
@@ -172,12 +176,12 @@ int MainWindow::ShownNeighbour(int step) const {
   if (document_->SelectedCount() != 1) return -1;
   for (int row = document_->SelectedRow() + step; row >= 0 && row < document_->RowCount();
        row += step)
-    if (!ListView->isRowHidden(row)) return row;
+    if (!recordList_->isRowHidden(row)) return row;
   return -1;
 }
 
 bool MainWindow::MoveAmongShownRows(int step) {
-  if (!pnlFind->Active()) return false;
+  if (!findBar_->Active()) return false;
   const int neighbour = ShownNeighbour(step);
   if (neighbour < 0) return true;
   const int row = document_->SelectedRow();
@@ -187,10 +191,10 @@ bool MainWindow::MoveAmongShownRows(int step) {
 }
 
 void MainWindow::ToggleTryPanel() {
-  pnlTryMessage->setVisible(actnTryMessage->isChecked());
-  if (pnlTryMessage->isVisible()) {
-    pnlTryMessage->Refresh();
-    pnlTryMessage->eTryMessage->setFocus();
+  tryPanel_->setVisible(tryMessageAction_->isChecked());
+  if (tryPanel_->isVisible()) {
+    tryPanel_->Refresh();
+    tryPanel_->eTryMessage->setFocus();
   }
 }
 
@@ -205,32 +209,32 @@ void MainWindow::ShowPackageCheck() {
 gp::CheckListDialog* MainWindow::CheckList() const { return analysis_->check; }
 
 void MainWindow::RefreshAnalysis() {
-  if (pnlTryMessage != nullptr && pnlTryMessage->isVisible()) pnlTryMessage->Refresh();
+  if (tryPanel_ != nullptr && tryPanel_->isVisible()) tryPanel_->Refresh();
   // Rows added, edited or moved while a filter is on are judged by it again; that is cheap
   // enough to do after every command.
-  if (pnlFind != nullptr && pnlFind->Active()) {
+  if (findBar_ != nullptr && findBar_->Active()) {
     ApplyFind(true);
     // Moving steps over the rows the filter hides.
-    actnMoveUp->setEnabled(ShownNeighbour(-1) >= 0);
-    actnMoveDown->setEnabled(ShownNeighbour(1) >= 0);
+    moveUpAction_->setEnabled(ShownNeighbour(-1) >= 0);
+    moveDownAction_->setEnabled(ShownNeighbour(1) >= 0);
   }
 }
 
 void MainWindow::SelectRecordRow(int row) {
   if (row < 0 || row >= document_->RowCount()) return;
-  QAbstractItemModel* model = ListView->model();
+  QAbstractItemModel* model = recordList_->model();
   const QModelIndex index = model->index(row, 0);
-  ListView->selectionModel()->setCurrentIndex(
+  recordList_->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  ListView->scrollTo(index);
+  recordList_->scrollTo(index);
 }
 
 void MainWindow::LoadAnalysisSettings() {
   const bool shown =
       gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, SettingValue(false)).Text(), false);
-  actnTryMessage->setChecked(shown);
+  tryMessageAction_->setChecked(shown);
 }
 
 void MainWindow::SaveAnalysisSettings() {
-  AppSettings->WriteSetting(kTryPanelKey, SettingValue(actnTryMessage->isChecked()));
+  AppSettings->WriteSetting(kTryPanelKey, SettingValue(tryMessageAction_->isChecked()));
 }

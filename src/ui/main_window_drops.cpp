@@ -94,16 +94,16 @@ void MainWindow::SetUpDrops() {
     for (const QString& theme : files) ImportTheme(theme);
   };
   new FileDropFilter(this, AreThemes, importThemes);
-  new FileDropFilter(ListView->viewport(), AreThemes, importThemes);
+  new FileDropFilter(recordList_->viewport(), AreThemes, importThemes);
   // The record list's own drags (its rows) pass this filter by.
-  new FileDropFilter(ListView->viewport(), IsOnePackage, openPackage);
+  new FileDropFilter(recordList_->viewport(), IsOnePackage, openPackage);
   new FileDropFilter(
-      ListView->viewport(),
+      recordList_->viewport(),
       [](const QStringList& files) { return ArePictures(files, 1, files.size()); },
       [this](const QStringList& files) { AddRecordsFromPictures(files); });
   // A package is still a package when it lands on one of the image drop places.
   new FileDropFilter(
-      pnlImages,
+      stripPanel_,
       [](const QStringList& files) {
         return IsOnePackage(files) || ArePictures(files, 1, files.size());
       },
@@ -114,10 +114,10 @@ void MainWindow::SetUpDrops() {
           AddImageFiles(files);
       });
   new FileDropFilter(
-      Panel7,
+      animatedImageFrame_,
       [this](const QStringList& files) {
         // The frame belongs to the record shown in the editing panel.
-        return IsOnePackage(files) || (ArePictures(files, 1, 1) && pnlEditing->isVisible());
+        return IsOnePackage(files) || (ArePictures(files, 1, 1) && editingPanel_->isVisible());
       },
       [this, openPackage](const QStringList& files) {
         if (IsOnePackage(files))

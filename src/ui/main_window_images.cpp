@@ -47,12 +47,12 @@ struct MainWindow::ImageParts : gp::AnimImageHost {
 
   // The animator's image counts as empty once the window has cleared the label (HideEditor).
   const GifImage& Shown() {
-    if (!shown_.Empty() && (!movie_ || window_.RxGIFAnimator1->movie() != movie_)) shown_.Clear();
+    if (!shown_.Empty() && (!movie_ || window_.animatedImage_->movie() != movie_)) shown_.Clear();
     return shown_;
   }
 
   void Show(const GifImage& gif) {
-    QLabel* animator = window_.RxGIFAnimator1;
+    QLabel* animator = window_.animatedImage_;
     Stop();
     shown_ = gif;
     auto* movie = new QMovie(animator);
@@ -70,7 +70,7 @@ struct MainWindow::ImageParts : gp::AnimImageHost {
 
   // "No Img." shows through, no hint, no image.
   void Stop() {
-    QLabel* animator = window_.RxGIFAnimator1;
+    QLabel* animator = window_.animatedImage_;
     if (movie_) {
       movie_->stop();
       movie_->deleteLater();
@@ -112,9 +112,10 @@ void MainWindow::CreateImageParts() {
   document_->SetAnimImages(images_.get());
   // After the record list's model, so that the rows are in place when the window hears.
   document_->AddListener(*this);
-  connect(Images, &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateImageActions);
-  connect(ImageSelector, &QComboBox::currentIndexChanged, this, &MainWindow::StaticImageChosen);
-  ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
+  connect(stripView_, &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateStripActions);
+  connect(staticImageSelector_, &QComboBox::currentIndexChanged, this,
+          &MainWindow::AssignChosenStripImage);
+  columnTitles_->setText(gp::ListLabelText(document_->AnimWidth()));
 }
 
 // --- what the document changed ------------------------------------------------------------------
@@ -126,7 +127,7 @@ void MainWindow::StripChanged() {
 }
 
 void MainWindow::AnimColumnChanged() {
-  ListLbl->setText(gp::ListLabelText(document_->AnimWidth()));
+  columnTitles_->setText(gp::ListLabelText(document_->AnimWidth()));
   // The rows are as high as the column's images.
   RelayoutRows();
 }
@@ -137,59 +138,60 @@ void MainWindow::StripViewsFollowStrip() {
   gp::PackageDocument& doc = *document_;
   if (doc.ChangesSuppressed() || doc.IsClosing()) return;
   const ImageList& strip = doc.Strip();
-  const QList<QListWidgetItem*> viewSelection = Images->selectedItems();
-  const int viewSelected = viewSelection.size() == 1 ? Images->row(viewSelection.front()) : -1;
-  const int entry = gp::AdjustedSelectorEntry(ImageSelector->currentIndex(), viewSelected,
-                                              ImageSelector->count(), strip.Count());
+  const QList<QListWidgetItem*> viewSelection = stripView_->selectedItems();
+  const int viewSelected = viewSelection.size() == 1 ? stripView_->row(viewSelection.front()) : -1;
+  const int entry = gp::AdjustedSelectorEntry(staticImageSelector_->currentIndex(), viewSelected,
+                                              staticImageSelector_->count(), strip.Count());
   const QSize iconSize(strip.Width(), strip.Height());
   {
     // Choosing an entry from here is not the user's choice.
-    QSignalBlocker blockSelector(ImageSelector);
-    ImageSelector->setUpdatesEnabled(false);
-    ImageSelector->clear();
-    ImageSelector->setIconSize(iconSize);
+    QSignalBlocker blockSelector(staticImageSelector_);
+    staticImageSelector_->setUpdatesEnabled(false);
+    staticImageSelector_->clear();
+    staticImageSelector_->setIconSize(iconSize);
     for (int i = 0; i < strip.Count(); ++i)
-      ImageSelector->addItem(gp::ImageListIcon(strip, i, palette().color(QPalette::Base)),
-                             QString::number(i));
-    ImageSelector->setCurrentIndex(entry < ImageSelector->count() ? entry : -1);
-    ImageSelector->setUpdatesEnabled(true);
+      staticImageSelector_->addItem(gp::ImageListIcon(strip, i, palette().color(QPalette::Base)),
+                                    QString::number(i));
+    staticImageSelector_->setCurrentIndex(entry < staticImageSelector_->count() ? entry : -1);
+    staticImageSelector_->setUpdatesEnabled(true);
   }
   {
-    const int v = viewSelection.isEmpty() ? -1 : Images->row(viewSelection.front());
-    QSignalBlocker blockView(Images);
-    Images->setUpdatesEnabled(false);
-    Images->clear();
-    Images->setIconSize(iconSize);
+    const int v = viewSelection.isEmpty() ? -1 : stripView_->row(viewSelection.front());
+    QSignalBlocker blockView(stripView_);
+    stripView_->setUpdatesEnabled(false);
+    stripView_->clear();
+    stripView_->setIconSize(iconSize);
     for (int i = 0; i < strip.Count(); ++i)
-      Images->addItem(
+      stripView_->addItem(
           new QListWidgetItem(gp::ImageListIcon(strip, i, MoneyGreen()), QString::number(i)));
-    if (v >= 0 && v < Images->count()) Images->setCurrentRow(v);
-    Images->setUpdatesEnabled(true);
+    if (v >= 0 && v < stripView_->count()) stripView_->setCurrentRow(v);
+    stripView_->setUpdatesEnabled(true);
   }
-  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(strip.Count() > 0);
-  UpdateImageActions();
+  if (saveAllImagesButton_) saveAllImagesButton_->defaultAction()->setEnabled(strip.Count() > 0);
+  UpdateStripActions();
 }
 
 void MainWindow::StripRecreated() {
-  QSignalBlocker blockSelector(ImageSelector);
-  QSignalBlocker blockView(Images);
-  ImageSelector->clear();
-  Images->clear();
-  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(false);
-  UpdateImageActions();
+  QSignalBlocker blockSelector(staticImageSelector_);
+  QSignalBlocker blockView(stripView_);
+  staticImageSelector_->clear();
+  stripView_->clear();
+  if (saveAllImagesButton_) saveAllImagesButton_->defaultAction()->setEnabled(false);
+  UpdateStripActions();
 }
 
-bool MainWindow::ImageSelected() const { return Images->selectedItems().size() == 1; }
+bool MainWindow::OneStripImageSelected() const { return stripView_->selectedItems().size() == 1; }
 
-void MainWindow::UpdateImageActions() {
-  actnRemoveImage->setEnabled(ImageSelected());
-  actnSaveImage->setEnabled(ImageSelected());
+void MainWindow::UpdateStripActions() {
+  removeImageAction_->setEnabled(OneStripImageSelected());
+  saveImageAction_->setEnabled(OneStripImageSelected());
   // On the button's action: the button takes the action's state whenever the action changes.
-  if (BtnSaveAllImgs) BtnSaveAllImgs->defaultAction()->setEnabled(document_->Strip().Count() > 0);
+  if (saveAllImagesButton_)
+    saveAllImagesButton_->defaultAction()->setEnabled(document_->Strip().Count() > 0);
 }
 
-void MainWindow::StaticImageChosen() {
-  Run([this] { gp::AssignRecordImage(*document_, ImageSelector->currentIndex()); });
+void MainWindow::AssignChosenStripImage() {
+  Run([this] { gp::AssignRecordImage(*document_, staticImageSelector_->currentIndex()); });
 }
 
 // --- static images -------------------------------------------------------------------------------
@@ -259,14 +261,14 @@ void MainWindow::AddImageFiles(const QStringList& files) {
 }
 
 void MainWindow::RemoveSelectedImages() {
-  if (!ImageSelected()) return;
-  const int k = Images->row(Images->selectedItems().front());
+  if (!OneStripImageSelected()) return;
+  const int k = stripView_->row(stripView_->selectedItems().front());
   Run([&] { gp::RemoveStripImage(*document_, k); });
 }
 
 void MainWindow::SaveSelectedImage() {
-  if (!ImageSelected()) return;
-  const int index = Images->row(Images->selectedItems().front());
+  if (!OneStripImageSelected()) return;
+  const int index = stripView_->row(stripView_->selectedItems().front());
   gp::FileRequest request;
   request.title = "Save image as";
   request.filter = "Bitmaps (*.bmp)|*.bmp";

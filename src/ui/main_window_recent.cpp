@@ -11,7 +11,10 @@
 #include "storage/setting_value.h"
 #include "storage/xml_data_file.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "widgets/user_prompts.h"
+
+namespace parts = gp::main_window_parts;
 
 namespace {
 
@@ -26,32 +29,32 @@ QString PathText(const std::string& path) {
 }  // namespace
 
 void MainWindow::CreateRecentMenu() {
-  mnuRecent = new QMenu("Recent Files", this);
-  mnuRecent->setObjectName("mnuRecent");
+  recentMenu_ = new QMenu("Recent Files", this);
+  recentMenu_->setObjectName(parts::kRecentMenu);
   // Right below Open, where users look for it.
   const QList<QAction*> entries = MainMenu->actions();
-  const qsizetype open = entries.indexOf(actnOpen);
+  const qsizetype open = entries.indexOf(openAction_);
   MainMenu->insertMenu(open >= 0 && open + 1 < entries.size() ? entries[open + 1] : nullptr,
-                       mnuRecent);
-  mnuRecent->setEnabled(false);
+                       recentMenu_);
+  recentMenu_->setEnabled(false);
 }
 
 void MainWindow::UpdateRecentMenu() {
   const std::vector<std::string>& files = document_->Recent().Files();
-  if (!mnuRecent || files == recentShown_) return;
+  if (!recentMenu_ || files == recentShown_) return;
   recentShown_ = files;
-  mnuRecent->clear();
+  recentMenu_->clear();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QString path = QDir::toNativeSeparators(PathText(files[i]));
     QString text = path;
     text.replace('&', "&&");
-    QAction* entry = mnuRecent->addAction(QString("&%1 %2").arg(i + 1).arg(text));
+    QAction* entry = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(text));
     entry->setObjectName(QString("actnRecentFile%1").arg(i + 1));
     entry->setToolTip(path);
     const std::string file = files[i];
     connect(entry, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
   }
-  mnuRecent->setEnabled(!files.empty());
+  recentMenu_->setEnabled(!files.empty());
 }
 
 void MainWindow::OpenRecentFile(const std::string& file) {

@@ -35,16 +35,17 @@ void SetFieldValid(QLineEdit* field, bool valid) {
 }  // namespace
 
 void MainWindow::ConnectFields() {
-  connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &MainWindow::ListSelectionChanged);
-  connect(eName, &QLineEdit::textChanged, this, &MainWindow::NameEdited);
-  connect(eExpression, &QLineEdit::textChanged, this, &MainWindow::ExpressionEdited);
-  connect(ePasteText, &QLineEdit::textChanged, this, &MainWindow::RecordEdited);
-  connect(cbProto, &QComboBox::currentTextChanged, this, &MainWindow::ProtocolEdited);
+  connect(recordList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MainWindow::PassSelectionToDocument);
+  connect(nameField_, &QLineEdit::textChanged, this, &MainWindow::NameEdited);
+  connect(expressionField_, &QLineEdit::textChanged, this, &MainWindow::ExpressionEdited);
+  connect(pasteTextField_, &QLineEdit::textChanged, this, &MainWindow::RecordEdited);
+  connect(protocolField_, &QComboBox::currentTextChanged, this, &MainWindow::ProtocolEdited);
   // An empty field is invalid from the start.
-  SetFieldValid(eExpression, false);
-  for (QWidget* w : std::initializer_list<QWidget*>{eName, eExpression, ePasteText, cbProto,
-                                                    cbProto->lineEdit(), Memo1})
+  SetFieldValid(expressionField_, false);
+  for (QWidget* w : std::initializer_list<QWidget*>{nameField_, expressionField_, pasteTextField_,
+                                                    protocolField_, protocolField_->lineEdit(),
+                                                    allExpressionsText_})
     w->installEventFilter(this);
 }
 
@@ -73,8 +74,8 @@ std::vector<int> RowsOf(const QItemSelection& selection) {
 
 }  // namespace
 
-void MainWindow::ListSelectionChanged(const QItemSelection& selected,
-                                      const QItemSelection& deselected) {
+void MainWindow::PassSelectionToDocument(const QItemSelection& selected,
+                                         const QItemSelection& deselected) {
   gp::PackageDocument& doc = *document_;
   // The document moving the selection itself (Add, Move, Remove) is no user's choice, and the
   // command that does it is not over yet.
@@ -95,7 +96,7 @@ void MainWindow::ListSelectionChanged(const QItemSelection& selected,
 }
 
 void MainWindow::NameEdited() {
-  Run([this] { document_->NameEdited(FromScreen(eName->text())); });
+  Run([this] { document_->NameEdited(FromScreen(nameField_->text())); });
 }
 
 void MainWindow::RecordEdited() {
@@ -107,9 +108,9 @@ void MainWindow::ProtocolEdited() {
 }
 
 void MainWindow::ExpressionEdited() {
-  const std::string text = FromScreen(eExpression->text());
+  const std::string text = FromScreen(expressionField_->text());
   if (text.empty()) {
-    SetFieldValid(eExpression, false);
+    SetFieldValid(expressionField_, false);
     UpdateActions();
     return;
   }
@@ -122,7 +123,7 @@ void MainWindow::ExpressionEdited() {
   } catch (const std::exception&) {
     valid = false;
   }
-  SetFieldValid(eExpression, valid);
+  SetFieldValid(expressionField_, valid);
 }
 
 void MainWindow::AddRecord() {
@@ -143,90 +144,92 @@ void MainWindow::MoveRecordDown() {
 // --- the panel's delayed show and hide ----------------------------------------------------------
 
 void MainWindow::StartShowTimer() {
-  HideTimer->stop();
-  ShowTimer->start();
+  hidePanelTimer_->stop();
+  showPanelTimer_->start();
 }
 
 void MainWindow::StartHideTimer() {
-  HideTimer->stop();
-  ShowTimer->stop();
-  HideTimer->start();
+  hidePanelTimer_->stop();
+  showPanelTimer_->stop();
+  hidePanelTimer_->start();
 }
 
 void MainWindow::ShowEditingPanel() {
   // Only once the panel's parent is on screen; until then, try again at the next tick.
-  if (!Panel2->isVisible()) return;
+  if (!recordSide_->isVisible()) return;
   UseRecordFonts();
-  pnlEditing->setVisible(true);
-  ShowTimer->stop();
+  editingPanel_->setVisible(true);
+  showPanelTimer_->stop();
 }
 
-void MainWindow::HideEditingPanel() { pnlEditing->setVisible(false); }
+void MainWindow::HideEditingPanel() { editingPanel_->setVisible(false); }
 
 void MainWindow::ClearRecordDisplay() {
-  InfoLabel->clear();
-  RxGIFAnimator1->clear();
-  RxGIFAnimator1->setText("No Img.");
-  RxGIFAnimator1->setToolTip(QString());
+  recordTitle_->clear();
+  animatedImage_->clear();
+  animatedImage_->setText("No Img.");
+  animatedImage_->setToolTip(QString());
 }
 
 void MainWindow::SetInfoLabel(const std::string& text) {
   if (!text.empty()) UseRecordFonts();
-  InfoLabel->setText(ToScreen(text));
+  recordTitle_->setText(ToScreen(text));
 }
 
 // --- the panel's fields -------------------------------------------------------------------------
 
 gp::PanelValues MainWindow::ReadPanel() const {
   gp::PanelValues v;
-  v.Name = FromScreen(eName->text());
-  v.Expression = FromScreen(eExpression->text());
-  v.PasteText = FromScreen(ePasteText->text());
-  v.Proto = FromScreen(cbProto->currentText());
-  v.ImageIndex = ImageSelector->currentIndex();
+  v.Name = FromScreen(nameField_->text());
+  v.Expression = FromScreen(expressionField_->text());
+  v.PasteText = FromScreen(pasteTextField_->text());
+  v.Proto = FromScreen(protocolField_->currentText());
+  v.ImageIndex = staticImageSelector_->currentIndex();
   return v;
 }
 
 void MainWindow::WritePanel(const gp::PanelValues& v) {
-  eName->setText(ToScreen(v.Name));
+  nameField_->setText(ToScreen(v.Name));
   // A long name shows its start, where it is read from, not the end that setText scrolls to.
-  eName->setCursorPosition(0);
+  nameField_->setCursorPosition(0);
   // setText reports only a changed text; for an unchanged one the colour must still follow this
   // record, and a changed one must not be checked twice.
   const QString expression = ToScreen(v.Expression);
-  if (expression == eExpression->text())
+  if (expression == expressionField_->text())
     ExpressionEdited();
   else
-    eExpression->setText(expression);
-  ePasteText->setText(ToScreen(v.PasteText));
-  cbProto->setCurrentText(ToScreen(v.Proto));
-  ImageSelector->setCurrentIndex(v.ImageIndex < ImageSelector->count() ? v.ImageIndex : -1);
+    expressionField_->setText(expression);
+  pasteTextField_->setText(ToScreen(v.PasteText));
+  protocolField_->setCurrentText(ToScreen(v.Proto));
+  staticImageSelector_->setCurrentIndex(v.ImageIndex < staticImageSelector_->count() ? v.ImageIndex
+                                                                                     : -1);
 }
 
-int MainWindow::ImageSelectorCount() const { return ImageSelector->count(); }
+int MainWindow::ImageSelectorCount() const { return staticImageSelector_->count(); }
 
 void MainWindow::ProtocolsChanged() { FillProtocolList(); }
 
 void MainWindow::FillProtocolList() {
   // The items change under the field's text; the text itself stays.
-  const QString text = cbProto->currentText();
-  QSignalBlocker block(cbProto);
-  cbProto->clear();
-  for (const std::string& proto : document_->ProtocolList()) cbProto->addItem(ToScreen(proto));
-  cbProto->setCurrentIndex(-1);
-  cbProto->setCurrentText(text);
+  const QString text = protocolField_->currentText();
+  QSignalBlocker block(protocolField_);
+  protocolField_->clear();
+  for (const std::string& proto : document_->ProtocolList())
+    protocolField_->addItem(ToScreen(proto));
+  protocolField_->setCurrentIndex(-1);
+  protocolField_->setCurrentText(text);
 }
 
 // --- the record list ----------------------------------------------------------------------------
 
 std::vector<int> MainWindow::SelectedRows() const {
-  return RowsOf(ListView->selectionModel()->selection());
+  return RowsOf(recordList_->selectionModel()->selection());
 }
 
-int MainWindow::CurrentRow() const { return ListView->selectionModel()->currentIndex().row(); }
+int MainWindow::CurrentRow() const { return recordList_->selectionModel()->currentIndex().row(); }
 
 void MainWindow::SelectRows(const std::vector<int>& rows) {
-  QItemSelectionModel* selection = ListView->selectionModel();
+  QItemSelectionModel* selection = recordList_->selectionModel();
   if (rows.empty()) {
     selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     selection->clearSelection();
@@ -239,12 +242,12 @@ void MainWindow::SelectRows(const std::vector<int>& rows) {
 }
 
 void MainWindow::ScrollToRow(int row) {
-  if (row >= 0 && row < recordModel_->rowCount()) ListView->scrollTo(recordModel_->index(row));
+  if (row >= 0 && row < recordModel_->rowCount()) recordList_->scrollTo(recordModel_->index(row));
 }
 
 void MainWindow::RelayoutRows() {
-  ListView->doItemsLayout();
-  ListView->viewport()->update();
+  recordList_->doItemsLayout();
+  recordList_->viewport()->update();
 }
 
 // --- code page ----------------------------------------------------------------------------------
@@ -254,13 +257,13 @@ void MainWindow::SetCodePage(int number) {
   // The fields hold screen text; read them as bytes in the old page and show those bytes again.
   const bool hadRecord = document_->CurrentRecord() != nullptr;
   const gp::PanelValues panel = ReadPanel();
-  const std::string info = FromScreen(InfoLabel->text());
-  const std::string memo = FromScreen(Memo1->toPlainText());
+  const std::string info = FromScreen(recordTitle_->text());
+  const std::string memo = FromScreen(allExpressionsText_->toPlainText());
   gp::SetActiveCodePage(number);
   // \w and \b know the letters of the page the text is in, and only of that page.
   RegExpr::SetDefaultWordChars(std::string(RegExpr::kBaseWordChars));
   ExtendWordChars(gp::ActiveCodePage());
-  for (QAction* a : mnuCodePage->actions()) a->setChecked(a->data().toInt() == number);
+  for (QAction* a : codePageMenu_->actions()) a->setChecked(a->data().toInt() == number);
   if (hadRecord) {
     auto guard = document_->SuppressChanges();
     WritePanel(panel);
@@ -269,5 +272,5 @@ void MainWindow::SetCodePage(int number) {
   recordModel_->TextsChanged();
   FillProtocolList();
   // The memo is a snapshot: the same bytes, shown in the new page.
-  Memo1->setPlainText(ToScreen(memo));
+  allExpressionsText_->setPlainText(ToScreen(memo));
 }

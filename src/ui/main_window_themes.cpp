@@ -13,8 +13,11 @@
 #include "themes/theme_package.h"
 #include "themes/theme_source.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "ui/theme_prompts.h"
 #include "ui/wait_cursor.h"
+
+namespace parts = gp::main_window_parts;
 
 namespace {
 
@@ -29,23 +32,23 @@ const gp::ThemePictureCodec& Codec() {
 
 void MainWindow::CreateThemeActions() {
   // The pictures of Import Items, Export Items and Add Image, whose kin these are.
-  actnImportTheme = NewAction("actnImportTheme", "Import Theme...",
-                              "Import another program's emoticon theme", 11);
-  actnExportTheme = NewAction("actnExportTheme", "Export Theme...",
-                              "Write the records as another program's emoticon theme", 10);
-  actnAddRecordsFromPictures =
-      NewAction("actnAddRecordsFromPictures", "Add Records from Pictures...",
+  importThemeAction_ = NewAction(parts::kImportThemeAction, "Import Theme...",
+                                 "Import another program's emoticon theme", 11);
+  exportThemeAction_ = NewAction(parts::kExportThemeAction, "Export Theme...",
+                                 "Write the records as another program's emoticon theme", 10);
+  recordsFromPicturesAction_ =
+      NewAction(parts::kRecordsFromPicturesAction, "Add Records from Pictures...",
                 "One new record for each picture file", 5);
-  connect(actnImportTheme, &QAction::triggered, this, &MainWindow::ChooseThemeToImport);
-  connect(actnExportTheme, &QAction::triggered, this, &MainWindow::ChooseThemeToExport);
-  connect(actnAddRecordsFromPictures, &QAction::triggered, this,
+  connect(importThemeAction_, &QAction::triggered, this, &MainWindow::ChooseThemeToImport);
+  connect(exportThemeAction_, &QAction::triggered, this, &MainWindow::ChooseThemeToExport);
+  connect(recordsFromPicturesAction_, &QAction::triggered, this,
           &MainWindow::ChoosePicturesForRecords);
   // After the file commands, before the code pages and the quit command.
-  QAction* before = mnuCodePage ? mnuCodePage->menuAction() : nullptr;
+  QAction* before = codePageMenu_ ? codePageMenu_->menuAction() : nullptr;
   MainMenu->insertSeparator(before);
-  MainMenu->insertAction(before, actnImportTheme);
-  MainMenu->insertAction(before, actnExportTheme);
-  MainMenu->insertAction(before, actnAddRecordsFromPictures);
+  MainMenu->insertAction(before, importThemeAction_);
+  MainMenu->insertAction(before, exportThemeAction_);
+  MainMenu->insertAction(before, recordsFromPicturesAction_);
   MainMenu->insertSeparator(before);
 }
 

@@ -13,7 +13,7 @@ void MainWindow::OpenAbout() {
 void MainWindow::OpenExpressionTool() {
   Run([this] {
     // Setting the text runs the box's own change handling, as if the user had typed it.
-    if (auto expression = gp::RunRegExprTool(this, eExpression->text(), AppSettings.get()))
-      eExpression->setText(*expression);
+    if (auto expression = gp::RunRegExprTool(this, expressionField_->text(), AppSettings.get()))
+      expressionField_->setText(*expression);
   });
 }

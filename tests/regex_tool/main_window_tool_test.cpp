@@ -15,6 +15,8 @@
 #include "window_fixture.h"
 
 using gp::testing::CopyExample;
+using gp::testing::Part;
+namespace parts = gp::testing::parts;
 using gp::testing::Scratch;
 using gp::testing::WhenShown;
 using gp::testing::Window;
@@ -40,8 +42,8 @@ class MainWindowToolTest : public QObject {
     {
       Window w(dir);
       w.ClickRow(0);
-      QCOMPARE(w->eExpression->text(), QStringLiteral(":-?\\)"));
-      QVERIFY(w.Action("actnRegExpTool")->isEnabled());
+      QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QStringLiteral(":-?\\)"));
+      QVERIFY(w.Action(parts::kExpressionToolAction)->isEnabled());
       QVERIFY(!w.Doc().Modified());
 
       bool seen = false;
@@ -57,11 +59,11 @@ class MainWindowToolTest : public QObject {
             if (how == "esc") QTest::keyClick(tool.eTest, Qt::Key_Escape);
           },
           &seen);
-      w->SpeedButton1->click();
+      Part<QToolButton>(*w, parts::kExpressionToolButton)->click();
       QVERIFY(seen);
       QCOMPARE(openedWith, QStringLiteral(":-?\\)"));
       QCOMPARE(status, QStringLiteral("match 1 of 1"));
-      QCOMPARE(w->eExpression->text(),
+      QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(),
                handsBack ? QStringLiteral(":-\\)") : QStringLiteral(":-?\\)"));
       // Handing the expression back is an edit like typing it.
       QCOMPARE(w.Doc().Modified(), handsBack);
@@ -82,7 +84,7 @@ class MainWindowToolTest : public QObject {
           tool.btnCancel->click();
         },
         &seen);
-    w.Trigger("actnRegExpTool");
+    w.Trigger(parts::kExpressionToolAction);
     QVERIFY(seen);
     QCOMPARE(sample, QStringLiteral("hello :)\nand :-)"));
     // The second record's "<3" finds nothing there: the caret stays at the start.
@@ -96,10 +98,10 @@ class MainWindowToolTest : public QObject {
     WriteSettings(dir + "/grinpack-tool.xdb", {{"LastOpened", package}});
     Window w(dir);
     w.ClickRow(0);
-    QVERIFY(w->SpeedButton1->isEnabled());
-    Window::Type(w->eExpression, QString());
-    QTRY_VERIFY(!w.Action("actnRegExpTool")->isEnabled());
-    QVERIFY(!w->SpeedButton1->isEnabled());
+    QVERIFY(Part<QToolButton>(*w, parts::kExpressionToolButton)->isEnabled());
+    Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), QString());
+    QTRY_VERIFY(!w.Action(parts::kExpressionToolAction)->isEnabled());
+    QVERIFY(!Part<QToolButton>(*w, parts::kExpressionToolButton)->isEnabled());
   }
 };
 

@@ -108,7 +108,8 @@ void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
                                "Save DataBase As...", "DataBase Settings", "View All Expressions",
                                "Undo", "Redo", "Export Items", "Import Items", "About"}));
   // The menu's entries show their tool bar buttons' pictures.
-  QCOMPARE(PictureOf(w->MainMenu->actions().value(0)->icon()), PictureOf(w->btnNew->icon()));
+  QCOMPARE(PictureOf(w->MainMenu->actions().value(0)->icon()),
+           PictureOf(Part<QToolButton>(*w, parts::kNewButton)->icon()));
 }
 
 void MainWindowActionsTest::shortcutsReachTheirCommands_data() {
@@ -139,8 +140,8 @@ void MainWindowActionsTest::shortcutsReachTheirCommands() {
   const QString dir = Scratch("shortcuts");
   OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
-  w.Trigger("actnAdd");
-  QVERIFY(w->ListView->model()->rowCount() >= 3);
+  w.Trigger(parts::kAddRecordAction);
+  QVERIFY(w.RecordList()->model()->rowCount() >= 3);
   w.ClickRow(1);
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -176,25 +177,26 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   // A strip image selected and unselected again: the image commands are enabled and disabled.
   w.Doc().AddStripPicture(
       {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, 0xFFFF0000u), {}});
-  w->Images->setCurrentRow(0);
+  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(0);
   w->UpdateActions();
-  QVERIFY(w.Action("actnSaveImage")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveImageAction)->isEnabled());
   check("with an image selected");
-  w->Images->clearSelection();
+  Part<QListWidget>(*w, parts::kStripView)->clearSelection();
   w->UpdateActions();
-  QVERIFY(!w.Action("actnSaveImage")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveImageAction)->isEnabled());
   check("with no image selected");
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   check("after an edit");
 
   // Showing the window again gives every action its pictures anew; the buttons keep their state.
   w.Doc().TakeStripImages(0, w.Doc().Strip().Count());
-  QVERIFY(!w->BtnSaveAllImgs->isEnabled());
+  QVERIFY(!Part<QToolButton>(*w, parts::kSaveAllImagesButton)->isEnabled());
   w->hide();
   w->show();
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   check("after showing again");
-  QVERIFY2(!w->BtnSaveAllImgs->isEnabled(), "an empty strip has nothing to save");
+  QVERIFY2(!Part<QToolButton>(*w, parts::kSaveAllImagesButton)->isEnabled(),
+           "an empty strip has nothing to save");
 }
 
 void MainWindowActionsTest::menuAndToolBarOrder() {
@@ -229,30 +231,34 @@ void MainWindowActionsTest::designedLayoutAndFonts() {
   Window w(dir);
   // The designed size, tool bar included, holds the list and the panel at their designed sizes.
   QCOMPARE(w->size(), QSize(506, 518));
-  QCOMPARE(w->ListView->width(), 200);
-  QCOMPARE(w->pnlImages->height(), 139);
-  QVERIFY(w->ListView->minimumWidth() >= 200);
-  QVERIFY(w->Panel3->minimumWidth() >= 150);
-  QVERIFY(w->Panel2->minimumWidth() >= 260);
-  QCOMPARE(w->Panel5->height(), 26);
-  QCOMPARE(w->Panel8->height(), 15);
-  QVERIFY(!w->pnlEditing->isVisible());
-  QVERIFY(!w->Panel6->isVisible());
-  QCOMPARE(w->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+  QCOMPARE(w.RecordList()->width(), 200);
+  QCOMPARE(Part<QWidget>(*w, parts::kStripPanel)->height(), 139);
+  QVERIFY(w.RecordList()->minimumWidth() >= 200);
+  QVERIFY(Part<QWidget>(*w, parts::kRecordPane)->minimumWidth() >= 150);
+  QVERIFY(Part<QWidget>(*w, parts::kRecordSide)->minimumWidth() >= 260);
+  QCOMPARE(Part<QWidget>(*w, parts::kRecordTitleBar)->height(), 26);
+  QCOMPARE(Part<QWidget>(*w, parts::kRecordListHeader)->height(), 15);
+  QVERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(!Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
+  QCOMPARE(Part<QPlainTextEdit>(*w, parts::kAllExpressionsText)->lineWrapMode(),
+           QPlainTextEdit::NoWrap);
 
   // The editing panel, once shown, has its designed height and every field in it, in the fixed
   // pitch font; the header above it names the record in bold.
   w.ClickRow(0);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QVERIFY(w->pnlEditing->height() >= 320);
-  QVERIFY(w->pnlEditing->geometry().bottom() < w->pnlEditing->parentWidget()->height());
-  QVERIFY(w->cbProto->geometry().bottom() < w->pnlEditing->height());
-  for (QWidget* field :
-       std::initializer_list<QWidget*>{w->eName, w->eExpression, w->ePasteText, w->cbProto})
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(Part<QWidget>(*w, parts::kEditingPanel)->height() >= 320);
+  QVERIFY(Part<QWidget>(*w, parts::kEditingPanel)->geometry().bottom() <
+          Part<QWidget>(*w, parts::kEditingPanel)->parentWidget()->height());
+  QVERIFY(Part<QComboBox>(*w, parts::kProtocolField)->geometry().bottom() <
+          Part<QWidget>(*w, parts::kEditingPanel)->height());
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           Part<QLineEdit>(*w, parts::kNameField), Part<QLineEdit>(*w, parts::kExpressionField),
+           Part<QLineEdit>(*w, parts::kPasteTextField), Part<QComboBox>(*w, parts::kProtocolField)})
     VerifyFieldFont(field);
-  QVERIFY(!w->InfoLabel->text().isEmpty());
-  QVERIFY(w->InfoLabel->font().bold());
-  QCOMPARE(w->InfoLabel->font().pixelSize(), 13);
+  QVERIFY(!Part<QLabel>(*w, parts::kRecordTitle)->text().isEmpty());
+  QVERIFY(Part<QLabel>(*w, parts::kRecordTitle)->font().bold());
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->font().pixelSize(), 13);
 }
 
 void MainWindowActionsTest::allExpressionsViewUsesTheFieldFont() {
@@ -260,9 +266,9 @@ void MainWindowActionsTest::allExpressionsViewUsesTheFieldFont() {
   const QString dir = Scratch("memo-font");
   OpenOnStart(dir, CopyExample(dir));
   Window w(dir);
-  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
-  QTRY_VERIFY(w->Memo1->isVisible());
-  VerifyFieldFont(w->Memo1);
+  QTest::mouseClick(Part<QToolButton>(*w, parts::kAllExpressionsButton), Qt::LeftButton);
+  QTRY_VERIFY(Part<QPlainTextEdit>(*w, parts::kAllExpressionsText)->isVisible());
+  VerifyFieldFont(Part<QPlainTextEdit>(*w, parts::kAllExpressionsText));
 }
 
 QTEST_MAIN(MainWindowActionsTest)

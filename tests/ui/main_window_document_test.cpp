@@ -82,7 +82,7 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
   QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
   QCOMPARE(w.RowTexts(), opens ? QStringList({"Smile", "Heart"}) : QStringList());
   QCOMPARE(QString::fromStdString(w.Doc().PackageFile()), opens ? good : QString());
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
   QVERIFY(w.prompts.messages.empty());
 }
 
@@ -94,19 +94,19 @@ void MainWindowDocumentTest::editedAndSavedFileHasTheExactBytes() {
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart"}));
 
   w.ClickRow(0);
-  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing a record is not an edit");
-  Window::Type(w->eName, "Grin");
-  QVERIFY(w.Action("actnSave")->isEnabled());
-  QCOMPARE(w->InfoLabel->text(), QString("Grin"));
-  Window::Type(w->ePasteText, ":-D");
-  w.Trigger("actnAdd");
-  Window::Type(w->eExpression, "x+");
-  w->cbProto->setFocus();
-  QTest::keyClicks(w->cbProto, "icq");
-  w.Trigger("actnMoveUp");
+  QVERIFY2(!w.Action(parts::kSaveAction)->isEnabled(), "showing a record is not an edit");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Grin");
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->text(), QString("Grin"));
+  Window::Type(Part<QLineEdit>(*w, parts::kPasteTextField), ":-D");
+  w.Trigger(parts::kAddRecordAction);
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "x+");
+  Part<QComboBox>(*w, parts::kProtocolField)->setFocus();
+  QTest::keyClicks(Part<QComboBox>(*w, parts::kProtocolField), "icq");
+  w.Trigger(parts::kMoveUpAction);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
 
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
   QCOMPARE(ReadAll(path), ReadAll(QString(GP_SOURCE_DIR) + "/tests/ui/data/expected.xgp"));
   QCOMPARE(ReadAll(dir + "/pkg.bak"), ReadAll(ExamplePackage()));
   QCOMPARE(w->windowTitle(), path);
@@ -131,11 +131,11 @@ void MainWindowDocumentTest::saveChangesPrompt() {
   const QString other = CopyExample(dir, "other.xgp");
   OpenOnStart(dir, path);
   Window w(dir);
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
 
   w.prompts.AnswerAsk(gp::PromptButton(answer));
   if (goesOn) w.prompts.AnswerOpenFile(other);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QVERIFY(w.prompts.AllAnswered());
   QCOMPARE(w.prompts.messages.size(), size_t(1));
   const gp::MessageRequest& asked = w.prompts.messages[0];
@@ -145,7 +145,7 @@ void MainWindowDocumentTest::saveChangesPrompt() {
   QCOMPARE(ReadAll(path).contains("New Vovezod"), saved);
   QCOMPARE(w->windowTitle(), goesOn ? other : path);
   QCOMPARE(w.RowTexts().size(), goesOn ? 2 : 3);
-  QCOMPARE(w.Action("actnSave")->isEnabled(), !goesOn);
+  QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(), !goesOn);
   if (goesOn) {
     // The open dialog started from the package's own file.
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Open Snipvault"));
@@ -170,8 +170,8 @@ void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand() {
     optionsShown = true;
     return int(QDialog::Rejected);
   };
-  w.Trigger("actnAdd");
-  Window::Type(w->eName, "Keep me");
+  w.Trigger(parts::kAddRecordAction);
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Keep me");
 
   // Yes for a package without a file asks for a name; the user turns that dialog down. No open
   // dialog, no options dialog may follow: the scripted prompts would fail on one.
@@ -188,7 +188,7 @@ void MainWindowDocumentTest::yesWithTheSaveDialogCancelledCancelsTheCommand() {
   QVERIFY(w->isVisible());
   QVERIFY(!w.Doc().IsClosing());
   QCOMPARE(w.RowTexts(), QStringList{"Keep me"});
-  QVERIFY2(w.Action("actnSave")->isEnabled(), "the changes are still unsaved");
+  QVERIFY2(w.Action(parts::kSaveAction)->isEnabled(), "the changes are still unsaved");
   QCOMPARE(QDir(dir).entryList({"*.xgp"}, QDir::Files), QStringList());
 }
 
@@ -200,13 +200,13 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
   QCOMPARE(w->windowTitle(), kNewCaption);
 
   w.prompts.AnswerOpenFile(a);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QCOMPARE(w->windowTitle(), a);
 
   // Save As to a new name: the package takes the name, the caption stays.
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerSaveFile(b);
-  w.Trigger("actnSaveAs");
+  w.Trigger(parts::kSaveAsAction);
   QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
   QCOMPARE(w->windowTitle(), a);
   QCOMPARE(QString::fromStdString(w.Doc().PackageFile()), b);
@@ -220,18 +220,18 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
     shownNames << d.eName->text();
     return QDialog::Rejected;
   };
-  w.Trigger("actnNew");
+  w.Trigger(parts::kNewAction);
   QCOMPARE(shownNames, QStringList{"unnamed"});
   QCOMPARE(w->windowTitle(), kNewCaption);
   QCOMPARE(w.RowTexts(), QStringList{});
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 
   // Save of a new package asks for a name like Save As; the dialog starts at the file saved last.
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerSaveFile(std::nullopt);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(w.prompts.fileRequests.back().fileName, b);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
   QVERIFY(w.prompts.AllAnswered());
 }
 
@@ -243,18 +243,18 @@ void MainWindowDocumentTest::failedOpenKeepsThePreviousPackage() {
   OpenOnStart(dir, good);
   Window w(dir);
   w.ClickRow(1);
-  Window::Type(w->eName, "Heart 2");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Heart 2");
 
   w.prompts.AnswerAsk(gp::kButtonNo);
   w.prompts.AnswerOpenFile(empty);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QCOMPARE(w.prompts.Errors(), QStringList{"List index out of bounds (0)"});
   QCOMPARE(w->windowTitle(), good);
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart 2"}));
-  QVERIFY2(w.Action("actnSave")->isEnabled(), "the edit is still unsaved");
+  QVERIFY2(w.Action(parts::kSaveAction)->isEnabled(), "the edit is still unsaved");
   w.ClickRow(0);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QCOMPARE(w->eName->text(), QString("Smile"));
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("Smile"));
 }
 
 void MainWindowDocumentTest::saveOverAFileAnotherProgramWroteAsksFirst() {
@@ -263,7 +263,7 @@ void MainWindowDocumentTest::saveOverAFileAnotherProgramWroteAsksFirst() {
   OpenOnStart(dir, file);
   Window w(dir);
   w.ClickRow(1);
-  Window::Type(w->eName, "Mine");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Mine");
   const QByteArray theirs = "<dataroot />\r\n<lists />\r\n<settings />\r\n";
   WriteAll(file, theirs);
 
@@ -282,14 +282,14 @@ void MainWindowDocumentTest::saveOverAFileAnotherProgramWroteAsksFirst() {
   QCOMPARE(asked.buttons, gp::kButtonYes | gp::kButtonCancel);
   QCOMPARE(asked.enterButton, gp::kButtonCancel);
   QCOMPARE(ReadAll(file), theirs);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 
   w.prompts.AnswerAsk(gp::kButtonYes);
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QVERIFY(w.prompts.AllAnswered());
   QCOMPARE(ReadAll(dir + "/pkg.bak"), theirs);
   QVERIFY(ReadAll(file).contains("Mine"));
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed_data() {
@@ -334,7 +334,8 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
   QCOMPARE(w.RowTexts(), rows);
   const bool opened = command == "actnOpen" && answer == gp::kButtonOpen;
   QCOMPARE(w->windowTitle(), opened ? cut : good);
-  QCOMPARE(w.Action("actnSave")->isEnabled(), command == "actnImport" && answer == gp::kButtonOpen);
+  QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(),
+           command == "actnImport" && answer == gp::kButtonOpen);
 }
 
 void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne_data() {
@@ -362,11 +363,11 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
   OpenOnStart(dir, good);
   Window w(dir);
   w.ClickRow(1);
-  Window::Type(w->eName, "Heart 2");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Heart 2");
 
   w.prompts.AnswerAsk(gp::kButtonNo);
   w.prompts.AnswerOpenFile(QString::fromStdString(bad));
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QCOMPARE(w.prompts.Errors().size(), 1);
   const QString shown = w.prompts.Errors().front();
   QVERIFY2(shown.startsWith(error), qPrintable(shown));
@@ -377,7 +378,7 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
              qPrintable(shown));
   QCOMPARE(w->windowTitle(), good);
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Heart 2"}));
-  QVERIFY2(w.Action("actnSave")->isEnabled(), "the edit is still unsaved");
+  QVERIFY2(w.Action(parts::kSaveAction)->isEnabled(), "the edit is still unsaved");
 }
 
 void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
@@ -387,8 +388,8 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
     w.Doc().AddStripPicture(
         {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
-  QCOMPARE(w->Images->count(), 2);
-  QCOMPARE(w->ImageSelector->count(), 2);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 2);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 2);
 
   struct Step {
     const char* width;
@@ -413,15 +414,15 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
     d.btnOk->click();
     return d.result();
   };
-  w.Trigger("actnProperties");
+  w.Trigger(parts::kPackageSettingsAction);
   QCOMPARE(problems, QStringList{});
   QCOMPARE(w.Doc().PackageName(), std::string("Sized"));
   QCOMPARE(strip.Width(), 32);
   QCOMPARE(strip.Height(), 10);
   QCOMPARE(strip.Count(), 0);
-  QCOMPARE(w->Images->count(), 0);
-  QCOMPARE(w->ImageSelector->count(), 0);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 0);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 0);
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
@@ -432,24 +433,24 @@ void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
     w.Doc().AddStripPicture(
         {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
   w.ClickRow(1);
-  w->ImageSelector->setCurrentIndex(1);
+  Part<QComboBox>(*w, parts::kStaticImageSelector)->setCurrentIndex(1);
   w.ClickRow(0);
-  w->ImageSelector->setCurrentIndex(1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  Part<QComboBox>(*w, parts::kStaticImageSelector)->setCurrentIndex(1);
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   w->RunOptionsDialog = [](PackageOptionsDialog& d) -> int {
     Window::Type(d.eWidth, "16");
     d.btnOk->click();
     return d.result();
   };
-  w.Trigger("actnProperties");
+  w.Trigger(parts::kPackageSettingsAction);
   // The shown record is committed against the emptied selector and shown again; the other
   // record keeps its index until it is shown.
   QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[0].Record), -1);
   QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[1].Record), 1);
   QCOMPARE(w.Doc().CurrentRecord(), w.Doc().Rows()[0].Record);
-  QCOMPARE(w->ImageSelector->currentIndex(), -1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), -1);
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   w.ClickRow(1);
   QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[1].Record), -1);
 }
@@ -458,7 +459,7 @@ void MainWindowDocumentTest::quitWithCancelKeepsRunningAndSavesNothing() {
   const QString dir = Scratch("quit-cancel");
   Window w(dir);
   const QByteArray settingsBefore = ReadAll(w.settingsFile);
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
   w.prompts.AnswerAsk(gp::kButtonCancel);
@@ -482,16 +483,16 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
     Window w(dir);
     w->resize(700, 600);
     QTest::qWait(10);
-    w->Splitter1->setSizes({260, 400});
-    w->Splitter2->setSizes({380, 170});
-    QCOMPARE(w->ListView->width(), 260);
-    QCOMPARE(w->pnlImages->height(), 170);
+    Part<QSplitter>(*w, parts::kListSplitter)->setSizes({260, 400});
+    Part<QSplitter>(*w, parts::kStripSplitter)->setSizes({380, 170});
+    QCOMPARE(w.RecordList()->width(), 260);
+    QCOMPARE(Part<QWidget>(*w, parts::kStripPanel)->height(), 170);
     w.prompts.AnswerOpenFile(a);
-    w.Trigger("actnOpen");
-    w.Trigger("actnAdd");
+    w.Trigger(parts::kOpenAction);
+    w.Trigger(parts::kAddRecordAction);
     QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);  // LastOpened := a
     w.prompts.AnswerOpenFile(b);
-    w.Trigger("actnOpen");  // opening does not change LastOpened
+    w.Trigger(parts::kOpenAction);  // opening does not change LastOpened
     w->close();
     w.Destroy();
   }
@@ -511,8 +512,8 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
   Window again(dir);
   QCOMPARE(again->windowTitle(), a);
   QCOMPARE(again.RowTexts(), (QStringList{"Smile", "Heart", "New Vovezod"}));
-  QCOMPARE(again->ListView->width(), 260);
-  QCOMPARE(again->pnlImages->height(), 170);
+  QCOMPARE(Part<QListView>(*again, parts::kRecordList)->width(), 260);
+  QCOMPARE(Part<QWidget>(*again, parts::kStripPanel)->height(), 170);
 }
 
 void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault_data() {
@@ -538,8 +539,8 @@ void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault() {
                                     {"LastOpened", a}});
   // The keys after the one that fails are still applied, and the window opens as usual.
   Window w(dir);
-  QCOMPARE(w->ListView->width(), expectedWidth);
-  QCOMPARE(w->pnlImages->height(), expectedHeight);
+  QCOMPARE(w.RecordList()->width(), expectedWidth);
+  QCOMPARE(Part<QWidget>(*w, parts::kStripPanel)->height(), expectedHeight);
   QCOMPARE(w->windowTitle(), a);
   QVERIFY(w.prompts.Errors().isEmpty());
 }
@@ -549,9 +550,9 @@ void MainWindowDocumentTest::extremeStoredSizesStillGiveAUsableWindow() {
   WriteSettings(SettingsFile(dir),
                 {{"ListWidth", "-2147483648"}, {"ImagesListHeight", "2147483647"}});
   Window w(dir);
-  QVERIFY(w->ListView->width() >= 200);
-  QVERIFY(w->pnlImages->height() > 0);
-  QVERIFY(w->pnlImages->height() < w->height());
+  QVERIFY(w.RecordList()->width() >= 200);
+  QVERIFY(Part<QWidget>(*w, parts::kStripPanel)->height() > 0);
+  QVERIFY(Part<QWidget>(*w, parts::kStripPanel)->height() < w->height());
 }
 
 void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
@@ -565,7 +566,7 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   Window w(dir);
   QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("Аб")});
   w.ClickRow(0);
-  Window::Type(w->eName, QString::fromUtf8("Яблоко"));
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), QString::fromUtf8("Яблоко"));
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QVERIFY(ReadAll(path).contains("\"\xDF\xE1\xEB\xEE\xEA\xEE\""));
 
@@ -574,8 +575,9 @@ void MainWindowDocumentTest::codePageShowsAndStoresPackageText() {
   QVERIFY(latin);
   latin->trigger();
   QCOMPARE(w.RowTexts(), QStringList{QString::fromUtf8("ßáëîêî")});
-  QCOMPARE(w->eName->text(), QString::fromUtf8("ßáëîêî"));
-  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing text in another page is not an edit");
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString::fromUtf8("ßáëîêî"));
+  QVERIFY2(!w.Action(parts::kSaveAction)->isEnabled(),
+           "showing text in another page is not an edit");
   // Word characters follow the page in use only: 1251's letter at 0xB8 is 1252's cedilla.
   QVERIFY(RegExpr::DefaultWordChars().find('\xB8') == std::string::npos);
   QVERIFY(RegExpr::DefaultWordChars().find('\xE1') != std::string::npos);

@@ -52,7 +52,7 @@ class MainWindowImportExportTest : public QObject {
     w.Doc().SetLastOpened(QFile::encodeName(dir + "/open.xgp").toStdString());
 
     w.prompts.AnswerOpenFile(dir + "/other.xgp");
-    w.Trigger("actnImport");
+    w.Trigger(parts::kImportAction);
 
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Open Snipvault"));
     QCOMPARE(w.prompts.fileRequests.back().initialDir, dir);
@@ -60,7 +60,7 @@ class MainWindowImportExportTest : public QObject {
     QVERIFY(w.Doc().Modified());
     QCOMPARE(w.RowTexts(), QStringList({"r0", "r0", "r1"}));
     QCOMPARE(w.Doc().Strip().Count(), 8);
-    QCOMPARE(w->Images->count(), 8);
+    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 8);
     QCOMPARE(int(w.Doc().Thumbnails().size()), 3);
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[2].Record), 7);
     QVERIFY(w.prompts.Errors().isEmpty());
@@ -75,18 +75,18 @@ class MainWindowImportExportTest : public QObject {
     Window w(dir);
     gp::testing::StripChangeCount refreshes(w.Doc());
     w.prompts.AnswerOpenFile(dir + "/many.xgp");
-    w.Trigger("actnImport");
+    w.Trigger(parts::kImportAction);
     QCOMPARE(refreshes.count, 1);
-    QCOMPARE(w->Images->count(), 65);
-    QCOMPARE(w->ImageSelector->count(), 65);
-    QCOMPARE(w->Images->item(64)->text(), QString("64"));
+    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 65);
+    QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 65);
+    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->item(64)->text(), QString("64"));
   }
 
   void cancelledImportChangesNothing() {
     const QString dir = Scratch("import-cancel");
     Window w(dir);
     w.prompts.AnswerOpenFile(std::nullopt);
-    w.Trigger("actnImport");
+    w.Trigger(parts::kImportAction);
     QVERIFY(!w.Doc().Modified());
     QCOMPARE(w.RowTexts(), QStringList());
   }
@@ -96,7 +96,7 @@ class MainWindowImportExportTest : public QObject {
     WriteAll(dir + "/empty.xgp", "");
     Window w(dir);
     w.prompts.AnswerOpenFile(dir + "/empty.xgp");
-    w.Trigger("actnImport");
+    w.Trigger(parts::kImportAction);
     // ")" sorts before ".", so the report adds no full stop.
     QCOMPARE(w.prompts.Errors(), QStringList({"List index out of bounds (0)"}));
     QVERIFY(w.Doc().Modified());  // set before the file was read
@@ -109,14 +109,14 @@ class MainWindowImportExportTest : public QObject {
     Window w(dir);
     w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
     w->UpdateActions();
-    QVERIFY(!w.Action("actnExport")->isEnabled());
+    QVERIFY(!w.Action(parts::kExportAction)->isEnabled());
 
     w.ClickRow(0);
     w.ClickRow(1, Qt::ControlModifier);
-    QVERIFY(w.Action("actnExport")->isEnabled());
+    QVERIFY(w.Action(parts::kExportAction)->isEnabled());
     w->Today = [] { return QDate(2026, 12, 22); };
     w.prompts.AnswerSaveFile(dir + "/out.xgp");
-    w.Trigger("actnExport");
+    w.Trigger(parts::kExportAction);
 
     QVERIFY(w.prompts.Errors().isEmpty());
     QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
@@ -139,10 +139,10 @@ class MainWindowImportExportTest : public QObject {
     w.ClickRow(0);
     w.ClickRow(0, Qt::ControlModifier);  // and off again
     QCOMPARE(w.Doc().SelectedCount(), 0);
-    QVERIFY(!w.Action("actnExport")->isEnabled());
+    QVERIFY(!w.Action(parts::kExportAction)->isEnabled());
     w.prompts.AnswerSaveFile(dir + "/out.xgp");
     const auto requests = w.prompts.fileRequests.size();
-    w.Trigger("actnExport");
+    w.Trigger(parts::kExportAction);
     w.Doc().ExportSelectedRecords("d");  // even when reached without the action's enabling
     QCOMPARE(w.prompts.fileRequests.size(), requests);
     QVERIFY(!QFile::exists(dir + "/out.xgp"));
@@ -166,7 +166,7 @@ class MainWindowImportExportTest : public QObject {
     w.ClickRow(0);
     w.prompts.AnswerSaveFile(dir + "/cut.xgp");
     w.prompts.AnswerAsk(gp::PromptButton(answer));
-    w.Trigger("actnExport");
+    w.Trigger(parts::kExportAction);
 
     QVERIFY(w.prompts.AllAnswered());
     QVERIFY(w.prompts.Errors().isEmpty());
@@ -199,7 +199,7 @@ class MainWindowImportExportTest : public QObject {
     w.Doc().LoadPackage(QFile::encodeName(dir + "/open.xgp").toStdString());
     w.ClickRow(0);
     w.prompts.AnswerSaveFile(dir + "/file/out.xgp");
-    w.Trigger("actnExport");
+    w.Trigger(parts::kExportAction);
     QCOMPARE(w.prompts.Errors().size(), 1);
     QVERIFY(w.prompts.Errors()[0].contains("out.xgp"));
     QVERIFY(!w.Doc().Modified());

@@ -14,7 +14,8 @@ namespace {
 // The paths the Recent Files menu offers, in order, from the entries' own texts ("&1 /a.xgp").
 QStringList RecentEntries(const Window& w) {
   QStringList out;
-  for (QAction* entry : w->mnuRecent->actions()) out << entry->text().section(' ', 1);
+  for (QAction* entry : Part<QMenu>(*w, parts::kRecentMenu)->actions())
+    out << entry->text().section(' ', 1);
   return out;
 }
 
@@ -44,16 +45,16 @@ void MainWindowRecentTest::recentFilesAcrossARestart() {
   const QString c = dir + "/c & d.xgp";
   {
     Window w(dir);
-    QVERIFY(!w->mnuRecent->isEnabled());
-    QVERIFY(w->MainMenu->actions().indexOf(w->mnuRecent->menuAction()) ==
-            w->MainMenu->actions().indexOf(w.Action("actnOpen")) + 1);
+    QVERIFY(!Part<QMenu>(*w, parts::kRecentMenu)->isEnabled());
+    QVERIFY(w->MainMenu->actions().indexOf(Part<QMenu>(*w, parts::kRecentMenu)->menuAction()) ==
+            w->MainMenu->actions().indexOf(w.Action(parts::kOpenAction)) + 1);
     w.prompts.AnswerOpenFile(a);
-    w.Trigger("actnOpen");
+    w.Trigger(parts::kOpenAction);
     w.prompts.AnswerSaveFile(c);
-    w.Trigger("actnSaveAs");
+    w.Trigger(parts::kSaveAsAction);
     w.prompts.AnswerOpenFile(b);
-    w.Trigger("actnOpen");
-    QVERIFY(w->mnuRecent->isEnabled());
+    w.Trigger(parts::kOpenAction);
+    QVERIFY(Part<QMenu>(*w, parts::kRecentMenu)->isEnabled());
     QCOMPARE(RecentEntries(w), Escaped({b, c, a}));
     QCOMPARE(RecentEntry(w, 2)->text(), "&2 " + dir + "/c && d.xgp");
     w.Destroy();
@@ -74,7 +75,8 @@ void MainWindowRecentTest::aMissingRecentFileIsTakenOffWithAMessage() {
   WriteSettings(SettingsFile(dir), {{"LastOpened", a}, {"RecentFile1", gone}, {"RecentFile2", a}});
   {
     Window w(dir);
-    w.Trigger("actnAdd");  // unsaved changes: still no question for a file that is not there
+    w.Trigger(parts::kAddRecordAction);  // unsaved changes: still no question for a file that is
+                                         // not there
     // The start-up package went first.
     QCOMPARE(RecentEntries(w), (QStringList{a, gone}));
     RecentEntry(w, 2)->trigger();
@@ -101,7 +103,7 @@ void MainWindowRecentTest::anEntryOpensAsOpenDoes() {
   const QString a = CopyExample(dir, "a.xgp"), b = CopyExample(dir, "b.xgp");
   WriteSettings(SettingsFile(dir), {{"LastOpened", a}, {"RecentFile1", a}, {"RecentFile2", b}});
   Window w(dir);
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerAsk(gp::kButtonCancel);
   RecentEntry(w, 2)->trigger();
   QCOMPARE(w->windowTitle(), a);

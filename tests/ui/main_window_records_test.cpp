@@ -43,16 +43,17 @@ QString WritePackage(const QString& dir, const QList<QStringList>& records) {
 
 QStringList ProtoItems(const MainWindow& w) {
   QStringList out;
-  for (int i = 0; i < w.cbProto->count(); ++i) out << w.cbProto->itemText(i);
+  for (int i = 0; i < Part<QComboBox>(w, parts::kProtocolField)->count(); ++i)
+    out << Part<QComboBox>(w, parts::kProtocolField)->itemText(i);
   return out;
 }
 
 // The panel's field that shows a record's value ("" for the name) or child.
 QWidget* PanelField(const MainWindow& w, const QString& child) {
-  if (child.isEmpty()) return w.eName;
-  if (child == "Expression") return w.eExpression;
-  if (child == "PasteText") return w.ePasteText;
-  return w.cbProto;
+  if (child.isEmpty()) return Part<QLineEdit>(w, parts::kNameField);
+  if (child == "Expression") return Part<QLineEdit>(w, parts::kExpressionField);
+  if (child == "PasteText") return Part<QLineEdit>(w, parts::kPasteTextField);
+  return Part<QComboBox>(w, parts::kProtocolField);
 }
 
 QString FieldText(const QWidget* field) {
@@ -115,25 +116,25 @@ void MainWindowRecordsTest::showAndCommitThroughTheList() {
   const QString path = WritePackage(dir, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
   Window w(dir);
   w.ClickRow(0);
-  QCOMPARE(w->eName->text(), QString("a"));
-  QCOMPARE(w->eExpression->text(), QString("x"));
-  QCOMPARE(w->InfoLabel->text(), QString("a"));
-  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing a record sets no modified flag");
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("a"));
+  QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QString("x"));
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->text(), QString("a"));
+  QVERIFY2(!w.Action(parts::kSaveAction)->isEnabled(), "showing a record sets no modified flag");
 
-  Window::Type(w->eExpression, "x2");
-  Window::Type(w->eName, "A");
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "x2");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "A");
   QCOMPARE(w.RowTexts(), (QStringList{"A", "b", "c"}));
   // Ctrl+click: two rows selected, the panel goes without a commit.
   w.ClickRow(1, Qt::ControlModifier);
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("a"));
-  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   // A single row again: the earlier record's edits are committed.
   w.ClickRow(2);
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("A"));
   QCOMPARE(w.Doc().Rows()[0].Record->FindChild("Expression")->Value(), std::string("x2"));
-  QCOMPARE(w->eName->text(), QString("c"));
-  QVERIFY(w.Action("actnSave")->isEnabled());
-  w.Trigger("actnSave");
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("c"));
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
+  w.Trigger(parts::kSaveAction);
   QCOMPARE(FileRecordNames(path), (QStringList{"A", "b", "c"}));
 }
 
@@ -155,22 +156,22 @@ void MainWindowRecordsTest::clickingOneOfTheSelectedRowsShowsIt() {
   WritePackage(dir, {{"a", "x"}, {"b", "y"}, {"c", "z"}});
   Window w(dir);
   w.ClickRow(0);
-  Window::Type(w->eName, "A");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "A");
   w.ClickRow(1, Qt::ControlModifier);
-  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   // A plain click on one of the two selected rows leaves it the only one: it is shown, and the
   // record edited before is committed.  (Ctrl+click leaves the other one, unfocused.)
   w.ClickRow(clicked, ctrl ? Qt::ControlModifier : Qt::NoModifier);
   QCOMPARE(w.SelectedRowCount(), 1);
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string(shown ? "A" : "a"));
   if (shown) {
-    QCOMPARE(w->eName->text(), clicked ? QString("b") : QString("A"));
-    QTRY_VERIFY(w->pnlEditing->isVisible());
+    QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), clicked ? QString("b") : QString("A"));
+    QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
     QCOMPARE(w.Doc().CurrentRecord(), w.Doc().Rows()[clicked].Record);
   } else {
     // No show is pending, so the panel stays hidden however long one waits.
-    QVERIFY(!w->ShowTimer->isActive());
-    QVERIFY(!w->pnlEditing->isVisible());
+    QVERIFY(!Part<QTimer>(*w, parts::kShowPanelTimer)->isActive());
+    QVERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   }
 }
 
@@ -178,32 +179,33 @@ void MainWindowRecordsTest::editingPanelShowsAndHidesAfter50ms() {
   const QString dir = Scratch("timers");
   WritePackage(dir, {{"a", "x"}, {"b", "y"}});
   Window w(dir);
-  QVERIFY(!w->pnlEditing->isVisible());
-  QCOMPARE(w->ShowTimer->interval(), 50);
-  QCOMPARE(w->HideTimer->interval(), 50);
+  QVERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QCOMPARE(Part<QTimer>(*w, parts::kShowPanelTimer)->interval(), 50);
+  QCOMPARE(Part<QTimer>(*w, parts::kHidePanelTimer)->interval(), 50);
 
   // The panel comes with the show timer's tick, never at once.
   w.ClickRow(0);
-  QVERIFY2(!w->pnlEditing->isVisible(), "not at once");
-  QVERIFY(w->ShowTimer->isActive());
-  QVERIFY(!w->HideTimer->isActive());
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QVERIFY(!w->ShowTimer->isActive());
+  QVERIFY2(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible(), "not at once");
+  QVERIFY(Part<QTimer>(*w, parts::kShowPanelTimer)->isActive());
+  QVERIFY(!Part<QTimer>(*w, parts::kHidePanelTimer)->isActive());
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(!Part<QTimer>(*w, parts::kShowPanelTimer)->isActive());
 
   // Moving to another row hides and shows within one change: the panel never goes away.
-  VisibilityLog log(w->pnlEditing);
+  VisibilityLog log(Part<QWidget>(*w, parts::kEditingPanel));
   w.ClickRow(1);
-  QTRY_VERIFY(!w->ShowTimer->isActive() && !w->HideTimer->isActive());
+  QTRY_VERIFY(!Part<QTimer>(*w, parts::kShowPanelTimer)->isActive() &&
+              !Part<QTimer>(*w, parts::kHidePanelTimer)->isActive());
   QVERIFY2(log.hides == 0, "the panel flickered");
-  QVERIFY(w->pnlEditing->isVisible());
+  QVERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Deselecting everything hides it at the hide timer's tick, and the hide timer keeps running.
-  w->ListView->clearSelection();
-  QVERIFY(w->pnlEditing->isVisible());
-  QVERIFY(w->HideTimer->isActive());
-  QTRY_VERIFY(!w->pnlEditing->isVisible());
-  QVERIFY(w->HideTimer->isActive());
-  QCOMPARE(w->InfoLabel->text(), QString());
+  w.RecordList()->clearSelection();
+  QVERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(Part<QTimer>(*w, parts::kHidePanelTimer)->isActive());
+  QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(Part<QTimer>(*w, parts::kHidePanelTimer)->isActive());
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->text(), QString());
 }
 
 void MainWindowRecordsTest::addRemoveSeveralAndMove() {
@@ -211,18 +213,18 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   const QString path =
       WritePackage(dir, {{"r0", "0"}, {"r1", "1"}, {"r2", "2"}, {"r3", "3"}, {"r4", "4"}});
   Window w(dir);
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   // The shortcut works while the typing goes to a field, where Ctrl+Insert would be Copy.
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-  w->eName->setFocus();
-  QTest::keyClick(w->eName, Qt::Key_Insert, Qt::ControlModifier);
+  Part<QLineEdit>(*w, parts::kNameField)->setFocus();
+  QTest::keyClick(Part<QLineEdit>(*w, parts::kNameField), Qt::Key_Insert, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r1", "r2", "r3", "r4", "New Vovezod", "New Vovezod"}));
   QCOMPARE(w.CurrentRow(), 6);
   QCOMPARE(w.SelectedRowCount(), 1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QCOMPARE(w->eName->text(), QString("New Vovezod"));
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("New Vovezod"));
 
   // Rows 1, 3 and 6, not adjacent: one question, three rows gone.
   w.ClickRow(1);
@@ -235,37 +237,37 @@ void MainWindowRecordsTest::addRemoveSeveralAndMove() {
   QCOMPARE(w.prompts.messages.back().title, QString("Confirm"));
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r2", "r4", "New Vovezod"}));
   QCOMPARE(w.SelectedRowCount(), 0);
-  QVERIFY(!w.Action("actnRemove")->isEnabled());
-  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  QVERIFY(!w.Action(parts::kRemoveRecordsAction)->isEnabled());
+  QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Answering No removes nothing.
   w.ClickRow(0);
   w.prompts.AnswerAsk(gp::kButtonNo);
-  w.Trigger("actnRemove");
+  w.Trigger(parts::kRemoveRecordsAction);
   QCOMPARE(w.RowTexts().size(), 4);
 
   // Move Up on the second row makes it the first; it stays selected and focused.
   w.ClickRow(1);
-  Window::Type(w->eExpression, "moved");
-  Window::Type(w->eName, "r2 renamed");
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "moved");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "r2 renamed");
   QTest::keyClick(w.form.get(), Qt::Key_Up, Qt::ControlModifier);
   // The name typed before the move is committed with it, and the row shows it.
   QCOMPARE(w.RowTexts(), (QStringList{"r2 renamed", "r0", "r4", "New Vovezod"}));
   QCOMPARE(w.Doc().Rows()[0].Record->Value(), std::string("r2 renamed"));
-  QCOMPARE(w->InfoLabel->text(), QString("r2 renamed"));
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->text(), QString("r2 renamed"));
   QCOMPARE(w.CurrentRow(), 0);
   QCOMPARE(w.SelectedRowCount(), 1);
   QVERIFY(w.RowSelected(0));
-  QVERIFY(!w.Action("actnMoveUp")->isEnabled());
-  w.Trigger("actnMoveDown");
+  QVERIFY(!w.Action(parts::kMoveUpAction)->isEnabled());
+  w.Trigger(parts::kMoveDownAction);
   // With the keyboard in the list, Ctrl+Down is the command, not a move of the list's focus.
-  w->ListView->setFocus();
-  QTest::keyClick(w->ListView, Qt::Key_Down, Qt::ControlModifier);
+  w.RecordList()->setFocus();
+  QTest::keyClick(w.RecordList(), Qt::Key_Down, Qt::ControlModifier);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r4", "r2 renamed", "New Vovezod"}));
   QCOMPARE(w.CurrentRow(), 2);
-  QCOMPARE(w->eExpression->text(), QString("moved"));
+  QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QString("moved"));
 
-  w.Trigger("actnSave");
+  w.Trigger(parts::kSaveAction);
   QCOMPARE(FileRecordNames(path), (QStringList{"r0", "r4", "r2 renamed", "New Vovezod"}));
 }
 
@@ -296,13 +298,13 @@ void MainWindowRecordsTest::actionRulesFollowTheSelection() {
   Window w(dir);
   for (int i = 0; i < selected.size(); ++i)
     w.ClickRow(selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
-  QCOMPARE(w.Action("actnRemove")->isEnabled(), remove);
-  QCOMPARE(w.Action("actnExport")->isEnabled(), remove);
-  QCOMPARE(w.Action("actnMoveUp")->isEnabled(), up);
-  QCOMPARE(w.Action("actnMoveDown")->isEnabled(), down);
-  QVERIFY(w.Action("actnAdd")->isEnabled());
-  QVERIFY(w.Action("actnImport")->isEnabled());
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QCOMPARE(w.Action(parts::kRemoveRecordsAction)->isEnabled(), remove);
+  QCOMPARE(w.Action(parts::kExportAction)->isEnabled(), remove);
+  QCOMPARE(w.Action(parts::kMoveUpAction)->isEnabled(), up);
+  QCOMPARE(w.Action(parts::kMoveDownAction)->isEnabled(), down);
+  QVERIFY(w.Action(parts::kAddRecordAction)->isEnabled());
+  QVERIFY(w.Action(parts::kImportAction)->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowRecordsTest::protocolListKeepsTheFirstFormOfEachName() {
@@ -311,18 +313,18 @@ void MainWindowRecordsTest::protocolListKeepsTheFirstFormOfEachName() {
   Window w(dir);
   QCOMPARE(ProtoItems(*w.form), QStringList{"IRC"});
   w.ClickRow(1);
-  QCOMPARE(w->cbProto->currentText(), QString("irc"));
+  QCOMPARE(Part<QComboBox>(*w, parts::kProtocolField)->currentText(), QString("irc"));
   w.ClickRow(2);
-  w->cbProto->setFocus();
-  QTest::keyClicks(w->cbProto, "Jabber");
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  Part<QComboBox>(*w, parts::kProtocolField)->setFocus();
+  QTest::keyClicks(Part<QComboBox>(*w, parts::kProtocolField), "Jabber");
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
   w.ClickRow(0);
   QCOMPARE(ProtoItems(*w.form), (QStringList{"IRC", "Jabber"}));
-  QCOMPARE(w->cbProto->currentText(), QString("IRC"));
+  QCOMPARE(Part<QComboBox>(*w, parts::kProtocolField)->currentText(), QString("IRC"));
   // Removing the record keeps its name in the list.
   w.ClickRow(2);
   w.prompts.AnswerAsk(gp::kButtonYes);
-  w.Trigger("actnRemove");
+  w.Trigger(parts::kRemoveRecordsAction);
   QCOMPARE(ProtoItems(*w.form), (QStringList{"IRC", "Jabber"}));
 }
 
@@ -345,11 +347,12 @@ void MainWindowRecordsTest::expressionFieldTurnsPaleRedWhileItDoesNotCompile() {
   WritePackage(dir, {{"a", "ok"}});
   Window w(dir);
   w.ClickRow(0);
-  QVERIFY(w->eExpression->palette().color(QPalette::Base) != kPink);
-  Window::Type(w->eExpression, text);
-  QCOMPARE(w->eExpression->palette().color(QPalette::Base) == kPink, pink);
-  QCOMPARE(w.Action("actnRegExpTool")->isEnabled(), toolEnabled);
-  QCOMPARE(w.Action("actnSave")->isEnabled(), !text.isEmpty());
+  QVERIFY(Part<QLineEdit>(*w, parts::kExpressionField)->palette().color(QPalette::Base) != kPink);
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), text);
+  QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->palette().color(QPalette::Base) == kPink,
+           pink);
+  QCOMPARE(w.Action(parts::kExpressionToolAction)->isEnabled(), toolEnabled);
+  QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(), !text.isEmpty());
 }
 
 void MainWindowRecordsTest::allExpressionsViewNumbersTheRows() {
@@ -360,42 +363,44 @@ void MainWindowRecordsTest::allExpressionsViewNumbersTheRows() {
   WritePackage(dir, records);
   Window w(dir);
   w.ClickRow(1);
-  Window::Type(w->eExpression, "changed");
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "changed");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
-  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
-  QVERIFY(w->btnAllExpr->isChecked());
-  QVERIFY(w->Panel6->isVisible());
-  const QStringList lines = w->Memo1->toPlainText().split('\n');
+  QTest::mouseClick(Part<QToolButton>(*w, parts::kAllExpressionsButton), Qt::LeftButton);
+  QVERIFY(Part<QToolButton>(*w, parts::kAllExpressionsButton)->isChecked());
+  QVERIFY(Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
+  const QStringList lines =
+      Part<QPlainTextEdit>(*w, parts::kAllExpressionsText)->toPlainText().split('\n');
   QCOMPARE(lines.size(), 12);
   QCOMPARE(lines[0], QString(" 0: e0"));
   QCOMPARE(lines[1], QString(" 1: changed"));
   QCOMPARE(lines[9], QString(" 9: e9"));
   QCOMPARE(lines[10], QString("10: "));
   QCOMPARE(lines[11], QString("11: e11"));
-  QCOMPARE(w->InfoLabel->text(), QString("r1"));
+  QCOMPARE(Part<QLabel>(*w, parts::kRecordTitle)->text(), QString("r1"));
 
   // The view is a snapshot; another row's panel fills behind it.
   w.ClickRow(2);
-  Window::Type(w->eExpression, "later");
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "later");
   w.ClickRow(3);
-  QCOMPARE(w->Memo1->toPlainText().split('\n')[2], QString(" 2: e2"));
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QVERIFY(w->Panel6->isVisible());
+  QCOMPARE(Part<QPlainTextEdit>(*w, parts::kAllExpressionsText)->toPlainText().split('\n')[2],
+           QString(" 2: e2"));
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
 
   // Off again with one row selected: the panel comes back after 50 ms.
-  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
-  QVERIFY(!w->Panel6->isVisible());
-  QVERIFY(w->Memo1->toPlainText().isEmpty());
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QTest::mouseClick(Part<QToolButton>(*w, parts::kAllExpressionsButton), Qt::LeftButton);
+  QVERIFY(!Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
+  QVERIFY(Part<QPlainTextEdit>(*w, parts::kAllExpressionsText)->toPlainText().isEmpty());
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Open closes the view.
-  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
+  QTest::mouseClick(Part<QToolButton>(*w, parts::kAllExpressionsButton), Qt::LeftButton);
   w.prompts.AnswerAsk(gp::kButtonNo);
   w.prompts.AnswerOpenFile(ExamplePackage());
-  w.Trigger("actnOpen");
-  QVERIFY(!w->btnAllExpr->isChecked());
-  QVERIFY(!w->Panel6->isVisible());
+  w.Trigger(parts::kOpenAction);
+  QVERIFY(!Part<QToolButton>(*w, parts::kAllExpressionsButton)->isChecked());
+  QVERIFY(!Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
 }
 
 void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
@@ -410,7 +415,7 @@ void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
   QCOMPARE(r1.top(), r0.bottom() + 1);
   // Something is drawn in the number's place and in the name's place of row 1; nothing far
   // right of the name.
-  const QImage shot = w->ListView->viewport()->grab().toImage();
+  const QImage shot = w.RecordList()->viewport()->grab().toImage();
   const QColor green(192, 220, 192);
   auto inkBetween = [&](int x0, int x1, const QRect& row) {
     for (int y = row.top(); y <= row.bottom(); ++y)
@@ -418,7 +423,7 @@ void MainWindowRecordsTest::rowsShowTheirNumberAndName() {
         if (QColor(shot.pixel(x, y)) != green) return true;
     return false;
   };
-  const QFontMetrics fm(w->ListView->font());
+  const QFontMetrics fm(w.RecordList()->font());
   const int numberEnd = gp::RecordNumberColumnWidth(fm, 1) + 1;
   const int nameX = numberEnd + 2 + 25 + 2;
   QVERIFY(inkBetween(numberEnd - fm.horizontalAdvance("1"), numberEnd + 1, r1));
@@ -452,7 +457,8 @@ void MainWindowRecordsTest::longTextsSurviveShowingAndLeaving() {
   w.ClickRow(0);
   QCOMPARE(FieldText(PanelField(*w.form, child)).size(), longText.size());
   w.ClickRow(1);
-  QVERIFY2(!w.Action("actnSave")->isEnabled(), "showing and leaving a record is not an edit");
+  QVERIFY2(!w.Action(parts::kSaveAction)->isEnabled(),
+           "showing and leaving a record is not an edit");
   const XmlNode* shown = w.Doc().Rows()[0].Record;
   const XmlNode* holder = child.isEmpty() ? shown : shown->FindChild(child.toStdString());
   QVERIFY(holder);
@@ -478,7 +484,7 @@ void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore() {
   auto* edit = qobject_cast<QComboBox*>(field) ? static_cast<QComboBox*>(field)->lineEdit()
                                                : static_cast<QLineEdit*>(field);
   const QString before = FieldText(field);
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
   // Not one of these letters is taken, so the field and the package stay as they were.
   Window::Type(edit, QString::fromUtf8("Привет"));
   QCOMPARE(FieldText(field), before);
@@ -486,7 +492,7 @@ void MainWindowRecordsTest::fieldsRefuseWhatTheCodePageCannotStore() {
   QVERIFY2(QToolTip::text().contains(QString::fromUtf8("Windows-1252")) &&
                QToolTip::text().endsWith(QString::fromUtf8(": т")),
            qPrintable(QToolTip::text()));
-  QVERIFY2(!w.Action("actnSave")->isEnabled(), "a refused key is not an edit");
+  QVERIFY2(!w.Action(parts::kSaveAction)->isEnabled(), "a refused key is not an edit");
   Window::Type(edit, QString::fromUtf8(" €"));
   QCOMPARE(FieldText(field), QString::fromUtf8(" €"));
 
@@ -504,7 +510,7 @@ void MainWindowRecordsTest::aLongNameIsCutShortWithItsWholeTextAsTooltip() {
   WritePackage(dir, {{"short", "x"}, {longName, "y"}});
   Window w(dir);
   QTest::qWait(20);
-  QListView* list = w->ListView;
+  QListView* list = w.RecordList();
   const QRect row = w.RowRect(1);
   QVERIFY(row.width() <= list->viewport()->width());
   auto tooltipOf = [&](int index) {
@@ -517,9 +523,9 @@ void MainWindowRecordsTest::aLongNameIsCutShortWithItsWholeTextAsTooltip() {
   QCOMPARE(tooltipOf(1), longName);
 
   w.ClickRow(1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QCOMPARE(w->eName->text(), longName);
-  QCOMPARE(w->eName->cursorPosition(), 0);
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), longName);
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->cursorPosition(), 0);
 }
 
 QTEST_MAIN(MainWindowRecordsTest)

@@ -104,7 +104,7 @@ QString WriteSmallTheme(const QString& dir) {
 }
 
 QByteArray Saved(Window& w, const QString& path) {
-  w.Trigger("actnSave");
+  w.Trigger(parts::kSaveAction);
   return ReadAll(path);
 }
 
@@ -117,42 +117,43 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
     QTest::newRow(name) << command << QString(name);
   };
   row("Edit Record", [](Window& w) {
-    Window::Type(w->eName, "renamed");
-    Window::Type(w->ePasteText, "");
+    Window::Type(Part<QLineEdit>(*w, parts::kNameField), "renamed");
+    Window::Type(Part<QLineEdit>(*w, parts::kPasteTextField), "");
     w.ClickRow(2);
   });
-  row("Choose Image", [](Window& w) { w->ImageSelector->setCurrentIndex(2); });
-  row("Add Record", [](Window& w) { w.Trigger("actnAdd"); });
+  row("Choose Image",
+      [](Window& w) { Part<QComboBox>(*w, parts::kStaticImageSelector)->setCurrentIndex(2); });
+  row("Add Record", [](Window& w) { w.Trigger(parts::kAddRecordAction); });
   row("Remove Records", [](Window& w) {
     w.ClickRow(0);
     w.ClickRow(2, Qt::ControlModifier);
     w.ClickRow(3, Qt::ControlModifier);
     w.prompts.AnswerAsk(gp::kButtonYes);
-    w.Trigger("actnRemove");
+    w.Trigger(parts::kRemoveRecordsAction);
   });
   row("Move Record Up", [](Window& w) {
     w.ClickRow(2);
-    w.Trigger("actnMoveUp");
+    w.Trigger(parts::kMoveUpAction);
   });
-  row("Move Record Down", [](Window& w) { w.Trigger("actnMoveDown"); });
+  row("Move Record Down", [](Window& w) { w.Trigger(parts::kMoveDownAction); });
   row("Add Images", [](Window& w) {
     w.prompts.AnswerOpenFiles({WritePicture(w.dir, 2)});
-    w.Trigger("actnAddImage");
+    w.Trigger(parts::kAddImageAction);
   });
   row("Remove Image", [](Window& w) {
-    w->Images->setCurrentRow(1);
-    w.Trigger("actnRemoveImage");
+    Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
+    w.Trigger(parts::kRemoveImageAction);
   });
   row("Add Animated Image", [](Window& w) {
     const QString gif = w.dir + "/new.gif";
     WriteAll(gif, QByteArray::fromStdString(SmallGif(40, 0)));
     w.prompts.AnswerOpenFile(gif);
-    w.Trigger("actnBtnAddGif");
+    w.Trigger(parts::kAddAnimatedImageAction);
   });
   row("Clear Animated Image", [](Window& w) {
     w.ClickRow(3);
     QTRY_VERIFY(!w->AnimatorImage().Empty());
-    w.Trigger("actnBtnClearGif");
+    w.Trigger(parts::kClearAnimatedImageAction);
   });
   row("DataBase Settings", [](Window& w) {
     w->RunOptionsDialog = [](PackageOptionsDialog& d) {
@@ -161,12 +162,12 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
       d.btnOk->click();
       return d.result();
     };
-    w.Trigger("actnProperties");
+    w.Trigger(parts::kPackageSettingsAction);
   });
   row("Add Records", [](Window& w) { w->AddRecordsFromPictures({WritePicture(w.dir, 1)}); });
   row("Import Records", [](Window& w) {
     w.prompts.AnswerOpenFile(CopyExample(w.dir, "other.xgp"));
-    w.Trigger("actnImport");
+    w.Trigger(parts::kImportAction);
   });
 }
 
@@ -189,17 +190,17 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles() {
   command(w);
   QVERIFY(w.prompts.AllAnswered());
   QVERIFY(w.prompts.Errors().isEmpty());
-  QCOMPARE(w.Action("actnUndo")->text(), "Undo " + name);
+  QCOMPARE(w.Action(parts::kUndoAction)->text(), "Undo " + name);
   const QByteArray after = Saved(w, package);
   QVERIFY(after != before);
 
-  w.Trigger("actnUndo");
-  QCOMPARE(w.Action("actnRedo")->text(), "Redo " + name);
+  w.Trigger(parts::kUndoAction);
+  QCOMPARE(w.Action(parts::kRedoAction)->text(), "Redo " + name);
   QCOMPARE(Saved(w, package), before);
-  w.Trigger("actnRedo");
+  w.Trigger(parts::kRedoAction);
   QCOMPARE(Saved(w, package), after);
   // And once more, from the file written after the redo.
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(Saved(w, package), before);
   QVERIFY(w.prompts.Errors().isEmpty());
 }
@@ -216,21 +217,22 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize_dat
   };
   row("Add Image", "Add Image", [](Window& w) {
     w.prompts.AnswerOpenFiles({WriteSmallFace(w.dir)});
-    w.Trigger("actnAddImage");
+    w.Trigger(parts::kAddImageAction);
   });
   row("pictures dropped on the strip", "Add Image", [](Window& w) {
-    QVERIFY(DropFiles(w.form.get(), w->Images->viewport(), {WriteSmallFace(w.dir)}));
+    QVERIFY(DropFiles(w.form.get(), Part<QListWidget>(*w, parts::kStripView)->viewport(),
+                      {WriteSmallFace(w.dir)}));
   });
   row("Add Records from Pictures", "Add Records", [](Window& w) {
     w.prompts.AnswerOpenFiles({WriteSmallFace(w.dir)});
-    w.Trigger("actnAddRecordsFromPictures");
+    w.Trigger(parts::kRecordsFromPicturesAction);
   });
   row("pictures dropped on the record list", "Add Records", [](Window& w) {
-    QVERIFY(DropFiles(w.form.get(), w->ListView->viewport(), {WriteSmallFace(w.dir)}));
+    QVERIFY(DropFiles(w.form.get(), w.RecordList()->viewport(), {WriteSmallFace(w.dir)}));
   });
   row("Import Theme", "Add Records", [](Window& w) {
     w.prompts.AnswerOpenFile(WriteSmallTheme(w.dir));
-    w.Trigger("actnImportTheme");
+    w.Trigger(parts::kImportThemeAction);
   });
 }
 
@@ -253,21 +255,21 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize() {
   QVERIFY(w.prompts.AllAnswered());
   QVERIFY(w.prompts.Errors().isEmpty());
   QCOMPARE(w.Doc().Strip().Width(), 16);
-  QCOMPARE(w.Action("actnUndo")->text(), "Undo " + name);
+  QCOMPARE(w.Action(parts::kUndoAction)->text(), "Undo " + name);
   const QByteArray after = Saved(w, package);
 
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.Doc().Strip().Width(), 25);
   QCOMPARE(w.Doc().Strip().Height(), 25);
   QCOMPARE(Saved(w, package), before);
-  w.Trigger("actnRedo");
+  w.Trigger(parts::kRedoAction);
   QCOMPARE(w.Doc().Strip().Width(), 16);
   QCOMPARE(Saved(w, package), after);
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(Saved(w, package), before);
   // What the strip view and the selector show follows the strip back.
-  QCOMPARE(w->Images->count(), 0);
-  QCOMPARE(w->ImageSelector->count(), 0);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 0);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 0);
   QVERIFY(w.prompts.Errors().isEmpty());
 }
 
@@ -277,26 +279,26 @@ void MainWindowUndoTest::undoToTheSavedStateLeavesNothingToSave() {
   OpenOnStart(dir, package);
   Window w(dir);
   w.ClickRow(1);
-  Window::Type(w->eName, "typed");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "typed");
   QVERIFY(w.Doc().Modified());
-  w.Trigger("actnUndo");
-  QCOMPARE(w->eName->text(), QString("one"));
+  w.Trigger(parts::kUndoAction);
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("one"));
   QVERIFY(!w.Doc().Modified());
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 
   // Past the saved state the package is changed again; back at it, it is not.
-  w.Trigger("actnAdd");
-  w.Trigger("actnSave");
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kAddRecordAction);
+  w.Trigger(parts::kSaveAction);
+  w.Trigger(parts::kUndoAction);
   QVERIFY(w.Doc().Modified());
-  w.Trigger("actnRedo");
+  w.Trigger(parts::kRedoAction);
   QVERIFY(!w.Doc().Modified());
-  w.Trigger("actnUndo");
-  w.Trigger("actnRedo");
+  w.Trigger(parts::kUndoAction);
+  w.Trigger(parts::kRedoAction);
 
   // No prompt: New goes straight to its options dialog.
   w->RunOptionsDialog = [](PackageOptionsDialog&) { return int(QDialog::Rejected); };
-  w.Trigger("actnNew");
+  w.Trigger(parts::kNewAction);
   QCOMPARE(w.prompts.messages.size(), std::size_t(0));
   QCOMPARE(w.RowTexts().size(), 0);
 }
@@ -305,29 +307,29 @@ void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
   const QString dir = Scratch("new-history");
   const QString package = WritePackage(dir);
   Window w(dir);
-  w.Trigger("actnAdd");
-  QVERIFY(w.Action("actnUndo")->isEnabled());
+  w.Trigger(parts::kAddRecordAction);
+  QVERIFY(w.Action(parts::kUndoAction)->isEnabled());
   w.prompts.AnswerAsk(gp::kButtonNo);
   w.prompts.AnswerOpenFile(package);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QCOMPARE(w.RowTexts().size(), 4);
-  QVERIFY(!w.Action("actnUndo")->isEnabled());
-  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo"));
+  QVERIFY(!w.Action(parts::kUndoAction)->isEnabled());
+  QCOMPARE(w.Action(parts::kUndoAction)->text(), QString("Undo"));
 
   // New clears what came before; its own settings can be taken back.
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerAsk(gp::kButtonNo);
   w->RunOptionsDialog = [](PackageOptionsDialog& d) {
     d.eName->setText("fresh");
     d.btnOk->click();
     return d.result();
   };
-  w.Trigger("actnNew");
-  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo DataBase Settings"));
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kNewAction);
+  QCOMPARE(w.Action(parts::kUndoAction)->text(), QString("Undo DataBase Settings"));
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.Doc().PackageName(), std::string("unnamed"));
   QVERIFY(!w.Doc().Modified());
-  QVERIFY(!w.Action("actnUndo")->isEnabled());
+  QVERIFY(!w.Action(parts::kUndoAction)->isEnabled());
 }
 
 void MainWindowUndoTest::actionsNameWhatTheyTakeBackAndAnswerTheirKeys() {
@@ -335,28 +337,30 @@ void MainWindowUndoTest::actionsNameWhatTheyTakeBackAndAnswerTheirKeys() {
   const QString package = WritePackage(dir);
   OpenOnStart(dir, package);
   Window w(dir);
-  QVERIFY(!w.Action("actnUndo")->isEnabled());
-  QVERIFY(!w.Action("actnRedo")->isEnabled());
-  QCOMPARE(w->btnUndo->toolTip(), QString("Undo"));
+  QVERIFY(!w.Action(parts::kUndoAction)->isEnabled());
+  QVERIFY(!w.Action(parts::kRedoAction)->isEnabled());
+  QCOMPARE(Part<QToolButton>(*w, parts::kUndoButton)->toolTip(), QString("Undo"));
 
   // Typing not yet committed is what Undo takes back first, and there is nothing to redo.
   w.ClickRow(0);
-  Window::Type(w->eExpression, "typed");
-  QCOMPARE(w.Action("actnUndo")->text(), QString("Undo Edit Record"));
-  QCOMPARE(w->btnUndo->toolTip(), QString("Undo Edit Record"));
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "typed");
+  QCOMPARE(w.Action(parts::kUndoAction)->text(), QString("Undo Edit Record"));
+  QCOMPARE(Part<QToolButton>(*w, parts::kUndoButton)->toolTip(), QString("Undo Edit Record"));
   w->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
   // The key reaches the window's Undo even from inside the field.
-  QTest::keySequence(w->eExpression, QKeySequence(Qt::CTRL | Qt::Key_Z));
-  QCOMPARE(w->eExpression->text(), QString(":zero:"));
-  QCOMPARE(w.Action("actnRedo")->text(), QString("Redo Edit Record"));
+  QTest::keySequence(Part<QLineEdit>(*w, parts::kExpressionField),
+                     QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QString(":zero:"));
+  QCOMPARE(w.Action(parts::kRedoAction)->text(), QString("Redo Edit Record"));
 
   for (const QKeySequence& redo :
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-    QTest::keySequence(w->eExpression, redo);
-    QCOMPARE(w->eExpression->text(), QString("typed"));
-    QTest::keySequence(w->eExpression, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(w->eExpression->text(), QString(":zero:"));
+    QTest::keySequence(Part<QLineEdit>(*w, parts::kExpressionField), redo);
+    QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QString("typed"));
+    QTest::keySequence(Part<QLineEdit>(*w, parts::kExpressionField),
+                       QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(Part<QLineEdit>(*w, parts::kExpressionField)->text(), QString(":zero:"));
   }
 }
 
@@ -366,12 +370,12 @@ void MainWindowUndoTest::undoSelectsEveryRowItBringsBack_data() {
   // Rows 0 and 2 selected, then removed or dragged below the last row.
   QTest::newRow("Remove Records") << Command([](Window& w) {
     w.prompts.AnswerAsk(gp::kButtonYes);
-    w.Trigger("actnRemove");
+    w.Trigger(parts::kRemoveRecordsAction);
   }) << QList<int>{0, 2};
   QTest::newRow("Move Records") << Command([](Window& w) {
-    QAbstractItemModel* model = w->ListView->model();
+    QAbstractItemModel* model = w.RecordList()->model();
     const std::unique_ptr<QMimeData> drag(
-        model->mimeData(w->ListView->selectionModel()->selectedRows()));
+        model->mimeData(w.RecordList()->selectionModel()->selectedRows()));
     QVERIFY(model->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, QModelIndex()));
   }) << QList<int>{0, 2};
 }
@@ -389,10 +393,10 @@ void MainWindowUndoTest::undoSelectsEveryRowItBringsBack() {
   command(w);
   QVERIFY(w.RowTexts() != original);
 
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.RowTexts(), original);
   QList<int> selected;
-  for (const QModelIndex& index : w->ListView->selectionModel()->selectedRows())
+  for (const QModelIndex& index : w.RecordList()->selectionModel()->selectedRows())
     selected << index.row();
   std::sort(selected.begin(), selected.end());
   QCOMPARE(selected, selectedAfterUndo);

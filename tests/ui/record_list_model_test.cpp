@@ -48,7 +48,7 @@ QStringList NamesInFile(const QString& path, int n) {
 
 QList<int> SelectedRows(const Window& w) {
   QList<int> rows;
-  for (const QModelIndex& index : w->ListView->selectionModel()->selectedRows())
+  for (const QModelIndex& index : w.RecordList()->selectionModel()->selectedRows())
     rows << index.row();
   std::sort(rows.begin(), rows.end());
   return rows;
@@ -57,16 +57,16 @@ QList<int> SelectedRows(const Window& w) {
 // What a drag of the list's selected rows carries.
 std::unique_ptr<QMimeData> DragOfSelection(const Window& w) {
   return std::unique_ptr<QMimeData>(
-      w->ListView->model()->mimeData(w->ListView->selectionModel()->selectedRows()));
+      w.RecordList()->model()->mimeData(w.RecordList()->selectionModel()->selectedRows()));
 }
 
 // A drag that enters the list's viewport and drops at `at`, as a drag delivers it.
 bool DropAt(const Window& w, const QMimeData* data, const QPoint& at) {
   QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w->ListView->viewport(), &enter);
+  QApplication::sendEvent(w.RecordList()->viewport(), &enter);
   if (!enter.isAccepted()) return false;
   QDropEvent drop(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w->ListView->viewport(), &drop);
+  QApplication::sendEvent(w.RecordList()->viewport(), &drop);
   return drop.isAccepted();
 }
 
@@ -93,18 +93,18 @@ void RecordListModelTest::keepsTheModelRulesThroughEveryListCommand() {
   Window w(dir);
   // Fatal: any broken rule (a row count that disagrees with a notice, an index out of range)
   // ends the test on the spot.
-  QAbstractItemModelTester tester(w->ListView->model(),
+  QAbstractItemModelTester tester(w.RecordList()->model(),
                                   QAbstractItemModelTester::FailureReportingMode::Fatal);
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   w.ClickRow(1);
-  Window::Type(w->eName, "renamed");
-  w.Trigger("actnMoveDown");
-  w.Trigger("actnMoveUp");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "renamed");
+  w.Trigger(parts::kMoveDownAction);
+  w.Trigger(parts::kMoveUpAction);
   w.ClickRow(0);
   w.ClickRow(3, Qt::ControlModifier);
   w.ClickRow(4, Qt::ControlModifier);
   w.prompts.AnswerAsk(gp::kButtonYes);
-  w.Trigger("actnRemove");
+  w.Trigger(parts::kRemoveRecordsAction);
   QCOMPARE(w.RowTexts(), (QStringList{"renamed", "r2", "r5", "New Vovezod"}));
   w.ClickRow(0);
   w.ClickRow(3, Qt::ControlModifier);
@@ -115,7 +115,7 @@ void RecordListModelTest::keepsTheModelRulesThroughEveryListCommand() {
   // Opening another package replaces every row.
   w.prompts.AnswerAsk(gp::kButtonNo);
   w.prompts.AnswerOpenFile(other);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QCOMPARE(w.RowTexts(), (QStringList{"r0", "r1", "r2"}));
   QCOMPARE(w.SelectedRowCount(), 0);
   QVERIFY(w.prompts.AllAnswered());
@@ -137,9 +137,9 @@ void RecordListModelTest::draggedRowsMoveTogetherAndTheSavedFileShowsTheirNewPla
   // The moved rows are still the selected ones, and the move counts as a change.
   QCOMPARE(SelectedRows(w), (QList<int>{2, 3, 4}));
   QVERIFY(w.Doc().Modified());
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 
-  w.Trigger("actnSave");
+  w.Trigger(parts::kSaveAction);
   QVERIFY(w.prompts.Errors().isEmpty());
   QCOMPARE(NamesInFile(path, 6), (QStringList{"r1", "r4", "r0", "r2", "r3", "r5"}));
 }
@@ -189,7 +189,7 @@ void RecordListModelTest::rowsFromAnotherListOrOtherDataAreRefused() {
   other.ClickRow(0);
   std::unique_ptr<QMimeData> foreign = DragOfSelection(other);
   QVERIFY(foreign);
-  QAbstractItemModel* model = w->ListView->model();
+  QAbstractItemModel* model = w.RecordList()->model();
   QVERIFY(!model->canDropMimeData(foreign.get(), Qt::MoveAction, 2, 0, QModelIndex()));
   QVERIFY(!DropAt(w, foreign.get(), LowerHalf(w.RowRect(2))));
 

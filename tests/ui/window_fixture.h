@@ -15,9 +15,14 @@
 #include <memory>
 
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "widgets/testing/window_part.h"
 
 namespace gp::testing {
+
+// The object names of the window's parts, as tests reach them: Part<QMenu>(*w, parts::kRecentMenu).
+namespace parts = gp::main_window_parts;
 
 inline QString Scratch(const QString& name) {
   QDir dir(QString(GP_TEST_TMP) + "/" + name);
@@ -86,6 +91,7 @@ struct Window {
   void Destroy() { form.reset(); }
 
   MainWindow* operator->() const { return form.get(); }
+  MainWindow& operator*() const { return *form; }
   PackageDocument& Doc() const { return form->Document(); }
 
   QAction* Action(const char* name) const { return form->findChild<QAction*>(name); }
@@ -95,21 +101,22 @@ struct Window {
     a->trigger();
   }
 
+  QListView* RecordList() const { return Part<QListView>(*form, parts::kRecordList); }
   // The record list's row, in its viewport's coordinates.
   QRect RowRect(int row) const {
-    QListView* list = form->ListView;
+    QListView* list = RecordList();
     return list->visualRect(list->model()->index(row, 0));
   }
   // A click on a row of the record list, with modifiers.
   void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-    QTest::mouseClick(form->ListView->viewport(), Qt::LeftButton, modifiers, RowRect(row).center());
+    QTest::mouseClick(RecordList()->viewport(), Qt::LeftButton, modifiers, RowRect(row).center());
   }
-  int CurrentRow() const { return form->ListView->currentIndex().row(); }
+  int CurrentRow() const { return RecordList()->currentIndex().row(); }
   int SelectedRowCount() const {
-    return static_cast<int>(form->ListView->selectionModel()->selectedRows().size());
+    return static_cast<int>(RecordList()->selectionModel()->selectedRows().size());
   }
   bool RowSelected(int row) const {
-    return form->ListView->selectionModel()->isRowSelected(row, QModelIndex());
+    return RecordList()->selectionModel()->isRowSelected(row, QModelIndex());
   }
   // Replaces the field's text as a user would: select all, type.
   static void Type(QLineEdit* field, const QString& text) {
@@ -130,7 +137,7 @@ struct Window {
   }
   QStringList RowTexts() const {
     QStringList out;
-    const QAbstractItemModel* model = form->ListView->model();
+    const QAbstractItemModel* model = RecordList()->model();
     for (int i = 0; i < model->rowCount(); ++i) out << model->index(i, 0).data().toString();
     return out;
   }

@@ -70,8 +70,8 @@ QString WritePackage(const QString& dir) {
 
 QList<QLabel*> LineLabels(const MainWindow& w) {
   QList<QLabel*> labels;
-  for (QLabel* l : w.pnlTryMessage->TryLine->findChildren<QLabel*>())
-    if (l->isVisibleTo(w.pnlTryMessage->TryLine)) labels << l;
+  for (QLabel* l : Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine->findChildren<QLabel*>())
+    if (l->isVisibleTo(Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine)) labels << l;
   std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
   return labels;
 }
@@ -79,7 +79,7 @@ QList<QLabel*> LineLabels(const MainWindow& w) {
 // The shown line as text: pictures as [tooltip], text as it stands.
 QString ShownLine(MainWindow& w) {
   QTest::qWait(0);  // the line's layout places the new labels
-  w.pnlTryMessage->TryLine->layout()->activate();
+  Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine->layout()->activate();
   QString out;
   for (QLabel* l : LineLabels(w))
     out += l->objectName() == "TryPicture" ? "[" + l->toolTip() + "]" : l->text();
@@ -115,14 +115,15 @@ void AnalysisWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
   const QString dir = Scratch("try-line");
   WritePackage(dir);
   Window w(dir);
-  QVERIFY(!w->pnlTryMessage->isVisible());
+  QVERIFY(!Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
   QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
-  QVERIFY(w->pnlTryMessage->isVisible());
-  QVERIFY(w->actnTryMessage->isChecked());
-  QVERIFY(w->btnTryMessage->isChecked());
-  QCOMPARE(QApplication::focusWidget(), w->pnlTryMessage->eTryMessage);
+  QVERIFY(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
+  QVERIFY(Part<QAction>(*w, parts::kTryMessageAction)->isChecked());
+  QVERIFY(Part<QToolButton>(*w, parts::kTryMessageButton)->isChecked());
+  QCOMPARE(QApplication::focusWidget(),
+           Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage);
 
-  Window::Type(w->pnlTryMessage->eTryMessage, "hi :) and ;-) <3 (x");
+  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, "hi :) and ;-) <3 (x");
   QCOMPARE(ShownLine(*w.form), QString("hi [Smile] and [Wink] [Heart] (x"));
   QLabel* smile = Picture(*w.form, "Smile");
   QVERIFY(smile && !smile->pixmap().isNull());
@@ -135,25 +136,26 @@ void AnalysisWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
   QCOMPARE(wink->movie()->frameCount(), 2);
 
   // Typing compiles nothing: the expressions were compiled when the package was read.
-  const uint64_t compiled = w->pnlTryMessage->Expressions().Compilations();
-  Window::Type(w->pnlTryMessage->eTryMessage, ":):):)");
+  const uint64_t compiled =
+      Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->Expressions().Compilations();
+  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":):):)");
   QCOMPARE(ShownLine(*w.form), QString("[Smile][Smile][Smile]"));
-  QCOMPARE(w->pnlTryMessage->Expressions().Compilations(), compiled);
+  QCOMPARE(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->Expressions().Compilations(), compiled);
 
   QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
-  QVERIFY(!w->pnlTryMessage->isVisible());
+  QVERIFY(!Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
 }
 
 void AnalysisWindowTest::theProtocolDropDownLimitsTheRecords() {
   const QString dir = Scratch("try-proto");
   WritePackage(dir);
   Window w(dir);
-  w->actnTryMessage->trigger();
-  QComboBox* proto = w->pnlTryMessage->cbTryProto;
+  Part<QAction>(*w, parts::kTryMessageAction)->trigger();
+  QComboBox* proto = Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->cbTryProto;
   QStringList items;
   for (int i = 0; i < proto->count(); ++i) items << proto->itemText(i);
   QCOMPARE(items, (QStringList{"All protocols", "irc", "icq"}));
-  Window::Type(w->pnlTryMessage->eTryMessage, "<3 :* :)");
+  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, "<3 :* :)");
   QCOMPARE(ShownLine(*w.form), QString("[Heart] [Kiss] [Smile]"));
   proto->setCurrentIndex(2);  // icq: its own records and those without a protocol
   QCOMPARE(ShownLine(*w.form), QString("<3 [Kiss] [Smile]"));
@@ -165,8 +167,8 @@ void AnalysisWindowTest::clickingAPictureSelectsItsRecord() {
   const QString dir = Scratch("try-click");
   WritePackage(dir);
   Window w(dir);
-  w->actnTryMessage->trigger();
-  Window::Type(w->pnlTryMessage->eTryMessage, ":) ;)");
+  Part<QAction>(*w, parts::kTryMessageAction)->trigger();
+  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":) ;)");
   ShownLine(*w.form);
   QLabel* wink = Picture(*w.form, "Wink");
   QVERIFY(wink);
@@ -174,21 +176,21 @@ void AnalysisWindowTest::clickingAPictureSelectsItsRecord() {
   QTRY_COMPARE(w.Doc().SelectedRow(), 1);
   QCOMPARE(w.Doc().SelectedCount(), 1);
   QCOMPARE(w.CurrentRow(), 1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QCOMPARE(w->eName->text(), QString("Wink"));
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QCOMPARE(Part<QLineEdit>(*w, parts::kNameField)->text(), QString("Wink"));
 }
 
 void AnalysisWindowTest::theRecordBeingEditedCountsWithItsFields() {
   const QString dir = Scratch("try-editing");
   WritePackage(dir);
   Window w(dir);
-  w->actnTryMessage->trigger();
-  Window::Type(w->pnlTryMessage->eTryMessage, ":D :)");
+  Part<QAction>(*w, parts::kTryMessageAction)->trigger();
+  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":D :)");
   QCOMPARE(ShownLine(*w.form), QString(":D [Smile]"));
   w.ClickRow(0);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  Window::Type(w->eExpression, ":-?[)D]");
-  Window::Type(w->eName, "Grin");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), ":-?[)D]");
+  Window::Type(Part<QLineEdit>(*w, parts::kNameField), "Grin");
   QCOMPARE(ShownLine(*w.form), QString("[Grin] [Grin]"));
 }
 
@@ -197,18 +199,18 @@ void AnalysisWindowTest::theShownStateIsKeptInTheSettings() {
   WritePackage(dir);
   {
     Window w(dir);
-    w->actnTryMessage->trigger();
+    Part<QAction>(*w, parts::kTryMessageAction)->trigger();
     w->close();
   }
   {
     Window w(dir);
-    QVERIFY(w->pnlTryMessage->isVisible());
-    QVERIFY(w->actnTryMessage->isChecked());
-    w->actnTryMessage->trigger();
+    QVERIFY(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
+    QVERIFY(Part<QAction>(*w, parts::kTryMessageAction)->isChecked());
+    Part<QAction>(*w, parts::kTryMessageAction)->trigger();
     w->close();
   }
   Window w(dir);
-  QVERIFY(!w->pnlTryMessage->isVisible());
+  QVERIFY(!Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
 }
 
 void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
@@ -243,10 +245,10 @@ void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
   QTest::mouseClick(check->lstProblems->viewport(), Qt::LeftButton, {},
                     check->lstProblems->visualItemRect(broken).center());
   QCOMPARE(w.Doc().SelectedRow(), 4);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Mended and checked again, the problem is gone.
-  Window::Type(w->eExpression, "\\(");
+  Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "\\(");
   check->btnCheckAgain->click();
   QVERIFY(check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith).isEmpty());
 }
@@ -258,9 +260,9 @@ void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
   Window w(dir);
   w.prompts.AnswerOpenFile(cut);
   w.prompts.AnswerAsk(gp::kButtonOpen);
-  w.Trigger("actnOpen");
+  w.Trigger(parts::kOpenAction);
   QVERIFY(w.prompts.AllAnswered());
-  w.Trigger("actnCheckPackage");
+  w.Trigger(parts::kCheckPackageAction);
   QListWidget* list = w->CheckList()->lstProblems;
   QVERIFY(list->count() > 0);
   QCOMPARE(list->item(0)->text(),
@@ -277,7 +279,7 @@ namespace {
 QList<int> ShownRows(const MainWindow& w) {
   QList<int> rows;
   for (int row = 0; row < w.Document().RowCount(); ++row)
-    if (!w.ListView->isRowHidden(row)) rows << row;
+    if (!Part<QListView>(w, parts::kRecordList)->isRowHidden(row)) rows << row;
   return rows;
 }
 
@@ -288,37 +290,41 @@ void AnalysisWindowTest::findKeepsTheRowsThatHoldOrFireOnTheText() {
   WritePackage(dir);
   Window w(dir);
   QTest::keyClick(w.form.get(), Qt::Key_F, Qt::ControlModifier);
-  QCOMPARE(QApplication::focusWidget(), w->pnlFind->eFind);
-  Window::Type(w->pnlFind->eFind, "s");  // Smile, Kiss: names, letter case aside
+  QCOMPARE(QApplication::focusWidget(), Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind);
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind,
+               "s");  // Smile, Kiss: names, letter case aside
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
   // The rows keep their own numbers: the second row shown is record 3.
-  const QRect first = w->ListView->visualRect(w->ListView->model()->index(0, 0));
-  QCOMPARE(w->ListView->indexAt(first.center() + QPoint(0, first.height())).row(), 3);
-  Window::Type(w->pnlFind->eFind, "IRC");  // a protocol
+  const QRect first = w.RecordList()->visualRect(w.RecordList()->model()->index(0, 0));
+  QCOMPARE(w.RecordList()->indexAt(first.center() + QPoint(0, first.height())).row(), 3);
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "IRC");  // a protocol
   QCOMPARE(ShownRows(*w.form), (QList<int>{2}));
-  Window::Type(w->pnlFind->eFind, "-?\\*");  // an expression
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "-?\\*");  // an expression
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
 
-  w->pnlFind->btnFindFires->click();  // which record fires on the text
-  Window::Type(w->pnlFind->eFind, "oh ;)");
+  Part<gp::RecordFindBar>(*w, parts::kFindBar)
+      ->btnFindFires->click();  // which record fires on the text
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "oh ;)");
   QCOMPARE(ShownRows(*w.form), (QList<int>{1}));
-  Window::Type(w->pnlFind->eFind, ":-*");
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, ":-*");
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
-  Window::Type(w->pnlFind->eFind, "-?");
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "-?");
   QCOMPARE(ShownRows(*w.form), QList<int>{});
 
-  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);  // clearing brings all back
-  QCOMPARE(w->pnlFind->eFind->text(), QString());
+  QTest::keyClick(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind,
+                  Qt::Key_Escape);  // clearing brings all back
+  QCOMPARE(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->text(), QString());
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
 
   // So does the box's clear button, there while it holds text.
-  Window::Type(w->pnlFind->eFind, ":-*");
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, ":-*");
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
-  auto* clearButton = w->pnlFind->eFind->findChild<QToolButton*>();
+  auto* clearButton =
+      Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->findChild<QToolButton*>();
   QVERIFY(clearButton != nullptr);
   QVERIFY(clearButton->isVisible());
   QTest::mouseClick(clearButton, Qt::LeftButton);
-  QCOMPARE(w->pnlFind->eFind->text(), QString());
+  QCOMPARE(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->text(), QString());
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
 }
 
@@ -327,27 +333,27 @@ void AnalysisWindowTest::commandsActOnTheRowsShown() {
   WritePackage(dir);
   Window w(dir);
   w.ClickRow(1);  // Wink, which the filter leaves out: it leaves the selection too
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  Window::Type(w->pnlFind->eFind, "s");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
   QCOMPARE(w.Doc().SelectedCount(), 0);
-  QTRY_VERIFY(!w->pnlEditing->isVisible());
+  QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Selecting everything selects the rows shown, and Remove takes only those.
-  w->ListView->setFocus();
-  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  w.RecordList()->setFocus();
+  QTest::keyClick(w.RecordList(), Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(w.Doc().SelectedCount(), 2);
   w.prompts.AnswerAsk(gp::kButtonYes);
-  w.Trigger("actnRemove");
+  w.Trigger(parts::kRemoveRecordsAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
   QCOMPARE(ShownRows(*w.form), QList<int>{});
 
   // A record added under the filter stays in view while it is edited.
-  w.Trigger("actnAdd");
+  w.Trigger(parts::kAddRecordAction);
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  w->pnlFind->eFind->setFocus();
-  QTest::keyClick(w->pnlFind->eFind, Qt::Key_Escape);
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->setFocus();
+  QTest::keyClick(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, Qt::Key_Escape);
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3}));
 }
 
@@ -355,27 +361,27 @@ void AnalysisWindowTest::moveStepsOverTheRowsTheFilterHides() {
   const QString dir = Scratch("find-move");
   WritePackage(dir);
   Window w(dir);
-  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");  // Smile (0) and Kiss (3)
   w.ClickRow(3);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  QVERIFY(w.Action("actnMoveUp")->isEnabled());
-  QVERIFY(!w.Action("actnMoveDown")->isEnabled());  // no shown row below
-  w.Trigger("actnMoveUp");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  QVERIFY(w.Action(parts::kMoveUpAction)->isEnabled());
+  QVERIFY(!w.Action(parts::kMoveDownAction)->isEnabled());  // no shown row below
+  w.Trigger(parts::kMoveUpAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1}));
   QCOMPARE(w.Doc().SelectedRow(), 0);
-  QVERIFY(!w.Action("actnMoveUp")->isEnabled());
-  QVERIFY(w.Action("actnMoveDown")->isEnabled());
-  w.Trigger("actnMoveDown");
+  QVERIFY(!w.Action(parts::kMoveUpAction)->isEnabled());
+  QVERIFY(w.Action(parts::kMoveDownAction)->isEnabled());
+  w.Trigger(parts::kMoveDownAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Heart", "Broken"}));
   QCOMPARE(w.Doc().SelectedRow(), 1);
   QVERIFY(w.Doc().Modified());
 
   // Without the filter, Move Up takes one step again.
-  w->pnlFind->eFind->clear();
+  Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->clear();
   w.ClickRow(4);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  w.Trigger("actnMoveUp");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  w.Trigger(parts::kMoveUpAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Smile", "Kiss", "Wink", "Broken", "Heart"}));
 }
 
@@ -385,29 +391,29 @@ void AnalysisWindowTest::undoTakesBackWhatCommandsDidUnderTheFilter() {
   Window w(dir);
   const QStringList original{"Smile", "Wink", "Heart", "Kiss", "Broken"};
   QCOMPARE(w.RowTexts(), original);
-  Window::Type(w->pnlFind->eFind, "s");  // Smile (0) and Kiss (3)
+  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");  // Smile (0) and Kiss (3)
 
   // A move over hidden rows is one step back.
   w.ClickRow(3);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
-  w.Trigger("actnMoveUp");
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
+  w.Trigger(parts::kMoveUpAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Kiss", "Smile", "Wink", "Heart", "Broken"}));
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.RowTexts(), original);
   QVERIFY(!w.Doc().Modified());
 
   // Removing the rows shown comes back whole, hidden rows untouched.
-  w->ListView->setFocus();
-  QTest::keyClick(w->ListView, Qt::Key_A, Qt::ControlModifier);
+  w.RecordList()->setFocus();
+  QTest::keyClick(w.RecordList(), Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(w.Doc().SelectedCount(), 2);
   w.prompts.AnswerAsk(gp::kButtonYes);
-  w.Trigger("actnRemove");
+  w.Trigger(parts::kRemoveRecordsAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.RowTexts(), original);
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
   QVERIFY(!w.Doc().Modified());
-  w.Trigger("actnRedo");
+  w.Trigger(parts::kRedoAction);
   QCOMPARE(w.RowTexts(), (QStringList{"Wink", "Heart", "Broken"}));
 }
 

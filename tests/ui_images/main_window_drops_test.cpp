@@ -108,9 +108,9 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel() {
   // The strip view and the selector are rebuilt once for the drop, however many images it adds.
   QCOMPARE(refreshes.count, images > 0 ? 1 : 0);
   QCOMPARE(w.Doc().Strip().Count(), images);
-  QCOMPARE(w->Images->count(), images);
-  QCOMPARE(w->ImageSelector->count(), images);
-  QCOMPARE(w.Action("actnSave")->isEnabled(), images > 0);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), images);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), images);
+  QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(), images > 0);
   QVERIFY2(w.prompts.fileRequests.empty(), "no dialog: the files are chosen");
 }
 
@@ -144,7 +144,7 @@ void MainWindowDropsTest::picturesDroppedOnTheRecordList() {
   for (const QString& file : files) paths << dir + "/" + file;
   if (sizeQuestions) w.prompts.AnswerChoose(gp::kSizeScale);
 
-  QVERIFY(DropFiles(w.form.get(), w->ListView->viewport(), paths));
+  QVERIFY(DropFiles(w.form.get(), w.RecordList()->viewport(), paths));
   QVERIFY(w.prompts.AllAnswered());
   QCOMPARE(int(w.prompts.choiceRequests.size()), sizeQuestions);
   QVERIFY(w.prompts.Errors().isEmpty());
@@ -155,7 +155,7 @@ void MainWindowDropsTest::picturesDroppedOnTheRecordList() {
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[row].Record), row - 2);
   const int waveRow = int(rows.indexOf("wave"));
   if (waveRow >= 0) QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[waveRow].Record) == gif);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
   QVERIFY2(w.prompts.fileRequests.empty(), "no dialog: the files are chosen");
 }
 
@@ -166,9 +166,9 @@ void MainWindowDropsTest::picturesElsewhereAreRefused() {
   const QString png = WriteBitmap(dir, "one.png", 25, 25, "png");
   PreparePackage(dir);
   Window w(dir);
-  QVERIFY(!DropFiles(w.form.get(), w->Panel5, {png}));
+  QVERIFY(!DropFiles(w.form.get(), Part<QWidget>(*w, parts::kRecordTitleBar), {png}));
   QCOMPARE(w.Doc().Strip().Count(), 0);
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
   QVERIFY(w.prompts.messages.empty());
 }
 
@@ -199,14 +199,16 @@ void MainWindowDropsTest::gifDroppedOnTheFrame() {
   if (files == 2) dropped << WriteFile(dir, "b.gif", bytes);
   Window w(dir);
   w.ClickRow(1);
-  QTRY_VERIFY(w->pnlEditing->isVisible());
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
-  QCOMPARE(DropFiles(w.form.get(), w->RxGIFAnimator1, dropped), accepted);
+  QCOMPARE(DropFiles(w.form.get(), Part<QLabel>(*w, parts::kAnimatedImage), dropped), accepted);
   const std::string inRecord = gp::RecordGifBytes(*w.Doc().Rows()[1].Record);
   QVERIFY(stored ? inRecord == bytes : inRecord.empty());
-  QCOMPARE(w->RxGIFAnimator1->toolTip(), stored ? QString("32x20") : QString());
-  QCOMPARE(w->ListLbl->text(), QString(stored ? "Anim. Img.   Static Img." : "Static Image"));
-  QCOMPARE(w.Action("actnSave")->isEnabled(), stored);
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->toolTip(),
+           stored ? QString("32x20") : QString());
+  QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(),
+           QString(stored ? "Anim. Img.   Static Img." : "Static Image"));
+  QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(), stored);
   QStringList shown;
   for (const gp::MessageRequest& m : w.prompts.messages) shown << m.text;
   QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
@@ -233,7 +235,7 @@ void MainWindowDropsTest::packageDroppedOnTheWindow() {
   const QString first = PreparePackage(dir);
   const QString other = CopyExample(dir, "other.XGP");
   Window w(dir);
-  if (edited) w.Trigger("actnAdd");
+  if (edited) w.Trigger(parts::kAddRecordAction);
   if (answer) w.prompts.AnswerAsk(gp::PromptButton(answer));
   QWidget* where = w->findChild<QWidget*>(target);
   if (auto* view = qobject_cast<QAbstractItemView*>(where)) where = view->viewport();

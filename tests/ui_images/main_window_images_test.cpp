@@ -60,7 +60,9 @@ struct ImageWindow : Window {
   int Attribute(int row) const {
     return gp::PackageDocument::RecordImageIndex(*Doc().Rows()[row].Record);
   }
-  void SelectImage(int index) const { form->Images->setCurrentRow(index); }
+  void SelectImage(int index) const {
+    Part<QListWidget>(*form, parts::kStripView)->setCurrentRow(index);
+  }
 };
 
 }  // namespace
@@ -97,9 +99,9 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   const QString notes = dir + "/notes.txt";
   WriteAll(notes, "not a picture");
   const QString png = WriteBitmap(dir, "one.png", 25, 25, "png");
-  QVERIFY(!w->BtnSaveAllImgs->isEnabled());
+  QVERIFY(!Part<QToolButton>(*w, parts::kSaveAllImagesButton)->isEnabled());
   w.prompts.AnswerOpenFiles({wide, notes, png});
-  w.Trigger("actnAddImage");
+  w.Trigger(parts::kAddImageAction);
   QVERIFY(w.prompts.AllAnswered());
   const gp::FileRequest& asked = w.prompts.fileRequests.back();
   QCOMPARE(asked.title, QString("Open Image"));
@@ -107,15 +109,15 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   QVERIFY(asked.filter.contains("*.pcx"));
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(w.Doc().Strip().Count(), 2);
-  QCOMPARE(w->Images->count(), 2);
-  QCOMPARE(w->ImageSelector->count(), 2);
-  QCOMPARE(w->Images->item(1)->text(), QString("1"));
-  QVERIFY(w->BtnSaveAllImgs->isEnabled());
-  QVERIFY2(w.Action("actnSave")->isEnabled(), "the images that went in are a change");
-  QVERIFY(!w.Action("actnRemoveImage")->isEnabled());
-  w->Images->setCurrentRow(1);
-  QVERIFY(w.Action("actnRemoveImage")->isEnabled());
-  QVERIFY(w.Action("actnSaveImage")->isEnabled());
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 2);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 2);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->item(1)->text(), QString("1"));
+  QVERIFY(Part<QToolButton>(*w, parts::kSaveAllImagesButton)->isEnabled());
+  QVERIFY2(w.Action(parts::kSaveAction)->isEnabled(), "the images that went in are a change");
+  QVERIFY(!w.Action(parts::kRemoveImageAction)->isEnabled());
+  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
+  QVERIFY(w.Action(parts::kRemoveImageAction)->isEnabled());
+  QVERIFY(w.Action(parts::kSaveImageAction)->isEnabled());
 }
 
 // One rebuild of the strip view and the selector per command: for several files, for a wide
@@ -127,24 +129,24 @@ void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
   w.prompts.AnswerOpenFiles({WriteBitmap(dir, "forty.bmp", 40 * 25, 25),
                              WriteBitmap(dir, "two.bmp", 50, 25),
                              WriteBitmap(dir, "one.png", 25, 25, "png")});
-  w.Trigger("actnAddImage");
+  w.Trigger(parts::kAddImageAction);
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(w->Images->count(), 43);
-  QCOMPARE(w->ImageSelector->count(), 43);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 43);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 43);
 
   refreshes.count = 0;
   WriteAll(dir + "/notes.txt", "not a picture");
   w.prompts.AnswerOpenFiles({WriteBitmap(dir, "three.bmp", 75, 25), dir + "/notes.txt"});
-  w.Trigger("actnAddImage");
+  w.Trigger(parts::kAddImageAction);
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(w->Images->count(), 46);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 46);
 
   refreshes.count = 0;
-  w->Images->setCurrentRow(3);
-  w.Trigger("actnRemoveImage");
+  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(3);
+  w.Trigger(parts::kRemoveImageAction);
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(w->Images->count(), 45);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 45);
 }
 
 void MainWindowImagesTest::eachKindOfPicture_data() {
@@ -188,7 +190,7 @@ void MainWindowImagesTest::eachKindOfPicture() {
                  MakeGif(25, 25, {0x0000FF, 0x00FF00, 0xFF0000}, {first, SolidFrame(25, 25, 2)}));
   }
   w.prompts.AnswerOpenFiles({file});
-  w.Trigger("actnAddImage");
+  w.Trigger(parts::kAddImageAction);
   QCOMPARE(w.prompts.Errors(), QStringList());
   QCOMPARE(w.Doc().Strip().Count(), images);
   const auto mask = w.Doc().Strip().GetTransparency(0);
@@ -215,11 +217,11 @@ void MainWindowImagesTest::aFailingReaderReachesTheUser() {
   w->PictureReaders().Add(std::make_unique<BrokenReader>());
   WriteAll(dir + "/x.brk", "anything");
   w.prompts.AnswerOpenFiles({dir + "/x.brk"});
-  w.Trigger("actnAddImage");
+  w.Trigger(parts::kAddImageAction);
   QCOMPARE(w.prompts.Errors(), QStringList{"Broken picture data."});
   QVERIFY(w.prompts.fileRequests.back().filter.contains("Broken|*.brk"));
   QCOMPARE(w.Doc().Strip().Count(), 0);
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowImagesTest::choosingAnImageInTheSelector() {
@@ -228,16 +230,16 @@ void MainWindowImagesTest::choosingAnImageInTheSelector() {
   w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
   // Showing records moves the selector from code: no change to the package.
   w.ClickRow(1);
-  QCOMPARE(w->ImageSelector->currentIndex(), -1);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), -1);
   w.ClickRow(0);
-  QCOMPARE(w->ImageSelector->currentIndex(), 1);
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), 1);
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
   QCOMPARE(w.Attribute(1), -1);
   QVERIFY(!w.Doc().Rows()[1].Record->FindAttribute(gp::kImageIndexAttribute));
   // The user's choice goes into the record at once.
-  w->ImageSelector->setCurrentIndex(2);
+  Part<QComboBox>(*w, parts::kStaticImageSelector)->setCurrentIndex(2);
   QCOMPARE(w.Attribute(0), 2);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowImagesTest::removeImage_data() {
@@ -256,23 +258,26 @@ void MainWindowImagesTest::removeImage() {
   const QString dir = Scratch(QString("remove-") + QTest::currentDataTag());
   ImageWindow w(dir, {{"a", 1, {}}, {"b", 2, {}}, {"c", 3, {}}, {"d", std::nullopt, {}}});
   w->AddImageFile(WriteBitmap(dir, "five.bmp", 125, 25));
-  QCOMPARE(w->ImageSelector->count(), 5);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 5);
   w.ClickRow(1);
-  QCOMPARE(w->ImageSelector->currentIndex(), 2);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), 2);
   w.SelectImage(removed);
-  w.Trigger("actnRemoveImage");
+  w.Trigger(parts::kRemoveImageAction);
   QCOMPARE(w.Doc().Strip().Count(), 4);
-  QCOMPARE(w->Images->count(), 4);
-  QCOMPARE(w->ImageSelector->currentIndex(), selector);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 4);
+  QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), selector);
   // The view keeps its selected position while the strip still reaches it.
   const int kept = removed < 4 ? removed : -1;
-  QCOMPARE(w->Images->selectedItems().size(), kept < 0 ? 0 : 1);
-  if (kept >= 0) QCOMPARE(w->Images->row(w->Images->selectedItems().front()), kept);
-  QCOMPARE(w.Action("actnRemoveImage")->isEnabled(), kept >= 0);
+  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->selectedItems().size(), kept < 0 ? 0 : 1);
+  if (kept >= 0)
+    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)
+                 ->row(Part<QListWidget>(*w, parts::kStripView)->selectedItems().front()),
+             kept);
+  QCOMPARE(w.Action(parts::kRemoveImageAction)->isEnabled(), kept >= 0);
   QList<int> now;
   for (int row = 0; row < 4; ++row) now << w.Attribute(row);
   QCOMPARE(now, indices);
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowImagesTest::saveImageAndSaveAll() {
@@ -281,8 +286,8 @@ void MainWindowImagesTest::saveImageAndSaveAll() {
   w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
   w.prompts.AnswerChooseFolder(dir + "/out");
   QDir().mkpath(dir + "/out");
-  w.Trigger("actnSaveImage");  // nothing selected: nothing asked
-  w->BtnSaveAllImgs->click();
+  w.Trigger(parts::kSaveImageAction);  // nothing selected: nothing asked
+  Part<QToolButton>(*w, parts::kSaveAllImagesButton)->click();
   for (const char* name : {"000.bmp", "001.bmp", "002.bmp"}) {
     const gp::BmpImage bmp = gp::ReadBmp(ReadAll(dir + "/out/" + name).toStdString());
     QCOMPARE(bmp.Image.Width, 25);
@@ -291,9 +296,9 @@ void MainWindowImagesTest::saveImageAndSaveAll() {
   }
   QVERIFY(!QFile::exists(dir + "/out/003.bmp"));
 
-  w->Images->setCurrentRow(1);
+  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
   w.prompts.AnswerSaveFile(dir + "/one.bmp");
-  w.Trigger("actnSaveImage");
+  w.Trigger(parts::kSaveImageAction);
   const gp::FileRequest& asked = w.prompts.fileRequests.back();
   QCOMPARE(asked.title, QString("Save image as"));
   QCOMPARE(asked.filter, QString("Bitmaps (*.bmp)|*.bmp"));
@@ -327,11 +332,11 @@ void MainWindowImagesTest::addGifSizeRule() {
   QFETCH(int, frame);
   const QString dir = Scratch(QString("gif-") + QTest::currentDataTag());
   ImageWindow w(dir, {{"a", {}, {}}, {"b", {}, {}}});
-  QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+  QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(), QString("Static Image"));
   w.ClickRow(1);
   const std::string bytes = Gif(width, height, frame, frame);
   w.prompts.AnswerOpenFile(WriteGif(dir, "a.gif", bytes));
-  w->BtnAddGif->click();
+  Part<QToolButton>(*w, parts::kAddAnimatedImageButton)->click();
   const gp::FileRequest& asked = w.prompts.fileRequests.back();
   QCOMPARE(asked.title, QString("Open Image"));
   QCOMPARE(asked.filter, QString("All|*.gif|CompuServe GIF images|*.gif"));
@@ -339,20 +344,21 @@ void MainWindowImagesTest::addGifSizeRule() {
   if (accepted) {
     QVERIFY(w.prompts.messages.empty());
     QVERIFY2(stored == bytes, "the record holds the file's own bytes");
-    QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("%1x%2").arg(width).arg(height));
-    QVERIFY(w->RxGIFAnimator1->text().isEmpty());
-    QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
+    QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->toolTip(),
+             QString("%1x%2").arg(width).arg(height));
+    QVERIFY(Part<QLabel>(*w, parts::kAnimatedImage)->text().isEmpty());
+    QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(), QString("Anim. Img.   Static Img."));
     QCOMPARE(w.Doc().AnimWidth(), width);
     QCOMPARE(w.Doc().Thumbnails()[1].Width, width);
     // Every row grows with the column at once.
-    const int rowHeight = std::max({height, 25, w->ListView->fontMetrics().height()});
+    const int rowHeight = std::max({height, 25, w.RecordList()->fontMetrics().height()});
     QCOMPARE(w->RowHeight(), rowHeight);
     QCOMPARE(w.RowRect(0).height(), rowHeight);
-    QVERIFY(w.Action("actnSave")->isEnabled());
+    QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
     QVERIFY(w.Doc().Rows()[1].Record->FindChild(gp::kImageElement)->CData());
     // Save proposes the row's index.
     w.prompts.AnswerSaveFile(dir + "/back.gif");
-    w->BtnSaveGif->click();
+    Part<QToolButton>(*w, parts::kSaveAnimatedImageButton)->click();
     QCOMPARE(w.prompts.fileRequests.back().fileName, QString("1"));
     QCOMPARE(w.prompts.fileRequests.back().defaultExtension, QString("gif"));
     QCOMPARE(ReadAll(dir + "/back.gif").toStdString(), bytes);
@@ -361,9 +367,10 @@ void MainWindowImagesTest::addGifSizeRule() {
     QCOMPARE(w.prompts.messages[0].text, QString("Image size must be in range from 8x8 to 64x64!"));
     QCOMPARE(w.prompts.messages[0].icon, gp::PromptIcon::Warning);
     QVERIFY(stored.empty());
-    QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
-    QVERIFY(!w.Action("actnSave")->isEnabled());
-    w->BtnSaveGif->click();  // nothing to save: nothing asked
+    QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->text(), QString("No Img."));
+    QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
+    Part<QToolButton>(*w, parts::kSaveAnimatedImageButton)
+        ->click();  // nothing to save: nothing asked
   }
   QVERIFY(w.prompts.AllAnswered());
 }
@@ -371,22 +378,22 @@ void MainWindowImagesTest::addGifSizeRule() {
 void MainWindowImagesTest::clearGif() {
   const QString dir = Scratch("clear-gif");
   ImageWindow w(dir, {{"a", {}, Gif(32, 32)}, {"b", {}, Gif(16, 16)}});
-  QCOMPARE(w->ListLbl->text(), QString("Anim. Img.   Static Img."));
+  QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(), QString("Anim. Img.   Static Img."));
   QCOMPARE(w.Doc().AnimWidth(), 32);
   w.ClickRow(1);
-  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("16x16"));
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->toolTip(), QString("16x16"));
   QCOMPARE(w->AnimatorImage().Width(), 16);
-  w->BtnClearGif->click();
-  QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
-  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString());
+  Part<QToolButton>(*w, parts::kClearAnimatedImageButton)->click();
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->text(), QString("No Img."));
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->toolTip(), QString());
   QVERIFY(w->AnimatorImage().Empty());
   QCOMPARE(w.Doc().AnimWidth(), 32);
   QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[1].Record).empty());
-  QVERIFY(w.Action("actnSave")->isEnabled());
+  QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
   w.ClickRow(0);
-  w->BtnClearGif->click();
+  Part<QToolButton>(*w, parts::kClearAnimatedImageButton)->click();
   QCOMPARE(w.Doc().AnimWidth(), 0);
-  QCOMPARE(w->ListLbl->text(), QString("Static Image"));
+  QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(), QString("Static Image"));
 }
 
 void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps_data() {
@@ -404,8 +411,8 @@ void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps() {
   const QString dir = Scratch(QString("all-expressions-gif-") + QTest::currentDataTag());
   ImageWindow w(dir, {{"a", {}, Gif(16, 16)}, {"b", {}, Gif(24, 24)}, {"c", {}, {}}});
   w.ClickRow(1);
-  QTest::mouseClick(w->btnAllExpr, Qt::LeftButton);
-  QVERIFY(w->Panel6->isVisible());
+  QTest::mouseClick(Part<QToolButton>(*w, parts::kAllExpressionsButton), Qt::LeftButton);
+  QVERIFY(Part<QWidget>(*w, parts::kAllExpressionsPanel)->isVisible());
   w.ClickRow(0, Qt::ControlModifier);
   QCOMPARE(w.Doc().SelectedRows(), std::vector<int>({0, 1}));
   const XmlNode* kept = w.Doc().CurrentRecord();
@@ -423,7 +430,7 @@ void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps() {
   QVERIFY(w.Doc().Thumbnails()[2].Empty());
 
   // Taken back, the kept record's row shows its old GIF again.
-  w.Trigger("actnUndo");
+  w.Trigger(parts::kUndoAction);
   QCOMPARE(w.Doc().Thumbnails()[1].Width, 24);
   QCOMPARE(w.Doc().Thumbnails()[0].Width, 16);
 }
@@ -431,7 +438,7 @@ void MainWindowImagesTest::gifOfTheRecordTheAllExpressionsViewKeeps() {
 void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
   const QString dir = Scratch("remove-records");
   ImageWindow w(dir, {{"a", {}, Gif(40, 40)}, {"b", {}, Gif(16, 16)}, {"c", {}, {}}});
-  const int textHeight = w->ListView->fontMetrics().height();
+  const int textHeight = w.RecordList()->fontMetrics().height();
   QCOMPARE(w.Doc().AnimWidth(), 40);
   QCOMPARE(w->RowHeight(), std::max(40, textHeight));
   QCOMPARE(w.RowRect(0).height(), w->RowHeight());
@@ -442,13 +449,13 @@ void MainWindowImagesTest::removingRecordsRecomputesTheColumn() {
   for (const Step& s : steps) {
     w.ClickRow(0);
     w.prompts.AnswerAsk(gp::kButtonYes);
-    w.Trigger("actnRemove");
+    w.Trigger(parts::kRemoveRecordsAction);
     QVERIFY(w.prompts.AllAnswered());
     QCOMPARE(w.Doc().AnimWidth(), s.animSize);
     QCOMPARE(w.Doc().AnimHeight(), s.animSize);
     QCOMPARE(w.Doc().Thumbnails().size(), size_t(w.Doc().RowCount()));
     // The label says whether the column is there, whichever command sized it.
-    QCOMPARE(w->ListLbl->text(), QString(s.label));
+    QCOMPARE(Part<QLabel>(*w, parts::kColumnTitles)->text(), QString(s.label));
     QCOMPARE(w->RowHeight(), std::max({s.animSize, 25, textHeight}));
     // The list lays its rows out again: they shrink with the column.
     const int drawn = w.RowRect(0).height();
@@ -461,7 +468,7 @@ void MainWindowImagesTest::aSelectedRowIsHighlightedOnlyBehindItsTexts() {
   const QString dir = Scratch("row-highlight");
   ImageWindow w(dir, {{"first", {}, Gif(32, 32)}, {"second", {}, {}}});
   w.ClickRow(0);
-  QListView* list = w->ListView;
+  QListView* list = w.RecordList();
   const QRect row = w.RowRect(0);
   const QImage shot = list->viewport()->grab().toImage();
   const QRgb green = qRgb(192, 220, 192);
@@ -488,10 +495,10 @@ void MainWindowImagesTest::notGifData() {
   w.ClickRow(0);
   const QString jpeg = WriteBitmap(dir, "photo.gif", 20, 20, "jpeg");
   w.prompts.AnswerOpenFile(jpeg);
-  w->BtnAddGif->click();
+  Part<QToolButton>(*w, parts::kAddAnimatedImageButton)->click();
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown GIF version."});
   QVERIFY(gp::RecordGifBytes(*w.Doc().Rows()[0].Record).empty());
-  QVERIFY(!w.Action("actnSave")->isEnabled());
+  QVERIFY(!w.Action(parts::kSaveAction)->isEnabled());
 }
 
 void MainWindowImagesTest::damagedStoredGif() {
@@ -504,16 +511,16 @@ void MainWindowImagesTest::damagedStoredGif() {
   QVERIFY(w.prompts.Errors().isEmpty());
   w.ClickRow(1);
   QCOMPARE(w.prompts.Errors(), QStringList{"GIF encoded data is corrupt."});
-  QCOMPARE(w->RxGIFAnimator1->text(), QString("No Img."));
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->text(), QString("No Img."));
   QVERIFY(w->AnimatorImage().Empty());
-  QTRY_VERIFY2(w->pnlEditing->isVisible(), "the record is still shown");
+  QTRY_VERIFY2(Part<QWidget>(*w, parts::kEditingPanel)->isVisible(), "the record is still shown");
   // Its GIF can be replaced.
   w.prompts.AnswerOpenFile(WriteGif(dir, "fix.gif", Gif(20, 20)));
-  w->BtnAddGif->click();
+  Part<QToolButton>(*w, parts::kAddAnimatedImageButton)->click();
   QCOMPARE(w.prompts.Errors().size(), 1);
   QCOMPARE(w.Doc().Thumbnails()[1].Width, 20);
   w.ClickRow(0);
-  QCOMPARE(w->RxGIFAnimator1->toolTip(), QString("32x32"));
+  QCOMPARE(Part<QLabel>(*w, parts::kAnimatedImage)->toolTip(), QString("32x32"));
   QCOMPARE(w.prompts.Errors().size(), 1);
 }
 
@@ -524,7 +531,7 @@ void MainWindowImagesTest::savedPackageKeepsTheStrip() {
     ImageWindow w(dir, {{"a", {}, {}}});
     w->AddImageFile(WriteBitmap(dir, "three.bmp", 75, 25));
     w.prompts.AnswerSaveFile(path);
-    w.Trigger("actnSaveAs");
+    w.Trigger(parts::kSaveAsAction);
     QVERIFY(w.prompts.AllAnswered());
   }
   // The images value as the messaging client gets it; also left beside the package for a check

@@ -106,7 +106,7 @@ class MainWindowThemesTest : public QObject {
     w.Doc().AddListener(counter);
     w.prompts.AnswerOpenFile(theme + "/theme");
     w.prompts.AnswerChoose(gp::kSizeFirstPicture);
-    w.Trigger("actnImportTheme");
+    w.Trigger(parts::kImportThemeAction);
     w.Doc().RemoveListener(counter);
 
     QVERIFY(w.prompts.AllAnswered());
@@ -122,7 +122,7 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(strip.Width(), 16);
     QCOMPARE(strip.BitsPerPixel(), 32);
     QCOMPARE(gp::AlphaOf(strip.GetImage(0).Pixel(1, 1)), 128u);
-    QCOMPARE(w->Images->count(), 3);
+    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 3);
     // The GIF is the third record's animated image, as stored.
     const gp::RecordFields dance = gp::ReadRecordFields(*w.Doc().Rows()[2].Record);
     QCOMPARE(QByteArray::fromStdString(dance.gif), Gif());
@@ -143,7 +143,7 @@ class MainWindowThemesTest : public QObject {
     Window w(dir);
     w.prompts.AnswerOpenFile(theme + "/theme");
     w.prompts.AnswerChoose(-1);
-    w.Trigger("actnImportTheme");
+    w.Trigger(parts::kImportThemeAction);
     QVERIFY(w.prompts.AllAnswered());
     QCOMPARE(w.Doc().RowCount(), 0);
     QCOMPARE(w.Doc().Strip().Count(), 0);
@@ -159,7 +159,7 @@ class MainWindowThemesTest : public QObject {
         {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, gp::Opaque(0x123456)), {}});
     w.prompts.AnswerOpenFile(theme);
     w.prompts.AnswerChoose(gp::kSizePadOrCrop);
-    w.Trigger("actnImportTheme");
+    w.Trigger(parts::kImportThemeAction);
     // No first picture's size for a strip that holds images.
     QCOMPARE(w.prompts.choiceRequests.back().choices.size(), 2);
     const ImageList& strip = w.Doc().Strip();
@@ -178,11 +178,11 @@ class MainWindowThemesTest : public QObject {
     Window w(dir);
     w.prompts.AnswerOpenFile(theme + "/theme");
     w.prompts.AnswerChoose(gp::kSizeFirstPicture);
-    w.Trigger("actnImportTheme");
-    w.Trigger("actnAdd");       // a record whose empty expression has no codes
-    w.prompts.AnswerChoose(1);  // KDE
+    w.Trigger(parts::kImportThemeAction);
+    w.Trigger(parts::kAddRecordAction);  // a record whose empty expression has no codes
+    w.prompts.AnswerChoose(1);           // KDE
     w.prompts.AnswerChooseFolder(dir + "/kde");
-    w.Trigger("actnExportTheme");
+    w.Trigger(parts::kExportThemeAction);
     QVERIFY(w.prompts.AllAnswered());
     QCOMPARE(w.prompts.choiceRequests.back().choices,
              QStringList({"Pidgin", "KDE", "Adium", "XMPP"}));
@@ -211,7 +211,7 @@ class MainWindowThemesTest : public QObject {
     Window w(dir);
     QCOMPARE(w.Doc().Strip().Width(), 16);
     w.prompts.AnswerOpenFiles({dir + "/grin.png", dir + "/wave.gif"});
-    w.Trigger("actnAddRecordsFromPictures");
+    w.Trigger(parts::kRecordsFromPicturesAction);
     QVERIFY(w.prompts.AllAnswered());
     QVERIFY(w.prompts.choiceRequests.empty());
     QCOMPARE(Names(w.Doc()), QStringList({"grin", "wave"}));
@@ -232,7 +232,7 @@ class MainWindowThemesTest : public QObject {
     QVERIFY(w.prompts.AllAnswered());
     // The list file itself, on the record list.
     w.prompts.AnswerChoose(gp::kSizeScale);
-    QVERIFY(Drop(w->ListView->viewport(), {theme + "/theme"}));
+    QVERIFY(Drop(w.RecordList()->viewport(), {theme + "/theme"}));
     QTRY_COMPARE(w.Doc().RowCount(), 8);
   }
 
@@ -241,7 +241,7 @@ class MainWindowThemesTest : public QObject {
     const QString theme = WriteTheme(dir);
     Window w(dir);
     w.prompts.AnswerChoose(gp::kSizeScale);
-    QVERIFY(Drop(w->pnlImages, {theme}));
+    QVERIFY(Drop(Part<QWidget>(*w, parts::kStripPanel), {theme}));
     QTRY_COMPARE(w.Doc().RowCount(), 4);
     QVERIFY(w.prompts.Errors().isEmpty());
   }
@@ -273,7 +273,7 @@ class MainWindowThemesTest : public QObject {
     Window w(dir);
     w.prompts.AnswerOpenFiles(files);
     w.prompts.AnswerChoose(choice);
-    w.Trigger("actnAddImage");
+    w.Trigger(parts::kAddImageAction);
     QVERIFY(w.prompts.AllAnswered());
     QCOMPARE(w.prompts.choiceRequests.size(), std::size_t{1});
     const gp::ChoiceRequest& question = w.prompts.choiceRequests.back();
@@ -291,7 +291,7 @@ class MainWindowThemesTest : public QObject {
     WriteAll(dir + "/emoticons.xml", "<messaging-emoticon-map><emoticon>");
     Window w(dir);
     w.prompts.AnswerOpenFile(dir + "/emoticons.xml");
-    w.Trigger("actnImportTheme");
+    w.Trigger(parts::kImportThemeAction);
     QCOMPARE(w.prompts.Errors().size(), 1);
     QVERIFY(w.prompts.Errors().front().startsWith("Not a well-formed list"));
     QVERIFY(!w.Doc().Modified());
