@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 
 #include "crafted_files.h"
+#include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_file.h"
 #include "widgets/package_options_dialog.h"
@@ -49,6 +51,7 @@ class MainWindowDocumentTest : public QObject {
   void recreatingTheStripTakesTheShownRecordsImage();
   void quitWithCancelKeepsRunningAndSavesNothing();
   void settingsKeysAfterCloseAndAtTheNextStart();
+  void settingsWrittenBeforeTheRenameAreReadTheSame();
   void aStoredValueThatIsNotANumberTakesItsDefault_data();
   void aStoredValueThatIsNotANumberTakesItsDefault();
   void extremeStoredSizesStillGiveAUsableWindow();
@@ -512,8 +515,44 @@ void MainWindowDocumentTest::settingsKeysAfterCloseAndAtTheNextStart() {
   Window again(dir);
   QCOMPARE(again->windowTitle(), a);
   QCOMPARE(again.RowTexts(), (QStringList{"Smile", "Heart", "New Vovezod"}));
-  QCOMPARE(Part<QListView>(*again, parts::kRecordList)->width(), 260);
+  QCOMPARE(again.RecordList()->width(), 260);
   QCOMPARE(Part<QWidget>(*again, parts::kStripPanel)->height(), 170);
+}
+
+// data/settings-before-rename.xdb was written by the program built from commit 4f85077, before
+// its classes and widgets took their present names: a window of that build, shown on an empty
+// settings file in /tmp/gp-old-settings, opened hearts.xgp and then smiles.xgp, added a record
+// and saved, chose code page 1251, showed the try panel, set the record list 240 pixels wide and
+// the static images 170 high, moved the window to (37, 41), sized it 640 x 560 and closed. The
+// packages are gone now, so the window starts on a new package.
+void MainWindowDocumentTest::settingsWrittenBeforeTheRenameAreReadTheSame() {
+  const QByteArray written =
+      ReadAll(QString(GP_SOURCE_DIR) + "/tests/ui/data/settings-before-rename.xdb");
+  QVERIFY(!written.isEmpty());
+  const QString dir = Scratch("settings-before-rename");
+  WriteAll(SettingsFile(dir), written);
+  const QString smiles = "/tmp/gp-old-settings/smiles.xgp";
+  const QString hearts = "/tmp/gp-old-settings/hearts.xgp";
+  {
+    Window w(dir);
+    QCOMPARE(w->pos(), QPoint(37, 41));
+    QCOMPARE(w->size(), QSize(640, 560));
+    QCOMPARE(w.RecordList()->width(), 240);
+    QCOMPARE(Part<QWidget>(*w, parts::kStripPanel)->height(), 170);
+    QCOMPARE(QString::fromStdString(w.Doc().LastOpened()), smiles);
+    QCOMPARE(gp::ActiveCodePage().Number(), 1251);
+    QVERIFY(Part<QAction>(*w, "actnCodePage1251")->isChecked());
+    QStringList recent;
+    for (const std::string& file : w.Doc().Recent().Files()) recent << QString::fromStdString(file);
+    QCOMPARE(recent, (QStringList{smiles, hearts}));
+    QCOMPARE(Part<QMenu>(*w, parts::kRecentMenu)->actions().size(), 2);
+    QVERIFY(Part<QAction>(*w, parts::kTryMessageAction)->isChecked());
+    QVERIFY(Part<QWidget>(*w, parts::kTryPanel)->isVisible());
+    QVERIFY(w.prompts.Errors().isEmpty());
+    w->close();
+  }
+  // Nothing changed in between: the file is written back byte for byte.
+  QCOMPARE(ReadAll(SettingsFile(dir)), written);
 }
 
 void MainWindowDocumentTest::aStoredValueThatIsNotANumberTakesItsDefault_data() {
