@@ -3,8 +3,21 @@
 #include "platform/system/files.h"
 
 #include <string>
+#include <utility>
 
 namespace gp::sys {
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
 
 bool FolderTakesNewFiles(const std::string& folder) {
   if (folder.empty()) return false;

@@ -121,18 +121,6 @@ bool ProcessIsGone(unsigned long pid) {
   return gone;
 }
 
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kClosed);
-  }
-  return *this;
-}
-
 void File::Close() {
   if (IsOpen()) CloseHandle(Handle(std::exchange(handle_, kClosed)));
 }
