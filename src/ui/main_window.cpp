@@ -119,7 +119,7 @@ MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string p
   setWindowTitle(gp::kNewDataBaseCaption);
   setWindowIcon(gp::ProgramIcon());
   for (const char* name : kToolImages)
-    ToolImages.Add(gp::ThemeIcon(name), gp::DenseThemeIcon(name));
+    ToolImages().Add(gp::ThemeIcon(name), gp::DenseThemeIcon(name));
 
   CreateActions();
   CreateToolBar();
@@ -271,41 +271,41 @@ void MainWindow::CreateActions() {
   connect(undoAction_, &QAction::triggered, this, &MainWindow::Undo);
   connect(redoAction_, &QAction::triggered, this, &MainWindow::Redo);
 
-  MainMenu->addAction(newAction_);
-  MainMenu->addAction(openAction_);
-  MainMenu->addAction(saveAction_);
-  MainMenu->addAction(saveAsAction_);
-  MainMenu->addSeparator();
-  MainMenu->addAction(undoAction_);
-  MainMenu->addAction(redoAction_);
-  MainMenu->addSeparator();
-  MainMenu->addAction(actnExit);
+  mainMenu_->addAction(newAction_);
+  mainMenu_->addAction(openAction_);
+  mainMenu_->addAction(saveAction_);
+  mainMenu_->addAction(saveAsAction_);
+  mainMenu_->addSeparator();
+  mainMenu_->addAction(undoAction_);
+  mainMenu_->addAction(redoAction_);
+  mainMenu_->addSeparator();
+  mainMenu_->addAction(quitAction_);
   AddAnalysisMenuEntries();
 }
 
 void MainWindow::CreateToolBar() {
-  ToolButtonFor(ToolBar, newAction_, parts::kNewButton);
-  ToolButtonFor(ToolBar, openAction_, parts::kOpenButton);
-  ToolButtonFor(ToolBar, saveAction_, parts::kSaveButton);
-  ToolButtonFor(ToolBar, saveAsAction_, parts::kSaveAsButton);
-  ToolButtonFor(ToolBar, packageSettingsAction_, parts::kPackageSettingsButton);
+  ToolButtonFor(toolBar_, newAction_, parts::kNewButton);
+  ToolButtonFor(toolBar_, openAction_, parts::kOpenButton);
+  ToolButtonFor(toolBar_, saveAction_, parts::kSaveButton);
+  ToolButtonFor(toolBar_, saveAsAction_, parts::kSaveAsButton);
+  ToolButtonFor(toolBar_, packageSettingsAction_, parts::kPackageSettingsButton);
   // A two-state button of its own, not an action.
-  auto* allExpr = new QAction(ActionList);
+  auto* allExpr = new QAction(actionList_);
   allExprAction_ = allExpr;
   allExpr->setObjectName(parts::kAllExpressionsAction);
   allExpr->setCheckable(true);
   allExpr->setToolTip("View All Expressions");
   SetActionImage(allExpr, 15);
-  ToolButtonFor(ToolBar, allExpr, parts::kAllExpressionsButton);
+  ToolButtonFor(toolBar_, allExpr, parts::kAllExpressionsButton);
   connect(allExpr, &QAction::triggered, this, &MainWindow::ToggleAllExpressions);
-  ToolBar->addSeparator();
-  ToolButtonFor(ToolBar, undoAction_, parts::kUndoButton);
-  ToolButtonFor(ToolBar, redoAction_, parts::kRedoButton);
-  ToolBar->addSeparator();
-  ToolButtonFor(ToolBar, exportAction_, parts::kExportButton);
-  ToolButtonFor(ToolBar, importAction_, parts::kImportButton);
-  ToolBar->addSeparator();
-  ToolButtonFor(ToolBar, aboutAction_, parts::kAboutButton);
+  toolBar_->addSeparator();
+  ToolButtonFor(toolBar_, undoAction_, parts::kUndoButton);
+  ToolButtonFor(toolBar_, redoAction_, parts::kRedoButton);
+  toolBar_->addSeparator();
+  ToolButtonFor(toolBar_, exportAction_, parts::kExportButton);
+  ToolButtonFor(toolBar_, importAction_, parts::kImportButton);
+  toolBar_->addSeparator();
+  ToolButtonFor(toolBar_, aboutAction_, parts::kAboutButton);
 }
 
 void MainWindow::CreateRecordPane() {
@@ -433,7 +433,7 @@ void MainWindow::CreateEditingPanel() {
   animatedImageToolBar_->setIconSize(QSize(16, 16));
   auto gifButton = [&](const char* actionName, const char* buttonName, const char* hint, int image,
                        void (MainWindow::*slot)()) {
-    auto* a = new QAction(ActionList);
+    auto* a = new QAction(actionList_);
     a->setObjectName(actionName);
     a->setToolTip(hint);
     SetActionImage(a, image);
@@ -505,7 +505,7 @@ void MainWindow::CreateImagesPanel() {
     restore();
     connect(saveImageAction_, &QAction::changed, saveImageButton_, restore);
   }
-  auto* saveAll = new QAction(ActionList);
+  auto* saveAll = new QAction(actionList_);
   saveAll->setObjectName(parts::kSaveAllImagesAction);
   saveAll->setToolTip("Save all images to...");
   SetActionImage(saveAll, 3);
@@ -545,9 +545,9 @@ void MainWindow::CreateCodePageMenu() {
   }
   // Before the separator and the quit command.
   QAction* separator = nullptr;
-  for (QAction* a : MainMenu->actions())
+  for (QAction* a : mainMenu_->actions())
     if (a->isSeparator()) separator = a;
-  MainMenu->insertMenu(separator, codePageMenu_);
+  mainMenu_->insertMenu(separator, codePageMenu_);
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -623,7 +623,7 @@ void MainWindow::LoadSettings() {
   // A damaged file may hold any integer; the splitters need sizes they can add up.
   listWidth_ = std::clamp(ReadIntSetting("ListWidth", listWidth_), 0, QWIDGETSIZE_MAX);
   imagesHeight_ = std::clamp(ReadIntSetting("ImagesListHeight", imagesHeight_), 0, QWIDGETSIZE_MAX);
-  document_->SetLastOpened(AppSettings->ReadSetting("LastOpened", SettingValue("")).Text());
+  document_->SetLastOpened(AppSettings()->ReadSetting("LastOpened", SettingValue("")).Text());
   int page = ReadIntSetting(gp::kCodePageKey, gp::SystemAnsiCodePage());
   if (!gp::CodePage::Find(page)) page = gp::SystemAnsiCodePage();
   SetCodePage(page);
@@ -635,7 +635,7 @@ void MainWindow::SaveSettings() {
   BaseMainWindow::SaveSettings();
   WriteIntSetting("ListWidth", shown_ ? recordList_->width() : listWidth_);
   WriteIntSetting("ImagesListHeight", shown_ ? stripPanel_->height() : imagesHeight_);
-  AppSettings->WriteSetting("LastOpened", SettingValue(document_->LastOpened()));
+  AppSettings()->WriteSetting("LastOpened", SettingValue(document_->LastOpened()));
   WriteIntSetting(gp::kCodePageKey, gp::ActiveCodePage().Number());
   SaveRecentSettings();
   SaveAnalysisSettings();

@@ -106,12 +106,12 @@ void MainWindow::CreateAnalysisActions() {
 }
 
 void MainWindow::AddAnalysisMenuEntries() {
-  const QList<QAction*> entries = MainMenu->actions();
+  const QList<QAction*> entries = mainMenu_->actions();
   // A group of their own before the separator that precedes Quit.
   QAction* before = entries.size() >= 2 ? entries[entries.size() - 2] : nullptr;
-  MainMenu->insertSeparator(before);
-  MainMenu->insertAction(before, checkPackageAction_);
-  MainMenu->insertAction(before, tryMessageAction_);
+  mainMenu_->insertSeparator(before);
+  mainMenu_->insertAction(before, checkPackageAction_);
+  mainMenu_->insertAction(before, tryMessageAction_);
 }
 
 void MainWindow::CreateTryPanel(QBoxLayout* recordPane) {
@@ -230,11 +230,11 @@ void MainWindow::SelectRecordRow(int row) {
 }
 
 void MainWindow::LoadAnalysisSettings() {
-  const bool shown =
-      gp::TextToBoolDef(AppSettings->ReadSetting(kTryPanelKey, SettingValue(false)).Text(), false);
+  const bool shown = gp::TextToBoolDef(
+      AppSettings()->ReadSetting(kTryPanelKey, SettingValue(false)).Text(), false);
   tryMessageAction_->setChecked(shown);
 }
 
 void MainWindow::SaveAnalysisSettings() {
-  AppSettings->WriteSetting(kTryPanelKey, SettingValue(tryMessageAction_->isChecked()));
+  AppSettings()->WriteSetting(kTryPanelKey, SettingValue(tryMessageAction_->isChecked()));
 }

@@ -32,10 +32,10 @@ void MainWindow::CreateRecentMenu() {
   recentMenu_ = new QMenu("Recent Files", this);
   recentMenu_->setObjectName(parts::kRecentMenu);
   // Right below Open, where users look for it.
-  const QList<QAction*> entries = MainMenu->actions();
+  const QList<QAction*> entries = mainMenu_->actions();
   const qsizetype open = entries.indexOf(openAction_);
-  MainMenu->insertMenu(open >= 0 && open + 1 < entries.size() ? entries[open + 1] : nullptr,
-                       recentMenu_);
+  mainMenu_->insertMenu(open >= 0 && open + 1 < entries.size() ? entries[open + 1] : nullptr,
+                        recentMenu_);
   recentMenu_->setEnabled(false);
 }
 
@@ -76,7 +76,7 @@ void MainWindow::OpenPackageFile(const QString& file) {
 void MainWindow::LoadRecentSettings() {
   std::vector<std::string> files;
   for (int place = 0; place < gp::RecentFiles::kMaxFiles; ++place)
-    files.push_back(AppSettings->ReadSetting(RecentKey(place), SettingValue("")).Text());
+    files.push_back(AppSettings()->ReadSetting(RecentKey(place), SettingValue("")).Text());
   document_->RestoreRecentFiles(files);
   UpdateRecentMenu();
 }
@@ -87,8 +87,8 @@ void MainWindow::SaveRecentSettings() {
     const std::size_t i = static_cast<std::size_t>(place);
     SettingValue stored;
     if (i < files.size())
-      AppSettings->WriteSetting(RecentKey(place), SettingValue(files[i]));
-    else if (AppSettings->FindSetting(RecentKey(place), stored))
-      AppSettings->WriteSetting(RecentKey(place), SettingValue(""));
+      AppSettings()->WriteSetting(RecentKey(place), SettingValue(files[i]));
+    else if (AppSettings()->FindSetting(RecentKey(place), stored))
+      AppSettings()->WriteSetting(RecentKey(place), SettingValue(""));
   }
 }

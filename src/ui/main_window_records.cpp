@@ -52,7 +52,7 @@ void MainWindow::ConnectFields() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-    for (QAction* a : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QAction* a : actionList_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
       // Left unaccepted, the key goes to the window's shortcut instead of the field.
       if (a->isEnabled() && a->shortcuts().contains(pressed)) return true;
     }

@@ -45,11 +45,11 @@ void MainWindow::CreateThemeActions() {
           &MainWindow::ChoosePicturesForRecords);
   // After the file commands, before the code pages and the quit command.
   QAction* before = codePageMenu_ ? codePageMenu_->menuAction() : nullptr;
-  MainMenu->insertSeparator(before);
-  MainMenu->insertAction(before, importThemeAction_);
-  MainMenu->insertAction(before, exportThemeAction_);
-  MainMenu->insertAction(before, recordsFromPicturesAction_);
-  MainMenu->insertSeparator(before);
+  mainMenu_->insertSeparator(before);
+  mainMenu_->insertAction(before, importThemeAction_);
+  mainMenu_->insertAction(before, exportThemeAction_);
+  mainMenu_->insertAction(before, recordsFromPicturesAction_);
+  mainMenu_->insertSeparator(before);
 }
 
 bool MainWindow::IsThemeSource(const QString& folderOrFile) {

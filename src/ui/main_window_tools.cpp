@@ -7,13 +7,13 @@
 #include "ui/main_window.h"
 
 void MainWindow::OpenAbout() {
-  Run([this] { ShowAbout(AppSettings.get()); });
+  Run([this] { ShowAbout(AppSettings()); });
 }
 
 void MainWindow::OpenExpressionTool() {
   Run([this] {
     // Setting the text runs the box's own change handling, as if the user had typed it.
-    if (auto expression = gp::RunRegExprTool(this, expressionField_->text(), AppSettings.get()))
+    if (auto expression = gp::RunRegExprTool(this, expressionField_->text(), AppSettings()))
       expressionField_->setText(*expression);
   });
 }

@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "storage/xml_data_file.h"
+#include "widgets/base_main_window_parts.h"
 #include "widgets/settings_location.h"
 #include "widgets/theme_icon.h"
 
@@ -41,56 +42,57 @@ BaseMainWindow::BaseMainWindow(gp::WindowEnvironment env, QWidget* parent)
     : QMainWindow(parent),
       prompts_(env.prompts ? env.prompts : &gp::DefaultUserPrompts()),
       settingsFile_(env.settingsFile.isEmpty() ? gp::DefaultSettingsFile() : env.settingsFile) {
-  setObjectName("BaseMainForm");
+  namespace parts = gp::base_main_window_parts;
+  setObjectName(parts::kWindow);
   setWindowTitle("Base Form Class");
 
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFixedHeight(28);
-  auto* panelLayout = new QHBoxLayout(Panel1);
+  toolPanel_ = new QWidget(this);
+  toolPanel_->setObjectName(parts::kToolPanel);
+  toolPanel_->setFixedHeight(28);
+  auto* panelLayout = new QHBoxLayout(toolPanel_);
   panelLayout->setContentsMargins(0, 0, 29, 0);  // the right end of the panel stays free
   panelLayout->setSpacing(0);
-  ToolBar = new QToolBar(Panel1);
-  ToolBar->setObjectName("ToolBar");
-  ToolBar->setMovable(false);
-  ToolBar->setFloatable(false);
-  ToolBar->setIconSize(QSize(16, 16));
-  ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  panelLayout->addWidget(ToolBar, 1);
-  setMenuWidget(Panel1);
+  toolBar_ = new QToolBar(toolPanel_);
+  toolBar_->setObjectName(parts::kToolBar);
+  toolBar_->setMovable(false);
+  toolBar_->setFloatable(false);
+  toolBar_->setIconSize(QSize(16, 16));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  panelLayout->addWidget(toolBar_, 1);
+  setMenuWidget(toolPanel_);
 
-  MainMenu = new QMenu(this);
-  MainMenu->setObjectName("MainMenu");
+  mainMenu_ = new QMenu(this);
+  mainMenu_->setObjectName(parts::kMainMenu);
 
-  btnMenu = new QToolButton(ToolBar);
-  btnMenu->setObjectName("btnMenu");
-  btnMenu->setText("Menu");
-  btnMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  btnMenu->setPopupMode(QToolButton::MenuButtonPopup);
-  btnMenu->setMenu(MainMenu);
-  btnMenu->setProperty(kImageProperty, 0);
-  connect(btnMenu, &QToolButton::clicked, this, &BaseMainWindow::ShowMainMenu);
-  ToolBar->addWidget(btnMenu);
-  ToolBar->addSeparator();
+  menuButton_ = new QToolButton(toolBar_);
+  menuButton_->setObjectName(parts::kMenuButton);
+  menuButton_->setText("Menu");
+  menuButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  menuButton_->setPopupMode(QToolButton::MenuButtonPopup);
+  menuButton_->setMenu(mainMenu_);
+  menuButton_->setProperty(kImageProperty, 0);
+  connect(menuButton_, &QToolButton::clicked, this, &BaseMainWindow::ShowMainMenu);
+  toolBar_->addWidget(menuButton_);
+  toolBar_->addSeparator();
 
-  ActionList = new QObject(this);
-  ActionList->setObjectName("ActionList");
-  actnExit = NewAction("actnExit", "Quit Application", "Quit Program", 0,
-                       QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(actnExit, &QAction::triggered, this, &BaseMainWindow::Quit);
+  actionList_ = new QObject(this);
+  actionList_->setObjectName(parts::kActionList);
+  quitAction_ = NewAction(parts::kQuitAction, "Quit Application", "Quit Program", 0,
+                          QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quitAction_, &QAction::triggered, this, &BaseMainWindow::Quit);
 
-  ToolImages.Add(gp::ThemeIcon("system-log-out"), gp::DenseThemeIcon("system-log-out"));
+  toolImages_.Add(gp::ThemeIcon("system-log-out"), gp::DenseThemeIcon("system-log-out"));
 
   resize(502, 392);
 
   try {
     // The fallback location under the user's configuration folder may not exist yet.
     QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
-    AppSettings = std::make_unique<XmlDataFile>(FileNameBytes(settingsFile_));
+    appSettings_ = std::make_unique<XmlDataFile>(FileNameBytes(settingsFile_));
   } catch (const std::exception& e) {
     // Settings are a convenience: work on in memory and try to write the file at the end.
     Log(QString("settings file %1: %2; using defaults").arg(settingsFile_, e.what()));
-    AppSettings = std::make_unique<XmlDataFile>(std::string());
+    appSettings_ = std::make_unique<XmlDataFile>(std::string());
   }
 }
 
@@ -106,27 +108,27 @@ void BaseMainWindow::Initialize() {
 }
 
 void BaseMainWindow::Finalize() {
-  if (destroyed_ || !AppSettings) return;
+  if (destroyed_ || !appSettings_) return;
   destroyed_ = true;
   // The user is told, as with any failed command; the program still ends, without this run's
   // settings.
   gp::RunCommand(*prompts_, [this] {
     SaveSettings();
-    AppSettings->Save(
-        AppSettings->FileName().empty() ? FileNameBytes(settingsFile_) : std::string(), false);
+    appSettings_->Save(
+        appSettings_->FileName().empty() ? FileNameBytes(settingsFile_) : std::string(), false);
   });
-  AppSettings.reset();
+  appSettings_.reset();
 }
 
 void BaseMainWindow::BeforeShow() {
-  gp::BuildDisabledImageList(ToolImages, DisabledToolImages);
+  gp::BuildDisabledImageList(toolImages_, disabledToolImages_);
   ApplyActionImages();
   gp::PrepareDisabledGlyphs(this, true);
 }
 
 int BaseMainWindow::ReadIntSetting(std::string_view key, int def) const {
-  if (!AppSettings) return def;
-  const SettingValue v = AppSettings->ReadSetting(key, SettingValue(std::int32_t(def)));
+  if (!appSettings_) return def;
+  const SettingValue v = appSettings_->ReadSetting(key, SettingValue(std::int32_t(def)));
   if (v.IsInt()) return v.AsInt();
   if (auto n = gp::TryTextToInt(v.Text())) return *n;
   Log(QString("setting %1: \"%2\" is not a whole number; using %3")
@@ -137,7 +139,7 @@ int BaseMainWindow::ReadIntSetting(std::string_view key, int def) const {
 }
 
 void BaseMainWindow::WriteIntSetting(std::string_view key, int value) {
-  if (AppSettings) AppSettings->WriteSetting(key, SettingValue(std::int32_t(value)));
+  if (appSettings_) appSettings_->WriteSetting(key, SettingValue(std::int32_t(value)));
 }
 
 void BaseMainWindow::LoadSettings() {
@@ -155,8 +157,8 @@ void BaseMainWindow::LoadSettings() {
   resize(width(), extent(ReadIntSetting("WindowHeight", height()), least.height(), most.height()));
   resize(extent(ReadIntSetting("WindowWidth", width()), least.width(), most.width()), height());
   SettingValue left, top;
-  positionStored_ = AppSettings->FindSetting("WindowLeftPos", left) &&
-                    AppSettings->FindSetting("WindowTopPos", top) &&
+  positionStored_ = appSettings_->FindSetting("WindowLeftPos", left) &&
+                    appSettings_->FindSetting("WindowTopPos", top) &&
                     gp::TryTextToInt(left.Text()) && gp::TryTextToInt(top.Text());
 }
 
@@ -170,7 +172,7 @@ void BaseMainWindow::SaveSettings() {
 
 QAction* BaseMainWindow::NewAction(const char* objectName, const QString& caption,
                                    const QString& hint, int image, const QKeySequence& shortcut) {
-  auto* action = new QAction(caption, ActionList);
+  auto* action = new QAction(caption, actionList_);
   action->setObjectName(objectName);
   if (!hint.isEmpty()) {
     action->setToolTip(hint);
@@ -185,10 +187,10 @@ QAction* BaseMainWindow::NewAction(const char* objectName, const QString& captio
 
 void BaseMainWindow::SetActionImage(QAction* action, int image) {
   action->setProperty(kImageProperty, image);
-  if (auto* form =
+  if (auto* window =
           qobject_cast<BaseMainWindow*>(action->parent() ? action->parent()->parent() : nullptr);
-      form && form->shownOnce_)
-    form->ApplyActionImages();
+      window && window->shownOnce_)
+    window->ApplyActionImages();
 }
 
 int BaseMainWindow::ActionImage(const QAction* action) {
@@ -198,25 +200,25 @@ int BaseMainWindow::ActionImage(const QAction* action) {
 
 void BaseMainWindow::ApplyActionImages() {
   auto iconFor = [this](int image) {
-    if (image < 0 || image >= ToolImages.Count()) return QIcon();
-    const QImage& normal = ToolImages.Image(image);
-    const QImage& large = ToolImages.Large(image);
-    const bool built = image < DisabledToolImages.Count();
-    const QImage disabled =
-        built ? DisabledToolImages.Image(image) : gp::DisabledToolImage(normal, ToolImages.Size());
+    if (image < 0 || image >= toolImages_.Count()) return QIcon();
+    const QImage& normal = toolImages_.Image(image);
+    const QImage& large = toolImages_.Large(image);
+    const bool built = image < disabledToolImages_.Count();
+    const QImage disabled = built ? disabledToolImages_.Image(image)
+                                  : gp::DisabledToolImage(normal, toolImages_.Size());
     const QImage largeDisabled = large.isNull() ? QImage()
-                                 : built        ? DisabledToolImages.Large(image)
-                                         : gp::DisabledToolImage(large, ToolImages.Size() * 2);
+                                 : built        ? disabledToolImages_.Large(image)
+                                         : gp::DisabledToolImage(large, toolImages_.Size() * 2);
     return gp::IconWithDisabled(normal, disabled, large, largeDisabled);
   };
-  for (QAction* action : ActionList->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+  for (QAction* action : actionList_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
     action->setIcon(iconFor(ActionImage(action)));
-  btnMenu->setIcon(iconFor(btnMenu->property(kImageProperty).toInt()));
+  menuButton_->setIcon(iconFor(menuButton_->property(kImageProperty).toInt()));
 }
 
 void BaseMainWindow::Quit() { close(); }
 
-void BaseMainWindow::ShowMainMenu() { btnMenu->showMenu(); }
+void BaseMainWindow::ShowMainMenu() { menuButton_->showMenu(); }
 
 void BaseMainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

@@ -47,7 +47,7 @@ class BaseMainWindow : public QMainWindow {
   // grey picture and every glyph button its grey picture. A derived BeforeShow calls this first.
   virtual void BeforeShow();
 
-  // Read and write the window's settings in AppSettings. Derived windows call the base first.
+  // Read and write the window's settings in AppSettings(). Derived windows call the base first.
   virtual void LoadSettings();
   virtual void SaveSettings();
 
@@ -56,32 +56,29 @@ class BaseMainWindow : public QMainWindow {
   int ReadIntSetting(std::string_view key, int def) const;
   void WriteIntSetting(std::string_view key, int value);
 
-  // A new action of ActionList, added to the window so its shortcut works everywhere in it. The
-  // hint shows as the tooltip; image is an index into ToolImages (-1 for none).
+  // A new action of the window's action list, added to the window so its shortcut works everywhere
+  // in it. The hint shows as the tooltip; image is an index into ToolImages (-1 for none).
   QAction* NewAction(const char* objectName, const QString& caption, const QString& hint, int image,
                      const QKeySequence& shortcut = {});
   // The ToolImages index an action shows; takes effect at once when the window has been shown.
   static void SetActionImage(QAction* action, int image);
   static int ActionImage(const QAction* action);
-  // Gives every action of ActionList and btnMenu their pictures from ToolImages and
+  // Gives every action of the window and the Menu button their pictures from ToolImages and
   // DisabledToolImages.
   void ApplyActionImages();
 
   gp::UserPrompts& Prompts() const { return *prompts_; }
   const QString& SettingsFile() const { return settingsFile_; }
 
-  // The window's parts, named as everywhere else in the program.
-  QWidget* Panel1 = nullptr;
-  QToolBar* ToolBar = nullptr;
-  QToolButton* btnMenu = nullptr;
-  QMenu* MainMenu = nullptr;
-  QObject* ActionList = nullptr;  // owns the actions
-  QAction* actnExit = nullptr;
-  gp::ToolImageList ToolImages;          // 16 x 16; image 0 is the Menu button's and Quit's
-  gp::ToolImageList DisabledToolImages;  // rebuilt from ToolImages on every showing
-  // Never null from construction until Finalize. When the file cannot be opened or created,
-  // this is an in-memory file that Finalize tries to write to SettingsFile().
-  std::unique_ptr<XmlDataFile> AppSettings;
+  // The pictures of the actions and the Menu button, 16 x 16; image 0 is the Menu button's and
+  // Quit's.
+  gp::ToolImageList& ToolImages() { return toolImages_; }
+  // Rebuilt from ToolImages on every showing.
+  const gp::ToolImageList& DisabledToolImages() const { return disabledToolImages_; }
+  // The application settings file. Never null from construction until Finalize. When the file
+  // cannot be opened or created, this is an in-memory file that Finalize tries to write to
+  // SettingsFile().
+  XmlDataFile* AppSettings() const { return appSettings_.get(); }
 
  public slots:
   void Quit();
@@ -90,8 +87,20 @@ class BaseMainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
 
+  // The parts a derived window fills; their object names are in base_main_window_parts.h.
+  QToolBar* toolBar_ = nullptr;    // starts with the Menu button
+  QMenu* mainMenu_ = nullptr;      // the Menu button's drop-down
+  QObject* actionList_ = nullptr;  // owns the actions
+  QAction* quitAction_ = nullptr;
+
  private:
   void CentreOnDesktop();
+
+  QWidget* toolPanel_ = nullptr;  // the tool bar's row, above the window's content
+  QToolButton* menuButton_ = nullptr;
+  gp::ToolImageList toolImages_;
+  gp::ToolImageList disabledToolImages_;
+  std::unique_ptr<XmlDataFile> appSettings_;
 
   gp::UserPrompts* prompts_;
   QString settingsFile_;
@@ -105,9 +114,9 @@ namespace gp {
 
 // Deletes a window made by CreateWindow after running its Finalize.
 struct WindowDeleter {
-  void operator()(BaseMainWindow* form) const {
-    form->Finalize();
-    delete form;
+  void operator()(BaseMainWindow* window) const {
+    window->Finalize();
+    delete window;
   }
 };
 template <class T>
@@ -116,9 +125,9 @@ using WindowPtr = std::unique_ptr<T, WindowDeleter>;
 // Constructs a window and runs its Initialize.
 template <class T, class... Args>
 WindowPtr<T> CreateWindow(Args&&... args) {
-  WindowPtr<T> form(new T(std::forward<Args>(args)...));
-  form->Initialize();
-  return form;
+  WindowPtr<T> window(new T(std::forward<Args>(args)...));
+  window->Initialize();
+  return window;
 }
 
 }  // namespace gp

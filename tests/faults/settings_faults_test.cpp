@@ -155,7 +155,7 @@ class SettingsFaultsTest : public QObject {
     gp::testing::ScriptedPrompts prompts;
     {
       auto window = OpenWindow(prompts, file);
-      QVERIFY(window->AppSettings);
+      QVERIFY(window->AppSettings());
       QCOMPARE(window->size(), QSize(502, 392));
       window->resize(300, 200);
     }

@@ -76,7 +76,7 @@ void VerifyFieldFont(const QWidget* field) {
 void MainWindowActionsTest::menuEntriesShowCaptionsShortcutsAndPictures() {
   Window w(Scratch("menu-entries"));
   QStringList entries;
-  for (QAction* a : w->MainMenu->actions()) {
+  for (QAction* a : w.MainMenu()->actions()) {
     if (a->isSeparator() || a->menu()) continue;
     QStringList keys;
     for (const QKeySequence& key : a->shortcuts()) keys << key.toString(QKeySequence::PortableText);
@@ -95,9 +95,10 @@ void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
   Window w(Scratch("tool-bar"));
   QStringList hints;
   QList<QImage> pictures;
-  for (QAction* a : w->ToolBar->actions()) {
-    auto* button = qobject_cast<QToolButton*>(w->ToolBar->widgetForAction(a));
-    if (!button || button == w->btnMenu) continue;
+  const QWidget* menuButton = Part<QToolButton>(*w, gp::base_main_window_parts::kMenuButton);
+  for (QAction* a : w.ToolBar()->actions()) {
+    auto* button = qobject_cast<QToolButton*>(w.ToolBar()->widgetForAction(a));
+    if (!button || button == menuButton) continue;
     hints << button->toolTip();
     QVERIFY2(!button->icon().isNull(), qPrintable(button->toolTip()));
     const QImage picture = PictureOf(button->icon());
@@ -108,7 +109,7 @@ void MainWindowActionsTest::toolBarButtonsShowHintsAndPictures() {
                                "Save DataBase As...", "DataBase Settings", "View All Expressions",
                                "Undo", "Redo", "Export Items", "Import Items", "About"}));
   // The menu's entries show their tool bar buttons' pictures.
-  QCOMPARE(PictureOf(w->MainMenu->actions().value(0)->icon()),
+  QCOMPARE(PictureOf(w.MainMenu()->actions().value(0)->icon()),
            PictureOf(Part<QToolButton>(*w, parts::kNewButton)->icon()));
 }
 
@@ -202,7 +203,7 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
 void MainWindowActionsTest::menuAndToolBarOrder() {
   Window w(Scratch("menu"), false);
   QStringList menu;
-  for (QAction* a : w->MainMenu->actions())
+  for (QAction* a : w.MainMenu()->actions())
     menu << (a->isSeparator() ? "-" : a->menu() ? "submenu" : a->objectName());
   menu.removeAll("submenu");
   // The code pages' submenu stands between the last two separators.
@@ -212,12 +213,12 @@ void MainWindowActionsTest::menuAndToolBarOrder() {
                               "-", "-", "actnExit"}));
 
   QStringList bar;
-  for (QAction* a : w->ToolBar->actions()) {
+  for (QAction* a : w.ToolBar()->actions()) {
     if (a->isSeparator()) {
       bar << "-";
       continue;
     }
-    QWidget* button = w->ToolBar->widgetForAction(a);
+    QWidget* button = w.ToolBar()->widgetForAction(a);
     bar << (button ? button->objectName() : a->objectName());
   }
   QCOMPARE(bar, (QStringList{"btnMenu", "-", "btnNew", "btnOpen", "btnSave", "btnSaveAs",

@@ -474,7 +474,7 @@ void MainWindowDocumentTest::quitWithCancelKeepsRunningAndSavesNothing() {
 
   // No: the window closes and the changes are dropped.
   w.prompts.AnswerAsk(gp::kButtonNo);
-  w.Trigger("actnExit");
+  w.Trigger(gp::base_main_window_parts::kQuitAction);
   QVERIFY(!w->isVisible());
 }
 

@@ -46,8 +46,8 @@ void MainWindowRecentTest::recentFilesAcrossARestart() {
   {
     Window w(dir);
     QVERIFY(!Part<QMenu>(*w, parts::kRecentMenu)->isEnabled());
-    QVERIFY(w->MainMenu->actions().indexOf(Part<QMenu>(*w, parts::kRecentMenu)->menuAction()) ==
-            w->MainMenu->actions().indexOf(w.Action(parts::kOpenAction)) + 1);
+    QVERIFY(w.MainMenu()->actions().indexOf(Part<QMenu>(*w, parts::kRecentMenu)->menuAction()) ==
+            w.MainMenu()->actions().indexOf(w.Action(parts::kOpenAction)) + 1);
     w.prompts.AnswerOpenFile(a);
     w.Trigger(parts::kOpenAction);
     w.prompts.AnswerSaveFile(c);

@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 
 #include "ui/main_window.h"
 #include "ui/main_window_parts.h"
+#include "widgets/base_main_window_parts.h"
 #include "widgets/testing/scripted_prompts.h"
 #include "widgets/testing/window_part.h"
 
@@ -101,6 +104,9 @@ struct Window {
     a->trigger();
   }
 
+  // The parts every main window has, found by their object names.
+  QMenu* MainMenu() const { return Part<QMenu>(*form, base_main_window_parts::kMainMenu); }
+  QToolBar* ToolBar() const { return Part<QToolBar>(*form, base_main_window_parts::kToolBar); }
   QListView* RecordList() const { return Part<QListView>(*form, parts::kRecordList); }
   // The record list's row, in its viewport's coordinates.
   QRect RowRect(int row) const {

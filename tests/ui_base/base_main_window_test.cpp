@@ -14,10 +14,15 @@
 #include <QtTest>
 
 #include "storage/xml_data_file.h"
+#include "widgets/base_main_window_parts.h"
 #include "widgets/testing/scripted_prompts.h"
+#include "widgets/testing/window_part.h"
 #include "widgets/theme_icon.h"
 
 namespace {
+
+namespace parts = gp::base_main_window_parts;
+using gp::testing::Part;
 
 struct Setting {
   std::string key, value;
@@ -253,9 +258,10 @@ class BaseMainWindowTest : public QObject {
     gp::testing::ScriptedPrompts prompts;
     auto form = gp::CreateWindow<DerivedWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("quit.xdb")});
-    QCOMPARE(form->actnExit->text(), QString("Quit Application"));
-    QCOMPARE(form->actnExit->toolTip(), QString("Quit Program"));
-    QCOMPARE(form->actnExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    const QAction* quit = Part<QAction>(*form, parts::kQuitAction);
+    QCOMPARE(quit->text(), QString("Quit Application"));
+    QCOMPARE(quit->toolTip(), QString("Quit Program"));
+    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     form->allowClose = false;  // the derived close handling says no: the window stays
@@ -270,16 +276,18 @@ class BaseMainWindowTest : public QObject {
     gp::testing::ScriptedPrompts prompts;
     auto form = gp::CreateWindow<BaseMainWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("menu.xdb")});
-    form->MainMenu->addAction(form->actnExit);
+    QMenu* menu = Part<QMenu>(*form, parts::kMainMenu);
+    QToolButton* menuButton = Part<QToolButton>(*form, parts::kMenuButton);
+    menu->addAction(Part<QAction>(*form, parts::kQuitAction));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->btnMenu->text(), QString("Menu"));
+    QCOMPARE(menuButton->text(), QString("Menu"));
     bool opened = false;
     QTimer::singleShot(50, [&] {
-      opened = form->MainMenu->isVisible();
-      form->MainMenu->close();
+      opened = menu->isVisible();
+      menu->close();
     });
-    QTest::mouseClick(form->btnMenu, Qt::LeftButton, {}, QPoint(5, form->btnMenu->height() / 2));
+    QTest::mouseClick(menuButton, Qt::LeftButton, {}, QPoint(5, menuButton->height() / 2));
     QVERIFY(opened);
     QVERIFY(form->isVisible());  // the menu closed without running anything
   }
@@ -289,17 +297,18 @@ class BaseMainWindowTest : public QObject {
     auto form = gp::CreateWindow<BaseMainWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("grey.xdb")});
     // Image 0 comes from the icon theme; image 1 is a plain red square.
-    QCOMPARE(form->ToolImages.Count(), 1);
+    QCOMPARE(form->ToolImages().Count(), 1);
     QVERIFY(!gp::ThemeIcon("system-log-out").isNull());
-    const int red = form->ToolImages.Add(Solid(qRgb(255, 0, 0)));
+    const int red = form->ToolImages().Add(Solid(qRgb(255, 0, 0)));
     QAction* action = form->NewAction("actnRed", "Red", "Red things", red);
-    form->ToolBar->addAction(action);
+    QToolBar* toolBar = Part<QToolBar>(*form, parts::kToolBar);
+    toolBar->addAction(action);
     action->setEnabled(false);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->hide();
     form->show();  // a second showing rebuilds, it does not add
-    QCOMPARE(form->DisabledToolImages.Count(), form->ToolImages.Count());
+    QCOMPARE(form->DisabledToolImages().Count(), form->ToolImages().Count());
 
     const QImage disabled = action->icon()
                                 .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
@@ -309,7 +318,7 @@ class BaseMainWindowTest : public QObject {
     QCOMPARE(qAlpha(disabled.pixel(0, 0)), 0);
 
     // What the tool bar actually paints for the disabled button: grey, no red.
-    QWidget* button = form->ToolBar->widgetForAction(action);
+    QWidget* button = toolBar->widgetForAction(action);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), QString("Red things"));
     const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -90,7 +90,7 @@ class MainWindowThemesTest : public QObject {
   void menuHoldsTheThemeCommandsBeforeTheCodePages() {
     Window w(Scratch("menu"));
     QStringList texts;
-    for (QAction* a : w->MainMenu->actions())
+    for (QAction* a : w.MainMenu()->actions())
       if (!a->isSeparator()) texts << a->text();
     const qsizetype import = texts.indexOf("Import Theme...");
     QVERIFY(import > 0);
