@@ -23,13 +23,19 @@
 #include "ui/main_window.h"
 #include "ui/main_window_parts.h"
 #include "widgets/package_options_dialog.h"
+#include "widgets/package_options_dialog_parts.h"
 #include "widgets/testing/scripted_prompts.h"
 #include "widgets/testing/window_part.h"
+#include "widgets/yes_no_dialog_parts.h"
 
 namespace parts = gp::main_window_parts;
 using gp::testing::Part;
 
 namespace {
+
+namespace options = gp::package_options_dialog_parts;
+namespace yes_no = gp::yes_no_dialog_parts;
+using gp::testing::Part;
 
 using Clock = std::chrono::steady_clock;
 
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
 
   // A size change keeps the whole strip it emptied.
   w->RunOptionsDialog = [](PackageOptionsDialog& d) {
-    d.eWidth->setText("32");
+    Part<QLineEdit>(d, options::kWidthField)->setText("32");
     return int(QDialog::Accepted);
   };
   Part<QAction>(*w, parts::kPackageSettingsAction)->trigger();

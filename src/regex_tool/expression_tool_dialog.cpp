@@ -18,6 +18,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "regex_tool/expression_tool_dialog_parts.h"
 #include "storage/xml_data_file.h"
 #include "widgets/code_page_input.h"
 #include "widgets/gray_image.h"
@@ -32,18 +33,23 @@ constexpr char kSampleLabel[] = "Sample Text";
 
 const QColor kErrorColour(255, 240, 240);
 
+namespace parts = gp::expression_tool_dialog_parts;
+
 struct ActionDesign {
   const char* name;
+  const char* buttonName;
   const char* hint;
   const char* themeIcon;
   QStyle::StandardPixmap fallback;
 };
 
 constexpr ActionDesign kActions[] = {
-    {"actnFirst", "First Match", "go-first", QStyle::SP_MediaSkipBackward},
-    {"actnPrev", "Prev Match", "go-previous", QStyle::SP_ArrowLeft},
-    {"actnNext", "Next Match", "go-next", QStyle::SP_ArrowRight},
-    {"actnLast", "Last Match", "go-last", QStyle::SP_MediaSkipForward},
+    {parts::kFirstAction, parts::kFirstButton, "First Match", "go-first",
+     QStyle::SP_MediaSkipBackward},
+    {parts::kPreviousAction, parts::kPreviousButton, "Prev Match", "go-previous",
+     QStyle::SP_ArrowLeft},
+    {parts::kNextAction, parts::kNextButton, "Next Match", "go-next", QStyle::SP_ArrowRight},
+    {parts::kLastAction, parts::kLastButton, "Last Match", "go-last", QStyle::SP_MediaSkipForward},
 };
 
 QFont FixedPitchFont() {
@@ -81,59 +87,58 @@ void SetBase(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 ExpressionToolDialog::ExpressionToolDialog(QWidget* parent) : YesNoDialog(parent) {
-  setObjectName(QStringLiteral("frmRegExprTool"));
+  setObjectName(parts::kWindow);
   setWindowTitle(QString::fromLatin1(kCaption));
 
-  Label1 = new QLabel(QString::fromLatin1(kExpressionLabel), Body);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  auto* expressionLabel = new QLabel(QString::fromLatin1(kExpressionLabel), body_);
+  expressionLabel->setObjectName(parts::kExpressionLabel);
 
-  eExpression = new QLineEdit(Body);
-  eExpression->setObjectName(QStringLiteral("eExpression"));
-  eExpression->setFont(FixedPitchFont());
-  eExpression->setFixedWidth(329);
-  gp::MakePackageTextField(eExpression);
-  normalBase_ = eExpression->palette().color(QPalette::Active, QPalette::Base);
+  expressionField_ = new QLineEdit(body_);
+  expressionField_->setObjectName(parts::kExpressionField);
+  expressionField_->setFont(FixedPitchFont());
+  expressionField_->setFixedWidth(329);
+  gp::MakePackageTextField(expressionField_);
+  normalBase_ = expressionField_->palette().color(QPalette::Active, QPalette::Base);
 
-  Label2 = new QLabel(QString::fromLatin1(kSampleLabel), Body);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  auto* sampleLabel = new QLabel(QString::fromLatin1(kSampleLabel), body_);
+  sampleLabel->setObjectName(parts::kSampleLabel);
 
-  lStatus = new QLabel(Body);
-  lStatus->setObjectName(QStringLiteral("lStatus"));
-  lStatus->setFixedSize(241, 29);
-  lStatus->setAlignment(Qt::AlignCenter);
-  lStatus->setWordWrap(true);
+  statusLine_ = new QLabel(body_);
+  statusLine_->setObjectName(parts::kStatusLine);
+  statusLine_->setFixedSize(241, 29);
+  statusLine_->setAlignment(Qt::AlignCenter);
+  statusLine_->setWordWrap(true);
 
-  eTest = new gp::CodePageTextEdit(Body);
-  eTest->setObjectName(QStringLiteral("eTest"));
-  eTest->setFont(FixedPitchFont());
-  eTest->setFixedSize(329, 150);
-  eTest->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  sampleBox_ = new gp::CodePageTextEdit(body_);
+  sampleBox_->setObjectName(parts::kSampleBox);
+  sampleBox_->setFont(FixedPitchFont());
+  sampleBox_->setFixedSize(329, 150);
+  sampleBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   {
     // The matched span stays as visible when the focus is elsewhere (on the buttons, say).
-    QPalette p = eTest->palette();
+    QPalette p = sampleBox_->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight,
                p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
-    eTest->setPalette(p);
+    sampleBox_->setPalette(p);
   }
 
   auto* statusRow = new QHBoxLayout;
   statusRow->setContentsMargins(0, 0, 0, 0);
-  statusRow->addWidget(Label2, 0, Qt::AlignBottom);
+  statusRow->addWidget(sampleLabel, 0, Qt::AlignBottom);
   statusRow->addStretch(1);
-  statusRow->addWidget(lStatus);
-  auto* body = new QVBoxLayout(Body);
+  statusRow->addWidget(statusLine_);
+  auto* body = new QVBoxLayout(body_);
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(2);
-  body->addWidget(Label1);
-  body->addWidget(eExpression);
+  body->addWidget(expressionLabel);
+  body->addWidget(expressionField_);
   body->addLayout(statusRow);
-  body->addWidget(eTest);
-  Body->setMinimumSize(0, 0);
+  body->addWidget(sampleBox_);
+  body_->setMinimumSize(0, 0);
 
-  QAction** actions[] = {&actnFirst, &actnPrev, &actnNext, &actnLast};
-  QToolButton** buttons[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+  QAction** actions[] = {&firstAction_, &previousAction_, &nextAction_, &lastAction_};
   for (int i = 0; i < 4; ++i) {
     const ActionDesign& design = kActions[i];
     QImage glyph = gp::ThemeIcon(QString::fromLatin1(design.themeIcon));
@@ -147,7 +152,7 @@ ExpressionToolDialog::ExpressionToolDialog(QWidget* parent) : YesNoDialog(parent
     *actions[i] = action;
 
     auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+    button->setObjectName(QString::fromLatin1(design.buttonName));
     button->setDefaultAction(action);
     button->setAutoRaise(true);
     button->setIconSize(QSize(16, 16));
@@ -155,21 +160,20 @@ ExpressionToolDialog::ExpressionToolDialog(QWidget* parent) : YesNoDialog(parent
     button->setFocusPolicy(Qt::NoFocus);
     // No tooltips in this dialog.
     button->installEventFilter(this);
-    ButtonRow->insertWidget(i, button);
-    *buttons[i] = button;
+    buttonRow_->insertWidget(i, button);
   }
-  connect(actnFirst, &QAction::triggered, this, &ExpressionToolDialog::actnFirstExecute);
-  connect(actnPrev, &QAction::triggered, this, &ExpressionToolDialog::actnPrevExecute);
-  connect(actnNext, &QAction::triggered, this, &ExpressionToolDialog::actnNextExecute);
-  connect(actnLast, &QAction::triggered, this, &ExpressionToolDialog::actnLastExecute);
+  connect(firstAction_, &QAction::triggered, this, &ExpressionToolDialog::ShowFirstMatch);
+  connect(previousAction_, &QAction::triggered, this, &ExpressionToolDialog::ShowPreviousMatch);
+  connect(nextAction_, &QAction::triggered, this, &ExpressionToolDialog::ShowNextMatch);
+  connect(lastAction_, &QAction::triggered, this, &ExpressionToolDialog::ShowLastMatch);
 
-  connect(eExpression, &QLineEdit::textChanged, this, &ExpressionToolDialog::ExpressionEdited);
-  connect(eTest, &QPlainTextEdit::textChanged, this, &ExpressionToolDialog::eTestChange);
+  connect(expressionField_, &QLineEdit::textChanged, this, &ExpressionToolDialog::ExpressionEdited);
+  connect(sampleBox_, &QPlainTextEdit::textChanged, this, &ExpressionToolDialog::SampleEdited);
 
-  setTabOrder(eExpression, eTest);
-  setTabOrder(eTest, btnOk);
-  setTabOrder(btnOk, btnCancel);
-  eExpression->setFocus();
+  setTabOrder(expressionField_, sampleBox_);
+  setTabOrder(sampleBox_, okButton_);
+  setTabOrder(okButton_, cancelButton_);
+  expressionField_->setFocus();
 
   Initialize();
 }
@@ -191,60 +195,66 @@ bool ExpressionToolDialog::eventFilter(QObject* watched, QEvent* event) {
   return YesNoDialog::eventFilter(watched, event);
 }
 
+QString ExpressionToolDialog::Expression() const { return expressionField_->text(); }
+
+void ExpressionToolDialog::SetExpression(const QString& expression) {
+  expressionField_->setText(expression);
+}
+
 std::string ExpressionToolDialog::SampleBytes() const {
-  return gp::SampleText(BoxText(eTest), gp::ActiveCodePage()).Bytes();
+  return gp::SampleText(BoxText(sampleBox_), gp::ActiveCodePage()).Bytes();
 }
 
 void ExpressionToolDialog::SetSampleBytes(std::string_view bytes) {
   const QString text = gp::SampleFromStored(bytes, gp::ActiveCodePage());
   // The box's change handling runs only for a text that differs, as it does for the expression.
-  if (text != BoxText(eTest)) eTest->setPlainText(text);
+  if (text != BoxText(sampleBox_)) sampleBox_->setPlainText(text);
 }
 
 int ExpressionToolDialog::SelStart() const {
-  const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
-  return sample.ByteOffset(eTest->textCursor().selectionStart());
+  const gp::SampleText sample(BoxText(sampleBox_), gp::ActiveCodePage());
+  return sample.ByteOffset(sampleBox_->textCursor().selectionStart());
 }
 
 int ExpressionToolDialog::SelLength() const {
-  const gp::SampleText sample(BoxText(eTest), gp::ActiveCodePage());
-  const QTextCursor cursor = eTest->textCursor();
+  const gp::SampleText sample(BoxText(sampleBox_), gp::ActiveCodePage());
+  const QTextCursor cursor = sampleBox_->textCursor();
   return sample.ByteOffset(cursor.selectionEnd()) - sample.ByteOffset(cursor.selectionStart());
 }
 
 bool ExpressionToolDialog::Search() {
-  searched_.emplace(BoxText(eTest), gp::ActiveCodePage());
+  searched_.emplace(BoxText(sampleBox_), gp::ActiveCodePage());
   return search_->Search(searched_->Bytes());
 }
 
 void ExpressionToolDialog::ExpressionEdited() {
-  const QByteArray utf8 = eExpression->text().toUtf8();
+  const QByteArray utf8 = expressionField_->text().toUtf8();
   try {
     search_->SetExpression(
         gp::ActiveCodePage().FromUtf8(std::string_view(utf8.data(), utf8.size())));
-    SetBase(eExpression, normalBase_);
-    btnOk->setEnabled(true);
+    SetBase(expressionField_, normalBase_);
+    okButton_->setEnabled(true);
     if (Search()) {
-      actnFirstExecute();
+      ShowFirstMatch();
     } else {
       UpdateStatus();
     }
   } catch (const std::exception&) {
-    SetBase(eExpression, kErrorColour);
+    SetBase(expressionField_, kErrorColour);
     search_->DropEntry();
-    btnOk->setEnabled(false);
-    QTextCursor cursor = eTest->textCursor();
+    okButton_->setEnabled(false);
+    QTextCursor cursor = sampleBox_->textCursor();
     const int start = cursor.selectionStart();
     cursor.setPosition(start);
     selecting_ = true;
-    eTest->setTextCursor(cursor);
+    sampleBox_->setTextCursor(cursor);
     selecting_ = false;
     UpdateStatus();  // the error's message
   }
   UpdateActions();
 }
 
-void ExpressionToolDialog::eTestChange() {
+void ExpressionToolDialog::SampleEdited() {
   if (selecting_) return;
   search_->DropEntry();
   if (search_->Expression().empty()) {
@@ -255,7 +265,7 @@ void ExpressionToolDialog::eTestChange() {
     const bool found = Search();
     UpdateStatus();
     // While the user types, the caret stays where the user put it.
-    if (found && !eTest->hasFocus()) SelectMatch();
+    if (found && !sampleBox_->hasFocus()) SelectMatch();
   } catch (const std::exception&) {
     // An expression that does not compile fails every search of a new sample the same way: the
     // status line says so, as it did when the expression was typed, instead of a message box at
@@ -265,58 +275,58 @@ void ExpressionToolDialog::eTestChange() {
   UpdateActions();
 }
 
-void ExpressionToolDialog::actnFirstExecute() {
+void ExpressionToolDialog::ShowFirstMatch() {
   search_->First();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void ExpressionToolDialog::actnPrevExecute() {
+void ExpressionToolDialog::ShowPreviousMatch() {
   search_->Prev();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void ExpressionToolDialog::actnNextExecute() {
+void ExpressionToolDialog::ShowNextMatch() {
   search_->Next();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void ExpressionToolDialog::actnLastExecute() {
+void ExpressionToolDialog::ShowLastMatch() {
   search_->Last();
   SelectMatch();
   UpdateStatus();
   UpdateActions();
 }
 
-void ExpressionToolDialog::actnPrevUpdate() {
+void ExpressionToolDialog::UpdateBackActions() {
   const bool enabled = search_->CanStepBack();
-  actnFirst->setEnabled(enabled);
-  actnPrev->setEnabled(enabled);
+  firstAction_->setEnabled(enabled);
+  previousAction_->setEnabled(enabled);
 }
 
-void ExpressionToolDialog::actnNextUpdate() {
+void ExpressionToolDialog::UpdateForwardActions() {
   const bool enabled = search_->CanStepForward();
-  actnNext->setEnabled(enabled);
-  actnLast->setEnabled(enabled);
+  nextAction_->setEnabled(enabled);
+  lastAction_->setEnabled(enabled);
 }
 
 void ExpressionToolDialog::UpdateActions() {
-  actnPrevUpdate();
-  actnNextUpdate();
+  UpdateBackActions();
+  UpdateForwardActions();
 }
 
 void ExpressionToolDialog::UpdateStatus() {
-  lStatus->setText(QString::fromStdString(gp::ActiveCodePage().ToUtf8(search_->StatusText())));
+  statusLine_->setText(QString::fromStdString(gp::ActiveCodePage().ToUtf8(search_->StatusText())));
 }
 
 void ExpressionToolDialog::SelectMatch() {
   selecting_ = true;
-  QTextCursor cursor = eTest->textCursor();
+  QTextCursor cursor = sampleBox_->textCursor();
   const gp::MatchEntry entry = search_->Current();
   const int pos = entry.pos;
   const int len = entry.len;
@@ -329,7 +339,7 @@ void ExpressionToolDialog::SelectMatch() {
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
   }
-  eTest->setTextCursor(cursor);  // scrolls the selection into view
+  sampleBox_->setTextCursor(cursor);  // scrolls the selection into view
   selecting_ = false;
 }
 
@@ -338,13 +348,13 @@ namespace gp {
 std::optional<QString> RunRegExprTool(QWidget* owner, const QString& expression,
                                       XmlDataFile* settings) {
   ExpressionToolDialog tool(owner);
-  tool.eExpression->setText(expression);
+  tool.SetExpression(expression);
   if (settings != nullptr) {
     tool.SetSampleBytes(settings->ReadSetting(kRegExpTestKey, SettingValue(std::string())).Text());
   }
   const int result = tool.exec();
   if (settings != nullptr) settings->WriteSetting(kRegExpTestKey, SettingValue(tool.SampleBytes()));
-  if (result == QDialog::Accepted) return tool.eExpression->text();
+  if (result == QDialog::Accepted) return tool.Expression();
   return std::nullopt;
 }
 

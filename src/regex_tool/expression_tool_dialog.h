@@ -21,7 +21,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 class XmlDataFile;
 
 class ExpressionToolDialog : public YesNoDialog {
@@ -30,59 +29,57 @@ class ExpressionToolDialog : public YesNoDialog {
   explicit ExpressionToolDialog(QWidget* parent = nullptr);
   ~ExpressionToolDialog() override;
 
-  QLabel* Label1 = nullptr;
-  QLineEdit* eExpression = nullptr;
-  QLabel* lStatus = nullptr;
-  QLabel* Label2 = nullptr;
-  QPlainTextEdit* eTest = nullptr;
-  QAction* actnFirst = nullptr;
-  QAction* actnPrev = nullptr;
-  QAction* actnNext = nullptr;
-  QAction* actnLast = nullptr;
-  QToolButton* SpeedButton1 = nullptr;  // actnFirst
-  QToolButton* SpeedButton2 = nullptr;  // actnPrev
-  QToolButton* SpeedButton3 = nullptr;  // actnNext
-  QToolButton* SpeedButton4 = nullptr;  // actnLast
+  // The expression the tool works on; setting it searches again at once.
+  QString Expression() const;
+  void SetExpression(const QString& expression);
 
   // The current entry of the last search: 0 the whole match, k the k-th sub-expression, -1 none.
   int MatchIndex() const { return search_->MatchIndex(); }
-  // True only while the tool itself moves the selection in eTest.
+  // True only while the tool itself moves the selection in the sample box.
   bool Selecting() const { return selecting_; }
   const RegExpr& Engine() const { return search_->Engine(); }
 
   // The sample as the engine sees it and as it is stored: code-page bytes, lines joined by CR LF.
   std::string SampleBytes() const;
-  // Puts a stored sample into eTest; runs the sample handling when the text changes.
+  // Puts a stored sample into the sample box; runs the sample handling when the text changes.
   void SetSampleBytes(std::string_view bytes);
-  // eTest's selection counted like the engine counts: from 0, a line break as two characters.
+  // The sample box's selection counted like the engine counts: from 0, a line break as two
+  // characters.
   int SelStart() const;
   int SelLength() const;
-
-  // Change handlers of the two boxes.
-  void ExpressionEdited();
-  void eTestChange();
-
-  void actnFirstExecute();
-  void actnPrevExecute();
-  void actnNextExecute();
-  void actnLastExecute();
-  // First and Prev: enabled while the current entry is not the first.
-  void actnPrevUpdate();
-  // Next and Last: enabled while there is a current entry and it is not the last.
-  void actnNextUpdate();
-
-  void UpdateStatus();
-  void SelectMatch();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Initialize();
+  // Change handlers of the two boxes.
+  void ExpressionEdited();
+  void SampleEdited();
+  // The four steps through the entries of the match.
+  void ShowFirstMatch();
+  void ShowPreviousMatch();
+  void ShowNextMatch();
+  void ShowLastMatch();
+  // First and Prev: enabled while the current entry is not the first.
+  void UpdateBackActions();
+  // Next and Last: enabled while there is a current entry and it is not the last.
+  void UpdateForwardActions();
   // The idle-time update of the four actions; run after every change of the search state.
   void UpdateActions();
-  // Searches eTest's text; remembers how its positions map to the box.
+  void UpdateStatus();
+  void SelectMatch();
+  // Searches the sample box's text; remembers how its positions map to the box.
   bool Search();
+
+  // The parts; their object names are in expression_tool_dialog_parts.h.
+  QLineEdit* expressionField_ = nullptr;
+  QLabel* statusLine_ = nullptr;
+  QPlainTextEdit* sampleBox_ = nullptr;
+  QAction* firstAction_ = nullptr;
+  QAction* previousAction_ = nullptr;
+  QAction* nextAction_ = nullptr;
+  QAction* lastAction_ = nullptr;
 
   // The search, its current entry and the status text; the dialog shows them.
   std::unique_ptr<gp::ExpressionSearch> search_;

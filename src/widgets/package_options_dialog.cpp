@@ -13,6 +13,7 @@
 
 #include "storage/setting_value.h"
 #include "widgets/code_page_input.h"
+#include "widgets/package_options_dialog_parts.h"
 
 namespace {
 
@@ -26,101 +27,102 @@ int SizeOf(const QLineEdit* field) { return gp::TextToIntDef(field->text().toStd
 }  // namespace
 
 PackageOptionsDialog::PackageOptionsDialog(QWidget* parent) : YesNoDialog(parent) {
-  setObjectName("frmOptions");
+  namespace parts = gp::package_options_dialog_parts;
+  setObjectName(parts::kWindow);
   setWindowTitle("Package Options");
-  Body->setMinimumSize(274, 270);
+  body_->setMinimumSize(274, 270);
 
-  auto* layout = new QVBoxLayout(Body);
+  auto* layout = new QVBoxLayout(body_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(3);
 
-  Label1 = new QLabel("Package Name", Body);
-  Label1->setObjectName("Label1");
-  eName = new QLineEdit("Type Your Package Name Here", Body);
-  eName->setObjectName("eName");
-  Label6 = new QLabel("Author", Body);
-  Label6->setObjectName("Label6");
-  eAuthor = new QLineEdit("Type Your Name Here", Body);
-  eAuthor->setObjectName("eAuthor");
-  gp::MakePackageTextField(eName);
-  gp::MakePackageTextField(eAuthor);
-  Label4 = new QLabel("Notes", Body);
-  Label4->setObjectName("Label4");
-  eNotes = new gp::CodePageTextEdit(Body);
-  eNotes->setPlainText("eNotes");
-  eNotes->setObjectName("eNotes");
-  eNotes->setFixedHeight(63);
-  eNotes->setTabChangesFocus(true);
-  Label1->setBuddy(eName);
-  Label6->setBuddy(eAuthor);
-  Label4->setBuddy(eNotes);
-  layout->addWidget(Label1);
-  layout->addWidget(eName);
+  auto* nameLabel = new QLabel("Package Name", body_);
+  nameLabel->setObjectName(parts::kNameLabel);
+  nameField_ = new QLineEdit("Type Your Package Name Here", body_);
+  nameField_->setObjectName(parts::kNameField);
+  auto* authorLabel = new QLabel("Author", body_);
+  authorLabel->setObjectName(parts::kAuthorLabel);
+  authorField_ = new QLineEdit("Type Your Name Here", body_);
+  authorField_->setObjectName(parts::kAuthorField);
+  gp::MakePackageTextField(nameField_);
+  gp::MakePackageTextField(authorField_);
+  auto* notesLabel = new QLabel("Notes", body_);
+  notesLabel->setObjectName(parts::kNotesLabel);
+  notesBox_ = new gp::CodePageTextEdit(body_);
+  notesBox_->setPlainText(parts::kNotesBox);  // the designed text is the box's own name
+  notesBox_->setObjectName(parts::kNotesBox);
+  notesBox_->setFixedHeight(63);
+  notesBox_->setTabChangesFocus(true);
+  nameLabel->setBuddy(nameField_);
+  authorLabel->setBuddy(authorField_);
+  notesLabel->setBuddy(notesBox_);
+  layout->addWidget(nameLabel);
+  layout->addWidget(nameField_);
   layout->addSpacing(4);
-  layout->addWidget(Label6);
-  layout->addWidget(eAuthor);
+  layout->addWidget(authorLabel);
+  layout->addWidget(authorField_);
   layout->addSpacing(4);
-  layout->addWidget(Label4);
-  layout->addWidget(eNotes);
+  layout->addWidget(notesLabel);
+  layout->addWidget(notesBox_);
   layout->addSpacing(6);
 
-  GroupBox1 = new QGroupBox("Static images settings", Body);
-  GroupBox1->setObjectName("GroupBox1");
-  auto* grid = new QGridLayout(GroupBox1);
-  Label2 = new QLabel("Images Width", GroupBox1);
-  Label2->setObjectName("Label2");
-  Label3 = new QLabel("Images Height", GroupBox1);
-  Label3->setObjectName("Label3");
-  eWidth = new QLineEdit("25", GroupBox1);
-  eWidth->setObjectName("eWidth");
-  eHeight = new QLineEdit("25", GroupBox1);
-  eHeight->setObjectName("eHeight");
-  for (QLineEdit* field : {eWidth, eHeight}) {
+  auto* imageSettings = new QGroupBox("Static images settings", body_);
+  imageSettings->setObjectName(parts::kImageSettings);
+  auto* grid = new QGridLayout(imageSettings);
+  auto* widthLabel = new QLabel("Images Width", imageSettings);
+  widthLabel->setObjectName(parts::kWidthLabel);
+  auto* heightLabel = new QLabel("Images Height", imageSettings);
+  heightLabel->setObjectName(parts::kHeightLabel);
+  widthField_ = new QLineEdit("25", imageSettings);
+  widthField_->setObjectName(parts::kWidthField);
+  heightField_ = new QLineEdit("25", imageSettings);
+  heightField_->setObjectName(parts::kHeightField);
+  for (QLineEdit* field : {widthField_, heightField_}) {
     field->setToolTip(kSizeHint);
     field->setMaximumWidth(77);
     field->setProperty(kValidProperty, true);
-    connect(field, &QLineEdit::textChanged, this, [this, field] { eWidthChange(field); });
+    connect(field, &QLineEdit::textChanged, this, [this, field] { SizeEdited(field); });
   }
-  Label2->setBuddy(eWidth);
-  Label3->setBuddy(eHeight);
-  Label5 =
-      new QLabel("NOTE! Changing images settings will clear the static images list!!!", GroupBox1);
-  Label5->setObjectName("Label5");
-  Label5->setWordWrap(true);
-  Label5->setFixedWidth(85);
-  QPalette notePalette = Label5->palette();
+  widthLabel->setBuddy(widthField_);
+  heightLabel->setBuddy(heightField_);
+  auto* clearWarning = new QLabel(
+      "NOTE! Changing images settings will clear the static images list!!!", imageSettings);
+  clearWarning->setObjectName(parts::kClearWarning);
+  clearWarning->setWordWrap(true);
+  clearWarning->setFixedWidth(85);
+  QPalette notePalette = clearWarning->palette();
   notePalette.setColor(QPalette::WindowText, QColor(128, 0, 0));  // maroon
-  Label5->setPalette(notePalette);
-  chXPIcons = new QCheckBox("32bit RGBA Icons (winXP+ only)", GroupBox1);
-  chXPIcons->setObjectName("chXPIcons");
-  grid->addWidget(Label2, 0, 0);
-  grid->addWidget(Label3, 0, 1);
-  grid->addWidget(eWidth, 1, 0);
-  grid->addWidget(eHeight, 1, 1);
-  grid->addWidget(chXPIcons, 2, 0, 1, 2);
-  grid->addWidget(Label5, 0, 2, 3, 1, Qt::AlignTop);
+  clearWarning->setPalette(notePalette);
+  xpIconsSwitch_ = new QCheckBox("32bit RGBA Icons (winXP+ only)", imageSettings);
+  xpIconsSwitch_->setObjectName(parts::kXPIconsSwitch);
+  grid->addWidget(widthLabel, 0, 0);
+  grid->addWidget(heightLabel, 0, 1);
+  grid->addWidget(widthField_, 1, 0);
+  grid->addWidget(heightField_, 1, 1);
+  grid->addWidget(xpIconsSwitch_, 2, 0, 1, 2);
+  grid->addWidget(clearWarning, 0, 2, 3, 1, Qt::AlignTop);
   grid->setColumnStretch(1, 1);
-  layout->addWidget(GroupBox1);
+  layout->addWidget(imageSettings);
   layout->addStretch(1);
 
-  setTabOrder(eName, eAuthor);
-  setTabOrder(eAuthor, eNotes);
-  setTabOrder(eNotes, eWidth);
-  setTabOrder(eWidth, eHeight);
-  setTabOrder(eHeight, chXPIcons);
-  setTabOrder(chXPIcons, btnOk);
-  setTabOrder(btnOk, btnCancel);
+  setTabOrder(nameField_, authorField_);
+  setTabOrder(authorField_, notesBox_);
+  setTabOrder(notesBox_, widthField_);
+  setTabOrder(widthField_, heightField_);
+  setTabOrder(heightField_, xpIconsSwitch_);
+  setTabOrder(xpIconsSwitch_, okButton_);
+  setTabOrder(okButton_, cancelButton_);
 }
 
-QString PackageOptionsDialog::PackageName() const { return eName->text(); }
-void PackageOptionsDialog::SetPackageName(const QString& name) { eName->setText(name); }
-QString PackageOptionsDialog::Author() const { return eAuthor->text(); }
-void PackageOptionsDialog::SetAuthor(const QString& author) { eAuthor->setText(author); }
+QString PackageOptionsDialog::PackageName() const { return nameField_->text(); }
+void PackageOptionsDialog::SetPackageName(const QString& name) { nameField_->setText(name); }
+QString PackageOptionsDialog::Author() const { return authorField_->text(); }
+void PackageOptionsDialog::SetAuthor(const QString& author) { authorField_->setText(author); }
 
 QString PackageOptionsDialog::Notes() const {
   // Not toPlainText(): that turns every no-break space, a character of each ANSI page, into a
   // plain space.
-  QString text = eNotes->document()->toRawText();
+  QString text = notesBox_->document()->toRawText();
   text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
   text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
   return text;
@@ -130,19 +132,19 @@ void PackageOptionsDialog::SetNotes(const QString& notes) {
   QString text = notes;
   text.replace("\r\n", "\n");
   text.replace('\r', '\n');
-  eNotes->setPlainText(text);
+  notesBox_->setPlainText(text);
 }
 
 void PackageOptionsDialog::SetImageSize(int width, int height) {
-  eWidth->setText(QString::number(width));
-  eHeight->setText(QString::number(height));
+  widthField_->setText(QString::number(width));
+  heightField_->setText(QString::number(height));
 }
 
-int PackageOptionsDialog::ImageWidth() const { return SizeOf(eWidth); }
-int PackageOptionsDialog::ImageHeight() const { return SizeOf(eHeight); }
-bool PackageOptionsDialog::XPIcons() const { return chXPIcons->isChecked(); }
-void PackageOptionsDialog::SetXPIcons(bool on) { chXPIcons->setChecked(on); }
-void PackageOptionsDialog::SetXPIconsEnabled(bool enabled) { chXPIcons->setEnabled(enabled); }
+int PackageOptionsDialog::ImageWidth() const { return SizeOf(widthField_); }
+int PackageOptionsDialog::ImageHeight() const { return SizeOf(heightField_); }
+bool PackageOptionsDialog::XPIcons() const { return xpIconsSwitch_->isChecked(); }
+void PackageOptionsDialog::SetXPIcons(bool on) { xpIconsSwitch_->setChecked(on); }
+void PackageOptionsDialog::SetXPIconsEnabled(bool enabled) { xpIconsSwitch_->setEnabled(enabled); }
 
 bool PackageOptionsDialog::SizeValid(const QLineEdit* field) {
   return field->property(kValidProperty).toBool();
@@ -150,7 +152,7 @@ bool PackageOptionsDialog::SizeValid(const QLineEdit* field) {
 
 QColor PackageOptionsDialog::InvalidColor() { return QColor(255, 240, 240); }
 
-void PackageOptionsDialog::eWidthChange(QLineEdit* field) {
+void PackageOptionsDialog::SizeEdited(QLineEdit* field) {
   const int n = SizeOf(field);
   const bool valid = n >= kMinSize && n <= kMaxSize;
   QPalette palette = field->palette();
@@ -158,5 +160,5 @@ void PackageOptionsDialog::eWidthChange(QLineEdit* field) {
                    valid ? QApplication::palette(field).color(QPalette::Base) : InvalidColor());
   field->setPalette(palette);
   field->setProperty(kValidProperty, valid);
-  btnOk->setEnabled(SizeValid(eWidth) && SizeValid(eHeight));
+  okButton_->setEnabled(SizeValid(widthField_) && SizeValid(heightField_));
 }

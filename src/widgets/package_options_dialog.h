@@ -7,8 +7,6 @@
 #include "widgets/yes_no_dialog.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -39,21 +37,15 @@ class PackageOptionsDialog : public YesNoDialog {
   // The background of an invalid field: red 255, green 240, blue 240.
   static QColor InvalidColor();
 
-  QLabel* Label1 = nullptr;
-  QLineEdit* eName = nullptr;
-  QLabel* Label6 = nullptr;
-  QLineEdit* eAuthor = nullptr;
-  QLabel* Label4 = nullptr;
-  QPlainTextEdit* eNotes = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLineEdit* eWidth = nullptr;
-  QLineEdit* eHeight = nullptr;
-  QLabel* Label5 = nullptr;
-  QCheckBox* chXPIcons = nullptr;
+ private:
+  // The change handler of both size fields: marks the field, and OK follows both marks.
+  void SizeEdited(QLineEdit* field);
 
- public slots:
-  // The change handler of both size fields.
-  void eWidthChange(QLineEdit* field);
+  // The parts; their object names are in package_options_dialog_parts.h.
+  QLineEdit* nameField_ = nullptr;
+  QLineEdit* authorField_ = nullptr;
+  QPlainTextEdit* notesBox_ = nullptr;
+  QLineEdit* widthField_ = nullptr;
+  QLineEdit* heightField_ = nullptr;
+  QCheckBox* xpIconsSwitch_ = nullptr;
 };

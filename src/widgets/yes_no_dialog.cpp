@@ -11,6 +11,7 @@
 
 #include "widgets/gray_image.h"
 #include "widgets/theme_icon.h"
+#include "widgets/yes_no_dialog_parts.h"
 
 namespace {
 
@@ -33,39 +34,40 @@ QImage OkGlyph() {
 }  // namespace
 
 YesNoDialog::YesNoDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmYesNo");
+  namespace parts = gp::yes_no_dialog_parts;
+  setObjectName(parts::kWindow);
   setWindowTitle("Base Yes-No Form");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setModal(true);
 
-  MainLayout = new QVBoxLayout(this);
-  MainLayout->setContentsMargins(10, 10, 10, 8);
-  Body = new QWidget(this);
-  Body->setObjectName("Body");
-  Body->setMinimumSize(376, 290);
-  MainLayout->addWidget(Body, 1);
+  mainLayout_ = new QVBoxLayout(this);
+  mainLayout_->setContentsMargins(10, 10, 10, 8);
+  body_ = new QWidget(this);
+  body_->setObjectName(parts::kBody);
+  body_->setMinimumSize(376, 290);
+  mainLayout_->addWidget(body_, 1);
 
-  ButtonRow = new QHBoxLayout();
-  ButtonRow->addStretch(1);
-  btnOk = new QPushButton("OK", this);
-  btnOk->setObjectName("btnOk");
-  btnOk->setDefault(true);
-  btnOk->setMinimumSize(67, 26);
-  btnOk->setIcon(QIcon(QPixmap::fromImage(OkGlyph())));
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnCancel->setMinimumSize(67, 26);
+  buttonRow_ = new QHBoxLayout();
+  buttonRow_->addStretch(1);
+  okButton_ = new QPushButton("OK", this);
+  okButton_->setObjectName(parts::kOkButton);
+  okButton_->setDefault(true);
+  okButton_->setMinimumSize(67, 26);
+  okButton_->setIcon(QIcon(QPixmap::fromImage(OkGlyph())));
+  cancelButton_ = new QPushButton("Cancel", this);
+  cancelButton_->setObjectName(parts::kCancelButton);
+  cancelButton_->setMinimumSize(67, 26);
   const QImage cancel = gp::ThemeIcon("process-stop");
-  if (!cancel.isNull()) btnCancel->setIcon(QIcon(QPixmap::fromImage(cancel)));
-  ButtonRow->addWidget(btnOk);
-  ButtonRow->addWidget(btnCancel);
-  MainLayout->addLayout(ButtonRow);
+  if (!cancel.isNull()) cancelButton_->setIcon(QIcon(QPixmap::fromImage(cancel)));
+  buttonRow_->addWidget(okButton_);
+  buttonRow_->addWidget(cancelButton_);
+  mainLayout_->addLayout(buttonRow_);
   // Fixed size: whatever the content needs, and no resizing by the user.
-  MainLayout->setSizeConstraint(QLayout::SetFixedSize);
+  mainLayout_->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   YesNoDialog::Loaded();
 }

@@ -27,7 +27,8 @@
 #include "tool_fixture.h"
 #include "widgets/gray_image.h"
 
-using gp::testing::WhenShown;
+using namespace gp::testing;
+namespace tool_parts = gp::expression_tool_dialog_parts;
 
 namespace {
 
@@ -48,34 +49,35 @@ QString CompileError(const QString& expression) {
 // "FPNL" with "-" for each of First, Prev, Next, Last that is disabled.
 QString Enabled(const ExpressionToolDialog& tool) {
   QString s;
-  s += tool.actnFirst->isEnabled() ? 'F' : '-';
-  s += tool.actnPrev->isEnabled() ? 'P' : '-';
-  s += tool.actnNext->isEnabled() ? 'N' : '-';
-  s += tool.actnLast->isEnabled() ? 'L' : '-';
+  s += Part<QAction>(tool, tool_parts::kFirstAction)->isEnabled() ? 'F' : '-';
+  s += Part<QAction>(tool, tool_parts::kPreviousAction)->isEnabled() ? 'P' : '-';
+  s += Part<QAction>(tool, tool_parts::kNextAction)->isEnabled() ? 'N' : '-';
+  s += Part<QAction>(tool, tool_parts::kLastAction)->isEnabled() ? 'L' : '-';
   return s;
 }
 
 QString SelectedText(const ExpressionToolDialog& tool) {
-  return tool.eTest->textCursor().selectedText().replace(QChar::ParagraphSeparator,
-                                                         QLatin1Char('\n'));
+  return SampleBox(tool)->textCursor().selectedText().replace(QChar::ParagraphSeparator,
+                                                              QLatin1Char('\n'));
 }
 
 QColor ExpressionColour(const ExpressionToolDialog& tool) {
-  return tool.eExpression->palette().color(QPalette::Active, QPalette::Base);
+  return ExpressionField(tool)->palette().color(QPalette::Active, QPalette::Base);
 }
 
 // Steps of a script: "expr:TEXT" and "sample:TEXT" set a box's text as the program would,
 // "first", "prev", "next" and "last" run the navigation commands through their buttons.
 void RunStep(ExpressionToolDialog& tool, const QString& step) {
   if (step.startsWith(QLatin1String("expr:"))) {
-    tool.eExpression->setText(step.mid(5));
+    ExpressionField(tool)->setText(step.mid(5));
   } else if (step.startsWith(QLatin1String("sample:"))) {
-    tool.eTest->setPlainText(step.mid(7));
+    SampleBox(tool)->setPlainText(step.mid(7));
   } else {
-    QToolButton* button = step == QLatin1String("first")  ? tool.SpeedButton1
-                          : step == QLatin1String("prev") ? tool.SpeedButton2
-                          : step == QLatin1String("next") ? tool.SpeedButton3
-                                                          : tool.SpeedButton4;
+    QToolButton* button =
+        step == QLatin1String("first")  ? Part<QToolButton>(tool, tool_parts::kFirstButton)
+        : step == QLatin1String("prev") ? Part<QToolButton>(tool, tool_parts::kPreviousButton)
+        : step == QLatin1String("next") ? Part<QToolButton>(tool, tool_parts::kNextButton)
+                                        : Part<QToolButton>(tool, tool_parts::kLastButton);
     QVERIFY2(button->isEnabled(), qPrintable(step));
     button->click();
   }
@@ -189,7 +191,7 @@ class RegExprToolTest : public QObject {
       if (QTest::currentTestFailed()) return;
     }
     if (status.startsWith(QLatin1String("error:"))) status = CompileError(status.mid(6));
-    QCOMPARE(tool.lStatus->text(), status);
+    QCOMPARE(StatusLine(tool)->text(), status);
     QCOMPARE(tool.SelStart(), selStart);
     QCOMPARE(tool.SelLength(), selLength);
     QCOMPARE(SelectedText(tool), selected);
@@ -201,11 +203,14 @@ class RegExprToolTest : public QObject {
     ExpressionToolDialog tool;
     QCOMPARE(tool.windowTitle(), QStringLiteral("RegExp Tool"));
     QCOMPARE(tool.MatchIndex(), 0);
-    QCOMPARE(tool.lStatus->text(), QString());
+    QCOMPARE(StatusLine(tool)->text(), QString());
     QCOMPARE(Enabled(tool), QStringLiteral("----"));
-    QVERIFY(tool.btnOk->isEnabled());
+    QVERIFY(OkButton(tool)->isEnabled());
     const QStringList hints{"First Match", "Prev Match", "Next Match", "Last Match"};
-    const QList<QAction*> actions{tool.actnFirst, tool.actnPrev, tool.actnNext, tool.actnLast};
+    const QList<QAction*> actions{Part<QAction>(tool, tool_parts::kFirstAction),
+                                  Part<QAction>(tool, tool_parts::kPreviousAction),
+                                  Part<QAction>(tool, tool_parts::kNextAction),
+                                  Part<QAction>(tool, tool_parts::kLastAction)};
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(actions[i]->toolTip(), hints[i]);
       QVERIFY(actions[i]->text().isEmpty());
@@ -240,14 +245,14 @@ class RegExprToolTest : public QObject {
   // engine's message with the position; completing it brings everything back.
   void typingABrokenExpressionAndItsRepair() {
     ExpressionToolDialog tool;
-    tool.eTest->setPlainText(QStringLiteral("zab"));
+    SampleBox(tool)->setPlainText(QStringLiteral("zab"));
     tool.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tool));
     const QColor normal = ExpressionColour(tool);
     QVERIFY(normal != kErrorColour);
     // Each row types one more key into the same box: run the whole table on one dialog.
-    QTest::keyClicks(tool.eExpression, QStringLiteral("a"));
-    QCOMPARE(tool.lStatus->text(), QStringLiteral("match 1 of 1"));
+    QTest::keyClicks(ExpressionField(tool), QStringLiteral("a"));
+    QCOMPARE(StatusLine(tool)->text(), QStringLiteral("match 1 of 1"));
     struct Step {
       const char* key;
       bool broken;
@@ -255,23 +260,23 @@ class RegExprToolTest : public QObject {
     };
     const Step steps[] = {{"(", true, nullptr}, {"b", true, nullptr}, {")", false, "match 1 of 2"}};
     for (const Step& step : steps) {
-      QTest::keyClicks(tool.eExpression, QString::fromLatin1(step.key));
-      const QString text = tool.eExpression->text();
+      QTest::keyClicks(ExpressionField(tool), QString::fromLatin1(step.key));
+      const QString text = ExpressionField(tool)->text();
       QCOMPARE(ExpressionColour(tool), step.broken ? kErrorColour : normal);
-      QCOMPARE(tool.btnOk->isEnabled(), !step.broken);
+      QCOMPARE(OkButton(tool)->isEnabled(), !step.broken);
       if (step.broken) {
-        QCOMPARE(tool.lStatus->text(), CompileError(text));
+        QCOMPARE(StatusLine(tool)->text(), CompileError(text));
         QVERIFY2(QRegularExpression(QStringLiteral(" \\(pos \\d+\\)$"))
-                     .match(tool.lStatus->text())
+                     .match(StatusLine(tool)->text())
                      .hasMatch(),
-                 qPrintable(tool.lStatus->text()));
+                 qPrintable(StatusLine(tool)->text()));
         QCOMPARE(tool.MatchIndex(), -1);
         QCOMPARE(Enabled(tool), QStringLiteral("----"));
         // Enter does nothing while OK is disabled.
-        QTest::keyClick(tool.eExpression, Qt::Key_Return);
+        QTest::keyClick(ExpressionField(tool), Qt::Key_Return);
         QVERIFY(tool.isVisible());
       } else {
-        QCOMPARE(tool.lStatus->text(), QString::fromLatin1(step.status));
+        QCOMPARE(StatusLine(tool)->text(), QString::fromLatin1(step.status));
       }
     }
     QCOMPARE(tool.SelStart(), 1);
@@ -282,11 +287,11 @@ class RegExprToolTest : public QObject {
   // where the user put it.
   void typingInTheSampleBox() {
     ExpressionToolDialog tool;
-    tool.eExpression->setText(QStringLiteral("a(b)"));
+    ExpressionField(tool)->setText(QStringLiteral("a(b)"));
     tool.show();
     QVERIFY(QTest::qWaitForWindowActive(&tool));
-    tool.eTest->setFocus();
-    QVERIFY(tool.eTest->hasFocus());
+    SampleBox(tool)->setFocus();
+    QVERIFY(SampleBox(tool)->hasFocus());
     const struct {
       char key;
       const char* status;
@@ -294,15 +299,15 @@ class RegExprToolTest : public QObject {
         {'z', "no matches"}, {'a', "no matches"}, {'b', "match 1 of 2"}, {'c', "match 1 of 2"}};
     int typed = 0;
     for (const auto& k : keys) {
-      QTest::keyClick(tool.eTest, k.key);
+      QTest::keyClick(SampleBox(tool), k.key);
       ++typed;
-      QCOMPARE(tool.lStatus->text(), QString::fromLatin1(k.status));
+      QCOMPARE(StatusLine(tool)->text(), QString::fromLatin1(k.status));
       QCOMPARE(tool.SelStart(), typed);
       QCOMPARE(tool.SelLength(), 0);
     }
     QCOMPARE(Enabled(tool), QStringLiteral("--NL"));
     // A new line is typed, not OK pressed.
-    QTest::keyClick(tool.eTest, Qt::Key_Return);
+    QTest::keyClick(SampleBox(tool), Qt::Key_Return);
     QVERIFY(tool.isVisible());
     QCOMPARE(tool.SampleBytes(), std::string("zabc\r\n"));
   }
@@ -324,12 +329,12 @@ class RegExprToolTest : public QObject {
     bool seen = false;
     WhenShown(
         [how](ExpressionToolDialog& tool) {
-          tool.eExpression->setText(QStringLiteral("t(w)o"));
-          tool.eTest->setPlainText(QStringLiteral("line one\nline two"));
-          if (how == "ok") tool.btnOk->click();
-          if (how == "enter") QTest::keyClick(tool.eExpression, Qt::Key_Return);
-          if (how == "cancel") tool.btnCancel->click();
-          if (how == "esc") QTest::keyClick(tool.eTest, Qt::Key_Escape);
+          ExpressionField(tool)->setText(QStringLiteral("t(w)o"));
+          SampleBox(tool)->setPlainText(QStringLiteral("line one\nline two"));
+          if (how == "ok") OkButton(tool)->click();
+          if (how == "enter") QTest::keyClick(ExpressionField(tool), Qt::Key_Return);
+          if (how == "cancel") CancelButton(tool)->click();
+          if (how == "esc") QTest::keyClick(SampleBox(tool), Qt::Key_Escape);
           if (how == "close") tool.close();
         },
         &seen);
@@ -351,12 +356,12 @@ class RegExprToolTest : public QObject {
       bool seen = false;
       WhenShown(
           [](ExpressionToolDialog& tool) {
-            tool.eTest->selectAll();
-            QTest::keyClicks(tool.eTest, QStringLiteral("line one"));
-            QTest::keyClick(tool.eTest, Qt::Key_Return);
-            QTest::keyClicks(tool.eTest, QStringLiteral("line two"));
-            tool.eExpression->setText(QStringLiteral("changed"));
-            tool.btnCancel->click();
+            SampleBox(tool)->selectAll();
+            QTest::keyClicks(SampleBox(tool), QStringLiteral("line one"));
+            QTest::keyClick(SampleBox(tool), Qt::Key_Return);
+            QTest::keyClicks(SampleBox(tool), QStringLiteral("line two"));
+            ExpressionField(tool)->setText(QStringLiteral("changed"));
+            CancelButton(tool)->click();
           },
           &seen);
       QVERIFY(!gp::RunRegExprTool(nullptr, QStringLiteral("t(w)o"), &settings).has_value());
@@ -369,12 +374,12 @@ class RegExprToolTest : public QObject {
     int selStart = -1, selLength = -1;
     WhenShown(
         [&](ExpressionToolDialog& tool) {
-          sample = tool.eTest->toPlainText();
-          expression = tool.eExpression->text();
-          status = tool.lStatus->text();
+          sample = SampleBox(tool)->toPlainText();
+          expression = ExpressionField(tool)->text();
+          status = StatusLine(tool)->text();
           selStart = tool.SelStart();
           selLength = tool.SelLength();
-          tool.btnCancel->click();
+          CancelButton(tool)->click();
         },
         &seen);
     gp::RunRegExprTool(nullptr, QStringLiteral("t(w)o"), &settings);
@@ -398,11 +403,11 @@ class RegExprToolTest : public QObject {
     QColor colour;
     WhenShown(
         [&](ExpressionToolDialog& tool) {
-          status = tool.lStatus->text();
-          okEnabled = tool.btnOk->isEnabled();
+          status = StatusLine(tool)->text();
+          okEnabled = OkButton(tool)->isEnabled();
           colour = ExpressionColour(tool);
-          tool.eTest->appendPlainText(QStringLiteral("more"));
-          QTest::keyClick(tool.eExpression, Qt::Key_Escape);
+          SampleBox(tool)->appendPlainText(QStringLiteral("more"));
+          QTest::keyClick(ExpressionField(tool), Qt::Key_Escape);
         },
         &seen);
     QVERIFY(!gp::RunRegExprTool(nullptr, QStringLiteral("a(b"), &settings).has_value());
@@ -423,16 +428,17 @@ class RegExprToolTest : public QObject {
     bool refusedTipShown = true;
     WhenShown(
         [&](ExpressionToolDialog& tool) {
-          for (QWidget* box : std::initializer_list<QWidget*>{tool.eExpression, tool.eTest}) {
+          for (QWidget* box :
+               std::initializer_list<QWidget*>{ExpressionField(tool), SampleBox(tool)}) {
             box->setFocus();
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8("é"), {});
             refusedTipShown = refusedTipShown && QToolTip::isVisible() &&
                               QToolTip::text().endsWith(QString::fromUtf8(": é"));
             QToolTip::hideText();
           }
-          expressionAfter = tool.eExpression->text();
-          sampleAfter = tool.eTest->toPlainText();
-          tool.btnOk->click();
+          expressionAfter = ExpressionField(tool)->text();
+          sampleAfter = SampleBox(tool)->toPlainText();
+          OkButton(tool)->click();
         },
         &seen);
     const std::optional<QString> result = gp::RunRegExprTool(nullptr, longExpression, nullptr);
@@ -446,7 +452,7 @@ class RegExprToolTest : public QObject {
   // Without a settings file the tool still works; nothing is read or stored.
   void noSettingsFile() {
     bool seen = false;
-    WhenShown([](ExpressionToolDialog& tool) { tool.btnOk->click(); }, &seen);
+    WhenShown([](ExpressionToolDialog& tool) { OkButton(tool)->click(); }, &seen);
     const std::optional<QString> result = gp::RunRegExprTool(nullptr, QStringLiteral("x"), nullptr);
     QVERIFY(seen);
     QCOMPARE(result, std::optional<QString>(QStringLiteral("x")));

@@ -14,8 +14,13 @@
 #include "tool_fixture.h"
 #include "window_fixture.h"
 
+using gp::testing::CancelButton;
 using gp::testing::CopyExample;
+using gp::testing::ExpressionField;
+using gp::testing::OkButton;
 using gp::testing::Part;
+using gp::testing::SampleBox;
+using gp::testing::StatusLine;
 namespace parts = gp::testing::parts;
 using gp::testing::Scratch;
 using gp::testing::WhenShown;
@@ -50,13 +55,13 @@ class MainWindowToolTest : public QObject {
       QString openedWith, status;
       WhenShown(
           [&](ExpressionToolDialog& tool) {
-            openedWith = tool.eExpression->text();
-            tool.eTest->setPlainText(QStringLiteral("hello :)\nand :-)"));
-            status = tool.lStatus->text();
-            tool.eExpression->setText(QStringLiteral(":-\\)"));
-            if (how == "ok") tool.btnOk->click();
-            if (how == "cancel") tool.btnCancel->click();
-            if (how == "esc") QTest::keyClick(tool.eTest, Qt::Key_Escape);
+            openedWith = ExpressionField(tool)->text();
+            SampleBox(tool)->setPlainText(QStringLiteral("hello :)\nand :-)"));
+            status = StatusLine(tool)->text();
+            ExpressionField(tool)->setText(QStringLiteral(":-\\)"));
+            if (how == "ok") OkButton(tool)->click();
+            if (how == "cancel") CancelButton(tool)->click();
+            if (how == "esc") QTest::keyClick(SampleBox(tool), Qt::Key_Escape);
           },
           &seen);
       Part<QToolButton>(*w, parts::kExpressionToolButton)->click();
@@ -78,10 +83,10 @@ class MainWindowToolTest : public QObject {
     int selStart = -1;
     WhenShown(
         [&](ExpressionToolDialog& tool) {
-          sample = tool.eTest->toPlainText();
+          sample = SampleBox(tool)->toPlainText();
           selStart = tool.SelStart();
-          status = tool.lStatus->text();
-          tool.btnCancel->click();
+          status = StatusLine(tool)->text();
+          CancelButton(tool)->click();
         },
         &seen);
     w.Trigger(parts::kExpressionToolAction);

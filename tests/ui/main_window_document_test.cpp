@@ -19,9 +19,14 @@
 #include "platform/regexpr/reg_expr.h"
 #include "storage/xml_data_file.h"
 #include "widgets/package_options_dialog.h"
+#include "widgets/package_options_dialog_parts.h"
+#include "widgets/testing/window_part.h"
+#include "widgets/yes_no_dialog_parts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
+namespace options = gp::package_options_dialog_parts;
+namespace yes_no = gp::yes_no_dialog_parts;
 
 namespace {
 
@@ -220,7 +225,7 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
   // New without unsaved changes: no prompt, the options dialog at once; cancelled.
   QStringList shownNames;
   w->RunOptionsDialog = [&](PackageOptionsDialog& d) -> int {
-    shownNames << d.eName->text();
+    shownNames << Part<QLineEdit>(d, options::kNameField)->text();
     return QDialog::Rejected;
   };
   w.Trigger(parts::kNewAction);
@@ -403,18 +408,20 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
                         {"32", "", false},  {"32", "x", false}, {"32", "10", true}};
   QStringList problems;
   w->RunOptionsDialog = [&](PackageOptionsDialog& d) -> int {
-    if (d.eWidth->text() != "25" || !d.btnOk->isEnabled()) problems << "start";
+    QLineEdit* width = Part<QLineEdit>(d, options::kWidthField);
+    QPushButton* ok = Part<QPushButton>(d, yes_no::kOkButton);
+    if (width->text() != "25" || !ok->isEnabled()) problems << "start";
     for (const Step& s : steps) {
-      Window::Type(d.eWidth, s.width);
-      Window::Type(d.eHeight, s.height);
+      Window::Type(width, s.width);
+      Window::Type(Part<QLineEdit>(d, options::kHeightField), s.height);
       const QString step = QString("%1 x %2").arg(s.width, s.height);
-      if (d.btnOk->isEnabled() != s.ok) problems << step + ": OK";
-      const int width = QString(s.width).toInt();
-      const bool widthPink = d.eWidth->palette().color(QPalette::Base) == QColor(255, 240, 240);
-      if (widthPink == (width >= 8 && width <= 32)) problems << step + ": colour";
+      if (ok->isEnabled() != s.ok) problems << step + ": OK";
+      const int typed = QString(s.width).toInt();
+      const bool widthPink = width->palette().color(QPalette::Base) == QColor(255, 240, 240);
+      if (widthPink == (typed >= 8 && typed <= 32)) problems << step + ": colour";
     }
-    d.eName->setText("Sized");
-    d.btnOk->click();
+    Part<QLineEdit>(d, options::kNameField)->setText("Sized");
+    ok->click();
     return d.result();
   };
   w.Trigger(parts::kPackageSettingsAction);
@@ -442,8 +449,8 @@ void MainWindowDocumentTest::recreatingTheStripTakesTheShownRecordsImage() {
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   w->RunOptionsDialog = [](PackageOptionsDialog& d) -> int {
-    Window::Type(d.eWidth, "16");
-    d.btnOk->click();
+    Window::Type(Part<QLineEdit>(d, options::kWidthField), "16");
+    Part<QPushButton>(d, yes_no::kOkButton)->click();
     return d.result();
   };
   w.Trigger(parts::kPackageSettingsAction);

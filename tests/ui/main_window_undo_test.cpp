@@ -20,9 +20,14 @@
 #include "pictures/gif_image.h"
 #include "ui/theme_prompts.h"
 #include "widgets/package_options_dialog.h"
+#include "widgets/package_options_dialog_parts.h"
+#include "widgets/testing/window_part.h"
+#include "widgets/yes_no_dialog_parts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
+namespace options = gp::package_options_dialog_parts;
+namespace yes_no = gp::yes_no_dialog_parts;
 
 class MainWindowUndoTest : public QObject {
   Q_OBJECT
@@ -157,9 +162,9 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
   });
   row("DataBase Settings", [](Window& w) {
     w->RunOptionsDialog = [](PackageOptionsDialog& d) {
-      d.eName->setText("Resized");
-      Window::Type(d.eWidth, "32");
-      d.btnOk->click();
+      Part<QLineEdit>(d, options::kNameField)->setText("Resized");
+      Window::Type(Part<QLineEdit>(d, options::kWidthField), "32");
+      Part<QPushButton>(d, yes_no::kOkButton)->click();
       return d.result();
     };
     w.Trigger(parts::kPackageSettingsAction);
@@ -320,8 +325,8 @@ void MainWindowUndoTest::loadingOrNewStartsANewHistory() {
   w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerAsk(gp::kButtonNo);
   w->RunOptionsDialog = [](PackageOptionsDialog& d) {
-    d.eName->setText("fresh");
-    d.btnOk->click();
+    Part<QLineEdit>(d, options::kNameField)->setText("fresh");
+    Part<QPushButton>(d, yes_no::kOkButton)->click();
     return d.result();
   };
   w.Trigger(parts::kNewAction);

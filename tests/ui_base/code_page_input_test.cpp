@@ -18,8 +18,13 @@
 
 #include "platform/codepage/code_page.h"
 #include "widgets/package_options_dialog.h"
+#include "widgets/package_options_dialog_parts.h"
+#include "widgets/testing/window_part.h"
 
 namespace {
+
+namespace options = gp::package_options_dialog_parts;
+using gp::testing::Part;
 
 // One field under test, whatever its kind.
 struct Field {
@@ -210,7 +215,9 @@ class CodePageInputTest : public QObject {
     QCOMPARE(dialog.Notes(), longText);
 
     for (QWidget* field :
-         std::initializer_list<QWidget*>{dialog.eName, dialog.eAuthor, dialog.eNotes}) {
+         std::initializer_list<QWidget*>{Part<QLineEdit>(dialog, options::kNameField),
+                                         Part<QLineEdit>(dialog, options::kAuthorField),
+                                         Part<QPlainTextEdit>(dialog, options::kNotesBox)}) {
       HideToolTip();
       field->setFocus();
       Type(field, QString::fromUtf8("Ж"));

@@ -8,14 +8,26 @@
 #include <QtTest>
 
 #include "widgets/package_options_dialog.h"
+#include "widgets/package_options_dialog_parts.h"
+#include "widgets/testing/window_part.h"
 #include "widgets/yes_no_dialog.h"
+#include "widgets/yes_no_dialog_parts.h"
 
 namespace {
+
+namespace options = gp::package_options_dialog_parts;
+namespace yes_no = gp::yes_no_dialog_parts;
+using gp::testing::Part;
 
 // Sends a key to whatever has the focus in the dialog, as the keyboard would.
 void PressKey(QDialog& dialog, Qt::Key key) {
   QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
   QTest::keyClick(target, key);
+}
+
+QLineEdit* Field(const QDialog& dialog, const char* name) { return Part<QLineEdit>(dialog, name); }
+QPushButton* OkButton(const QDialog& dialog) {
+  return Part<QPushButton>(dialog, yes_no::kOkButton);
 }
 
 bool Pink(const QLineEdit* field) {
@@ -49,8 +61,8 @@ class DialogsTest : public QObject {
     PackageOptionsDialog dialog;
     dialog.open();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    if (!okEnabled) dialog.eWidth->setText("7");
-    dialog.eName->setFocus();
+    if (!okEnabled) Field(dialog, options::kWidthField)->setText("7");
+    Field(dialog, options::kNameField)->setFocus();
     dialog.setResult(-1);
     PressKey(dialog, Qt::Key(key));
     QCOMPARE(dialog.isVisible(), !closes);
@@ -64,7 +76,7 @@ class DialogsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.close();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QVERIFY(dialog.btnOk->isDefault());
+    QVERIFY(OkButton(dialog)->isDefault());
   }
 
   void opensInTheMiddleOfTheDesktop() {
@@ -100,8 +112,10 @@ class DialogsTest : public QObject {
     // Each field separately; the other one stays valid.
     for (int which = 0; which < 2; ++which) {
       PackageOptionsDialog dialog;
-      QLineEdit* field = which == 0 ? dialog.eWidth : dialog.eHeight;
-      QLineEdit* other = which == 0 ? dialog.eHeight : dialog.eWidth;
+      QLineEdit* field =
+          which == 0 ? Field(dialog, options::kWidthField) : Field(dialog, options::kHeightField);
+      QLineEdit* other =
+          which == 0 ? Field(dialog, options::kHeightField) : Field(dialog, options::kWidthField);
       QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(field, Qt::Key_Backspace);
       QTest::keyClicks(field, text);
@@ -109,28 +123,30 @@ class DialogsTest : public QObject {
       QCOMPARE(PackageOptionsDialog::SizeValid(field), valid);
       QCOMPARE(Pink(field), !valid);
       QVERIFY(!Pink(other));
-      QCOMPARE(dialog.btnOk->isEnabled(), valid);
+      QCOMPARE(OkButton(dialog)->isEnabled(), valid);
     }
   }
 
   void okNeedsBothSizesValid() {
     PackageOptionsDialog dialog;
     // As designed: 25 x 25, both valid.
-    QCOMPARE(dialog.eWidth->text(), QString("25"));
-    QVERIFY(dialog.btnOk->isEnabled() && !Pink(dialog.eWidth) && !Pink(dialog.eHeight));
+    QCOMPARE(Field(dialog, options::kWidthField)->text(), QString("25"));
+    QVERIFY(OkButton(dialog)->isEnabled() && !Pink(Field(dialog, options::kWidthField)) &&
+            !Pink(Field(dialog, options::kHeightField)));
     // A package whose strip is 48 wide: pink at once, OK disabled.
     dialog.SetImageSize(48, 25);
-    QVERIFY(Pink(dialog.eWidth) && !dialog.btnOk->isEnabled());
-    dialog.eHeight->setText("");
-    dialog.eWidth->setText("16");  // only one corrected
-    QVERIFY(!Pink(dialog.eWidth) && Pink(dialog.eHeight));
-    QVERIFY(!dialog.btnOk->isEnabled());
-    dialog.eHeight->setText("32");
-    QVERIFY(dialog.btnOk->isEnabled());
+    QVERIFY(Pink(Field(dialog, options::kWidthField)) && !OkButton(dialog)->isEnabled());
+    Field(dialog, options::kHeightField)->setText("");
+    Field(dialog, options::kWidthField)->setText("16");  // only one corrected
+    QVERIFY(!Pink(Field(dialog, options::kWidthField)) &&
+            Pink(Field(dialog, options::kHeightField)));
+    QVERIFY(!OkButton(dialog)->isEnabled());
+    Field(dialog, options::kHeightField)->setText("32");
+    QVERIFY(OkButton(dialog)->isEnabled());
     QCOMPARE(dialog.ImageWidth(), 16);
     QCOMPARE(dialog.ImageHeight(), 32);
     // The window colour comes back: the same as an untouched field's.
-    QCOMPARE(dialog.eWidth->palette().color(QPalette::Base),
+    QCOMPARE(Field(dialog, options::kWidthField)->palette().color(QPalette::Base),
              QLineEdit().palette().color(QPalette::Base));
   }
 
@@ -145,28 +161,33 @@ class DialogsTest : public QObject {
     QCOMPARE(dialog.PackageName(), QString("Smileys"));
     QCOMPARE(dialog.Author(), QString("Ann"));
     QCOMPARE(dialog.Notes(), QString("first\r\nsecond\r\nthird"));
-    QCOMPARE(dialog.eNotes->document()->blockCount(), 3);
+    QCOMPARE(Part<QPlainTextEdit>(dialog, options::kNotesBox)->document()->blockCount(), 3);
     // A no-break space in the notes stays one; a line typed with Shift+Enter ends in CR LF too.
     dialog.SetNotes("non\u00a0breaking");
-    QTest::keyClick(dialog.eNotes, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(dialog.eNotes, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(dialog.eNotes, "x");
+    QTest::keyClick(Part<QPlainTextEdit>(dialog, options::kNotesBox), Qt::Key_End,
+                    Qt::ControlModifier);
+    QTest::keyClick(Part<QPlainTextEdit>(dialog, options::kNotesBox), Qt::Key_Return,
+                    Qt::ShiftModifier);
+    QTest::keyClicks(Part<QPlainTextEdit>(dialog, options::kNotesBox), "x");
     QCOMPARE(dialog.Notes(), QString("non\u00a0breaking\r\nx"));
-    QVERIFY(dialog.XPIcons() && !dialog.chXPIcons->isEnabled());
-    QCOMPARE(dialog.eWidth->toolTip(), QString("Enter an integer value in the interval [8..32]"));
+    QVERIFY(dialog.XPIcons() && !Part<QCheckBox>(dialog, options::kXPIconsSwitch)->isEnabled());
+    QCOMPARE(Field(dialog, options::kWidthField)->toolTip(),
+             QString("Enter an integer value in the interval [8..32]"));
   }
 
   void disabledOkShowsGreyGlyph() {
     PackageOptionsDialog dialog;
-    dialog.eWidth->setText("x");
+    Field(dialog, options::kWidthField)->setText("x");
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(!dialog.btnOk->isEnabled());
-    const QImage normal = dialog.btnOk->icon()
+    QVERIFY(!OkButton(dialog)->isEnabled());
+    const QImage normal = OkButton(dialog)
+                              ->icon()
                               .pixmap(QSize(16, 16), 1.0, QIcon::Normal)
                               .toImage()
                               .convertToFormat(QImage::Format_ARGB32);
-    const QImage grey = dialog.btnOk->icon()
+    const QImage grey = OkButton(dialog)
+                            ->icon()
                             .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
                             .toImage()
                             .convertToFormat(QImage::Format_ARGB32);
