@@ -19,6 +19,7 @@
 #include "platform/codepage/code_page.h"
 #include "regex_tool/syntax_help.h"
 #include "storage/xml_data_file.h"
+#include "ui/about_dialog_parts.h"
 #include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
@@ -175,73 +176,74 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   using gp::LinkLabel;
+  namespace parts = gp::about_dialog_parts;
   setWindowTitle(QStringLiteral("TfrmAbout"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(413, 380);
 
-  lTitle = new QLabel(QString::fromLatin1(gp::kTitlePlaceholder), this);
-  lTitle->setObjectName(QStringLiteral("lTitle"));
+  titleLabel_ = new QLabel(QString::fromLatin1(gp::kTitlePlaceholder), this);
+  titleLabel_->setObjectName(parts::kTitle);
   QFont titleFont(QStringLiteral("Times New Roman"));
   titleFont.setPixelSize(21);
-  lTitle->setFont(titleFont);
+  titleLabel_->setFont(titleFont);
 
-  lVersion = new QLabel(QString::fromLatin1(gp::kVersionPlaceholder), this);
-  lVersion->setObjectName(QStringLiteral("lVersion"));
+  versionLabel_ = new QLabel(QString::fromLatin1(gp::kVersionPlaceholder), this);
+  versionLabel_->setObjectName(parts::kVersion);
 
-  Label3 = new QLabel(QString::fromLatin1(gp::kProgramBy), this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label1 = new LinkLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label6 = new QLabel(QString::fromLatin1(gp::kModifiedBy), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  Label7 = new LinkLabel(this);
-  Label7->setObjectName(QStringLiteral("Label7"));
-  Label5 = new QLabel(QString::fromLatin1(gp::kSpecialThanks), this);
-  Label5->setObjectName(QStringLiteral("Label5"));
-  Label4 = new LinkLabel(this);
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setText(QString::fromLatin1(gp::kSyntaxHelp));
+  auto* programBy = new QLabel(QString::fromLatin1(gp::kProgramBy), this);
+  programBy->setObjectName(parts::kProgramBy);
+  authorLink_ = new LinkLabel(this);
+  authorLink_->setObjectName(parts::kAuthorLink);
+  auto* modifiedBy = new QLabel(QString::fromLatin1(gp::kModifiedBy), this);
+  modifiedBy->setObjectName(parts::kModifiedBy);
+  modifierLink_ = new LinkLabel(this);
+  modifierLink_->setObjectName(parts::kModifierLink);
+  thanksLabel_ = new QLabel(QString::fromLatin1(gp::kSpecialThanks), this);
+  thanksLabel_->setObjectName(parts::kThanks);
+  syntaxHelpLink_ = new LinkLabel(this);
+  syntaxHelpLink_->setObjectName(parts::kSyntaxHelpLink);
+  syntaxHelpLink_->setText(QString::fromLatin1(gp::kSyntaxHelp));
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setReadOnly(true);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setPlainText(gp::AboutLicenceTemplate());
+  licenceText_ = new QPlainTextEdit(this);
+  licenceText_->setObjectName(parts::kLicenceText);
+  licenceText_->setReadOnly(true);
+  licenceText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  licenceText_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  licenceText_->setPlainText(gp::AboutLicenceTemplate());
 
-  BitBtn1 = new QPushButton(QString::fromLatin1(gp::kOk), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setFixedSize(75, 25);
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  BitBtn1->setDefault(true);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  auto* okButton = new QPushButton(QString::fromLatin1(gp::kOk), this);
+  okButton->setObjectName(parts::kOkButton);
+  okButton->setFixedSize(75, 25);
+  okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-  connect(Label1, &LinkLabel::clicked, this, &AboutDialog::Label1Click);
-  connect(Label7, &LinkLabel::clicked, this, &AboutDialog::Label7Click);
-  connect(Label4, &LinkLabel::clicked, this, &AboutDialog::Label4Click);
+  connect(authorLink_, &LinkLabel::clicked, this, &AboutDialog::MailAuthor);
+  connect(modifierLink_, &LinkLabel::clicked, this, &AboutDialog::MailModifier);
+  connect(syntaxHelpLink_, &LinkLabel::clicked, this, &AboutDialog::OpenSyntaxHelp);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(lTitle);
+  top->addWidget(titleLabel_);
   top->addSpacing(8);
-  top->addWidget(lVersion, 0, Qt::AlignBottom);
+  top->addWidget(versionLabel_, 0, Qt::AlignBottom);
   top->addStretch();
   auto* byRow = new QHBoxLayout;
-  byRow->addWidget(Label3);
-  byRow->addWidget(Label1);
+  byRow->addWidget(programBy);
+  byRow->addWidget(authorLink_);
   byRow->addStretch();
   auto* modifiedRow = new QHBoxLayout;
-  modifiedRow->addWidget(Label6);
-  modifiedRow->addWidget(Label7);
+  modifiedRow->addWidget(modifiedBy);
+  modifiedRow->addWidget(modifierLink_);
   modifiedRow->addStretch();
   auto* thanksRow = new QHBoxLayout;
   // A long name wraps instead of running under the link.
-  Label5->setWordWrap(true);
-  thanksRow->addWidget(Label5, 1);
-  thanksRow->addWidget(Label4, 0, Qt::AlignTop);
+  thanksLabel_->setWordWrap(true);
+  thanksRow->addWidget(thanksLabel_, 1);
+  thanksRow->addWidget(syntaxHelpLink_, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(BitBtn1);
+  buttons->addWidget(okButton);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 3, 5, 8);
@@ -250,13 +252,13 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(byRow);
   layout->addLayout(modifiedRow);
   layout->addLayout(thanksRow);
-  layout->addWidget(Memo1, 1);
+  layout->addWidget(licenceText_, 1);
   layout->addSpacing(6);
   layout->addLayout(buttons);
 
   // OK first in the tab order, so that it has the focus when the dialog opens.
-  setTabOrder(BitBtn1, Memo1);
-  BitBtn1->setFocus();
+  setTabOrder(okButton, licenceText_);
+  okButton->setFocus();
 
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -268,30 +270,31 @@ void AboutDialog::Fill(const QString& appTitle, const QString& fileVersion,
   contacts_ = contacts;
   setWindowTitle(QString::fromLatin1(gp::kCaptionWord) + QStringLiteral(" \"") + appTitle +
                  QLatin1Char('"'));
-  lTitle->setText(appTitle);
-  lVersion->setText(QString::fromLatin1(gp::kVersionWord) + fileVersion);
-  QString licence = Memo1->toPlainText();
+  titleLabel_->setText(appTitle);
+  versionLabel_->setText(QString::fromLatin1(gp::kVersionWord) + fileVersion);
+  QString licence = licenceText_->toPlainText();
   licence.replace(QString::fromLatin1(gp::kLicencePlaceholder), appTitle, Qt::CaseSensitive);
-  Memo1->setPlainText(licence);
+  licenceText_->setPlainText(licence);
 
-  Label1->setText(contacts.authorName);
-  Label7->setText(contacts.modifierName);
-  Label5->setText(QString::fromLatin1(gp::kSpecialThanks) + QLatin1Char(' ') + contacts.thanksName);
-  Label4->setToolTip(gp::SyntaxHelpLink(contacts).toDisplayString());
+  authorLink_->setText(contacts.authorName);
+  modifierLink_->setText(contacts.modifierName);
+  thanksLabel_->setText(QString::fromLatin1(gp::kSpecialThanks) + QLatin1Char(' ') +
+                        contacts.thanksName);
+  syntaxHelpLink_->setToolTip(gp::SyntaxHelpLink(contacts).toDisplayString());
 }
 
 QString AboutDialog::MailSubject() const {
   return QStringLiteral("\"") + QString::fromLatin1(gp::kCaptionWord) + QLatin1Char(' ') +
-         appTitle_ + QLatin1Char(' ') + lVersion->text() + QLatin1Char('"');
+         appTitle_ + QLatin1Char(' ') + versionLabel_->text() + QLatin1Char('"');
 }
 
-void AboutDialog::Label1Click() { gp::OpenUrl(gp::MailLink(contacts_.authorMail, MailSubject())); }
+void AboutDialog::MailAuthor() { gp::OpenUrl(gp::MailLink(contacts_.authorMail, MailSubject())); }
 
-void AboutDialog::Label7Click() {
+void AboutDialog::MailModifier() {
   gp::OpenUrl(gp::MailLink(contacts_.modifierMail, MailSubject()));
 }
 
-void AboutDialog::Label4Click() {
+void AboutDialog::OpenSyntaxHelp() {
   // Where the desktop has no handler for the page, the program shows it itself. (A mail link
   // that nothing opens is left: the address is on the dialog to copy.)
   const QUrl link = gp::SyntaxHelpLink(contacts_);

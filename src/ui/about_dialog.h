@@ -10,7 +10,6 @@
 #include <functional>
 
 class QPlainTextEdit;
-class QPushButton;
 class XmlDataFile;
 
 namespace gp {
@@ -87,20 +86,10 @@ class AboutDialog : public QDialog {
   // the application title, and the names and links of the contacts.
   void Fill(const QString& appTitle, const QString& fileVersion, const gp::AboutContacts& contacts);
 
-  QLabel* lTitle = nullptr;
-  QLabel* lVersion = nullptr;
-  QLabel* Label3 = nullptr;
-  gp::LinkLabel* Label1 = nullptr;
-  QLabel* Label6 = nullptr;
-  gp::LinkLabel* Label7 = nullptr;
-  QLabel* Label5 = nullptr;
-  gp::LinkLabel* Label4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;
-
-  void Label1Click();
-  void Label7Click();
-  void Label4Click();
+  // What the three links do.
+  void MailAuthor();
+  void MailModifier();
+  void OpenSyntaxHelp();
 
  protected:
   // Key preview: the dialog sees every key before the focused control does.
@@ -110,6 +99,15 @@ class AboutDialog : public QDialog {
 
  private:
   QString MailSubject() const;
+
+  // The parts; their object names are in about_dialog_parts.h.
+  QLabel* titleLabel_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  gp::LinkLabel* authorLink_ = nullptr;
+  gp::LinkLabel* modifierLink_ = nullptr;
+  QLabel* thanksLabel_ = nullptr;
+  gp::LinkLabel* syntaxHelpLink_ = nullptr;
+  QPlainTextEdit* licenceText_ = nullptr;
 
   QString appTitle_;
   gp::AboutContacts contacts_;

@@ -17,11 +17,16 @@
 #include <memory>
 
 #include "storage/xml_data_file.h"
+#include "ui/about_dialog_parts.h"
 #include "ui/page_window.h"
 #include "widgets/app_info.h"
 #include "widgets/settings_location.h"
+#include "widgets/testing/window_part.h"
 
 namespace {
+
+namespace parts = gp::about_dialog_parts;
+using gp::testing::Part;
 
 // Records every link the dialog opens instead of handing it to the desktop.
 // `opens`: whether the desktop takes them.
@@ -89,18 +94,19 @@ class AboutDialogTest : public QObject {
     AboutDialog dialog;
     dialog.Fill(title, version, gp::DefaultAboutContacts());
     QCOMPARE(dialog.windowTitle(), caption);
-    QCOMPARE(dialog.lTitle->text(), title);  // without the quotes
-    QCOMPARE(dialog.lVersion->text(), versionText);
+    QCOMPARE(Part<QLabel>(dialog, parts::kTitle)->text(), title);  // without the quotes
+    QCOMPARE(Part<QLabel>(dialog, parts::kVersion)->text(), versionText);
   }
 
   void licenceTextHasItsLinesAndEveryPlaceholderReplaced() {
     const QString title = QStringLiteral("Grinpack Tool");
     AboutDialog dialog;
-    QCOMPARE(dialog.Memo1->toPlainText(), gp::AboutLicenceTemplate());
+    QCOMPARE(Part<QPlainTextEdit>(dialog, parts::kLicenceText)->toPlainText(),
+             gp::AboutLicenceTemplate());
     QCOMPARE(gp::AboutLicenceTemplate().count(QStringLiteral("\"<%APPTITLE%>\"")), 4);
     dialog.Fill(title, QStringLiteral("1.5.1.17"), gp::DefaultAboutContacts());
 
-    const QString text = dialog.Memo1->toPlainText();
+    const QString text = Part<QPlainTextEdit>(dialog, parts::kLicenceText)->toPlainText();
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 26);
     QCOMPARE(lines[0], QStringLiteral("  License"));
@@ -110,26 +116,26 @@ class AboutDialogTest : public QObject {
     QCOMPARE(lines[4], QStringLiteral("  This means:"));
     QVERIFY(!text.contains(QStringLiteral("<%")));
     QCOMPARE(text.count(QStringLiteral("\"Grinpack Tool\"")), 4);
-    QVERIFY(dialog.Memo1->isReadOnly());
+    QVERIFY(Part<QPlainTextEdit>(dialog, parts::kLicenceText)->isReadOnly());
   }
 
-  // Only the exact placeholder is replaced; lTitle's own placeholder never shows.
+  // Only the exact placeholder is replaced; the title label's own placeholder never shows.
   void placeholderIsCaseSensitive() {
     AboutDialog dialog;
-    QCOMPARE(dialog.lTitle->text(), QStringLiteral("<%APP Title%>"));
-    dialog.Memo1->setPlainText(
-        QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
+    QCOMPARE(Part<QLabel>(dialog, parts::kTitle)->text(), QStringLiteral("<%APP Title%>"));
+    Part<QPlainTextEdit>(dialog, parts::kLicenceText)
+        ->setPlainText(QStringLiteral("<%APPTITLE%> <%apptitle%> <%APP Title%> <%AppTitle%>"));
     dialog.Fill(QStringLiteral("T"), QString(), gp::DefaultAboutContacts());
-    QCOMPARE(dialog.Memo1->toPlainText(),
+    QCOMPARE(Part<QPlainTextEdit>(dialog, parts::kLicenceText)->toPlainText(),
              QStringLiteral("T <%apptitle%> <%APP Title%> <%AppTitle%>"));
-    QCOMPARE(dialog.lTitle->text(), QStringLiteral("T"));
+    QCOMPARE(Part<QLabel>(dialog, parts::kTitle)->text(), QStringLiteral("T"));
   }
 
   void escapeClosesWithOkFromAnyControl_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("licence text") << QStringLiteral("Memo1");
-    QTest::newRow("OK button") << QStringLiteral("BitBtn1");
-    QTest::newRow("a link label") << QStringLiteral("Label4");
+    QTest::newRow("licence text") << QString::fromLatin1(parts::kLicenceText);
+    QTest::newRow("OK button") << QString::fromLatin1(parts::kOkButton);
+    QTest::newRow("a link label") << QString::fromLatin1(parts::kSyntaxHelpLink);
     QTest::newRow("the dialog") << QString();
   }
   void escapeClosesWithOkFromAnyControl() {
@@ -155,7 +161,7 @@ class AboutDialogTest : public QObject {
     bool seen = false;
     WhenModal(
         [&](QWidget* modal) {
-          auto* ok = modal->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+          auto* ok = Part<QPushButton>(*modal, parts::kOkButton);
           QCOMPARE(modal->focusWidget(), ok);
           QTest::keyClick(ok, Qt::Key_Space);
         },
@@ -175,9 +181,9 @@ class AboutDialogTest : public QObject {
           auto* about = qobject_cast<AboutDialog*>(modal);
           QVERIFY(about);
           caption = about->windowTitle();
-          versionText = about->lVersion->text();
-          licence = about->Memo1->toPlainText();
-          QTest::keyClick(about->Memo1, Qt::Key_Escape);
+          versionText = Part<QLabel>(*about, parts::kVersion)->text();
+          licence = Part<QPlainTextEdit>(*about, parts::kLicenceText)->toPlainText();
+          QTest::keyClick(Part<QPlainTextEdit>(*about, parts::kLicenceText), Qt::Key_Escape);
         },
         &seen);
     ShowAbout(nullptr);
@@ -197,24 +203,27 @@ class AboutDialogTest : public QObject {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QByteArray>("encoded");
-    QTest::newRow("author") << QStringLiteral("Label1") << QStringLiteral("Grinpack Tool")
-                            << QStringLiteral("1.5.1.17") << QStringLiteral("author@example.org")
+    QTest::newRow("author") << QString::fromLatin1(parts::kAuthorLink)
+                            << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
+                            << QStringLiteral("author@example.org")
                             << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
                             << QByteArray(
                                    "mailto:author@example.org?subject=%22About%20Grinpack%20Tool%"
                                    "20version%201.5.1.17%22");
     QTest::newRow("modifier, no version")
-        << QStringLiteral("Label7") << QStringLiteral("Grinpack Tool") << QString()
+        << QString::fromLatin1(parts::kModifierLink) << QStringLiteral("Grinpack Tool") << QString()
         << QStringLiteral("mod@example.net") << QStringLiteral("\"About Grinpack Tool version \"")
         << QByteArray("mailto:mod@example.net?subject=%22About%20Grinpack%20Tool%20version%20%22");
     QTest::newRow("delimiters, percent and letters beyond ASCII")
-        << QStringLiteral("Label1") << QStringLiteral("Sm\u00efl\u0435s & Co+ 100%41 #1?")
-        << QStringLiteral("1.5.1.17") << QStringLiteral("author@example.org")
+        << QString::fromLatin1(parts::kAuthorLink)
+        << QStringLiteral("Sm\u00efl\u0435s & Co+ 100%41 #1?") << QStringLiteral("1.5.1.17")
+        << QStringLiteral("author@example.org")
         << QStringLiteral("\"About Sm\u00efl\u0435s & Co+ 100%41 #1? version 1.5.1.17\"")
         << QByteArray();
     QTest::newRow("no address configured")
-        << QStringLiteral("Label7") << QStringLiteral("Grinpack Tool") << QStringLiteral("1.5.1.17")
-        << QString() << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
+        << QString::fromLatin1(parts::kModifierLink) << QStringLiteral("Grinpack Tool")
+        << QStringLiteral("1.5.1.17") << QString()
+        << QStringLiteral("\"About Grinpack Tool version 1.5.1.17\"")
         << QByteArray("mailto:?subject=%22About%20Grinpack%20Tool%20version%201.5.1.17%22");
   }
   void mailLinks() {
@@ -262,8 +271,9 @@ class AboutDialogTest : public QObject {
     dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), contacts);
     dialog.show();
     CapturedUrls captured;
-    QCOMPARE(dialog.Label4->text(), QStringLiteral("Help for regular expressions"));
-    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QCOMPARE(Part<gp::LinkLabel>(dialog, parts::kSyntaxHelpLink)->text(),
+             QStringLiteral("Help for regular expressions"));
+    QTest::mouseClick(Part<gp::LinkLabel>(dialog, parts::kSyntaxHelpLink), Qt::LeftButton);
     QCOMPARE(captured.urls.size(), size_t(1));
     const QUrl url = captured.urls[0];
     if (expected.isEmpty()) {
@@ -288,7 +298,7 @@ class AboutDialogTest : public QObject {
     dialog.Fill(QStringLiteral("Grinpack Tool"), QString(), gp::DefaultAboutContacts());
     dialog.show();
     CapturedUrls captured(desktopOpens);
-    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QTest::mouseClick(Part<gp::LinkLabel>(dialog, parts::kSyntaxHelpLink), Qt::LeftButton);
     QCOMPARE(captured.urls.size(), size_t(1));
     QTextBrowser* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -323,16 +333,18 @@ class AboutDialogTest : public QObject {
 
     AboutDialog dialog;
     dialog.Fill(QStringLiteral("Grinpack Tool"), QStringLiteral("1.5.1.17"), contacts);
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("Ann Author"));
-    QCOMPARE(dialog.Label7->text(), QStringLiteral("Max Modifier"));
-    QCOMPARE(dialog.Label5->text(), QStringLiteral("special thanks to Tess Tester"));
-    QCOMPARE(dialog.Label3->text(), QStringLiteral("a program by"));
-    QCOMPARE(dialog.Label6->text(), QStringLiteral("modified by"));
+    QCOMPARE(Part<gp::LinkLabel>(dialog, parts::kAuthorLink)->text(), QStringLiteral("Ann Author"));
+    QCOMPARE(Part<gp::LinkLabel>(dialog, parts::kModifierLink)->text(),
+             QStringLiteral("Max Modifier"));
+    QCOMPARE(Part<QLabel>(dialog, parts::kThanks)->text(),
+             QStringLiteral("special thanks to Tess Tester"));
+    QCOMPARE(Part<QLabel>(dialog, parts::kProgramBy)->text(), QStringLiteral("a program by"));
+    QCOMPARE(Part<QLabel>(dialog, parts::kModifiedBy)->text(), QStringLiteral("modified by"));
     dialog.show();
     CapturedUrls captured;
-    QTest::mouseClick(dialog.Label1, Qt::LeftButton);
-    QTest::mouseClick(dialog.Label7, Qt::LeftButton);
-    QTest::mouseClick(dialog.Label4, Qt::LeftButton);
+    QTest::mouseClick(Part<gp::LinkLabel>(dialog, parts::kAuthorLink), Qt::LeftButton);
+    QTest::mouseClick(Part<gp::LinkLabel>(dialog, parts::kModifierLink), Qt::LeftButton);
+    QTest::mouseClick(Part<gp::LinkLabel>(dialog, parts::kSyntaxHelpLink), Qt::LeftButton);
     QCOMPARE(captured.urls.size(), size_t(3));
     QCOMPARE(captured.urls[0].path(), QStringLiteral("ann@example.org"));
     QCOMPARE(captured.urls[1].path(), QStringLiteral("max@example.org"));
@@ -365,11 +377,11 @@ class AboutDialogTest : public QObject {
         [&](QWidget* modal) {
           auto* about = qobject_cast<AboutDialog*>(modal);
           QVERIFY(about);
-          author = about->Label1->text();
-          modifier = about->Label7->text();
-          thanks = about->Label5->text();
+          author = Part<gp::LinkLabel>(*about, parts::kAuthorLink)->text();
+          modifier = Part<gp::LinkLabel>(*about, parts::kModifierLink)->text();
+          thanks = Part<QLabel>(*about, parts::kThanks)->text();
           about->show();
-          QTest::mouseClick(about->Label1, Qt::LeftButton);
+          QTest::mouseClick(Part<gp::LinkLabel>(*about, parts::kAuthorLink), Qt::LeftButton);
           QTest::keyClick(about, Qt::Key_Escape);
         },
         &seen);
