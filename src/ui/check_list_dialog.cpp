@@ -12,6 +12,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "ui/analysis_source.h"
+#include "ui/check_list_dialog_parts.h"
 
 namespace gp {
 namespace {
@@ -30,11 +31,17 @@ class DecodingGifReader : public analysis::GifReader {
 
 constexpr int kRowRole = Qt::UserRole;
 
+namespace parts = check_list_dialog_parts;
+
 }  // namespace
+
+std::string KindSwitchName(analysis::ProblemKind kind) {
+  return parts::kKindSwitchPrefix + std::string(analysis::KindId(kind));
+}
 
 CheckListDialog::CheckListDialog(AnalysisSource& source, QWidget* parent)
     : QDialog(parent), source_(source), expressions_(RegExpr::DefaultWordChars()) {
-  setObjectName("frmCheck");
+  setObjectName(parts::kWindow);
   setWindowTitle(kCheckCaption);
   resize(560, 420);
   auto* layout = new QVBoxLayout(this);
@@ -45,28 +52,27 @@ CheckListDialog::CheckListDialog(AnalysisSource& source, QWidget* parent)
         new QCheckBox(QString::fromUtf8(analysis::KindCaption(kind).data(),
                                         static_cast<int>(analysis::KindCaption(kind).size())),
                       this);
-    box->setObjectName("chk" + QString::fromUtf8(analysis::KindId(kind).data(),
-                                                 static_cast<int>(analysis::KindId(kind).size())));
+    box->setObjectName(QString::fromStdString(KindSwitchName(kind)));
     box->setChecked(true);
     connect(box, &QCheckBox::toggled, this, &CheckListDialog::ShowProblems);
-    KindSwitches[kind] = box;
+    kindSwitches_[kind] = box;
     switches->addWidget(box, n / 2, n % 2);
     ++n;
   }
   layout->addLayout(switches);
-  lblSummary = new QLabel(this);
-  lblSummary->setObjectName("lblSummary");
-  layout->addWidget(lblSummary);
-  lstProblems = new QListWidget(this);
-  lstProblems->setObjectName("lstProblems");
-  lstProblems->setToolTip("Click a problem to go to its record");
-  connect(lstProblems, &QListWidget::itemClicked, this, &CheckListDialog::ProblemActivated);
-  connect(lstProblems, &QListWidget::itemActivated, this, &CheckListDialog::ProblemActivated);
-  layout->addWidget(lstProblems, 1);
+  summary_ = new QLabel(this);
+  summary_->setObjectName(parts::kSummary);
+  layout->addWidget(summary_);
+  problemList_ = new QListWidget(this);
+  problemList_->setObjectName(parts::kProblemList);
+  problemList_->setToolTip("Click a problem to go to its record");
+  connect(problemList_, &QListWidget::itemClicked, this, &CheckListDialog::ProblemActivated);
+  connect(problemList_, &QListWidget::itemActivated, this, &CheckListDialog::ProblemActivated);
+  layout->addWidget(problemList_, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  btnCheckAgain = buttons->addButton("Check Again", QDialogButtonBox::ActionRole);
-  btnCheckAgain->setObjectName("btnCheckAgain");
-  connect(btnCheckAgain, &QPushButton::clicked, this, &CheckListDialog::RunCheck);
+  QPushButton* checkAgain = buttons->addButton("Check Again", QDialogButtonBox::ActionRole);
+  checkAgain->setObjectName(parts::kCheckAgainButton);
+  connect(checkAgain, &QPushButton::clicked, this, &CheckListDialog::RunCheck);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
 }
@@ -82,13 +88,13 @@ void CheckListDialog::RunCheck() {
 }
 
 void CheckListDialog::ShowProblems() {
-  lstProblems->clear();
+  problemList_->clear();
   int shown = 0;
   for (const analysis::Problem& problem : problems_) {
-    if (!KindSwitches[problem.kind]->isChecked()) continue;
+    if (!kindSwitches_[problem.kind]->isChecked()) continue;
     const QString number =
         problem.record < 0 ? QString("  -") : QString("%1").arg(problem.record, 3);
-    auto* item = new QListWidgetItem(number + "  " + PackageText(problem.text), lstProblems);
+    auto* item = new QListWidgetItem(number + "  " + PackageText(problem.text), problemList_);
     const std::string_view caption = analysis::KindCaption(problem.kind);
     // The whole line, however long, and what kind of problem it is.
     item->setToolTip(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())) + ": " +
@@ -102,7 +108,7 @@ void CheckListDialog::ShowProblems() {
                     : count == 1 ? QString("1 problem")
                                  : QString("%1 problems").arg(count);
   if (hidden > 0) summary += QString(", %1 of them switched off").arg(hidden);
-  lblSummary->setText(summary);
+  summary_->setText(summary);
 }
 
 void CheckListDialog::ProblemActivated(QListWidgetItem* item) {

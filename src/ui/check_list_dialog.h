@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "analysis/expression_set.h"
@@ -14,7 +15,6 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QPushButton;
 
 namespace gp {
 
@@ -22,17 +22,14 @@ class AnalysisSource;
 
 inline constexpr char kCheckCaption[] = "Check Package";
 
+// The object name of the switch of a kind of problem: "chk" and the kind's id ("chkgif-size").
+std::string KindSwitchName(analysis::ProblemKind kind);
+
 class CheckListDialog : public QDialog {
   Q_OBJECT
 
  public:
   CheckListDialog(AnalysisSource& source, QWidget* parent = nullptr);
-
-  QLabel* lblSummary = nullptr;
-  QListWidget* lstProblems = nullptr;
-  QPushButton* btnCheckAgain = nullptr;
-  // One switch per kind, named "chk" and the kind's id ("chkgif-size").
-  std::map<analysis::ProblemKind, QCheckBox*> KindSwitches;
 
   // Checks the package as it is now and lists what was found.
   void RunCheck();
@@ -41,6 +38,11 @@ class CheckListDialog : public QDialog {
  private:
   void ShowProblems();
   void ProblemActivated(QListWidgetItem* item);
+
+  // The parts; their object names are in check_list_dialog_parts.h.
+  QLabel* summary_ = nullptr;
+  QListWidget* problemList_ = nullptr;
+  std::map<analysis::ProblemKind, QCheckBox*> kindSwitches_;  // one per kind
 
   AnalysisSource& source_;
   analysis::ExpressionSet expressions_;

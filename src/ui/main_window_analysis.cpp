@@ -194,7 +194,7 @@ void MainWindow::ToggleTryPanel() {
   tryPanel_->setVisible(tryMessageAction_->isChecked());
   if (tryPanel_->isVisible()) {
     tryPanel_->Refresh();
-    tryPanel_->eTryMessage->setFocus();
+    tryPanel_->StartTyping();
   }
 }
 

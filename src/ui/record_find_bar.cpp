@@ -5,49 +5,53 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ui/record_find_bar_parts.h"
 #include "widgets/code_page_input.h"
 
 namespace gp {
 
 RecordFindBar::RecordFindBar(QWidget* parent) : QWidget(parent) {
-  setObjectName("pnlFind");
+  namespace parts = record_find_bar_parts;
+  setObjectName(parts::kBar);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
-  eFind = new QLineEdit(this);
-  eFind->setObjectName("eFind");
-  eFind->setPlaceholderText("Find");
-  eFind->setToolTip("Keep the records whose name, expression, paste text or protocol holds this");
-  MakePackageTextField(eFind);
-  layout->addWidget(eFind, 1);
-  btnFindFires = new QToolButton(this);
-  btnFindFires->setObjectName("btnFindFires");
-  btnFindFires->setText("Expression matches");
-  btnFindFires->setToolTip("Keep the records whose expression fires on the text instead");
-  btnFindFires->setCheckable(true);
-  layout->addWidget(btnFindFires);
+  findField_ = new QLineEdit(this);
+  findField_->setObjectName(parts::kFindField);
+  findField_->setPlaceholderText("Find");
+  findField_->setToolTip(
+      "Keep the records whose name, expression, paste text or protocol holds this");
+  MakePackageTextField(findField_);
+  layout->addWidget(findField_, 1);
+  firesButton_ = new QToolButton(this);
+  firesButton_->setObjectName(parts::kFiresButton);
+  firesButton_->setText("Expression matches");
+  firesButton_->setToolTip("Keep the records whose expression fires on the text instead");
+  firesButton_->setCheckable(true);
+  layout->addWidget(firesButton_);
   // Esc in the box brings every record back.
-  auto* clear = new QAction(eFind);
+  auto* clear = new QAction(findField_);
   clear->setShortcut(Qt::Key_Escape);
   clear->setShortcutContext(Qt::WidgetShortcut);
-  connect(clear, &QAction::triggered, eFind, &QLineEdit::clear);
-  eFind->addAction(clear);
+  connect(clear, &QAction::triggered, findField_, &QLineEdit::clear);
+  findField_->addAction(clear);
   // The clear button shows only while the box holds text: it is made with the first text, not at
   // every start.
-  connect(eFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!text.isEmpty() && !eFind->isClearButtonEnabled()) eFind->setClearButtonEnabled(true);
+  connect(findField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!text.isEmpty() && !findField_->isClearButtonEnabled())
+      findField_->setClearButtonEnabled(true);
   });
-  connect(eFind, &QLineEdit::textChanged, this, &RecordFindBar::Changed);
-  connect(btnFindFires, &QToolButton::toggled, this, &RecordFindBar::Changed);
+  connect(findField_, &QLineEdit::textChanged, this, &RecordFindBar::Changed);
+  connect(firesButton_, &QToolButton::toggled, this, &RecordFindBar::Changed);
 }
 
-QString RecordFindBar::Text() const { return eFind->text(); }
+QString RecordFindBar::Text() const { return findField_->text(); }
 
-bool RecordFindBar::Fires() const { return btnFindFires->isChecked(); }
+bool RecordFindBar::Fires() const { return firesButton_->isChecked(); }
 
 void RecordFindBar::Start() {
-  eFind->setFocus(Qt::ShortcutFocusReason);
-  eFind->selectAll();
+  findField_->setFocus(Qt::ShortcutFocusReason);
+  findField_->selectAll();
 }
 
 }  // namespace gp

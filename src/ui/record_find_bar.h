@@ -17,9 +17,6 @@ class RecordFindBar : public QWidget {
  public:
   explicit RecordFindBar(QWidget* parent = nullptr);
 
-  QLineEdit* eFind = nullptr;
-  QToolButton* btnFindFires = nullptr;  // two-state: "Expression matches"
-
   // Screen text; empty when nothing is asked for.
   QString Text() const;
   bool Fires() const;
@@ -29,6 +26,11 @@ class RecordFindBar : public QWidget {
 
  signals:
   void Changed();
+
+ private:
+  // The parts; their object names are in record_find_bar_parts.h.
+  QLineEdit* findField_ = nullptr;
+  QToolButton* firesButton_ = nullptr;  // two-state: "Expression matches"
 };
 
 }  // namespace gp

@@ -16,6 +16,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
 #include "ui/analysis_source.h"
+#include "ui/try_message_panel_parts.h"
 #include "widgets/code_page_input.h"
 
 namespace gp {
@@ -24,6 +25,7 @@ namespace {
 constexpr char kRowProperty[] = "tryRow";
 // Room for the largest animated image (64 pixels) and a scroll bar.
 constexpr int kLineHeight = 64 + 24;
+namespace parts = try_message_panel_parts;
 }  // namespace
 
 QString PackageText(const std::string& bytes) {
@@ -46,46 +48,48 @@ struct TryMessagePanel::Movie {
 
 TryMessagePanel::TryMessagePanel(AnalysisSource& source, QWidget* parent)
     : QWidget(parent), source_(source), expressions_(RegExpr::DefaultWordChars()) {
-  setObjectName("pnlTryMessage");
+  setObjectName(parts::kPanel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
   auto* row = new QHBoxLayout;
-  eTryMessage = new QLineEdit(this);
-  eTryMessage->setObjectName("eTryMessage");
-  eTryMessage->setPlaceholderText("Try a message");
-  eTryMessage->setToolTip("Type a message to see it as the chat program shows it");
-  MakePackageTextField(eTryMessage);
-  row->addWidget(eTryMessage, 1);
-  cbTryProto = new QComboBox(this);
-  cbTryProto->setObjectName("cbTryProto");
-  cbTryProto->setToolTip("The records of this protocol and those without one");
-  cbTryProto->addItem(kAllProtocols);
-  row->addWidget(cbTryProto);
+  messageField_ = new QLineEdit(this);
+  messageField_->setObjectName(parts::kMessageField);
+  messageField_->setPlaceholderText("Try a message");
+  messageField_->setToolTip("Type a message to see it as the chat program shows it");
+  MakePackageTextField(messageField_);
+  row->addWidget(messageField_, 1);
+  protocolBox_ = new QComboBox(this);
+  protocolBox_->setObjectName(parts::kProtocolBox);
+  protocolBox_->setToolTip("The records of this protocol and those without one");
+  protocolBox_->addItem(kAllProtocols);
+  row->addWidget(protocolBox_);
   layout->addLayout(row);
 
   scroll_ = new QScrollArea(this);
-  scroll_->setObjectName("TryLineArea");
+  scroll_->setObjectName(parts::kLineArea);
   scroll_->setFixedHeight(kLineHeight);
   scroll_->setWidgetResizable(true);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  TryLine = new QWidget(scroll_);
-  TryLine->setObjectName("TryLine");
-  lineLayout_ = new QHBoxLayout(TryLine);
+  line_ = new QWidget(scroll_);
+  line_->setObjectName(parts::kLine);
+  lineLayout_ = new QHBoxLayout(line_);
   lineLayout_->setContentsMargins(2, 0, 2, 0);
   lineLayout_->setSpacing(0);
   lineLayout_->addStretch(1);
-  scroll_->setWidget(TryLine);
+  scroll_->setWidget(line_);
   layout->addWidget(scroll_);
 
-  connect(eTryMessage, &QLineEdit::textChanged, this, &TryMessagePanel::Render);
-  connect(cbTryProto, &QComboBox::currentIndexChanged, this, &TryMessagePanel::Render);
+  connect(messageField_, &QLineEdit::textChanged, this, &TryMessagePanel::Render);
+  connect(protocolBox_, &QComboBox::currentIndexChanged, this, &TryMessagePanel::Render);
 }
 
 TryMessagePanel::~TryMessagePanel() {
   // The labels let go of the players before the players go.
-  for (QLabel* label : TryLine->findChildren<QLabel*>()) label->clear();
+  for (QLabel* label : line_->findChildren<QLabel*>()) label->clear();
 }
+
+void TryMessagePanel::StartTyping() { messageField_->setFocus(); }
 
 void TryMessagePanel::Refresh() {
   FillProtocols();
@@ -96,13 +100,13 @@ void TryMessagePanel::FillProtocols() {
   QStringList items{kAllProtocols};
   for (const std::string& proto : source_.Protocols()) items << PackageText(proto);
   QStringList shown;
-  for (int i = 0; i < cbTryProto->count(); ++i) shown << cbTryProto->itemText(i);
+  for (int i = 0; i < protocolBox_->count(); ++i) shown << protocolBox_->itemText(i);
   if (items == shown) return;
-  const QString current = cbTryProto->currentText();
-  const QSignalBlocker blocker(cbTryProto);
-  cbTryProto->clear();
-  cbTryProto->addItems(items);
-  cbTryProto->setCurrentIndex(std::max(0, static_cast<int>(items.indexOf(current))));
+  const QString current = protocolBox_->currentText();
+  const QSignalBlocker blocker(protocolBox_);
+  protocolBox_->clear();
+  protocolBox_->addItems(items);
+  protocolBox_->setCurrentIndex(std::max(0, static_cast<int>(items.indexOf(current))));
 }
 
 void TryMessagePanel::Render() {
@@ -110,10 +114,10 @@ void TryMessagePanel::Render() {
   const std::vector<analysis::Record> records = source_.AnalysedRecords(false);
   expressions_.SetWordChars(RegExpr::DefaultWordChars());
   expressions_.Update(records);
-  const std::string line = page.FromUtf8(eTryMessage->text().toStdString());
-  const std::string proto = cbTryProto->currentIndex() <= 0
+  const std::string line = page.FromUtf8(messageField_->text().toStdString());
+  const std::string proto = protocolBox_->currentIndex() <= 0
                                 ? std::string()
-                                : page.FromUtf8(cbTryProto->currentText().toStdString());
+                                : page.FromUtf8(protocolBox_->currentText().toStdString());
   spans_ = analysis::FindReplacements(line, expressions_,
                                       analysis::RecordsForProtocol(expressions_, proto, page));
   // Each record that fires is read once, however often it fires in the line.
@@ -137,7 +141,7 @@ void TryMessagePanel::Render() {
 void TryMessagePanel::ShowLine(const std::string& line,
                                const std::vector<analysis::Replacement>& spans,
                                const std::map<int, std::string>& gifs) {
-  for (QLabel* old : TryLine->findChildren<QLabel*>()) {
+  for (QLabel* old : line_->findChildren<QLabel*>()) {
     old->clear();
     old->hide();
     old->deleteLater();  // a click on it may be what brought us here
@@ -147,8 +151,8 @@ void TryMessagePanel::ShowLine(const std::string& line,
 
   auto addText = [&](size_t from, size_t to) {
     if (to <= from) return;
-    auto* label = new QLabel(TryLine);
-    label->setObjectName("TryText");
+    auto* label = new QLabel(line_);
+    label->setObjectName(parts::kTextPiece);
     label->setTextFormat(Qt::PlainText);
     label->setText(PackageText(line.substr(from, to - from)));
     lineLayout_->addWidget(label);
@@ -170,8 +174,8 @@ void TryMessagePanel::ShowLine(const std::string& line,
 
 QLabel* TryMessagePanel::PictureLabel(int row, const std::string& gif) {
   const analysis::ExpressionSet::Entry& entry = expressions_.At(row);
-  auto* label = new QLabel(TryLine);
-  label->setObjectName("TryPicture");
+  auto* label = new QLabel(line_);
+  label->setObjectName(parts::kPicturePiece);
   label->setToolTip(PackageText(entry.name));
   label->setProperty(kRowProperty, row);
   label->setCursor(Qt::PointingHandCursor);
@@ -196,7 +200,7 @@ QMovie* TryMessagePanel::MovieFor(const void* key, const std::string& gif) {
   auto& slot = movies_[key];
   if (!slot || slot->gif != gif) {
     if (slot) {
-      for (QLabel* label : TryLine->findChildren<QLabel*>())
+      for (QLabel* label : line_->findChildren<QLabel*>())
         if (label->movie() == &slot->movie) label->clear();
     }
     slot = std::make_unique<Movie>(gif);

@@ -34,10 +34,8 @@ class TryMessagePanel : public QWidget {
   TryMessagePanel(AnalysisSource& source, QWidget* parent = nullptr);
   ~TryMessagePanel() override;
 
-  QLineEdit* eTryMessage = nullptr;
-  QComboBox* cbTryProto = nullptr;
-  QWidget* TryLine = nullptr;  // the rendered line: text and picture labels, left to right
-
+  // Focuses the message box, as showing the panel does.
+  void StartTyping();
   // The package, its records or its protocols changed: shown again when anything differs.
   void Refresh();
   // The spans of the shown line, and how often the expressions were compiled (for tests).
@@ -57,6 +55,10 @@ class TryMessagePanel : public QWidget {
   QMovie* MovieFor(const void* key, const std::string& gif);
 
   AnalysisSource& source_;
+  // The parts; their object names are in try_message_panel_parts.h.
+  QLineEdit* messageField_ = nullptr;
+  QComboBox* protocolBox_ = nullptr;
+  QWidget* line_ = nullptr;  // the rendered line: text and picture labels, left to right
   QScrollArea* scroll_ = nullptr;
   QHBoxLayout* lineLayout_ = nullptr;
   analysis::ExpressionSet expressions_;

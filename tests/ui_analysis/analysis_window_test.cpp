@@ -19,11 +19,16 @@
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
 #include "ui/check_list_dialog.h"
-#include "ui/record_find_bar.h"
+#include "ui/check_list_dialog_parts.h"
+#include "ui/record_find_bar_parts.h"
 #include "ui/try_message_panel.h"
+#include "ui/try_message_panel_parts.h"
 #include "window_fixture.h"
 
 using namespace gp::testing;
+namespace check_parts = gp::check_list_dialog_parts;
+namespace find_parts = gp::record_find_bar_parts;
+namespace try_parts = gp::try_message_panel_parts;
 
 namespace {
 
@@ -70,8 +75,8 @@ QString WritePackage(const QString& dir) {
 
 QList<QLabel*> LineLabels(const MainWindow& w) {
   QList<QLabel*> labels;
-  for (QLabel* l : Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine->findChildren<QLabel*>())
-    if (l->isVisibleTo(Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine)) labels << l;
+  for (QLabel* l : Part<QWidget>(w, try_parts::kLine)->findChildren<QLabel*>())
+    if (l->isVisibleTo(Part<QWidget>(w, try_parts::kLine))) labels << l;
   std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
   return labels;
 }
@@ -79,16 +84,16 @@ QList<QLabel*> LineLabels(const MainWindow& w) {
 // The shown line as text: pictures as [tooltip], text as it stands.
 QString ShownLine(MainWindow& w) {
   QTest::qWait(0);  // the line's layout places the new labels
-  Part<gp::TryMessagePanel>(w, parts::kTryPanel)->TryLine->layout()->activate();
+  Part<QWidget>(w, try_parts::kLine)->layout()->activate();
   QString out;
   for (QLabel* l : LineLabels(w))
-    out += l->objectName() == "TryPicture" ? "[" + l->toolTip() + "]" : l->text();
+    out += l->objectName() == try_parts::kPicturePiece ? "[" + l->toolTip() + "]" : l->text();
   return out;
 }
 
 QLabel* Picture(MainWindow& w, const QString& name) {
   for (QLabel* l : LineLabels(w))
-    if (l->objectName() == "TryPicture" && l->toolTip() == name) return l;
+    if (l->objectName() == try_parts::kPicturePiece && l->toolTip() == name) return l;
   return nullptr;
 }
 
@@ -120,10 +125,9 @@ void AnalysisWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
   QVERIFY(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->isVisible());
   QVERIFY(Part<QAction>(*w, parts::kTryMessageAction)->isChecked());
   QVERIFY(Part<QToolButton>(*w, parts::kTryMessageButton)->isChecked());
-  QCOMPARE(QApplication::focusWidget(),
-           Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage);
+  QCOMPARE(QApplication::focusWidget(), Part<QLineEdit>(*w, try_parts::kMessageField));
 
-  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, "hi :) and ;-) <3 (x");
+  Window::Type(Part<QLineEdit>(*w, try_parts::kMessageField), "hi :) and ;-) <3 (x");
   QCOMPARE(ShownLine(*w.form), QString("hi [Smile] and [Wink] [Heart] (x"));
   QLabel* smile = Picture(*w.form, "Smile");
   QVERIFY(smile && !smile->pixmap().isNull());
@@ -138,7 +142,7 @@ void AnalysisWindowTest::theTryPanelShowsTheLineWithEachRecordsPicture() {
   // Typing compiles nothing: the expressions were compiled when the package was read.
   const uint64_t compiled =
       Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->Expressions().Compilations();
-  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":):):)");
+  Window::Type(Part<QLineEdit>(*w, try_parts::kMessageField), ":):):)");
   QCOMPARE(ShownLine(*w.form), QString("[Smile][Smile][Smile]"));
   QCOMPARE(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->Expressions().Compilations(), compiled);
 
@@ -151,11 +155,11 @@ void AnalysisWindowTest::theProtocolDropDownLimitsTheRecords() {
   WritePackage(dir);
   Window w(dir);
   Part<QAction>(*w, parts::kTryMessageAction)->trigger();
-  QComboBox* proto = Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->cbTryProto;
+  QComboBox* proto = Part<QComboBox>(*w, try_parts::kProtocolBox);
   QStringList items;
   for (int i = 0; i < proto->count(); ++i) items << proto->itemText(i);
   QCOMPARE(items, (QStringList{"All protocols", "irc", "icq"}));
-  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, "<3 :* :)");
+  Window::Type(Part<QLineEdit>(*w, try_parts::kMessageField), "<3 :* :)");
   QCOMPARE(ShownLine(*w.form), QString("[Heart] [Kiss] [Smile]"));
   proto->setCurrentIndex(2);  // icq: its own records and those without a protocol
   QCOMPARE(ShownLine(*w.form), QString("<3 [Kiss] [Smile]"));
@@ -168,7 +172,7 @@ void AnalysisWindowTest::clickingAPictureSelectsItsRecord() {
   WritePackage(dir);
   Window w(dir);
   Part<QAction>(*w, parts::kTryMessageAction)->trigger();
-  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":) ;)");
+  Window::Type(Part<QLineEdit>(*w, try_parts::kMessageField), ":) ;)");
   ShownLine(*w.form);
   QLabel* wink = Picture(*w.form, "Wink");
   QVERIFY(wink);
@@ -185,7 +189,7 @@ void AnalysisWindowTest::theRecordBeingEditedCountsWithItsFields() {
   WritePackage(dir);
   Window w(dir);
   Part<QAction>(*w, parts::kTryMessageAction)->trigger();
-  Window::Type(Part<gp::TryMessagePanel>(*w, parts::kTryPanel)->eTryMessage, ":D :)");
+  Window::Type(Part<QLineEdit>(*w, try_parts::kMessageField), ":D :)");
   QCOMPARE(ShownLine(*w.form), QString(":D [Smile]"));
   w.ClickRow(0);
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
@@ -221,9 +225,9 @@ void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
   QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   gp::CheckListDialog* check = w->CheckList();
   QVERIFY(check && check->isVisible());
+  QListWidget* problems = Part<QListWidget>(*check, check_parts::kProblemList);
   QStringList lines;
-  for (int i = 0; i < check->lstProblems->count(); ++i)
-    lines << check->lstProblems->item(i)->text();
+  for (int i = 0; i < problems->count(); ++i) lines << problems->item(i)->text();
   QVERIFY2(lines.contains("  4  Expression does not compile: Unmatched ( (pos 1)"),
            qPrintable(lines.join('\n')));
   QVERIFY2(lines.contains("  4  Record has neither a static nor an animated image"),
@@ -231,26 +235,27 @@ void AnalysisWindowTest::theCheckListTakesTheUserToEachProblemsRecord() {
   QCOMPARE(lines.size(), static_cast<int>(check->Problems().size()));
 
   // A kind switched off leaves the list, and comes back.
-  check->KindSwitches[gp::analysis::ProblemKind::kNoImage]->setChecked(false);
-  for (int i = 0; i < check->lstProblems->count(); ++i)
-    QVERIFY(!check->lstProblems->item(i)->text().contains("neither"));
-  QCOMPARE(check->lstProblems->count(), lines.size() - 1);
-  QVERIFY(check->lblSummary->text().contains("switched off"));
-  check->findChild<QCheckBox*>("chkno-image")->setChecked(true);
-  QCOMPARE(check->lstProblems->count(), lines.size());
+  Part<QCheckBox>(*check, gp::KindSwitchName(gp::analysis::ProblemKind::kNoImage).c_str())
+      ->setChecked(false);
+  for (int i = 0; i < problems->count(); ++i)
+    QVERIFY(!problems->item(i)->text().contains("neither"));
+  QCOMPARE(problems->count(), lines.size() - 1);
+  QVERIFY(Part<QLabel>(*check, check_parts::kSummary)->text().contains("switched off"));
+  Part<QCheckBox>(*check, gp::KindSwitchName(gp::analysis::ProblemKind::kNoImage).c_str())
+      ->setChecked(true);
+  QCOMPARE(problems->count(), lines.size());
 
   // A line takes the user to its record.
-  QListWidgetItem* broken =
-      check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith)[0];
-  QTest::mouseClick(check->lstProblems->viewport(), Qt::LeftButton, {},
-                    check->lstProblems->visualItemRect(broken).center());
+  QListWidgetItem* broken = problems->findItems("  4  Expression", Qt::MatchStartsWith)[0];
+  QTest::mouseClick(problems->viewport(), Qt::LeftButton, {},
+                    problems->visualItemRect(broken).center());
   QCOMPARE(w.Doc().SelectedRow(), 4);
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
 
   // Mended and checked again, the problem is gone.
   Window::Type(Part<QLineEdit>(*w, parts::kExpressionField), "\\(");
-  check->btnCheckAgain->click();
-  QVERIFY(check->lstProblems->findItems("  4  Expression", Qt::MatchStartsWith).isEmpty());
+  Part<QPushButton>(*check, check_parts::kCheckAgainButton)->click();
+  QVERIFY(problems->findItems("  4  Expression", Qt::MatchStartsWith).isEmpty());
 }
 
 void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
@@ -263,7 +268,7 @@ void AnalysisWindowTest::theCheckListNamesWhatTheFileWasFoundToLack() {
   w.Trigger(parts::kOpenAction);
   QVERIFY(w.prompts.AllAnswered());
   w.Trigger(parts::kCheckPackageAction);
-  QListWidget* list = w->CheckList()->lstProblems;
+  QListWidget* list = Part<QListWidget>(*w->CheckList(), check_parts::kProblemList);
   QVERIFY(list->count() > 0);
   QCOMPARE(list->item(0)->text(),
            QString("  -  This package looks damaged: 1 element is not closed at the end of the "
@@ -290,41 +295,39 @@ void AnalysisWindowTest::findKeepsTheRowsThatHoldOrFireOnTheText() {
   WritePackage(dir);
   Window w(dir);
   QTest::keyClick(w.form.get(), Qt::Key_F, Qt::ControlModifier);
-  QCOMPARE(QApplication::focusWidget(), Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind);
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind,
+  QCOMPARE(QApplication::focusWidget(), Part<QLineEdit>(*w, find_parts::kFindField));
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField),
                "s");  // Smile, Kiss: names, letter case aside
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
   // The rows keep their own numbers: the second row shown is record 3.
   const QRect first = w.RecordList()->visualRect(w.RecordList()->model()->index(0, 0));
   QCOMPARE(w.RecordList()->indexAt(first.center() + QPoint(0, first.height())).row(), 3);
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "IRC");  // a protocol
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "IRC");  // a protocol
   QCOMPARE(ShownRows(*w.form), (QList<int>{2}));
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "-?\\*");  // an expression
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "-?\\*");  // an expression
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
 
-  Part<gp::RecordFindBar>(*w, parts::kFindBar)
-      ->btnFindFires->click();  // which record fires on the text
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "oh ;)");
+  Part<QToolButton>(*w, find_parts::kFiresButton)->click();  // which record fires on the text
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "oh ;)");
   QCOMPARE(ShownRows(*w.form), (QList<int>{1}));
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, ":-*");
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), ":-*");
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "-?");
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "-?");
   QCOMPARE(ShownRows(*w.form), QList<int>{});
 
-  QTest::keyClick(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind,
+  QTest::keyClick(Part<QLineEdit>(*w, find_parts::kFindField),
                   Qt::Key_Escape);  // clearing brings all back
-  QCOMPARE(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->text(), QString());
+  QCOMPARE(Part<QLineEdit>(*w, find_parts::kFindField)->text(), QString());
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
 
   // So does the box's clear button, there while it holds text.
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, ":-*");
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), ":-*");
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
-  auto* clearButton =
-      Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->findChild<QToolButton*>();
+  auto* clearButton = Part<QLineEdit>(*w, find_parts::kFindField)->findChild<QToolButton*>();
   QVERIFY(clearButton != nullptr);
   QVERIFY(clearButton->isVisible());
   QTest::mouseClick(clearButton, Qt::LeftButton);
-  QCOMPARE(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->text(), QString());
+  QCOMPARE(Part<QLineEdit>(*w, find_parts::kFindField)->text(), QString());
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3, 4}));
 }
 
@@ -334,7 +337,7 @@ void AnalysisWindowTest::commandsActOnTheRowsShown() {
   Window w(dir);
   w.ClickRow(1);  // Wink, which the filter leaves out: it leaves the selection too
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "s");
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 3}));
   QCOMPARE(w.Doc().SelectedCount(), 0);
   QTRY_VERIFY(!Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
@@ -352,8 +355,8 @@ void AnalysisWindowTest::commandsActOnTheRowsShown() {
   w.Trigger(parts::kAddRecordAction);
   QCOMPARE(ShownRows(*w.form), (QList<int>{3}));
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
-  Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->setFocus();
-  QTest::keyClick(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, Qt::Key_Escape);
+  Part<QLineEdit>(*w, find_parts::kFindField)->setFocus();
+  QTest::keyClick(Part<QLineEdit>(*w, find_parts::kFindField), Qt::Key_Escape);
   QCOMPARE(ShownRows(*w.form), (QList<int>{0, 1, 2, 3}));
 }
 
@@ -361,7 +364,7 @@ void AnalysisWindowTest::moveStepsOverTheRowsTheFilterHides() {
   const QString dir = Scratch("find-move");
   WritePackage(dir);
   Window w(dir);
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");  // Smile (0) and Kiss (3)
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "s");  // Smile (0) and Kiss (3)
   w.ClickRow(3);
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   QVERIFY(w.Action(parts::kMoveUpAction)->isEnabled());
@@ -378,7 +381,7 @@ void AnalysisWindowTest::moveStepsOverTheRowsTheFilterHides() {
   QVERIFY(w.Doc().Modified());
 
   // Without the filter, Move Up takes one step again.
-  Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind->clear();
+  Part<QLineEdit>(*w, find_parts::kFindField)->clear();
   w.ClickRow(4);
   QTRY_VERIFY(Part<QWidget>(*w, parts::kEditingPanel)->isVisible());
   w.Trigger(parts::kMoveUpAction);
@@ -391,7 +394,7 @@ void AnalysisWindowTest::undoTakesBackWhatCommandsDidUnderTheFilter() {
   Window w(dir);
   const QStringList original{"Smile", "Wink", "Heart", "Kiss", "Broken"};
   QCOMPARE(w.RowTexts(), original);
-  Window::Type(Part<gp::RecordFindBar>(*w, parts::kFindBar)->eFind, "s");  // Smile (0) and Kiss (3)
+  Window::Type(Part<QLineEdit>(*w, find_parts::kFindField), "s");  // Smile (0) and Kiss (3)
 
   // A move over hidden rows is one step back.
   w.ClickRow(3);

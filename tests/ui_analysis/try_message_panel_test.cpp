@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "ui/analysis_source.h"
+#include "ui/try_message_panel_parts.h"
+#include "widgets/testing/window_part.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ class TryMessagePanelTest : public QObject {
   void ReadsEachFiringRecordOnce() {
     CountingSource source;
     gp::TryMessagePanel panel(source);
-    panel.eTryMessage->setText("a :) b :) c :)");
+    gp::testing::Part<QLineEdit>(panel, gp::try_message_panel_parts::kMessageField)
+        ->setText("a :) b :) c :)");
     QCOMPARE(panel.Spans().size(), size_t{3});
     QCOMPARE(source.gifReads, 1);
   }
