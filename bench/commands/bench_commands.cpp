@@ -1,9 +1,10 @@
 // grinpack resave, extract and merge as whole processes beside the same work done with pugixml
 // (and OpenSSL's Base64): processor time (user + system) and peak resident memory, the median of
 // paired runs taken in turn on fresh copies, so that both sides meet the same machine load. With
-// --baseline another grinpack (an older build) runs in the same turns. Ratios are to the last
-// line of each job, the plain anchor.
-//   bench_commands [--rounds N] [--baseline GRINPACK] [resave|extract|merge]...
+// --baseline another grinpack (an older build, or one without a trick) runs in the same turns;
+// the option may be given more than once. Ratios are to the last line of each job, the plain
+// anchor.
+//   bench_commands [--rounds N] [--baseline GRINPACK]... [resave|extract|merge]...
 //   bench_commands --make PACKAGE RECORDS    writes the package the resave runs use, for profiling
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -180,7 +181,7 @@ void Measure(const Job& job, std::vector<Side> sides, int rounds, const fs::path
 
 int main(int argc, char** argv) {
   int rounds = 5;
-  std::string baseline;
+  std::vector<std::string> baselines;
   std::vector<std::string> what;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--make") && i + 2 < argc) {
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
       rounds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--baseline") && i + 1 < argc)
-      baseline = argv[++i];
+      baselines.emplace_back(argv[++i]);
     else if (argv[i][0] != '-')
       what.emplace_back(argv[i]);
   }
@@ -200,7 +201,12 @@ int main(int argc, char** argv) {
   const fs::path dir = name;
   auto sidesFor = [&](const char* anchor, const char* anchorLabel) {
     std::vector<Side> sides;
-    if (!baseline.empty()) sides.push_back({"grinpack (base)", baseline, true, {}});
+    for (std::size_t k = 0; k < baselines.size(); ++k)
+      sides.push_back({baselines.size() == 1 ? std::string("grinpack (base)")
+                                             : "grinpack (base " + std::to_string(k + 1) + ")",
+                       baselines[k],
+                       true,
+                       {}});
     sides.push_back({"grinpack", GP_GRINPACK, true, {}});
     sides.push_back({anchorLabel, anchor, false, {}});
     return sides;
@@ -208,6 +214,8 @@ int main(int argc, char** argv) {
   double load[3] = {};
   if (::getloadavg(load, 3) > 0)
     std::printf("load average %.1f, median of %d paired runs\n", load[0], rounds);
+  for (std::size_t k = 0; baselines.size() > 1 && k < baselines.size(); ++k)
+    std::printf("base %zu: %s\n", k + 1, baselines[k].c_str());
   std::printf("%-8s %-28s %-18s %10s %12s %7s %7s\n", "", "", "", "CPU", "peak", "CPU", "peak");
   for (const std::string& w : what) {
     if (w == "resave") {

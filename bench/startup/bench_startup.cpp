@@ -2,6 +2,11 @@
 // that opens the same package (bench_bare_window), both under the offscreen platform. Each run
 // starts the program, waits for its "shown" line and stops it. The editor's budget is 1.3 times
 // the bare window's time; compare the two lines for each package (cpu_ms on a busy machine).
+//   bench_startup [--baseline EDITOR]... [benchmark options]
+// --baseline adds another build of the editor (say, one without a start-up trick) as
+// BM_BaseEditorN, N counting the options from 1; with
+// --benchmark_repetitions=N --benchmark_enable_random_interleaving=true the runs of all of them
+// take turns, so that each meets the same machine load.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,9 +29,35 @@ extern char** environ;
 
 namespace {
 
+// What one start cost: processor time (user and system) in seconds, and the font files and Qt
+// image plug-ins the program had mapped when it said "shown": the editor's first painting needs
+// the default font only and reads no picture through a plug-in, so both depend on the machine's
+// fonts and Qt rather than on tests.
+struct Launch {
+  double cpuSeconds = 0;
+  int fontFiles = 0;
+  int imagePlugins = 0;
+};
+
+// The distinct files in /proc/PID/maps whose path ends in one of the suffixes, or holds one of
+// the parts.
+int MappedFiles(pid_t pid, std::initializer_list<const char*> suffixes,
+                std::initializer_list<const char*> parts) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> files;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::string file = line.substr(line.find_last_of(' ') + 1);
+    for (const char* suffix : suffixes)
+      if (file.ends_with(suffix)) files.insert(file);
+    for (const char* part : parts)
+      if (file.find(part) != std::string::npos) files.insert(file);
+  }
+  return static_cast<int>(files.size());
+}
+
 // Starts program with one argument, reads its standard output up to the "shown" line, stops it.
-// Returns the processor time (user and system) the program used, in seconds.
-double LaunchUntilShown(const char* program, const std::string& package) {
+Launch LaunchUntilShown(const char* program, const std::string& package) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -51,13 +84,17 @@ double LaunchUntilShown(const char* program, const std::string& package) {
   while (seen.find("shown") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
     seen.append(buffer, std::size_t(n));
   close(out[0]);
+  Launch launch;
+  launch.fontFiles = MappedFiles(pid, {".ttf", ".otf", ".ttc", ".pfb", ".pcf", ".pcf.gz"}, {});
+  launch.imagePlugins = MappedFiles(pid, {}, {"/imageformats/"});
   kill(pid, SIGKILL);
   rusage usage{};
   wait4(pid, nullptr, 0, &usage);
   if (seen.find("shown") == std::string::npos)
     throw std::runtime_error(std::string(program) + " ended without showing its window");
   auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  launch.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return launch;
 }
 
 std::string EmptyPackage() {
@@ -67,11 +104,18 @@ std::string EmptyPackage() {
 }
 
 // Wall time is the benchmark's time; "cpu_ms" is the program's own processor time per start,
-// which a loaded machine disturbs far less.
+// which a loaded machine disturbs far less; "fonts" and "image_plugins" the files of each kind
+// mapped at the last start.
 void Run(benchmark::State& state, const char* program, const std::string& package) {
   double cpu = 0;
-  for (auto _ : state) cpu += LaunchUntilShown(program, package);
+  Launch last;
+  for (auto _ : state) {
+    last = LaunchUntilShown(program, package);
+    cpu += last.cpuSeconds;
+  }
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["fonts"] = last.fontFiles;
+  state.counters["image_plugins"] = last.imagePlugins;
 }
 
 void BM_Editor_Empty(benchmark::State& s) { Run(s, GP_EDITOR, EmptyPackage()); }
@@ -85,4 +129,36 @@ BENCHMARK(BM_BareWindow_Empty)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 BENCHMARK(BM_Editor_Empty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareWindow_Example)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Editor_Example)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  static std::vector<std::string> baselines;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--baseline" && i + 1 < argc)
+      baselines.emplace_back(argv[++i]);
+    else
+      args.push_back(argv[i]);
+  }
+  static const std::string empty = EmptyPackage();
+  for (std::size_t k = 0; k < baselines.size(); ++k) {
+    const std::string name = "BM_BaseEditor" + std::to_string(k + 1);
+    const char* program = baselines[k].c_str();
+    benchmark::RegisterBenchmark((name + "_Empty").c_str(),
+                                 [program](benchmark::State& s) { Run(s, program, empty); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark(
+        (name + "_Example").c_str(),
+        [program](benchmark::State& s) { Run(s, program, GP_EXAMPLE_PACKAGE); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
