@@ -1,9 +1,9 @@
-// What starting the editor loads, checked in the process's own map of loaded files: costs that
-// belong to the first use of a part, not to every start.
-// - No picture is read through Qt's image plug-ins: the first such read loads every plug-in (and
-//   the libraries behind them).
-// - One font file: the window's first painting uses the default font only; the record header's
-//   bold and the fields' fixed-pitch font wait for the first record shown.
+// What starting the editor leaves for the first use of a part, not every start:
+// - No picture is read through Qt's image plug-ins (checked in the process's own map of loaded
+//   files): the first such read loads every plug-in and the libraries behind them.
+// - The record header's bold and the fields' fixed-pitch font wait for the first record shown, so
+//   that the first painting needs the default font only. How many font files that maps depends on
+//   the machine's fonts; bench_startup reports it.
 
 #include <QFile>
 #include <QTest>
@@ -28,12 +28,6 @@ QStringList MappedFiles(const QByteArray& part) {
   return found;
 }
 
-QStringList MappedFonts() {
-  QStringList fonts;
-  for (const char* suffix : {".ttf", ".otf", ".ttc", ".pfb", ".pcf"}) fonts << MappedFiles(suffix);
-  return fonts;
-}
-
 }  // namespace
 
 class StartUpLoadsTest : public QObject {
@@ -56,7 +50,14 @@ void StartUpLoadsTest::startingTheWindow() {
   w->grab();  // every part painted once
   QCOMPARE(w.RowTexts().size(), 2);
   QCOMPARE(MappedFiles("/imageformats/"), QStringList());
-  QCOMPARE(MappedFonts().size(), 1);
+  // Parts that take the record fonts when a record is first shown.
+  const char* const recordFontParts[] = {parts::kRecordTitle, parts::kNameField,
+                                         parts::kExpressionField, parts::kPasteTextField,
+                                         parts::kProtocolField};
+  for (const char* name : recordFontParts)
+    QVERIFY2(!Part<QWidget>(*w, name)->testAttribute(Qt::WA_SetFont), name);
+  w.ClickRow(0);
+  QTRY_VERIFY(Part<QWidget>(*w, parts::kRecordTitle)->testAttribute(Qt::WA_SetFont));
 }
 
 QTEST_MAIN(StartUpLoadsTest)
