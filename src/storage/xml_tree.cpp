@@ -145,22 +145,9 @@ struct SpecialTable {
 };
 constexpr SpecialTable kSpecial;
 
-// The first character at or after p that the writer must escape or double, or end. Sixteen
-// bytes at a time while that many are left: a value is copied in runs between such characters,
-// and most values hold none.
+// The first character at or after p that the writer must escape or double, or end: a value is
+// copied in runs between such characters, and most values hold none.
 const char* FindSpecial(const char* p, const char* end) {
-#ifdef __SSE2__
-  const __m128i amp = _mm_set1_epi8('&'), less = _mm_set1_epi8('<');
-  const __m128i greater = _mm_set1_epi8('>'), quote = _mm_set1_epi8('"');
-  for (; end - p >= 16; p += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, amp), _mm_cmpeq_epi8(chunk, less)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, greater), _mm_cmpeq_epi8(chunk, quote)));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
-#endif
   while (p < end && !kSpecial.special[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
