@@ -760,27 +760,6 @@ bool Any(const bool (&table)[256], std::string_view s) {
   return false;
 }
 
-// The position of c in [from, limit) of s, reading s in steps of 16 bytes up to s[n - 1]
-// (n >= limit): most gaps between markup are a few blanks, where memchr costs more than looking.
-std::size_t FindCharIn(const char* s, std::size_t from, std::size_t limit, std::size_t n, char c) {
-  std::size_t i = from;
-#ifdef __SSE2__
-  const __m128i needle = _mm_set1_epi8(c);
-  for (; i < limit && i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, needle));
-    if (mask != 0) {
-      const std::size_t at =
-          i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-      return at < limit ? at : std::string_view::npos;
-    }
-  }
-#endif
-  for (; i < limit; ++i)
-    if (s[i] == c) return i;
-  return std::string_view::npos;
-}
-
 // The first c or NUL in [from, n) of s: the scans between markup look for the NUL that ends the
 // text on their way, so the text streams through the cache once rather than once more for a
 // search of its own.
@@ -899,20 +878,17 @@ std::string_view TreeReader::CleanTag(std::string_view raw) {
 }
 
 XmlNode* TreeReader::NewChild(std::string_view tag) {
-  const char* t = tag.data();
-  const std::size_t size = tag.size();
-  const std::size_t readable = Readable(t);
-  const std::size_t blank = FindCharIn(t, 0, size, readable, ' ');
+  const std::size_t blank = tag.find(' ');
   XmlNode* node = XmlNode::NewInArena(arena_, tag.substr(0, blank), current_);
   current_->PushChild(node);
   if (blank == std::string_view::npos) return node;
   std::size_t pos = blank;
   while (pos < tag.size()) {
-    const std::size_t eq = FindCharIn(t, pos, size, readable, '=');
+    const std::size_t eq = tag.find('=', pos);
     if (eq == std::string_view::npos) break;
-    const std::size_t open = FindCharIn(t, eq + 1, size, readable, '"');
+    const std::size_t open = tag.find('"', eq + 1);
     if (open == std::string_view::npos) break;
-    const std::size_t close = FindCharIn(t, open + 1, size, readable, '"');
+    const std::size_t close = tag.find('"', open + 1);
     if (close == std::string_view::npos) break;
     auto* attribute = new (arena_.Allocate(sizeof(XmlAttribute)))
         XmlAttribute(*node, Trim(tag.substr(pos, eq - pos)));
@@ -937,7 +913,7 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
       node.SetValueView(trimmed);
       return;
     }
-    const std::size_t at = FindCharIn(trimmed.data(), 1, trimmed.size(), readable, '"');
+    const std::size_t at = trimmed.find('"', 1);
     if (at == std::string_view::npos) {
       node.SetValueView(trimmed.substr(1));
       return;
