@@ -819,22 +819,10 @@ unsigned Specials(const char* s, std::size_t size, std::size_t readable) {
   return found;
 }
 
-// The first character above a blank in [from, to) of s, or to, reading s in steps of 16 bytes up
-// to s[n - 1] (n >= to): the gap between two tags is mostly a line break and an indent, which
-// this passes over in one step.
-std::size_t SkipBlanks(const char* s, std::size_t from, std::size_t to, std::size_t n) {
-  std::size_t i = from;
-#ifdef __SSE2__
-  const __m128i aboveBlank = _mm_set1_epi8(' ' + 1);
-  for (; i < to && i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(chunk, aboveBlank), chunk));
-    if (mask != 0)
-      return std::min(to, i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))));
-  }
-#endif
-  while (i < to && IsBlankOrControl(s[i])) ++i;
-  return std::min(i, to);
+// The first character above a blank in [from, to) of s, or to.
+std::size_t SkipBlanks(const char* s, std::size_t from, std::size_t to) {
+  while (from < to && IsBlankOrControl(s[from])) ++from;
+  return from;
 }
 
 // The first ']', CR, LF, tab or NUL at or after from: where a CDATA section may end, needs
@@ -982,7 +970,7 @@ long TreeReader::Read(char* bytes, std::size_t size) {
       NoteUnclosed();
       return tokens_;
     }
-    if (const std::size_t b = SkipBlanks(s, p, q, size); b < q) {
+    if (const std::size_t b = SkipBlanks(s, p, q); b < q) {
       std::size_t e = q;
       while (IsBlankOrControl(s[e - 1])) --e;
       Text(text.substr(b, e - b), false);
