@@ -727,10 +727,6 @@ class TreeReader {
   // scratch_ over the token's own bytes when it fits, else into the arena.
   std::string_view PutBack(std::string_view token);
 
-  // Bytes readable from p on: to the end of the text. Scans may look at 16 bytes at a time past
-  // the end of a token, never past the end of the text.
-  std::size_t Readable(const char* p) const { return static_cast<std::size_t>(end_ - p); }
-
   void NoteUnclosed();
 
   XmlNode& root_;
@@ -741,7 +737,6 @@ class TreeReader {
   TextDamage& damage_;
   long tokens_ = 0;
   std::string scratch_;
-  const char* end_ = nullptr;
 };
 
 namespace {
@@ -786,33 +781,14 @@ enum Special : unsigned {
   kEscape = 2,   // a backslash or an ampersand
 };
 
-// Which of kControl and, with escapes, kEscape s[0, size) holds; reads up to s[readable - 1]
-// (readable >= size). Any of them sends the token down the careful path, which is right for
-// every text; a token without kControl holds no line break for that path to look for.
+// Which of kControl and, with escapes, kEscape s holds. Any of them sends the token down the
+// careful path, which is right for every text; a token without kControl holds no line break for
+// that path to look for.
 template <bool escapes>
-unsigned Specials(const char* s, std::size_t size, std::size_t readable) {
-  constexpr unsigned all = escapes ? kControl | kEscape : kControl;
+unsigned Specials(std::string_view s) {
   unsigned found = 0;
-  std::size_t i = 0;
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i ampersand = _mm_set1_epi8('&');
-  for (; i < size && i + 16 <= readable; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const unsigned inside = size - i < 16 ? (1u << (size - i)) - 1 : 0xFFFFu;
-    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, cr), chunk);
-    if (static_cast<unsigned>(_mm_movemask_epi8(control)) & inside) found |= kControl;
-    if constexpr (escapes) {
-      const __m128i escape =
-          _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, ampersand));
-      if (static_cast<unsigned>(_mm_movemask_epi8(escape)) & inside) found |= kEscape;
-    }
-    if (found == all) return found;
-  }
-#endif
-  for (; i < size; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c <= '\r') found |= kControl;
     if (escapes && (c == '\\' || c == '&')) found |= kEscape;
   }
@@ -860,7 +836,7 @@ std::string_view TreeReader::PutBack(std::string_view token) {
 }
 
 std::string_view TreeReader::CleanTag(std::string_view raw) {
-  if (!Specials<false>(raw.data(), raw.size(), Readable(raw.data()))) return Trim(raw);
+  if (!Specials<false>(raw)) return Trim(raw);
   scratch_ = Clean(raw);
   return PutBack(raw);
 }
@@ -894,8 +870,7 @@ void TreeReader::Text(std::string_view trimmed, bool atEnd) {
   XmlNode& node = *current_;
   node.SetCData(false);
   node.flags_ &= ~std::uint32_t{XmlNode::kLargeValue};
-  const std::size_t readable = Readable(trimmed.data());
-  const unsigned specials = Specials<true>(trimmed.data(), trimmed.size(), readable);
+  const unsigned specials = Specials<true>(trimmed);
   if (!specials) {
     if (trimmed[0] != '"') {
       node.SetValueView(trimmed);
@@ -941,7 +916,6 @@ void TreeReader::CData(std::string_view content, bool clean) {
 
 long TreeReader::Read(char* bytes, std::size_t size) {
   std::string_view text(bytes, size);
-  end_ = bytes + size;
   const char* const s = bytes;
   // Reading stops at the first NUL. The scans below look for it as they go and cover every byte
   // before the one they stop at, so the first NUL any of them meets is the text's first.
