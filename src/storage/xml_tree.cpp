@@ -759,18 +759,7 @@ bool Any(const bool (&table)[256], std::string_view s) {
 // text on their way, so the text streams through the cache once rather than once more for a
 // search of its own.
 std::size_t FindCharOrNul(const char* s, std::size_t from, std::size_t n, char c) {
-  std::size_t i = from;
-#ifdef __SSE2__
-  const __m128i needle = _mm_set1_epi8(c);
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(chunk, needle), _mm_cmpeq_epi8(chunk, zero));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-  }
-#endif
-  for (; i < n; ++i)
+  for (std::size_t i = from; i < n; ++i)
     if (s[i] == c || s[i] == '\0') return i;
   return std::string_view::npos;
 }
