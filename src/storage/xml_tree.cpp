@@ -123,7 +123,6 @@ std::string_view DecodeTextInPlace(char* s, std::size_t n) {
 
 bool StartsWithCDataNoCase(std::string_view s) {
   static constexpr std::string_view kOpen = "<![CDATA[";
-  if (s.starts_with(kOpen)) return true;  // as this program writes it
   if (s.size() < kOpen.size()) return false;
   for (std::size_t i = 0; i < kOpen.size(); ++i) {
     char c = s[i];
