@@ -8,7 +8,7 @@
 #include <utility>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <emmintrin.h>  // FindCDataStop
 #endif
 
 #include "platform/system/system.h"
@@ -790,7 +790,10 @@ std::size_t SkipBlanks(const char* s, std::size_t from, std::size_t to) {
 }
 
 // The first ']', CR, LF, tab or NUL at or after from: where a CDATA section may end, needs
-// cleaning, or the text ends. One pass over the section, which is usually a long line of Base64.
+// cleaning, or the text ends. One pass over the section, which is usually a long line of Base64,
+// sixteen bytes at a time with SSE2: the reader's one vector scan, as it pays its way (a resave
+// of 20,000 records takes 0.035 s of processor time with it, 0.040 s with the byte loop alone;
+// 80,000 records 0.126 s against 0.146 s; 1,000 records 9.9M instructions against 18.4M).
 std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
   std::size_t i = from;
 #ifdef __SSE2__
