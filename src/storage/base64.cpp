@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "storage/base64_blocks.h"
-
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -118,12 +116,12 @@ int DecodeGroups(const unsigned char* in, std::size_t n, unsigned char*& out) {
 }
 
 // The fast path: whole groups of four alphabet characters, which is all of a clean text but a
-// padded last group, sixteen characters at a time where the processor can. Stops at the first
-// group holding anything else ("=", a line break, ...) and returns how many characters it decoded.
+// padded last group. Stops at the first group holding anything else ("=", a line break, ...) and
+// returns how many characters it decoded.
 std::size_t DecodeCleanGroups(const unsigned char* in, std::size_t n, unsigned char*& outRef) {
   // A local pointer: stores through a char pointer could alias the referenced one otherwise.
   unsigned char* out = outRef;
-  std::size_t i = gp::base64_blocks::DecodeCleanBlocks(in, n, out);
+  std::size_t i = 0;
   while (i + 4 <= n) {
     const std::uint32_t group = kTables.shifted[0][in[i]] | kTables.shifted[1][in[i + 1]] |
                                 kTables.shifted[2][in[i + 2]] | kTables.shifted[3][in[i + 3]];
