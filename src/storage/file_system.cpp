@@ -139,10 +139,6 @@ struct StringBuffer {
 };
 
 struct BytesBuffer {
-  // A file at least this long is read into fresh pages of its own, mapped in at once: the read
-  // writes each of them.
-  static constexpr std::size_t kFreshPagesBytes = std::size_t{256} << 10;
-
   std::unique_ptr<char[]> data;
   char* Data() { return data.get(); }
   void Resize(std::size_t keep, std::size_t capacity) {
@@ -150,7 +146,6 @@ struct BytesBuffer {
     // Every byte of a large file is written by the read straight away: its first touch costs
     // far fewer page faults on large pages.
     if (capacity >= sys::kLargePagesWorthBytes) sys::AdviseLargePages(grown.get(), capacity);
-    if (capacity >= kFreshPagesBytes) sys::PrefaultForWriting(grown.get(), capacity);
     if (keep > 0) std::memcpy(grown.get(), data.get(), keep);
     data = std::move(grown);
   }

@@ -8,11 +8,6 @@
 #include <fstream>
 #include <string>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#include <sys/resource.h>
-#endif
-
 namespace {
 
 #ifdef _WIN32
@@ -45,37 +40,5 @@ TEST(ShortDate, TheUsersFormatGivesADateWithTheYear) {
   EXPECT_NE(date.find("22"), std::string::npos) << date;
   EXPECT_NE(date.find("26"), std::string::npos) << date;
 }
-
-#ifdef __linux__
-// Minor page faults this thread has taken so far.
-long ThreadPageFaults() {
-  rusage usage{};
-  ::getrusage(RUSAGE_THREAD, &usage);
-  return usage.ru_minflt;
-}
-
-// Writes a byte of every page. Not instrumented: the address sanitizer's checks would fault in
-// pages of their own.
-__attribute__((no_sanitize("address"))) void TouchEveryPage(char* block, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; i += 4096) static_cast<volatile char*>(block)[i] = 1;
-}
-
-// Fresh pages written after the call are already in place: writing a megabyte (256 pages)
-// faults a few times at most instead of once a page.
-TEST(PrefaultForWriting, FreshPagesAreWrittenWithoutAFaultEach) {
-  constexpr std::size_t kBytes = std::size_t{1} << 20;
-  void* block = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(block, MAP_FAILED);
-  if (!gp::sys::PrefaultForWriting(block, kBytes)) {
-    ::munmap(block, kBytes);
-    GTEST_SKIP() << "this kernel cannot map pages in ahead";
-  }
-  const long before = ThreadPageFaults();
-  TouchEveryPage(static_cast<char*>(block), kBytes);
-  const long faults = ThreadPageFaults() - before;
-  ::munmap(block, kBytes);
-  EXPECT_LT(faults, 16);
-}
-#endif
 
 }  // namespace

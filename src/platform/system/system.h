@@ -81,11 +81,6 @@ void AdviseLargePages(void* data, std::size_t bytes);
 // The smallest buffer worth that hint: below it the faults saved do not pay for the call.
 inline constexpr std::size_t kLargePagesWorthBytes = std::size_t{4} << 20;
 
-// Maps in the pages of fresh memory at data that is about to be written whole, in one call
-// instead of a page fault for each page. False when the system has no such call (nothing
-// happens then).
-bool PrefaultForWriting(void* data, std::size_t bytes);
-
 // The full name of the running program's file; empty when the system does not say.
 std::string ExecutablePath();
 

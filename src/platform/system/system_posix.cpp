@@ -104,22 +104,6 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 #endif
 }
 
-bool PrefaultForWriting(void* data, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  // Whole pages inside the block only; a kernel older than the call (5.14) refuses it harmlessly.
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-  return last > first &&
-         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
-#else
-  (void)data;
-  (void)bytes;
-  return false;
-#endif
-}
-
 std::string ExecutablePath() {
   // Linux names it here; elsewhere the program looks only where its build put the module.
   std::string path(4096, '\0');

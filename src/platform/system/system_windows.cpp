@@ -181,8 +181,6 @@ bool SameFileName(const std::string& a, const std::string& b) {
 // Large pages need a privilege ordinary users lack: no hint to give.
 void AdviseLargePages(void*, std::size_t) {}
 
-bool PrefaultForWriting(void*, std::size_t) { return false; }
-
 std::string ExecutablePath() {
   std::wstring path(32768, L'\0');
   const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
