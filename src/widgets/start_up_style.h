@@ -5,7 +5,8 @@
 // group-box frame) drawn by us instead. The first picture file a Qt program reads makes Qt load
 // every image plug-in to ask it about the file; these pieces are there before the window is
 // shown, so that cost would fall on every start. With this style the plug-ins load when the
-// user's first picture needs them.
+// user's first picture needs them: without it the editor's start took 29.9 ms of processor time
+// against 24.8 ms (example package, 8 interleaved runs) and 92M instructions against 79M.
 
 #include <QProxyStyle>
 
