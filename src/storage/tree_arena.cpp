@@ -4,8 +4,6 @@
 #include <new>
 #include <utility>
 
-#include "storage/fixed_pool.h"
-
 namespace gp::detail {
 
 namespace {
@@ -16,28 +14,6 @@ constexpr std::size_t kSmallBlock = 1024;
 constexpr std::size_t kMiddleBlock = 8 * 1024;
 constexpr std::size_t kBigBlock = 64 * 1024;
 
-void* TakeBlock(std::size_t bytes) {
-  switch (bytes) {
-    case kSmallBlock:
-      return FixedPool<kSmallBlock>::Allocate();
-    case kMiddleBlock:
-      return FixedPool<kMiddleBlock>::Allocate();
-    default:
-      return FixedPool<kBigBlock>::Allocate();
-  }
-}
-
-void GiveBlock(void* block, std::size_t bytes) {
-  switch (bytes) {
-    case kSmallBlock:
-      return FixedPool<kSmallBlock>::Release(block);
-    case kMiddleBlock:
-      return FixedPool<kMiddleBlock>::Release(block);
-    default:
-      return FixedPool<kBigBlock>::Release(block);
-  }
-}
-
 constexpr std::size_t RoundUp(std::size_t bytes) { return (bytes + 7) & ~std::size_t{7}; }
 
 }  // namespace
@@ -47,7 +23,7 @@ TreeArena::TreeArena() = default;
 TreeArena::~TreeArena() {
   while (blocks_) {
     BlockHeader* next = blocks_->next;
-    GiveBlock(blocks_, blocks_->bytes);
+    ::operator delete(blocks_);
     blocks_ = next;
   }
   while (large_.next != &large_) {
@@ -96,9 +72,8 @@ void TreeArena::NewBlock(std::size_t atLeast) {
   std::size_t bytes = blocksMade_ == 0 ? kSmallBlock : blocksMade_ == 1 ? kMiddleBlock : kBigBlock;
   while (bytes < atLeast + sizeof(BlockHeader)) bytes *= 8;
   ++blocksMade_;
-  auto* block = static_cast<BlockHeader*>(TakeBlock(bytes));
+  auto* block = static_cast<BlockHeader*>(::operator new(bytes));
   block->next = blocks_;
-  block->bytes = bytes;
   blocks_ = block;
   cursor_ = reinterpret_cast<char*>(block) + RoundUp(sizeof(BlockHeader));
   end_ = reinterpret_cast<char*>(block) + bytes;

@@ -53,7 +53,6 @@ class TreeArena {
   };
   struct BlockHeader {
     BlockHeader* next;
-    std::size_t bytes;
   };
 
   TreeArena();

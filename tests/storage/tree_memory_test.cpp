@@ -8,11 +8,18 @@
 #include <new>
 #include <string>
 
-#include "storage/fixed_pool.h"
 #include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
 
-#ifndef GP_PLAIN_HEAP
+#if defined(__SANITIZE_ADDRESS__)
+#define GP_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GP_SANITIZED_HEAP 1
+#endif
+#endif
+
+#ifndef GP_SANITIZED_HEAP
 // The replacements below pair malloc with free; the compiler only sees new beside free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
@@ -50,11 +57,11 @@ std::string Records(int count) {
 class TreeMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef GP_PLAIN_HEAP
+#ifdef GP_SANITIZED_HEAP
     GTEST_SKIP() << "sanitizer builds count the heap themselves";
 #endif
   }
-#ifndef GP_PLAIN_HEAP
+#ifndef GP_SANITIZED_HEAP
   static long Allocations() { return g_allocations.load(); }
   static long Live() { return g_live.load(); }
 #else
@@ -65,18 +72,15 @@ class TreeMemory : public ::testing::Test {
 
 TEST_F(TreeMemory, ReadingTakesAFewBlocksWhateverTheNumberOfNodes) {
   const std::string text = Records(4000);  // 20,000 elements, 4,000 attributes
-  {
-    XmlTree warm;  // fills the block pool once, as any earlier tree would have
-    warm.SetText(text);
-  }
   const long before = Allocations();
   XmlTree tree;
   tree.SetText(text);
   const long taken = Allocations() - before;
   ASSERT_EQ(tree.ChildCount(), 4000u);
   EXPECT_EQ(tree.Child(3999)->FindChild("Expression")->Value(), ":-<)");
-  // The copy of the text, the arena, a few growing lists of the records: far below one a node.
-  EXPECT_LT(taken, 40);
+  // The copy of the text, the arena's blocks of 64 KB, a few growing lists of the records: far
+  // below one a node.
+  EXPECT_LT(taken, 100);
 }
 
 TEST_F(TreeMemory, AReplacedLargeValueGivesItsMemoryBack) {
@@ -104,7 +108,7 @@ TEST_F(TreeMemory, ReleasingTreesThatExchangedNodesGivesEverythingBack) {
     tree.AppendChild(std::make_unique<XmlNode>("loose"))->AddChild("inner", "v");
     return tree.ChildCount();
   };
-  EXPECT_EQ(round(), 1000u);  // the block pool now holds what a round takes
+  EXPECT_EQ(round(), 1000u);
   const long before = Live();
   EXPECT_EQ(round(), 1000u);
   EXPECT_EQ(Live() - before, 0);
