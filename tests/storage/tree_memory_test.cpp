@@ -80,7 +80,7 @@ TEST_F(TreeMemory, ReadingTakesAFewBlocksWhateverTheNumberOfNodes) {
   EXPECT_EQ(tree.Child(3999)->FindChild("Expression")->Value(), ":-<)");
   // The copy of the text, the arena's blocks of 64 KB, a few growing lists of the records: far
   // below one a node.
-  EXPECT_LT(taken, 100);
+  EXPECT_LT(taken, 40);
 }
 
 TEST_F(TreeMemory, AReplacedLargeValueGivesItsMemoryBack) {
