@@ -92,7 +92,7 @@ void ImportInWindow(benchmark::State& state) {
     state.ResumeTiming();
     import->trigger();
   }
-  if (Part<QListWidget>(*w.form, parts::kStripView)->count() != images)
+  if (Part<QListView>(*w.form, parts::kStripView)->model()->rowCount() != images)
     state.SkipWithError("the strip view was not filled");
   if (!w.prompts.Errors().isEmpty()) state.SkipWithError(qPrintable(w.prompts.Errors().front()));
   state.SetComplexityN(images);
@@ -112,8 +112,8 @@ void MergeCommand(benchmark::State& state) {
   state.SetComplexityN(images);
 }
 
-// Each iteration takes the last image out and puts it back: two rebuilds of the strip view and
-// the selector.
+// Each iteration takes the last image out and puts it back: the strip view and the selector
+// follow the strip twice.
 void StripRefresh(benchmark::State& state) {
   const int images = int(state.range(0));
   Window& w = TheWindow();
@@ -123,7 +123,7 @@ void StripRefresh(benchmark::State& state) {
     gp::TakenImages last = document.TakeStripImages(images - 1, 1);
     document.PutBackStripImages(last);
   }
-  if (Part<QListWidget>(*w.form, parts::kStripView)->count() != images)
+  if (Part<QListView>(*w.form, parts::kStripView)->model()->rowCount() != images)
     state.SkipWithError("the strip view was not filled");
   state.SetComplexityN(images);
 }

@@ -16,7 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -512,7 +512,7 @@ void MainWindow::CreateImagesPanel() {
   connect(saveAll, &QAction::triggered, this, &MainWindow::SaveAllStaticImages);
   saveAllImagesButton_ = ToolButtonFor(stripToolBar_, saveAll, parts::kSaveAllImagesButton);
   inner->addWidget(stripToolBar_);
-  stripView_ = new QListWidget(stripBox_);
+  stripView_ = new QListView(stripBox_);
   stripView_->setObjectName(parts::kStripView);
   stripView_->setViewMode(QListView::IconMode);
   stripView_->setFlow(QListView::LeftToRight);

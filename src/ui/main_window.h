@@ -34,7 +34,6 @@ class QLabel;
 class QLineEdit;
 class QItemSelection;
 class QListView;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -49,6 +48,7 @@ namespace gp {
 class PictureReaders;
 class RecordFindBar;
 class RecordListModel;
+class StripModel;
 class CheckListDialog;
 class TryMessagePanel;
 class ThemeImporter;
@@ -209,10 +209,12 @@ class MainWindow : public BaseMainWindow,
 
   // main_window_images.cpp
   void CreateImageParts();
-  // The strip view and the image selector follow the strip (StripChanged).
+  // The strip view and the image selector follow the strip (StripChanged), the selector showing
+  // `entry` afterwards (-1 none).
   void StripViewsFollowStrip();
-  // The static images a tool button of the strip view needs: one item is selected.
-  bool OneStripImageSelected() const;
+  void FollowStrip(int entry);
+  // The strip image selected in the strip view; -1 when none is.
+  int SelectedStripImage() const;
   void UpdateStripActions();
   void UpdateUndoRedoActions();
 
@@ -313,7 +315,9 @@ class MainWindow : public BaseMainWindow,
   QToolBar* stripToolBar_ = nullptr;
   QToolButton* saveImageButton_ = nullptr;
   QToolButton* saveAllImagesButton_ = nullptr;
-  QListWidget* stripView_ = nullptr;
+  // Both over the strip's model (strip_model.h): the view's selection model holds which image
+  // the strip's tool buttons act on.
+  QListView* stripView_ = nullptr;
 
   // The editing panel shows and hides a moment after the selection changes.
   QTimer* showPanelTimer_ = nullptr;
@@ -357,6 +361,7 @@ class MainWindow : public BaseMainWindow,
   struct AnalysisParts;  // main_window_analysis.cpp
   std::shared_ptr<AnalysisParts> analysis_;
   gp::RecordListModel* recordModel_ = nullptr;
+  gp::StripModel* stripModel_ = nullptr;
   bool shown_ = false;
   bool recordFontsSet_ = false;
   QString startFile_;

@@ -9,8 +9,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMovie>
 #include <QToolButton>
 
@@ -22,9 +23,13 @@
 #include "pictures/strip_picture.h"
 #include "ui/image_list_drawing.h"
 #include "ui/main_window.h"
+#include "ui/main_window_parts.h"
+#include "ui/strip_model.h"
 #include "ui/theme_prompts.h"
 #include "ui/wait_cursor.h"
 #include "widgets/user_prompts.h"
+
+namespace parts = gp::main_window_parts;
 
 namespace {
 
@@ -110,9 +115,15 @@ const GifImage& MainWindow::AnimatorImage() const { return images_->Shown(); }
 void MainWindow::CreateImageParts() {
   images_ = std::make_shared<ImageParts>(*this);
   document_->SetAnimImages(images_.get());
+  stripModel_ =
+      new gp::StripModel(document_->Strip(), MoneyGreen(), palette().color(QPalette::Base), this);
+  stripModel_->setObjectName(parts::kStripModel);
+  stripView_->setModel(stripModel_);
+  staticImageSelector_->setModel(new gp::StripSelectorModel(*stripModel_, staticImageSelector_));
   // After the record list's model, so that the rows are in place when the window hears.
   document_->AddListener(*this);
-  connect(stripView_, &QListWidget::itemSelectionChanged, this, &MainWindow::UpdateStripActions);
+  connect(stripView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MainWindow::UpdateStripActions);
   connect(staticImageSelector_, &QComboBox::currentIndexChanged, this,
           &MainWindow::AssignChosenStripImage);
   columnTitles_->setText(gp::ListLabelText(document_->AnimWidth()));
@@ -137,54 +148,42 @@ void MainWindow::AnimColumnChanged() {
 void MainWindow::StripViewsFollowStrip() {
   gp::PackageDocument& doc = *document_;
   if (doc.ChangesSuppressed() || doc.IsClosing()) return;
-  const ImageList& strip = doc.Strip();
-  const QList<QListWidgetItem*> viewSelection = stripView_->selectedItems();
-  const int viewSelected = viewSelection.size() == 1 ? stripView_->row(viewSelection.front()) : -1;
-  const int entry = gp::AdjustedSelectorEntry(staticImageSelector_->currentIndex(), viewSelected,
-                                              staticImageSelector_->count(), strip.Count());
+  FollowStrip(gp::AdjustedSelectorEntry(staticImageSelector_->currentIndex(), SelectedStripImage(),
+                                        staticImageSelector_->count(), doc.Strip().Count()));
+}
+
+void MainWindow::StripRecreated() { FollowStrip(-1); }
+
+void MainWindow::FollowStrip(int entry) {
+  const ImageList& strip = document_->Strip();
   const QSize iconSize(strip.Width(), strip.Height());
+  // The view keeps the number of its selected image selected, as the commands on it expect
+  // (after Remove Image, the image that took the removed one's place).
+  const int selected = SelectedStripImage();
   {
     // Choosing an entry from here is not the user's choice.
     QSignalBlocker blockSelector(staticImageSelector_);
-    staticImageSelector_->setUpdatesEnabled(false);
-    staticImageSelector_->clear();
+    stripModel_->Follow();
     staticImageSelector_->setIconSize(iconSize);
-    for (int i = 0; i < strip.Count(); ++i)
-      staticImageSelector_->addItem(gp::ImageListIcon(strip, i, palette().color(QPalette::Base)),
-                                    QString::number(i));
     staticImageSelector_->setCurrentIndex(entry < staticImageSelector_->count() ? entry : -1);
-    staticImageSelector_->setUpdatesEnabled(true);
   }
-  {
-    const int v = viewSelection.isEmpty() ? -1 : stripView_->row(viewSelection.front());
-    QSignalBlocker blockView(stripView_);
-    stripView_->setUpdatesEnabled(false);
-    stripView_->clear();
-    stripView_->setIconSize(iconSize);
-    for (int i = 0; i < strip.Count(); ++i)
-      stripView_->addItem(
-          new QListWidgetItem(gp::ImageListIcon(strip, i, MoneyGreen()), QString::number(i)));
-    if (v >= 0 && v < stripView_->count()) stripView_->setCurrentRow(v);
-    stripView_->setUpdatesEnabled(true);
-  }
-  if (saveAllImagesButton_) saveAllImagesButton_->defaultAction()->setEnabled(strip.Count() > 0);
+  stripView_->setIconSize(iconSize);
+  QItemSelectionModel* selection = stripView_->selectionModel();
+  if (selected >= 0 && selected < stripModel_->rowCount())
+    selection->setCurrentIndex(stripModel_->index(selected), QItemSelectionModel::ClearAndSelect);
+  else
+    selection->clearSelection();
   UpdateStripActions();
 }
 
-void MainWindow::StripRecreated() {
-  QSignalBlocker blockSelector(staticImageSelector_);
-  QSignalBlocker blockView(stripView_);
-  staticImageSelector_->clear();
-  stripView_->clear();
-  if (saveAllImagesButton_) saveAllImagesButton_->defaultAction()->setEnabled(false);
-  UpdateStripActions();
+int MainWindow::SelectedStripImage() const {
+  const QModelIndexList selected = stripView_->selectionModel()->selectedIndexes();
+  return selected.size() == 1 ? selected.front().row() : -1;
 }
-
-bool MainWindow::OneStripImageSelected() const { return stripView_->selectedItems().size() == 1; }
 
 void MainWindow::UpdateStripActions() {
-  removeImageAction_->setEnabled(OneStripImageSelected());
-  saveImageAction_->setEnabled(OneStripImageSelected());
+  removeImageAction_->setEnabled(SelectedStripImage() >= 0);
+  saveImageAction_->setEnabled(SelectedStripImage() >= 0);
   // On the button's action: the button takes the action's state whenever the action changes.
   if (saveAllImagesButton_)
     saveAllImagesButton_->defaultAction()->setEnabled(document_->Strip().Count() > 0);
@@ -261,14 +260,14 @@ void MainWindow::AddImageFiles(const QStringList& files) {
 }
 
 void MainWindow::RemoveSelectedImages() {
-  if (!OneStripImageSelected()) return;
-  const int k = stripView_->row(stripView_->selectedItems().front());
+  const int k = SelectedStripImage();
+  if (k < 0) return;
   Run([&] { gp::RemoveStripImage(*document_, k); });
 }
 
 void MainWindow::SaveSelectedImage() {
-  if (!OneStripImageSelected()) return;
-  const int index = stripView_->row(stripView_->selectedItems().front());
+  const int index = SelectedStripImage();
+  if (index < 0) return;
   gp::FileRequest request;
   request.title = "Save image as";
   request.filter = "Bitmaps (*.bmp)|*.bmp";

@@ -29,6 +29,7 @@ inline constexpr char kStripPanel[] = "pnlImages";
 inline constexpr char kStripBox[] = "GroupBox1";
 inline constexpr char kStripToolBar[] = "ToolBar2";
 inline constexpr char kStripView[] = "Images";
+inline constexpr char kStripModel[] = "StripModel";
 inline constexpr char kShowPanelTimer[] = "ShowTimer";
 inline constexpr char kHidePanelTimer[] = "HideTimer";
 inline constexpr char kCodePageMenu[] = "mnuCodePage";

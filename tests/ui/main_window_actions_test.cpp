@@ -178,11 +178,11 @@ void MainWindowActionsTest::buttonHintsSurviveEveryEnablingChange() {
   // A strip image selected and unselected again: the image commands are enabled and disabled.
   w.Doc().AddStripPicture(
       {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, 0xFFFF0000u), {}});
-  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(0);
+  w.SelectStripImage(0);
   w->UpdateActions();
   QVERIFY(w.Action(parts::kSaveImageAction)->isEnabled());
   check("with an image selected");
-  Part<QListWidget>(*w, parts::kStripView)->clearSelection();
+  w.StripView()->clearSelection();
   w->UpdateActions();
   QVERIFY(!w.Action(parts::kSaveImageAction)->isEnabled());
   check("with no image selected");

@@ -396,7 +396,7 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u})
     w.Doc().AddStripPicture(
         {gp::StripPictureKind::AlphaPicture, gp::PixelImage(25, 25, colour), {}});
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 2);
+  QCOMPARE(w.StripViewCount(), 2);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 2);
 
   struct Step {
@@ -430,7 +430,7 @@ void MainWindowDocumentTest::optionsDialogValidatesSizesAndRecreatesTheStrip() {
   QCOMPARE(strip.Width(), 32);
   QCOMPARE(strip.Height(), 10);
   QCOMPARE(strip.Count(), 0);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 0);
+  QCOMPARE(w.StripViewCount(), 0);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 0);
   QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
 }

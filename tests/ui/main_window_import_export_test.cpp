@@ -60,7 +60,7 @@ class MainWindowImportExportTest : public QObject {
     QVERIFY(w.Doc().Modified());
     QCOMPARE(w.RowTexts(), QStringList({"r0", "r0", "r1"}));
     QCOMPARE(w.Doc().Strip().Count(), 8);
-    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 8);
+    QCOMPARE(w.StripViewCount(), 8);
     QCOMPARE(int(w.Doc().Thumbnails().size()), 3);
     QCOMPARE(gp::PackageDocument::RecordImageIndex(*w.Doc().Rows()[2].Record), 7);
     QVERIFY(w.prompts.Errors().isEmpty());
@@ -77,9 +77,9 @@ class MainWindowImportExportTest : public QObject {
     w.prompts.AnswerOpenFile(dir + "/many.xgp");
     w.Trigger(parts::kImportAction);
     QCOMPARE(refreshes.count, 1);
-    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 65);
+    QCOMPARE(w.StripViewCount(), 65);
     QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 65);
-    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->item(64)->text(), QString("64"));
+    QCOMPARE(w.StripViewText(64), QString("64"));
   }
 
   void cancelledImportChangesNothing() {

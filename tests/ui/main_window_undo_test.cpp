@@ -146,7 +146,7 @@ void MainWindowUndoTest::everyCommandUndoneAndRedoneGivesTheExactFiles_data() {
     w.Trigger(parts::kAddImageAction);
   });
   row("Remove Image", [](Window& w) {
-    Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
+    w.SelectStripImage(1);
     w.Trigger(parts::kRemoveImageAction);
   });
   row("Add Animated Image", [](Window& w) {
@@ -225,8 +225,7 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize_dat
     w.Trigger(parts::kAddImageAction);
   });
   row("pictures dropped on the strip", "Add Image", [](Window& w) {
-    QVERIFY(DropFiles(w.form.get(), Part<QListWidget>(*w, parts::kStripView)->viewport(),
-                      {WriteSmallFace(w.dir)}));
+    QVERIFY(DropFiles(w.form.get(), w.StripView()->viewport(), {WriteSmallFace(w.dir)}));
   });
   row("Add Records from Pictures", "Add Records", [](Window& w) {
     w.prompts.AnswerOpenFiles({WriteSmallFace(w.dir)});
@@ -273,7 +272,7 @@ void MainWindowUndoTest::picturesThatSizeAnEmptyStripAreTakenBackWithTheSize() {
   w.Trigger(parts::kUndoAction);
   QCOMPARE(Saved(w, package), before);
   // What the strip view and the selector show follows the strip back.
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 0);
+  QCOMPARE(w.StripViewCount(), 0);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 0);
   QVERIFY(w.prompts.Errors().isEmpty());
 }

@@ -108,6 +108,16 @@ struct Window {
   QMenu* MainMenu() const { return Part<QMenu>(*form, base_main_window_parts::kMainMenu); }
   QToolBar* ToolBar() const { return Part<QToolBar>(*form, base_main_window_parts::kToolBar); }
   QListView* RecordList() const { return Part<QListView>(*form, parts::kRecordList); }
+  QListView* StripView() const { return Part<QListView>(*form, parts::kStripView); }
+  int StripViewCount() const { return StripView()->model()->rowCount(); }
+  QString StripViewText(int image) const {
+    return StripView()->model()->index(image, 0).data().toString();
+  }
+  // Makes image `image` the strip view's one selected image, as a click on it does.
+  void SelectStripImage(int image) const {
+    StripView()->selectionModel()->setCurrentIndex(StripView()->model()->index(image, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+  }
   // The record list's row, in its viewport's coordinates.
   QRect RowRect(int row) const {
     QListView* list = RecordList();

@@ -108,7 +108,7 @@ void MainWindowDropsTest::picturesDroppedOnTheStripPanel() {
   // The strip view and the selector are rebuilt once for the drop, however many images it adds.
   QCOMPARE(refreshes.count, images > 0 ? 1 : 0);
   QCOMPARE(w.Doc().Strip().Count(), images);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), images);
+  QCOMPARE(w.StripViewCount(), images);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), images);
   QCOMPARE(w.Action(parts::kSaveAction)->isEnabled(), images > 0);
   QVERIFY2(w.prompts.fileRequests.empty(), "no dialog: the files are chosen");

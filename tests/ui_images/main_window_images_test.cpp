@@ -60,9 +60,6 @@ struct ImageWindow : Window {
   int Attribute(int row) const {
     return gp::PackageDocument::RecordImageIndex(*Doc().Rows()[row].Record);
   }
-  void SelectImage(int index) const {
-    Part<QListWidget>(*form, parts::kStripView)->setCurrentRow(index);
-  }
 };
 
 }  // namespace
@@ -109,13 +106,13 @@ void MainWindowImagesTest::addImageStopsAtTheFirstFailingFile() {
   QVERIFY(asked.filter.contains("*.pcx"));
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(w.Doc().Strip().Count(), 2);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 2);
+  QCOMPARE(w.StripViewCount(), 2);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 2);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->item(1)->text(), QString("1"));
+  QCOMPARE(w.StripViewText(1), QString("1"));
   QVERIFY(Part<QToolButton>(*w, parts::kSaveAllImagesButton)->isEnabled());
   QVERIFY2(w.Action(parts::kSaveAction)->isEnabled(), "the images that went in are a change");
   QVERIFY(!w.Action(parts::kRemoveImageAction)->isEnabled());
-  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
+  w.SelectStripImage(1);
   QVERIFY(w.Action(parts::kRemoveImageAction)->isEnabled());
   QVERIFY(w.Action(parts::kSaveImageAction)->isEnabled());
 }
@@ -131,7 +128,7 @@ void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
                              WriteBitmap(dir, "one.png", 25, 25, "png")});
   w.Trigger(parts::kAddImageAction);
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 43);
+  QCOMPARE(w.StripViewCount(), 43);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 43);
 
   refreshes.count = 0;
@@ -140,13 +137,13 @@ void MainWindowImagesTest::addAndRemoveImageRefreshTheStripOnce() {
   w.Trigger(parts::kAddImageAction);
   QCOMPARE(w.prompts.Errors(), QStringList{"Unknown picture file extension (.txt)"});
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 46);
+  QCOMPARE(w.StripViewCount(), 46);
 
   refreshes.count = 0;
-  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(3);
+  w.SelectStripImage(3);
   w.Trigger(parts::kRemoveImageAction);
   QCOMPARE(refreshes.count, 1);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 45);
+  QCOMPARE(w.StripViewCount(), 45);
 }
 
 void MainWindowImagesTest::eachKindOfPicture_data() {
@@ -261,18 +258,16 @@ void MainWindowImagesTest::removeImage() {
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->count(), 5);
   w.ClickRow(1);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), 2);
-  w.SelectImage(removed);
+  w.SelectStripImage(removed);
   w.Trigger(parts::kRemoveImageAction);
   QCOMPARE(w.Doc().Strip().Count(), 4);
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 4);
+  QCOMPARE(w.StripViewCount(), 4);
   QCOMPARE(Part<QComboBox>(*w, parts::kStaticImageSelector)->currentIndex(), selector);
   // The view keeps its selected position while the strip still reaches it.
   const int kept = removed < 4 ? removed : -1;
-  QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->selectedItems().size(), kept < 0 ? 0 : 1);
-  if (kept >= 0)
-    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)
-                 ->row(Part<QListWidget>(*w, parts::kStripView)->selectedItems().front()),
-             kept);
+  const QModelIndexList selected = w.StripView()->selectionModel()->selectedIndexes();
+  QCOMPARE(selected.size(), kept < 0 ? 0 : 1);
+  if (kept >= 0) QCOMPARE(selected.front().row(), kept);
   QCOMPARE(w.Action(parts::kRemoveImageAction)->isEnabled(), kept >= 0);
   QList<int> now;
   for (int row = 0; row < 4; ++row) now << w.Attribute(row);
@@ -296,7 +291,7 @@ void MainWindowImagesTest::saveImageAndSaveAll() {
   }
   QVERIFY(!QFile::exists(dir + "/out/003.bmp"));
 
-  Part<QListWidget>(*w, parts::kStripView)->setCurrentRow(1);
+  w.SelectStripImage(1);
   w.prompts.AnswerSaveFile(dir + "/one.bmp");
   w.Trigger(parts::kSaveImageAction);
   const gp::FileRequest& asked = w.prompts.fileRequests.back();

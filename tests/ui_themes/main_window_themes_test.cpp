@@ -122,7 +122,7 @@ class MainWindowThemesTest : public QObject {
     QCOMPARE(strip.Width(), 16);
     QCOMPARE(strip.BitsPerPixel(), 32);
     QCOMPARE(gp::AlphaOf(strip.GetImage(0).Pixel(1, 1)), 128u);
-    QCOMPARE(Part<QListWidget>(*w, parts::kStripView)->count(), 3);
+    QCOMPARE(w.StripViewCount(), 3);
     // The GIF is the third record's animated image, as stored.
     const gp::RecordFields dance = gp::ReadRecordFields(*w.Doc().Rows()[2].Record);
     QCOMPARE(QByteArray::fromStdString(dance.gif), Gif());
