@@ -220,6 +220,8 @@ void PackageDocument::SaveAs() {
   auto chosen = prompts_.ChooseSaveFile(saveDialog_);
   if (!chosen) return;
   packageFile_ = *chosen;
+  // The caption names the file that Save writes from now on, also when this save fails.
+  SetCaption(packageFile_);
   SavePackage(packageFile_);
 }
 

@@ -307,7 +307,8 @@ TEST(PackageDocumentTest, FileDialogsStartFromTheRightFile) {
   EXPECT_EQ(f.prompts.dialogsShown[2].FileName, a);
 }
 
-TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
+// The caption names the file that Save will write: after Save As, the new one.
+TEST(PackageDocumentTest, SaveAsNamesThePackageAndTheCaption) {
   const std::string dir = ScratchDir("saveas");
   const std::string a = CopyExample(dir, "a.xgp");
   const std::string b = dir + "/b.xgp";
@@ -318,7 +319,7 @@ TEST(PackageDocumentTest, SaveAsNamesThePackageButKeepsTheCaption) {
   f.doc.SaveAs();
   EXPECT_EQ(f.doc.PackageFile(), b);
   EXPECT_EQ(f.doc.LastOpened(), b);
-  EXPECT_EQ(f.view.caption, a);
+  EXPECT_EQ(f.view.caption, b);
   EXPECT_FALSE(f.doc.Modified());
   EXPECT_FALSE(fs::exists(dir + "/b.bak")) << "no backup of a file that did not exist";
   EXPECT_NE(ReadBytes(b).find("New Vovezod"), std::string::npos);

@@ -211,12 +211,12 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
   w.Trigger(parts::kOpenAction);
   QCOMPARE(w->windowTitle(), a);
 
-  // Save As to a new name: the package takes the name, the caption stays.
+  // Save As to a new name: the package and the caption take the name that Save will write.
   w.Trigger(parts::kAddRecordAction);
   w.prompts.AnswerSaveFile(b);
   w.Trigger(parts::kSaveAsAction);
   QCOMPARE(w.prompts.fileRequests.back().title, QString("Save Snipvault"));
-  QCOMPARE(w->windowTitle(), a);
+  QCOMPARE(w->windowTitle(), b);
   QCOMPARE(QString::fromStdString(w.Doc().PackageFile()), b);
   QVERIFY(ReadAll(b).contains("New Vovezod"));
   QVERIFY(!ReadAll(a).contains("New Vovezod"));
@@ -240,6 +240,11 @@ void MainWindowDocumentTest::newOpenSaveAsAndTheCaption() {
   QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(w.prompts.fileRequests.back().fileName, b);
   QVERIFY(w.Action(parts::kSaveAction)->isEnabled());
+
+  // Save As from a new package: the caption leaves "New DataBase" for the file Save now writes.
+  w.prompts.AnswerSaveFile(dir + "/c.xgp");
+  w.Trigger(parts::kSaveAsAction);
+  QCOMPARE(w->windowTitle(), dir + "/c.xgp");
   QVERIFY(w.prompts.AllAnswered());
 }
 
