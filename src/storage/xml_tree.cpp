@@ -756,15 +756,6 @@ bool Any(const bool (&table)[256], std::string_view s) {
   return false;
 }
 
-// The first c or NUL in [from, n) of s: the scans between markup look for the NUL that ends the
-// text on their way, so the text streams through the cache once rather than once more for a
-// search of its own.
-std::size_t FindCharOrNul(const char* s, std::size_t from, std::size_t n, char c) {
-  for (std::size_t i = from; i < n; ++i)
-    if (s[i] == c || s[i] == '\0') return i;
-  return std::string_view::npos;
-}
-
 // What Specials finds in a token.
 enum Special : unsigned {
   kControl = 1,  // a control character up to CR, which covers line breaks and tabs
@@ -791,11 +782,11 @@ std::size_t SkipBlanks(const char* s, std::size_t from, std::size_t to) {
   return from;
 }
 
-// The first ']', CR, LF, tab or NUL at or after from: where a CDATA section may end, needs
-// cleaning, or the text ends. One pass over the section, which is usually a long line of Base64,
-// sixteen bytes at a time with SSE2: the reader's one vector scan, as it pays its way (a resave
-// of 20,000 records takes 0.035 s of processor time with it, 0.040 s with the byte loop alone;
-// 80,000 records 0.126 s against 0.146 s; 1,000 records 9.9M instructions against 18.4M).
+// The first ']', CR, LF or tab in [from, n) of s: where a CDATA section may end or needs
+// cleaning. One pass over the section, which is usually a long line of Base64, sixteen bytes at a
+// time with SSE2: the reader's one vector scan, as it pays its way (a resave of 20,000 records
+// takes 0.035 s of processor time with it, 0.040 s with the byte loop alone; 80,000 records
+// 0.126 s against 0.146 s; 1,000 records 9.9M instructions against 18.4M).
 std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
   std::size_t i = from;
 #ifdef __SSE2__
@@ -803,19 +794,17 @@ std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hit = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, bracket), _mm_cmpeq_epi8(chunk, zero)),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)),
-                     _mm_cmpeq_epi8(chunk, tab)));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, bracket), _mm_cmpeq_epi8(chunk, tab)),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
     const int mask = _mm_movemask_epi8(hit);
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < n; ++i)
-    if (s[i] == ']' || s[i] == '\r' || s[i] == '\n' || s[i] == '\t' || s[i] == '\0') return i;
+    if (s[i] == ']' || s[i] == '\r' || s[i] == '\n' || s[i] == '\t') return i;
   return std::string_view::npos;
 }
 
@@ -909,28 +898,19 @@ void TreeReader::CData(std::string_view content, bool clean) {
 
 long TreeReader::Read(char* bytes, std::size_t size) {
   std::string_view text(bytes, size);
+  // Reading stops at the first NUL.
+  if (const void* nul = std::memchr(bytes, '\0', size)) {
+    damage_.nulOffset = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
+    text = text.substr(0, damage_.nulOffset);
+  }
   const char* const s = bytes;
-  // Reading stops at the first NUL. The scans below look for it as they go and cover every byte
-  // before the one they stop at, so the first NUL any of them meets is the text's first.
-  std::size_t n = size;
-  const auto endAtNul = [&](std::size_t at) {
-    damage_.nulOffset = at;
-    n = at;
-    text = text.substr(0, at);
-  };
-  // The position of c from `from` on, or npos when the text ends (at a NUL or its end) first.
-  const auto find = [&](std::size_t from, char c) {
-    const std::size_t at = FindCharOrNul(s, from, n, c);
-    if (at == std::string_view::npos || s[at] == c) return at;
-    endAtNul(at);
-    return std::string_view::npos;
-  };
+  const std::size_t n = text.size();
   // Once a search for ">" has failed from some position, every later one fails too; remembering
   // that keeps a text full of unmatched "<" linear.
   std::size_t noCloseFrom = std::string_view::npos;
   std::size_t p = 0;
   for (;;) {
-    const std::size_t q = p < n ? find(p, '<') : std::string_view::npos;
+    const std::size_t q = p < n ? text.find('<', p) : std::string_view::npos;
     if (q == std::string_view::npos) {
       const std::string_view rest = Trim(text.substr(std::min(p, n)));
       if (!rest.empty()) Text(rest, true);
@@ -949,10 +929,6 @@ long TreeReader::Read(char* bytes, std::size_t size) {
       std::size_t end = start;
       for (;;) {
         end = FindCDataStop(s, end, n);
-        if (end != std::string_view::npos && s[end] == '\0') {
-          endAtNul(end);
-          end = std::string_view::npos;
-        }
         if (end == std::string_view::npos || (s[end] == ']' && text.substr(end, 3) == "]]>")) break;
         if (s[end] != ']') clean = false;
         ++end;
@@ -970,7 +946,7 @@ long TreeReader::Read(char* bytes, std::size_t size) {
 
     std::size_t g = std::string_view::npos;
     if (q + 1 < noCloseFrom) {
-      g = find(q + 1, '>');
+      g = text.find('>', q + 1);
       if (g == std::string_view::npos) noCloseFrom = q + 1;
     }
     if (g == std::string_view::npos) {
