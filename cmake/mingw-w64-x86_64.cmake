@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the -posix compilers: the win32
-# thread model has no std::mutex). The runtime is linked statically, so the executables run
-# without MinGW's DLLs beside them (under Wine too).
+# thread model has no std::mutex). The runtime is linked statically, so the programs and modules
+# run without MinGW's DLLs beside them (under Wine too).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,3 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Modules too (grinpack-pictures.dll): linked without it they need MinGW's runtime DLLs and do
+# not load where those are absent.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
