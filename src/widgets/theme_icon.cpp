@@ -13,6 +13,10 @@
 
 namespace gp {
 
+namespace {
+const QString kBuiltInPictures = QStringLiteral(":/icons");
+}  // namespace
+
 void SetUpIconTheme() {
   // Setting the search paths or the theme empties Qt's cache of theme folders and pictures, so
   // that every later picture reads the theme's index again: this runs once per program.
@@ -29,6 +33,10 @@ void SetUpIconTheme() {
          << "/usr/share/icons";
   for (const QString& dir : wanted)
     if (!paths.contains(dir) && QDir(dir).exists()) paths << dir;
+  // The pictures built into the program (data/tool-pictures) come last: an installed theme of
+  // the same name is taken first, and where none is installed, as on Windows, they are there.
+  paths.removeAll(kBuiltInPictures);
+  paths << kBuiltInPictures;
   QIcon::setThemeSearchPaths(paths);
 
   const QString current = QIcon::themeName();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Tool pictures come from the freedesktop icon theme installed with the program's packages
-// (Tango). Nothing is copied into the program.
+// (Tango), and where that is not installed (Windows) from the copy of the pictures the program
+// uses that is built into it (data/tool-pictures).
 
 #include <QImage>
 #include <QString>
@@ -11,8 +12,9 @@ namespace gp {
 inline constexpr char kIconTheme[] = "Tango";
 
 // Makes the installed themes findable and names Tango as the theme (or as the fallback when the
-// desktop has a theme of its own). Under the offscreen platform and on a bare X server Qt knows
-// no theme and searches only ":/icons" until this has run. Safe to call more than once.
+// desktop has a theme of its own), with the built-in pictures (":/icons") searched last. Under the
+// offscreen platform and on a bare X server Qt knows no theme and searches only ":/icons" until
+// this has run. Safe to call more than once.
 void SetUpIconTheme();
 
 // The theme picture of that name at size x size pixels (ARGB32; 16 for tool bars, 32 for their
