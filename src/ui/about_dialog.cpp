@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -22,6 +21,7 @@
 #include "ui/about_dialog_parts.h"
 #include "ui/page_window.h"
 #include "widgets/app_info.h"
+#include "widgets/file_name.h"
 #include "widgets/settings_location.h"
 
 namespace gp {
@@ -108,7 +108,7 @@ AboutContacts DeployedAboutContacts() {
   const QFileInfo beside(SettingsFileNameFor(ExecutablePath()));
   if (!beside.isFile()) return DefaultAboutContacts();
   try {
-    const XmlDataFile deployed(QFile::encodeName(beside.absoluteFilePath()).toStdString());
+    const XmlDataFile deployed(FileNameBytes(beside.absoluteFilePath()));
     return ReadAboutContacts(&deployed);
   } catch (const std::exception&) {
     return DefaultAboutContacts();  // unreadable: as if there were none

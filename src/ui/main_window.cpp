@@ -8,7 +8,6 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -36,6 +35,7 @@
 #include "ui/record_list_model.h"
 #include "ui/record_list_view.h"
 #include "widgets/code_page_input.h"
+#include "widgets/file_name.h"
 #include "widgets/package_options_dialog.h"
 #include "widgets/theme_icon.h"
 
@@ -66,9 +66,7 @@ const char* const kToolImages[] = {
     "edit-redo",            // 19 Redo
 };
 
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
+QString PathText(const std::string& path) { return gp::FileNameText(path); }
 
 QToolButton* ToolButtonFor(QToolBar* bar, QAction* action, const char* name) {
   bar->addAction(action);
@@ -103,9 +101,7 @@ std::string MainWindow::FromScreen(const QString& text) {
   return gp::ActiveCodePage().FromUtf8(text.toStdString());
 }
 
-std::string MainWindow::PathBytes(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
+std::string MainWindow::PathBytes(const QString& path) { return gp::FileNameBytes(path); }
 
 MainWindow::MainWindow(gp::WindowEnvironment env, QWidget* parent, std::string programDir)
     : BaseMainWindow(env, parent) {

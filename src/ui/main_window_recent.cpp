@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "storage/xml_data_file.h"
 #include "ui/main_window.h"
 #include "ui/main_window_parts.h"
+#include "widgets/file_name.h"
 #include "widgets/user_prompts.h"
 
 namespace parts = gp::main_window_parts;
@@ -22,9 +22,7 @@ namespace {
 // holds; a place that the list no longer fills is emptied, so no older entry comes back.
 std::string RecentKey(int place) { return "RecentFile" + std::to_string(place + 1); }
 
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
+QString PathText(const std::string& path) { return gp::FileNameText(path); }
 
 }  // namespace
 

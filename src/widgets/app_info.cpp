@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "platform/system/system.h"
+#include "widgets/file_name.h"
 #include "widgets/gp_version.h"
 #include "widgets/user_prompts.h"
 
@@ -24,7 +26,7 @@ FileVersion ProgramVersion() {
 
 QString ExecutablePath() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return QFileInfo("/proc/self/exe").canonicalFilePath();
+  return FileNameText(sys::ExecutablePath());
 }
 
 }  // namespace gp

@@ -17,8 +17,8 @@ struct FileVersion {
 };
 FileVersion ProgramVersion();
 
-// The running program's executable (QCoreApplication::applicationFilePath, or /proc/self/exe
-// before the application object exists).
+// The running program's executable (QCoreApplication::applicationFilePath, or what the system
+// says before the application object exists).
 QString ExecutablePath();
 
 }  // namespace gp

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 
 #include "storage/xml_data_file.h"
 #include "widgets/base_main_window_parts.h"
+#include "widgets/file_name.h"
 #include "widgets/settings_location.h"
 #include "widgets/theme_icon.h"
 
@@ -27,8 +27,6 @@ constexpr char kImageProperty[] = "gpImageIndex";
 void Log(const QString& text) {
   std::fprintf(stderr, "grinpack-tool: %s\n", text.toLocal8Bit().constData());
 }
-
-std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 bool OnSomeScreen(const QRect& r) {
   for (QScreen* s : QGuiApplication::screens())
@@ -88,7 +86,7 @@ BaseMainWindow::BaseMainWindow(gp::WindowEnvironment env, QWidget* parent)
   try {
     // The fallback location under the user's configuration folder may not exist yet.
     QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
-    appSettings_ = std::make_unique<XmlDataFile>(FileNameBytes(settingsFile_));
+    appSettings_ = std::make_unique<XmlDataFile>(gp::FileNameBytes(settingsFile_));
   } catch (const std::exception& e) {
     // Settings are a convenience: work on in memory and try to write the file at the end.
     Log(QString("settings file %1: %2; using defaults").arg(settingsFile_, e.what()));
@@ -115,7 +113,7 @@ void BaseMainWindow::Finalize() {
   gp::RunCommand(*prompts_, [this] {
     SaveSettings();
     appSettings_->Save(
-        appSettings_->FileName().empty() ? FileNameBytes(settingsFile_) : std::string(), false);
+        appSettings_->FileName().empty() ? gp::FileNameBytes(settingsFile_) : std::string(), false);
   });
   appSettings_.reset();
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_parts.h"
 #include "widgets/base_main_window_parts.h"
+#include "widgets/file_name.h"
 #include "widgets/testing/scripted_prompts.h"
 #include "widgets/testing/window_part.h"
 
@@ -27,11 +29,13 @@ namespace gp::testing {
 // The object names of the window's parts, as tests reach them: Part<QMenu>(*w, parts::kRecentMenu).
 namespace parts = gp::main_window_parts;
 
+// A fresh scratch folder of that name, as the window spells it: with its drive on Windows
+// ("Z:/..." under Wine, where the scratch root is a Unix path).
 inline QString Scratch(const QString& name) {
   QDir dir(QString(GP_TEST_TMP) + "/" + name);
   dir.removeRecursively();
   QDir().mkpath(dir.path());
-  return dir.path();
+  return QFileInfo(dir.path()).absoluteFilePath();
 }
 
 inline QByteArray ReadAll(const QString& path) {
@@ -83,7 +87,7 @@ struct Window {
   explicit Window(const QString& folder, bool show = true)
       : dir(folder), settingsFile(SettingsFile(folder)) {
     form = CreateWindow<MainWindow>(WindowEnvironment{&prompts, settingsFile}, nullptr,
-                                    QFile::encodeName(dir).toStdString());
+                                    FileNameBytes(dir));
     if (show) {
       form->show();
       if (!QTest::qWaitForWindowExposed(form.get())) qWarning("window not exposed");
