@@ -1,6 +1,9 @@
 // Formats that only ImageMagick decodes here. The readers know their formats by content without
 // the library; decoding goes through the decoder module (magick_decoder_abi.h), loaded on the
 // first picture that needs it. Each reader names its coder, which the module uses and no other.
+// A build without the module (GP_WITHOUT_MAGICK: Windows, where there is no ImageMagick to build
+// it against) still knows these formats, so that a file of one is refused with the reason rather
+// than taken for a file of no known kind.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +17,7 @@
 namespace gp {
 namespace {
 
+#ifndef GP_WITHOUT_MAGICK
 #if defined(_WIN32)
 constexpr char kModuleFile[] = "grinpack-magick.dll";
 #else
@@ -67,6 +71,7 @@ void Fail(void* context, const char* reason) {
   decoded->Image = {};
   decoded->Error = reason && *reason ? reason : kUnreadableImage;
 }
+#endif
 
 uint8_t At(std::string_view b, size_t i) { return i < b.size() ? static_cast<uint8_t>(b[i]) : 0; }
 
@@ -110,6 +115,11 @@ class MagickReader : public FormatReader {
       : FormatReader(std::move(description), std::move(extensions), recognise), coder_(coder) {}
 
   Picture Load(std::string_view bytes) const override {
+#ifdef GP_WITHOUT_MAGICK
+    (void)bytes;
+    throw EPictureError(Description() +
+                        " cannot be read here: this build of Grinpack Tool has no ImageMagick");
+#else
     const GpMagickDecode decode = DecoderEntry();
     if (!decode) throw EPictureError("The picture decoder module cannot be loaded");
     Decoded decoded;
@@ -119,6 +129,7 @@ class MagickReader : public FormatReader {
       throw EPictureError(decoded.Error.empty() ? kUnreadableImage : decoded.Error);
     // A picture without alpha is made opaque there.
     return ContentPicture(std::move(decoded.Image));
+#endif
   }
 
  private:
@@ -128,8 +139,10 @@ class MagickReader : public FormatReader {
 }  // namespace
 
 std::unique_ptr<PictureReader> MakeMagickReader(StandardFormat format) {
+#ifndef GP_WITHOUT_MAGICK
   // Finding the module is enough here; loading it waits for the first picture it decodes.
   if (FindDecoderModule().isEmpty()) return nullptr;
+#endif
   using V = std::vector<std::string>;
   switch (format) {
     case StandardFormat::Targa:
