@@ -7,6 +7,7 @@
 
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/reg_expr.h"
+#include "platform/system/system.h"
 #include "ui/main_window.h"
 #include "ui/program_icon.h"
 #include "widgets/app_info.h"
@@ -42,6 +43,9 @@ bool AsksForTextOnly(int argc, char** argv) {
 int main(int argc, char** argv) {
   // Help and version are text on the terminal: no display is needed for them.
   if (AsksForTextOnly(argc, argv)) {
+    // Qt's parser shows the text in a message box on Windows unless told that it can be printed;
+    // the box stays for a start with no console to print on (from Explorer's Run box).
+    if (gp::sys::UseParentConsole()) qputenv("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES", "1");
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
     ParseOptions(app, options);
@@ -64,11 +68,11 @@ int main(int argc, char** argv) {
   form->show();
   // A bare X server has no window manager to hand the new window the keyboard.
   form->activateWindow();
-  // For start-up timing and the package test: "shown" and the caption on standard output once
-  // the window is up.
+  // For start-up timing and the package tests: "shown" and the caption (UTF-8) on standard output
+  // once the window is up.
   if (qEnvironmentVariableIsSet("GRINPACK_TOOL_REPORT_SHOWN"))
     QTimer::singleShot(0, form.get(), [window = form.get()] {
-      std::printf("shown %s\n", window->windowTitle().toLocal8Bit().constData());
+      std::printf("shown %s\n", window->windowTitle().toUtf8().constData());
       std::fflush(stdout);
     });
   return app.exec();

@@ -1,12 +1,29 @@
 #include "widgets/png_file.h"
 
+#include <QFile>
+
+#ifdef GP_PNG_THROUGH_QT
+#include <QImageReader>
+#else
 #include <png.h>
 
-#include <QFile>
 #include <QSysInfo>
+#endif
 
 namespace gp {
 
+#ifdef GP_PNG_THROUGH_QT
+// A static Qt (the Windows build) has its image plug-ins linked in, so its reader opens no
+// plug-in files; and it carries a libpng of its own, which a second copy would clash with.
+QImage ReadPngFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&file, "png");
+  reader.setDecideFormatFromContent(false);
+  const QImage image = reader.read();
+  return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32);
+}
+#else
 QImage ReadPngFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -27,5 +44,6 @@ QImage ReadPngFile(const QString& path) {
     return {};
   return image;
 }
+#endif
 
 }  // namespace gp

@@ -51,6 +51,13 @@ class ConsoleOutputScope {
   std::unique_ptr<Redirect> redirect_;
 };
 
+// For a program built as a Windows program (no console of its own, so that one started from
+// Explorer opens no console window): when its standard output goes nowhere, the console of the
+// program that started it (cmd.exe) takes standard output and error, so that text such as
+// --help shows there. Output already redirected to a file or pipe stays there. True when standard
+// output goes somewhere (always on POSIX, where nothing is done).
+bool UseParentConsole();
+
 // The system's text for an error code (errno on POSIX, GetLastError() on Windows), in UTF-8 on
 // Windows, without a final full stop or line break.
 std::string ErrorText(unsigned long code);

@@ -113,6 +113,8 @@ std::string ExecutablePath() {
   return path;
 }
 
+bool UseParentConsole() { return true; }
+
 void* LoadModuleSymbol(const std::string& moduleFile, const char* symbol) {
   void* module = ::dlopen(moduleFile.c_str(), RTLD_NOW | RTLD_LOCAL);
   return module ? ::dlsym(module, symbol) : nullptr;

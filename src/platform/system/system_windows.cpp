@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
@@ -180,6 +181,17 @@ bool SameFileName(const std::string& a, const std::string& b) {
 
 // Large pages need a privilege ordinary users lack: no hint to give.
 void AdviseLargePages(void*, std::size_t) {}
+
+bool UseParentConsole() {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out != nullptr && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN)
+    return true;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+  // The C streams were set up before there was a console: they are opened on it afresh.
+  if (std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+  return true;
+}
 
 std::string ExecutablePath() {
   std::wstring path(32768, L'\0');
