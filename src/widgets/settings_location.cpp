@@ -35,8 +35,14 @@ bool FolderWritable(const QString& folder) {
 }
 
 QString DefaultSettingsFile() {
-  return ChooseSettingsFile(ExecutablePath(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+  // Windows keeps a user's program settings in %APPDATA%, the roaming profile; Qt's
+  // configuration location there is the local one.
+#ifdef Q_OS_WIN
+  const auto fallback = QStandardPaths::AppDataLocation;
+#else
+  const auto fallback = QStandardPaths::AppConfigLocation;
+#endif
+  return ChooseSettingsFile(ExecutablePath(), QStandardPaths::writableLocation(fallback),
                             FolderWritable);
 }
 

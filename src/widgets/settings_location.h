@@ -21,8 +21,9 @@ QString ChooseSettingsFile(const QString& exePath, const QString& fallbackDir,
 // creating one.
 bool FolderWritable(const QString& folder);
 
-// The choice for the running program: its executable, QStandardPaths::AppConfigLocation as the
-// fallback, FolderWritable.
+// The choice for the running program: its executable, FolderWritable, and as the fallback
+// QStandardPaths::AppConfigLocation (~/.config/grinpack-tool), on Windows AppDataLocation
+// (%APPDATA%\grinpack-tool).
 QString DefaultSettingsFile();
 
 }  // namespace gp
