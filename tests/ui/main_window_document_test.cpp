@@ -69,9 +69,12 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast_data() {
   QTest::newRow("no key") << "" << false;
   QTest::newRow("existing file") << "good" << true;
   QTest::newRow("file no longer there") << "gone" << false;
-  // Neither blocks nor is read: a new package, without a message.
+#ifndef _WIN32
+  // Neither blocks nor is read: a new package, without a message. (POSIX: Windows has neither
+  // in its file system.)
   QTest::newRow("a pipe") << "pipe" << false;
   QTest::newRow("a device") << "device" << false;
+#endif
 }
 
 void MainWindowDocumentTest::startsWithThePackageSavedLast() {
@@ -81,10 +84,12 @@ void MainWindowDocumentTest::startsWithThePackageSavedLast() {
   const QString good = CopyExample(dir);
   if (lastOpened == "good") OpenOnStart(dir, good);
   if (lastOpened == "gone") OpenOnStart(dir, dir + "/gone.xgp");
+#ifndef _WIN32
   if (lastOpened == "pipe") {
     const std::string pipe = gp::test::MakeFifo(QFile::encodeName(dir + "/pipe.xgp").toStdString());
     OpenOnStart(dir, QString::fromStdString(pipe));
   }
+#endif
   if (lastOpened == "device") OpenOnStart(dir, "/dev/zero");
   Window w(dir);
   QCOMPARE(w->windowTitle(), opens ? good : kNewCaption);
@@ -354,10 +359,12 @@ void MainWindowDocumentTest::damagedFileIsOpenedOrImportedOnlyWhenConfirmed() {
 void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("error");  // the message's start; the file's name follows it or not
+#ifndef _WIN32
   QTest::newRow("pipe") << "pipe"
                         << "Cannot open file";
   QTest::newRow("device") << "device"
                           << "Cannot open file \"/dev/zero\". Not a regular file";
+#endif
   QTest::newRow("huge") << "huge"
                         << "Cannot open file";
   QTest::newRow("strip of 65535 images") << "strip" << gp::test::kOverlongStripMessage;
@@ -370,7 +377,9 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
   const QString good = CopyExample(dir);
   const std::string base = QFile::encodeName(dir).toStdString();
   std::string bad = "/dev/zero";
+#ifndef _WIN32
   if (kind == "pipe") bad = gp::test::MakeFifo(base + "/pipe.xgp");
+#endif
   if (kind == "huge") bad = gp::test::MakeSparseFile(base + "/huge.xgp", gp::test::kHugeFileBytes);
   if (kind == "strip") bad = gp::test::WriteOverlongStripPackage(base + "/long.xgp");
   OpenOnStart(dir, good);
