@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
   for (const auto& path : inputs) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
       return 1;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::fprintf(stderr, "replay %s (%zu bytes)\n", path.c_str(), bytes.size());
+    std::fprintf(stderr, "replay %s (%zu bytes)\n", path.string().c_str(), bytes.size());
     // A non-null pointer even for an empty file, as libFuzzer passes.
     static const uint8_t kEmpty = 0;
     LLVMFuzzerTestOneInput(bytes.empty() ? &kEmpty : reinterpret_cast<const uint8_t*>(bytes.data()),
