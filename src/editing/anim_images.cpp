@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editing/commands/anim_image_command.h"
 #include "editing/package_document.h"
 #include "storage/package_format.h"
 #include "storage/xml_tree.h"
@@ -84,8 +85,8 @@ bool StoreAnimImage(PackageDocument& document, std::string_view gif,
   // The column only grows here; it shrinks when it is recomputed.
   document.SetThumbnail(row, gif.empty() ? PixelImage() : MakeThumbnail(firstFrameBitmap));
   document.ReportRecordChanged(record);
-  if (EditRecorder* recorder = document.Recorder())
-    recorder->AnimImageChanged(record, before, document.StoredAnim(record));
+  document.CommandDone(
+      std::make_unique<AnimImageCommand>(record, before, document.StoredAnim(record)));
   return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What one change to the package touched, kept so that the change can be taken back and made
-// again to the byte. The document's commands hand these to an EditRecorder once a change is
-// complete (the window keeps its history with them), and the document's inverse operations
-// (package_document_undo.cpp) take them back. Nothing here copies the package: each edit holds
-// only what its change took out or overwrote, so a long history of a large package stays small.
+// again to the byte. The undoable commands (editing/commands/) keep these, and the document's
+// inverse operations (package_document_undo.cpp) take them back. Nothing here copies the
+// package: each edit holds only what its change took out or overwrote, so a long history of a
+// large package stays small.
 
 #include <cstddef>
 #include <memory>
@@ -99,39 +99,6 @@ struct SettingsEdit {
   std::unique_ptr<ImageList> OtherStrip;
   StoredImageIndexes IndexesBefore;
   StoredImageIndexes IndexesAfter;
-};
-
-enum class RecordMove { Up, Down, Other };
-
-// Told of every change the document's commands make, once it is complete. The document works
-// without one; a recorder must not change the document while it is told.
-class EditRecorder {
- public:
-  virtual ~EditRecorder() = default;
-  // A package was loaded or made new: nothing before it can be taken back.
-  virtual void HistoryCleared() = 0;
-  // The panel's values were committed into the record.
-  virtual void RecordEdited(const XmlNode& record, RecordValues before, RecordValues after) = 0;
-  // The image selector gave the current record another static image.
-  virtual void ImageChosen(const XmlNode& record, RecordValues before, RecordValues after) = 0;
-  // Add: a new record at row `row`, the last one.
-  virtual void RecordAdded(int row) = 0;
-  // Import: rows firstRow .. firstRow + rows - 1 and strip images firstImage .. firstImage +
-  // images - 1 were appended.
-  virtual void RecordsImported(int firstRow, int rows, int firstImage, int images) = 0;
-  // Records and pictures made elsewhere, appended as Import appends; `strip` holds the empty
-  // strip that was made anew for them (OtherStrip null when the strip stayed).
-  virtual void RecordsAppended(int firstRow, int rows, int firstImage, int images,
-                               SettingsEdit strip) = 0;
-  virtual void RecordsRemoved(TakenRecords records) = 0;
-  virtual void RecordsMoved(OrderChange change, RecordMove how) = 0;
-  // Add Image: strip images first .. first + count - 1 were appended; `strip` holds the empty
-  // strip that was made anew at another size for them (OtherStrip null when the strip stayed).
-  virtual void StripImagesAdded(int first, int count, SettingsEdit strip) = 0;
-  virtual void StripImageRemoved(TakenImages image, StoredImageIndexes before) = 0;
-  virtual void AnimImageChanged(const XmlNode& record, StoredAnimImage before,
-                                StoredAnimImage after) = 0;
-  virtual void SettingsChanged(SettingsEdit edit) = 0;
 };
 
 }  // namespace gp

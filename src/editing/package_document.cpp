@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "editing/commands/settings_command.h"
 #include "editing/guard_scope.h"
 #include "platform/system/system.h"
 #include "storage/file_system.h"
@@ -110,7 +111,7 @@ bool PackageDocument::LoadPackage(const std::string& name) {
     recent_.Note(name);
   }
   RebuildThumbnails();
-  if (recorder_) recorder_->HistoryCleared();
+  if (recorder_ && !suppressRecording_) recorder_->HistoryCleared();
   return true;
 }
 
@@ -270,12 +271,7 @@ void PackageDocument::EditPackageSettings() {
   {
     // The only change this commit can find is the image index the emptied strip took away,
     // which belongs to the settings change.
-    EditRecorder* const recorder = std::exchange(recorder_, nullptr);
-    struct Restore {
-      EditRecorder*& field;
-      EditRecorder* value;
-      ~Restore() { field = value; }
-    } restore{recorder_, recorder};
+    GuardScope quiet(suppressRecording_);
     CommitRecord();
     ShowRecord();
   }
@@ -289,7 +285,7 @@ void PackageDocument::EditPackageSettings() {
           after[i].Value != edit.IndexesBefore[i].Value)
         edit.IndexesAfter.push_back(std::move(after[i]));
   }
-  recorder_->SettingsChanged(std::move(edit));
+  CommandDone(std::make_unique<SettingsCommand>(std::move(edit)));
 }
 
 void PackageDocument::OpenStartPackage(const std::string& named) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/commands/document_command.h"
 #include "editing/document_edits.h"
 #include "editing/document_listener.h"
 #include "editing/document_seams.h"
@@ -248,16 +249,22 @@ class PackageDocument {
   static int RecordImageIndex(const XmlNode& record);
 
   // --- the history (package_document_undo.cpp) -------------------------------------------------
-  // Told of every completed change (document_edits.h); none by default.
+  // Told of every completed change, as one command (commands/document_command.h); none by
+  // default.
   void SetEditRecorder(EditRecorder* recorder) { recorder_ = recorder; }
-  EditRecorder* Recorder() const { return recorder_; }
+  // Hands a change just made, complete, to the recorder. Without one, or while recording is
+  // suppressed, the command goes.
+  void CommandDone(std::unique_ptr<DocumentCommand> command);
+  // Set while the history takes a change back or makes it again: what the document does then is
+  // that step itself, not a new change, and no package loaded then clears the history.
+  [[nodiscard]] GuardScope SuppressRecording() { return GuardScope(suppressRecording_); }
   // True while the current record's values in the panel differ from the record's own.
   bool PanelDiffers() const;
 
-  // The inverse operations: each takes back or makes again exactly what an edit holds and leaves
-  // the records it brought back or moved selected, without telling the recorder. None of them
-  // commits the panel or shows a record: the caller commits before and shows the selected record
-  // after.
+  // The inverse operations, which the commands take their changes back and make them again with:
+  // each takes back or makes again exactly what an edit holds and leaves the records it brought
+  // back or moved selected, without telling the recorder. None of them commits the panel or shows
+  // a record: the caller commits before and shows the selected record after.
   static RecordValues StoredValues(const XmlNode& record);
   void RestoreValues(const XmlNode& record, const RecordValues& values);
   // `rows` in any order; the records go out of the tree with their thumbnails.
@@ -342,6 +349,7 @@ class PackageDocument {
   ImageList workingList_;
   RecentFiles recent_;
   EditRecorder* recorder_ = nullptr;
+  bool suppressRecording_ = false;
 };
 
 template <class... Params, class... Args>

@@ -1,5 +1,6 @@
 // Appending records made elsewhere: the document's side of theme imports and of records made
 // from picture files.
+#include "editing/commands/add_records_command.h"
 #include "editing/package_document.h"
 #include "storage/xml_data_file.h"
 
@@ -19,9 +20,9 @@ void PackageDocument::AppendRecords(const std::function<void(XmlDataFile&, Image
   auto finish = [&] {
     FillRecordList();
     RebuildThumbnails();
-    if (recorder_)
-      recorder_->RecordsAppended(firstRow, RowCount() - firstRow, firstImage,
-                                 strip_.Count() - firstImage, std::move(strip));
+    CommandDone(std::make_unique<AddRecordsCommand>(kAddRecordsText, firstRow,
+                                                    RowCount() - firstRow, firstImage,
+                                                    strip_.Count() - firstImage, std::move(strip)));
   };
   try {
     append(*dataBase_, strip_);

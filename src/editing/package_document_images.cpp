@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "editing/anim_images.h"
+#include "editing/commands/add_strip_images_command.h"
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
 #include "storage/package_format.h"
@@ -69,7 +70,7 @@ int PackageDocument::AddStripPictures(const std::vector<StripPicture>& pictures,
   const int added = strip_.Count() - before;
   if (added > 0) {
     SetModified();
-    if (recorder_) recorder_->StripImagesAdded(before, added, std::move(strip));
+    CommandDone(std::make_unique<AddStripImagesCommand>(before, added, std::move(strip)));
   }
   if (failure) std::rethrow_exception(failure);
   return added;

@@ -1,6 +1,7 @@
 // Import Items and Export Items: the file dialogs and what the open package sees of them; the
 // copying itself is import_export.cpp's.
 
+#include "editing/commands/add_records_command.h"
 #include "editing/import_export.h"
 #include "editing/package_document.h"
 #include "platform/system/system.h"
@@ -37,9 +38,9 @@ void PackageDocument::ImportFromPackage() {
   }
   FillRecordList();
   RebuildThumbnails();
-  if (recorder_)
-    recorder_->RecordsImported(firstRow, RowCount() - firstRow, firstImage,
-                               strip_.Count() - firstImage);
+  CommandDone(std::make_unique<AddRecordsCommand>(kImportRecordsText, firstRow,
+                                                  RowCount() - firstRow, firstImage,
+                                                  strip_.Count() - firstImage));
 }
 
 void PackageDocument::ExportSelectedRecords(const std::string& today) {

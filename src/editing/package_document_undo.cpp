@@ -1,6 +1,7 @@
-// The document's inverse operations: what an edit (document_edits.h) took out or overwrote goes
-// back exactly, and the change can be made again. Each leaves the records it touched selected,
-// so that the user sees what came back.
+// The history's side of the document: commands handed to the recorder, and the inverse
+// operations with which they take their changes back. What an edit (document_edits.h) took out
+// or overwrote goes back exactly, and the change can be made again. Each leaves the records it
+// touched selected, so that the user sees what came back.
 
 #include <algorithm>
 #include <unordered_map>
@@ -47,6 +48,10 @@ OrderChange CompareOrders(const std::vector<const XmlNode*>& before,
     if (before[i] != after[i]) change.Places.push_back({i, before[i], after[i]});
   change.Moved = std::move(moved);
   return change;
+}
+
+void PackageDocument::CommandDone(std::unique_ptr<DocumentCommand> command) {
+  if (recorder_ && !suppressRecording_) recorder_->CommandDone(std::move(command));
 }
 
 bool PackageDocument::PanelDiffers() const {

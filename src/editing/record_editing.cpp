@@ -6,6 +6,10 @@
 #include <memory>
 #include <utility>
 
+#include "editing/commands/add_records_command.h"
+#include "editing/commands/edit_record_command.h"
+#include "editing/commands/move_records_command.h"
+#include "editing/commands/remove_records_command.h"
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
 #include "platform/codepage/code_page.h"
@@ -147,7 +151,8 @@ void PackageDocument::CommitRecord() {
   }
   if (changed) {
     SetModified();
-    if (recorder_) recorder_->RecordEdited(record, before, StoredValues(record));
+    CommandDone(
+        std::make_unique<EditRecordCommand>(kEditRecordText, record, before, StoredValues(record)));
   }
   if (!allExpressions_) currentRecord_ = nullptr;
   HideEditor();
@@ -209,7 +214,7 @@ void PackageDocument::AddRecord() {
   Notify(&DocumentListener::RecordsInserted, row, 1);
   view_.ScrollToRow(row);
   SelectOnly(row);
-  if (recorder_) recorder_->RecordAdded(row);
+  CommandDone(std::make_unique<AddRecordsCommand>(kAddRecordText, row, 1, 0, 0));
 }
 
 void PackageDocument::RemoveSelectedRecords() {
@@ -225,7 +230,7 @@ void PackageDocument::RemoveSelectedRecords() {
     taken = TakeRecords(std::move(selected));
   }
   // Kept by the history for Undo; without one, released here.
-  if (recorder_) recorder_->RecordsRemoved(std::move(taken));
+  CommandDone(std::make_unique<RemoveRecordsCommand>(std::move(taken)));
 }
 
 void PackageDocument::ReportRecordsChanged(int first, int count) {
@@ -303,9 +308,8 @@ bool PackageDocument::MoveRecords(std::vector<int> rows, int destination) {
   }
   if (!moved) return false;
   SetModified();
-  if (recorder_)
-    recorder_->RecordsMoved(CompareOrders(order, RecordOrder(), std::move(records)),
-                            RecordMove::Other);
+  CommandDone(std::make_unique<MoveRecordsCommand>(
+      CompareOrders(order, RecordOrder(), std::move(records)), RecordMove::Other));
   return true;
 }
 
@@ -319,9 +323,8 @@ void PackageDocument::MoveRecord(int from, int to) {
     SelectOnly(to);
   }
   SetModified();
-  if (recorder_)
-    recorder_->RecordsMoved(CompareOrders(before, RecordOrder(), {moved}),
-                            to < from ? RecordMove::Up : RecordMove::Down);
+  CommandDone(std::make_unique<MoveRecordsCommand>(CompareOrders(before, RecordOrder(), {moved}),
+                                                   to < from ? RecordMove::Up : RecordMove::Down));
 }
 
 void PackageDocument::MoveRecordUp() {

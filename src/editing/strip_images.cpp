@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "editing/commands/edit_record_command.h"
+#include "editing/commands/remove_strip_image_command.h"
 #include "editing/guard_scope.h"
 #include "editing/package_document.h"
 #include "platform/imagelist/bmp_codec.h"
@@ -101,8 +103,8 @@ std::vector<int> RemoveStripImage(PackageDocument& document, int k) {
   std::vector<int> indices;
   for (const RecordRow& row : document.Rows())
     indices.push_back(PackageDocument::RecordImageIndex(*row.Record));
-  if (EditRecorder* recorder = document.Recorder())
-    recorder->StripImageRemoved(std::move(removal.Image), std::move(removal.Before));
+  document.CommandDone(std::make_unique<RemoveStripImageCommand>(std::move(removal.Image),
+                                                                 std::move(removal.Before)));
   return indices;
 }
 
@@ -116,8 +118,8 @@ bool AssignRecordImage(PackageDocument& document, int entry) {
   document.WriteImageIndex(record, entry);
   document.ReportRecordChanged(record);
   document.SetModified();
-  if (EditRecorder* recorder = document.Recorder())
-    recorder->ImageChosen(record, before, PackageDocument::StoredValues(record));
+  document.CommandDone(std::make_unique<EditRecordCommand>(kChooseImageText, record, before,
+                                                           PackageDocument::StoredValues(record)));
   return true;
 }
 

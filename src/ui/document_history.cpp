@@ -1,15 +1,35 @@
 #include "ui/document_history.h"
 
+#include <QUndoCommand>
 #include <utility>
 
+#include "editing/commands/edit_record_command.h"
 #include "editing/package_document.h"
-#include "ui/image_commands.h"
-#include "ui/record_commands.h"
-#include "ui/settings_command.h"
 
 namespace {
-constexpr char kPanelEditText[] = "Edit Record";
-}
+
+// The stack's step for one of the document's commands. The change is made by the time the step
+// is pushed, so the first redo, which QUndoStack::push calls, does nothing.
+class DocumentStep : public QUndoCommand {
+ public:
+  DocumentStep(gp::PackageDocument& document, std::unique_ptr<gp::DocumentCommand> command)
+      : document_(document), command_(std::move(command)) {
+    setText(QString::fromStdString(command_->Text()));
+  }
+
+  void undo() override { command_->Undo(document_); }
+  void redo() override {
+    if (std::exchange(done_, false)) return;
+    command_->Redo(document_);
+  }
+
+ private:
+  gp::PackageDocument& document_;
+  std::unique_ptr<gp::DocumentCommand> command_;
+  bool done_ = true;
+};
+
+}  // namespace
 
 DocumentHistory::DocumentHistory(gp::PackageDocument& document, QObject* parent)
     : QObject(parent), document_(document) {
@@ -29,7 +49,7 @@ bool DocumentHistory::CanUndo() const { return document_.PanelDiffers() || stack
 bool DocumentHistory::CanRedo() const { return !document_.PanelDiffers() && stack_.canRedo(); }
 
 QString DocumentHistory::UndoText() const {
-  return document_.PanelDiffers() ? QString(kPanelEditText) : stack_.undoText();
+  return document_.PanelDiffers() ? QString(gp::kEditRecordText) : stack_.undoText();
 }
 
 QString DocumentHistory::RedoText() const { return stack_.redoText(); }
@@ -48,12 +68,7 @@ void DocumentHistory::Apply(void (QUndoStack::*step)()) {
   // Values typed into the panel become an edit of their own, the first to be taken back.
   document_.CommitRecord();
   {
-    const bool saved = std::exchange(applying_, true);
-    struct Restore {
-      bool& flag;
-      bool value;
-      ~Restore() { flag = value; }
-    } restore{applying_, saved};
+    auto quiet = document_.SuppressRecording();
     (stack_.*step)();
   }
   document_.ShowRecord();
@@ -63,68 +78,8 @@ void DocumentHistory::NoteSavedState() {
   if (!document_.Modified() && !stack_.isClean()) stack_.setClean();
 }
 
-void DocumentHistory::Push(QUndoCommand* command) {
-  if (applying_) {
-    delete command;
-    return;
-  }
-  stack_.push(command);
-}
+void DocumentHistory::HistoryCleared() { stack_.clear(); }
 
-// --- gp::EditRecorder
-// -----------------------------------------------------------------------------
-
-void DocumentHistory::HistoryCleared() {
-  if (!applying_) stack_.clear();
-}
-
-void DocumentHistory::RecordEdited(const XmlNode& record, gp::RecordValues before,
-                                   gp::RecordValues after) {
-  Push(new EditRecordCommand(document_, kPanelEditText, record, std::move(before),
-                             std::move(after)));
-}
-
-void DocumentHistory::ImageChosen(const XmlNode& record, gp::RecordValues before,
-                                  gp::RecordValues after) {
-  Push(new EditRecordCommand(document_, "Choose Image", record, std::move(before),
-                             std::move(after)));
-}
-
-void DocumentHistory::RecordAdded(int row) {
-  Push(new AddRecordsCommand(document_, "Add Record", row, 1, 0, 0));
-}
-
-void DocumentHistory::RecordsImported(int firstRow, int rows, int firstImage, int images) {
-  Push(new AddRecordsCommand(document_, "Import Records", firstRow, rows, firstImage, images));
-}
-
-void DocumentHistory::RecordsAppended(int firstRow, int rows, int firstImage, int images,
-                                      gp::SettingsEdit strip) {
-  Push(new AddRecordsCommand(document_, "Add Records", firstRow, rows, firstImage, images,
-                             std::move(strip)));
-}
-
-void DocumentHistory::RecordsRemoved(gp::TakenRecords records) {
-  Push(new RemoveRecordsCommand(document_, std::move(records)));
-}
-
-void DocumentHistory::RecordsMoved(gp::OrderChange change, gp::RecordMove how) {
-  Push(new MoveRecordsCommand(document_, std::move(change), how));
-}
-
-void DocumentHistory::StripImagesAdded(int first, int count, gp::SettingsEdit strip) {
-  if (count > 0) Push(new AddStripImagesCommand(document_, first, count, std::move(strip)));
-}
-
-void DocumentHistory::StripImageRemoved(gp::TakenImages image, gp::StoredImageIndexes before) {
-  Push(new RemoveStripImageCommand(document_, std::move(image), std::move(before)));
-}
-
-void DocumentHistory::AnimImageChanged(const XmlNode& record, gp::StoredAnimImage before,
-                                       gp::StoredAnimImage after) {
-  Push(new AnimImageCommand(document_, record, std::move(before), std::move(after)));
-}
-
-void DocumentHistory::SettingsChanged(gp::SettingsEdit edit) {
-  Push(new SettingsCommand(document_, std::move(edit)));
+void DocumentHistory::CommandDone(std::unique_ptr<gp::DocumentCommand> command) {
+  stack_.push(new DocumentStep(document_, std::move(command)));
 }
