@@ -64,12 +64,12 @@ std::string EmptyPackage() {
 
 struct Window {
   gp::testing::ScriptedPrompts prompts;
-  gp::WindowPtr<MainWindow> form;
+  gp::WindowPtr<MainWindow> window;
   Window() {
-    form = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, Folder() + "/bench.xdb"},
-                                        nullptr, Bytes(Folder()));
-    form->resize(600, 800);
-    form->show();
+    window = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, Folder() + "/bench.xdb"},
+                                          nullptr, Bytes(Folder()));
+    window->resize(600, 800);
+    window->show();
     QApplication::processEvents();
   }
 };
@@ -84,15 +84,15 @@ void ImportInWindow(benchmark::State& state) {
   const std::string source = SourcePackage(images);
   const std::string empty = EmptyPackage();
   Window& w = TheWindow();
-  QAction* import = Part<QAction>(*w.form, parts::kImportAction);
+  QAction* import = Part<QAction>(*w.window, parts::kImportAction);
   for (auto _ : state) {
     state.PauseTiming();
-    w.form->Document().LoadPackage(empty);
+    w.window->Document().LoadPackage(empty);
     w.prompts.AnswerOpenFile(QString::fromStdString(source));
     state.ResumeTiming();
     import->trigger();
   }
-  if (Part<QListView>(*w.form, parts::kStripView)->model()->rowCount() != images)
+  if (Part<QListView>(*w.window, parts::kStripView)->model()->rowCount() != images)
     state.SkipWithError("the strip view was not filled");
   if (!w.prompts.Errors().isEmpty()) state.SkipWithError(qPrintable(w.prompts.Errors().front()));
   state.SetComplexityN(images);
@@ -117,13 +117,13 @@ void MergeCommand(benchmark::State& state) {
 void StripRefresh(benchmark::State& state) {
   const int images = int(state.range(0));
   Window& w = TheWindow();
-  gp::PackageDocument& document = w.form->Document();
+  gp::PackageDocument& document = w.window->Document();
   document.LoadPackage(SourcePackage(images));
   for (auto _ : state) {
     gp::TakenImages last = document.TakeStripImages(images - 1, 1);
     document.PutBackStripImages(last);
   }
-  if (Part<QListView>(*w.form, parts::kStripView)->model()->rowCount() != images)
+  if (Part<QListView>(*w.window, parts::kStripView)->model()->rowCount() != images)
     state.SkipWithError("the strip view was not filled");
   state.SetComplexityN(images);
 }
@@ -135,5 +135,5 @@ BENCHMARK(MergeCommand)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillis
 BENCHMARK(StripRefresh)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheWindow().form.reset(); });
+  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheWindow().window.reset(); });
 }

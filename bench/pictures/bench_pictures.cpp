@@ -77,12 +77,12 @@ QString Package(int records) {
 
 struct Bench {
   gp::testing::ScriptedPrompts prompts;
-  gp::WindowPtr<MainWindow> form;
+  gp::WindowPtr<MainWindow> window;
   Bench() {
     const QString& dir = ScratchDir();
-    form = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, dir + "/bench.xdb"},
-                                        nullptr, QFile::encodeName(dir).toStdString());
-    form->resize(600, 800);
+    window = gp::CreateWindow<MainWindow>(gp::WindowEnvironment{&prompts, dir + "/bench.xdb"},
+                                          nullptr, QFile::encodeName(dir).toStdString());
+    window->resize(600, 800);
   }
 };
 
@@ -96,11 +96,11 @@ void OpenPackage(benchmark::State& state) {
   const std::string path = QFile::encodeName(Package(records)).toStdString();
   Bench& b = TheBench();
   for (auto _ : state) {
-    b.form->Document().LoadPackage(path);
-    benchmark::DoNotOptimize(b.form->Document().Thumbnails().data());
+    b.window->Document().LoadPackage(path);
+    benchmark::DoNotOptimize(b.window->Document().Thumbnails().data());
   }
-  if (int(b.form->Document().Thumbnails().size()) != records ||
-      b.form->Document().AnimWidth() != 32)
+  if (int(b.window->Document().Thumbnails().size()) != records ||
+      b.window->Document().AnimWidth() != 32)
     state.SkipWithError("thumbnails were not built");
   state.counters["records"] = records;
   state.SetComplexityN(records);
@@ -109,10 +109,10 @@ void OpenPackage(benchmark::State& state) {
 void DrawEveryRow(benchmark::State& state) {
   const int records = int(state.range(0));
   Bench& b = TheBench();
-  b.form->Document().LoadPackage(QFile::encodeName(Package(records)).toStdString());
-  QListView* list = Part<QListView>(*b.form, parts::kRecordList);
+  b.window->Document().LoadPackage(QFile::encodeName(Package(records)).toStdString());
+  QListView* list = Part<QListView>(*b.window, parts::kRecordList);
   QAbstractItemDelegate* delegate = list->itemDelegate();
-  const int height = b.form->RowHeight();
+  const int height = b.window->RowHeight();
   QImage canvas(300, height, QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter painter(&canvas);
@@ -134,5 +134,5 @@ BENCHMARK(OpenPackage)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Comp
 BENCHMARK(DrawEveryRow)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 int main(int argc, char** argv) {
-  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheBench().form.reset(); });
+  return gp::bench::RunWindowBenchmarks(argc, argv, [] { TheBench().window.reset(); });
 }

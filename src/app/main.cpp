@@ -62,17 +62,17 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(gp::ProgramIcon());
   QGuiApplication::setDesktopFileName("org.grinpack.GrinpackTool");
   gp::SetUpIconTheme();
-  auto form = gp::CreateWindow<MainWindow>();
+  auto window = gp::CreateWindow<MainWindow>();
   if (!options.positionalArguments().isEmpty())
-    form->OpenAtStart(QFileInfo(options.positionalArguments().front()).absoluteFilePath());
-  form->show();
+    window->OpenAtStart(QFileInfo(options.positionalArguments().front()).absoluteFilePath());
+  window->show();
   // A bare X server has no window manager to hand the new window the keyboard.
-  form->activateWindow();
+  window->activateWindow();
   // For start-up timing and the package tests: "shown" and the caption (UTF-8) on standard output
   // once the window is up.
   if (qEnvironmentVariableIsSet("GRINPACK_TOOL_REPORT_SHOWN"))
-    QTimer::singleShot(0, form.get(), [window = form.get()] {
-      std::printf("shown %s\n", window->windowTitle().toUtf8().constData());
+    QTimer::singleShot(0, window.get(), [shown = window.get()] {
+      std::printf("shown %s\n", shown->windowTitle().toUtf8().constData());
       std::fflush(stdout);
     });
   return app.exec();

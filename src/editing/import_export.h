@@ -25,7 +25,7 @@ using DamageQuestion = std::function<bool(const PackageDamage&)>;
 // Appends every `record` of the package file `fileName`, and every image of its strip, to the
 // package: imported image k becomes strip image strip.Count() + k (at the top left of a cell of
 // the strip's size, cut or padded with transparency) and the records' indices follow. `scratch`
-// (ilTMP) receives the imported strip. Returns the number of records appended.
+// receives the imported strip. Returns the number of records appended.
 // Throws the file's read error (also for a missing file, which is never created), or the image
 // list's read error before anything has changed. A file that looks damaged is imported only when
 // `askDamaged` (when given) says so; otherwise nothing changes, `scratch` is left empty and the
@@ -38,7 +38,7 @@ int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
 // created. Each copy gets the index of its image in the file's new strip, which holds every used
 // strip image once, in order of first use; a record without a valid image gets -1. Settings
 // written: "Exported" := exportedDate, then the strip's width and height. Nothing is saved when
-// `records` is empty. `scratch` (ilTMP) is re-created at the strip's size and colour depth,
+// `records` is empty. `scratch` is re-created at the strip's size and colour depth,
 // collects the images, and is empty again afterwards.
 // An existing file that looks damaged is replaced only when `askDamaged` says so (without one,
 // never): there is no backup, and it may be all that is left of a package someone wants back.

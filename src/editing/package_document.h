@@ -94,7 +94,7 @@ class PackageDocument {
   bool ListDrawSuppressed() const { return suppressListDraw_; }
   [[nodiscard]] GuardScope SuppressListDraw() { return GuardScope(suppressListDraw_); }
 
-  // Import's and export's working list (ilTMP): import leaves the imported strip's colour depth
+  // Import's and export's working list: import leaves the imported strip's colour depth
   // in it, export re-creates it at the strip's size and depth.
   const ImageList& WorkingList() const { return workingList_; }
 
@@ -196,7 +196,7 @@ class PackageDocument {
   bool CanExport() const { return SelectedCount() > 0; }
 
   // --- the static strip (package_document_images.cpp; its commands are strip_images.h's) ---------
-  // The static image strip (ilEmotions). Every change to it goes through the document, and its
+  // The static image strip. Every change to it goes through the document, and its
   // listeners hear of each one (StripChanged).
   const ImageList& Strip() const { return strip_; }
   // A new, empty strip of the current size, 32-bit with a mask or 16-bit with a mask.

@@ -92,13 +92,13 @@ class BaseMainWindowTest : public QObject {
     const QString file = FreshSettingsFile("first.xdb");
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
+      auto window = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
       // Created at once, holding only the skeleton.
       QCOMPARE(FileBytes(file), QByteArray("<dataroot />\r\n<lists />\r\n<settings />\r\n"));
-      QCOMPARE(form->windowTitle(), QString("Base Form Class"));
-      form->move(40, 30);
-      form->resize(640, 480);
-      form->listWidth = 230;
+      QCOMPARE(window->windowTitle(), QString("Base Form Class"));
+      window->move(40, 30);
+      window->resize(640, 480);
+      window->listWidth = 230;
     }
     const std::vector<Setting> expected = {{"WindowLeftPos", "40"},
                                            {"WindowTopPos", "30"},
@@ -137,8 +137,8 @@ class BaseMainWindowTest : public QObject {
       db.Save();
     }
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
-    QCOMPARE(form->geometry(), geometry);
+    auto window = gp::CreateWindow<DerivedWindow>(gp::WindowEnvironment{&prompts, file});
+    QCOMPARE(window->geometry(), geometry);
     QVERIFY(prompts.messages.empty());  // a bad value is no reason for a message box
   }
 
@@ -162,19 +162,19 @@ class BaseMainWindowTest : public QObject {
       db.Save();
     }
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
-    const QRect loaded = form->geometry();
+    auto window = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
+    const QRect loaded = window->geometry();
     QVERIFY2(qAbs(qint64(loaded.x())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.x())));
     QVERIFY2(qAbs(qint64(loaded.y())) <= QWIDGETSIZE_MAX, qPrintable(QString::number(loaded.y())));
     const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry().size();
     QVERIFY2(loaded.width() <= desktop.width() && loaded.height() <= desktop.height(),
              qPrintable(QString("%1 x %2").arg(loaded.width()).arg(loaded.height())));
-    const QSize least = form->minimumSizeHint().expandedTo(QSize(1, 1));
+    const QSize least = window->minimumSizeHint().expandedTo(QSize(1, 1));
     QVERIFY(loaded.width() >= least.width() && loaded.height() >= least.height());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY(area.intersects(form->frameGeometry()));
+    QVERIFY(area.intersects(window->frameGeometry()));
     QVERIFY(prompts.messages.empty());
   }
 
@@ -183,12 +183,12 @@ class BaseMainWindowTest : public QObject {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
-      form->show();
-      QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-      QVERIFY(qAbs(form->frameGeometry().center().x() - area.center().x()) <= 1);
-      QVERIFY(qAbs(form->frameGeometry().center().y() - area.center().y()) <= 1);
-      form->move(area.left() + 20, area.top() + 25);
+      auto window = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+      QVERIFY(qAbs(window->frameGeometry().center().x() - area.center().x()) <= 1);
+      QVERIFY(qAbs(window->frameGeometry().center().y() - area.center().y()) <= 1);
+      window->move(area.left() + 20, area.top() + 25);
     }
     auto again = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
     again->show();
@@ -215,9 +215,9 @@ class BaseMainWindowTest : public QObject {
     f.close();
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
-      QCOMPARE(form->size(), QSize(502, 392));
-      form->resize(333, 222);
+      auto window = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
+      QCOMPARE(window->size(), QSize(502, 392));
+      window->resize(333, 222);
     }
     const std::vector<Setting> settings = StoredSettings(file);
     QCOMPARE(settings.size(), size_t(4));
@@ -231,7 +231,7 @@ class BaseMainWindowTest : public QObject {
     QDir(QDir(GP_TEST_TMP).filePath("config")).removeRecursively();
     const QString file = QDir(folder).filePath("grinpack-tool.xdb");
     gp::testing::ScriptedPrompts prompts;
-    { auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file}); }
+    { auto window = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file}); }
     QCOMPARE(StoredSettings(file).size(), size_t(4));
   }
 
@@ -242,7 +242,7 @@ class BaseMainWindowTest : public QObject {
     const QString file = QDir(folder).filePath("tool.xdb");
     gp::testing::ScriptedPrompts prompts;
     {
-      auto form = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
+      auto window = gp::CreateWindow<BaseMainWindow>(gp::WindowEnvironment{&prompts, file});
       QVERIFY(QFile::exists(file));
       QVERIFY(QDir(folder).removeRecursively());  // the folder vanishes while the program runs
       QVERIFY(prompts.messages.empty());
@@ -256,31 +256,31 @@ class BaseMainWindowTest : public QObject {
 
   void ctrlQClosesThroughTheCloseHandling() {
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateWindow<DerivedWindow>(
+    auto window = gp::CreateWindow<DerivedWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("quit.xdb")});
-    const QAction* quit = Part<QAction>(*form, parts::kQuitAction);
+    const QAction* quit = Part<QAction>(*window, parts::kQuitAction);
     QCOMPARE(quit->text(), QString("Quit Application"));
     QCOMPARE(quit->toolTip(), QString("Quit Program"));
     QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->allowClose = false;  // the derived close handling says no: the window stays
-    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(form->isVisible());
-    form->allowClose = true;
-    QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(!form->isVisible());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->allowClose = false;  // the derived close handling says no: the window stays
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(window->isVisible());
+    window->allowClose = true;
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
   }
 
   void menuButtonFaceOpensTheMenu() {
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateWindow<BaseMainWindow>(
+    auto window = gp::CreateWindow<BaseMainWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("menu.xdb")});
-    QMenu* menu = Part<QMenu>(*form, parts::kMainMenu);
-    QToolButton* menuButton = Part<QToolButton>(*form, parts::kMenuButton);
-    menu->addAction(Part<QAction>(*form, parts::kQuitAction));
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QMenu* menu = Part<QMenu>(*window, parts::kMainMenu);
+    QToolButton* menuButton = Part<QToolButton>(*window, parts::kMenuButton);
+    menu->addAction(Part<QAction>(*window, parts::kQuitAction));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(menuButton->text(), QString("Menu"));
     bool opened = false;
     QTimer::singleShot(50, [&] {
@@ -289,26 +289,26 @@ class BaseMainWindowTest : public QObject {
     });
     QTest::mouseClick(menuButton, Qt::LeftButton, {}, QPoint(5, menuButton->height() / 2));
     QVERIFY(opened);
-    QVERIFY(form->isVisible());  // the menu closed without running anything
+    QVERIFY(window->isVisible());  // the menu closed without running anything
   }
 
   void disabledToolButtonShowsGreyPicture() {
     gp::testing::ScriptedPrompts prompts;
-    auto form = gp::CreateWindow<BaseMainWindow>(
+    auto window = gp::CreateWindow<BaseMainWindow>(
         gp::WindowEnvironment{&prompts, FreshSettingsFile("grey.xdb")});
     // Image 0 comes from the icon theme; image 1 is a plain red square.
-    QCOMPARE(form->ToolImages().Count(), 1);
+    QCOMPARE(window->ToolImages().Count(), 1);
     QVERIFY(!gp::ThemeIcon("system-log-out").isNull());
-    const int red = form->ToolImages().Add(Solid(qRgb(255, 0, 0)));
-    QAction* action = form->NewAction("actnRed", "Red", "Red things", red);
-    QToolBar* toolBar = Part<QToolBar>(*form, parts::kToolBar);
+    const int red = window->ToolImages().Add(Solid(qRgb(255, 0, 0)));
+    QAction* action = window->NewAction("actnRed", "Red", "Red things", red);
+    QToolBar* toolBar = Part<QToolBar>(*window, parts::kToolBar);
     toolBar->addAction(action);
     action->setEnabled(false);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->hide();
-    form->show();  // a second showing rebuilds, it does not add
-    QCOMPARE(form->DisabledToolImages().Count(), form->ToolImages().Count());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->hide();
+    window->show();  // a second showing rebuilds, it does not add
+    QCOMPARE(window->DisabledToolImages().Count(), window->ToolImages().Count());
 
     const QImage disabled = action->icon()
                                 .pixmap(QSize(16, 16), 1.0, QIcon::Disabled)
