@@ -139,8 +139,8 @@ struct StringBuffer {
 };
 
 // A tree's file goes here: not clearing memory that the read overwrites at once makes a resave of
-// 20,000 records take 0.042 s of processor time instead of 0.048 s, one of 80,000 records 0.159 s
-// instead of 0.180 s (21 paired runs).
+// 20,000 records take 0.036 s of processor time instead of 0.044 s, one of 80,000 records 0.136 s
+// instead of 0.166 s (25 paired runs).
 struct BytesBuffer {
   std::unique_ptr<char[]> data;
   char* Data() { return data.get(); }

@@ -785,8 +785,8 @@ std::size_t SkipBlanks(const char* s, std::size_t from, std::size_t to) {
 // The first ']', CR, LF or tab in [from, n) of s: where a CDATA section may end or needs
 // cleaning. One pass over the section, which is usually a long line of Base64, sixteen bytes at a
 // time with SSE2: the reader's one vector scan, as it pays its way (a resave of 20,000 records
-// takes 0.035 s of processor time with it, 0.040 s with the byte loop alone; 80,000 records
-// 0.126 s against 0.146 s; 1,000 records 9.9M instructions against 18.4M).
+// takes 0.036 s of processor time with it, 0.041 s with the byte loop alone; 80,000 records
+// 0.136 s against 0.153 s; 1,000 records 10.8M instructions against 18.2M).
 std::size_t FindCDataStop(const char* s, std::size_t from, std::size_t n) {
   std::size_t i = from;
 #ifdef __SSE2__

@@ -85,8 +85,8 @@ bool SameFileName(const std::string& a, const std::string& b);
 // tens of megabytes then costs a few dozen page faults instead of thousands. Only the whole large
 // pages inside the block are advised; nothing happens where the system takes no such hint. Given
 // for the two buffers a resave fills, the file read and the text written: a resave of 20,000
-// records takes 0.044 s of processor time without either, 0.035 s with both (80,000 records:
-// 0.175 s against 0.126 s) where transparent huge pages are in madvise mode.
+// records takes 0.047 s of processor time without either, 0.036 s with both (80,000 records:
+// 0.187 s against 0.136 s) where transparent huge pages are in madvise mode.
 void AdviseLargePages(void* data, std::size_t bytes);
 // The smallest buffer worth that hint: below it the faults saved do not pay for the call.
 inline constexpr std::size_t kLargePagesWorthBytes = std::size_t{4} << 20;
