@@ -33,10 +33,10 @@ class QuietView : public DocumentView {
   PanelValues ReadPanel() const override { return panel; }
   void WritePanel(const PanelValues& values) override { panel = values; }
   int ImageSelectorCount() const override { return document ? document->Strip().Count() : 0; }
-  void StartShowTimer() override {}
-  void StartHideTimer() override {}
+  void ShowPanelSoon() override {}
+  void HidePanelSoon() override {}
   void ClearRecordDisplay() override {}
-  void SetInfoLabel(const std::string&) override {}
+  void ShowRecordTitle(const std::string&) override {}
   // Told of the document's rows by the harness (AddListener), as the list would be.
   gp::testing::ListSelection selection;
   std::vector<int> SelectedRows() const override { return selection.Selected(); }

@@ -79,12 +79,13 @@ class DocumentView {
   virtual void WritePanel(const PanelValues& values) = 0;
   virtual int ImageSelectorCount() const = 0;
 
-  // The editing panel's delayed show and hide.
-  virtual void StartShowTimer() = 0;
-  virtual void StartHideTimer() = 0;
-  // Hiding outside the all-expressions view: the header label, the animated-image frame.
+  // The editing panel shows, or hides, a moment later.
+  virtual void ShowPanelSoon() = 0;
+  virtual void HidePanelSoon() = 0;
+  // Hiding outside the all-expressions view: the record's title, the animated-image frame.
   virtual void ClearRecordDisplay() = 0;
-  virtual void SetInfoLabel(const std::string& text) = 0;
+  // The title over the editing panel: the record's display name.
+  virtual void ShowRecordTitle(const std::string& text) = 0;
 
   // The record list's selection and current row belong to the list the user clicks in; the
   // document reads them there. Selected rows in ascending order; -1 for no current row.

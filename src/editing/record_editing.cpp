@@ -68,11 +68,11 @@ void PackageDocument::AddProtocol(const std::string& proto) {
   Notify(&DocumentListener::ProtocolsChanged);
 }
 
-void PackageDocument::ShowEditor() { view_.StartShowTimer(); }
+void PackageDocument::ShowEditor() { view_.ShowPanelSoon(); }
 
 void PackageDocument::HideEditor() {
   if (!allExpressions_) view_.ClearRecordDisplay();
-  view_.StartHideTimer();
+  view_.HidePanelSoon();
 }
 
 void PackageDocument::FillRows() {
@@ -99,7 +99,7 @@ void PackageDocument::ShowRecord() {
   GuardScope guard(suppressChanges_);
   XmlNode& record = Writable(*rows_[focused].Record);
   currentRecord_ = &record;
-  view_.SetInfoLabel(std::string(record.Value()));
+  view_.ShowRecordTitle(std::string(record.Value()));
 
   PanelValues panel;
   panel.Name = record.Value();
@@ -173,7 +173,7 @@ void PackageDocument::CurrentRowChanged(int row) {
 void PackageDocument::NameEdited(const std::string& text) {
   if (suppressChanges_ || !currentRecord_) return;
   SetModified();
-  view_.SetInfoLabel(text);
+  view_.ShowRecordTitle(text);
   const int row = SelectedRow();
   if (row >= 0) {
     rows_[row].Caption = text;

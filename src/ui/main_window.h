@@ -242,10 +242,10 @@ class MainWindow : public BaseMainWindow,
   gp::PanelValues ReadPanel() const override;
   void WritePanel(const gp::PanelValues& values) override;
   int ImageSelectorCount() const override;
-  void StartShowTimer() override;
-  void StartHideTimer() override;
+  void ShowPanelSoon() override;
+  void HidePanelSoon() override;
   void ClearRecordDisplay() override;
-  void SetInfoLabel(const std::string& text) override;
+  void ShowRecordTitle(const std::string& text) override;
   std::vector<int> SelectedRows() const override;
   int CurrentRow() const override;
   void SelectRows(const std::vector<int>& rows) override;

@@ -143,12 +143,12 @@ void MainWindow::MoveRecordDown() {
 
 // --- the panel's delayed show and hide ----------------------------------------------------------
 
-void MainWindow::StartShowTimer() {
+void MainWindow::ShowPanelSoon() {
   hidePanelTimer_->stop();
   showPanelTimer_->start();
 }
 
-void MainWindow::StartHideTimer() {
+void MainWindow::HidePanelSoon() {
   hidePanelTimer_->stop();
   showPanelTimer_->stop();
   hidePanelTimer_->start();
@@ -171,7 +171,7 @@ void MainWindow::ClearRecordDisplay() {
   animatedImage_->setToolTip(QString());
 }
 
-void MainWindow::SetInfoLabel(const std::string& text) {
+void MainWindow::ShowRecordTitle(const std::string& text) {
   if (!text.empty()) UseRecordFonts();
   recordTitle_->setText(ToScreen(text));
 }
@@ -268,7 +268,7 @@ void MainWindow::SetCodePage(int number) {
     auto guard = document_->SuppressChanges();
     WritePanel(panel);
   }
-  SetInfoLabel(info);
+  ShowRecordTitle(info);
   recordModel_->TextsChanged();
   FillProtocolList();
   // The memo is a snapshot: the same bytes, shown in the new page.

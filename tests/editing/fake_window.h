@@ -21,7 +21,7 @@ namespace gp::testing {
 class FakeView : public DocumentView, public DocumentListener {
  public:
   PanelValues panel;
-  std::string infoLabel;
+  std::string recordTitle;
   std::string caption = kNewDataBaseCaption;
   bool allExpressionsVisible = false;
   std::string memo;
@@ -42,10 +42,10 @@ class FakeView : public DocumentView, public DocumentListener {
     if (selectorCount) return *selectorCount;
     return document ? document->Strip().Count() : 0;
   }
-  void StartShowTimer() override { ++showTimerStarts; }
-  void StartHideTimer() override { ++hideTimerStarts; }
-  void ClearRecordDisplay() override { infoLabel.clear(); }
-  void SetInfoLabel(const std::string& text) override { infoLabel = text; }
+  void ShowPanelSoon() override { ++showTimerStarts; }
+  void HidePanelSoon() override { ++hideTimerStarts; }
+  void ClearRecordDisplay() override { recordTitle.clear(); }
+  void ShowRecordTitle(const std::string& text) override { recordTitle = text; }
   // The list's selection, following the document's rows as a list control's does.
   ListSelection selection;
   std::vector<int> SelectedRows() const override { return selection.Selected(); }

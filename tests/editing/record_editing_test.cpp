@@ -81,7 +81,7 @@ TEST(RecordListTest, ShowingARecordFillsThePanelWithoutSettingTheModifiedFlag) {
   Fill(f, {{"bare", std::nullopt, ""}, {"full", "a+", "irc"}});
   f.Click(0);
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record);
-  EXPECT_EQ(f.view.infoLabel, "bare");
+  EXPECT_EQ(f.view.recordTitle, "bare");
   EXPECT_EQ(f.view.panel, (PanelValues{"bare", "", "", "", -1}));
   EXPECT_EQ(ChildNames(*f.doc.Rows()[0].Record),
             (std::vector<std::string>{"Proto", "Expression", "PasteText", "Image"}));
@@ -136,7 +136,7 @@ TEST(RecordEditingTest, CommitWritesWhatChangedAndSetsTheModifiedFlag) {
   f.Click(0);
   f.TypeName("Alpha");
   EXPECT_TRUE(f.doc.Modified()) << "typing sets the flag at once";
-  EXPECT_EQ(f.view.infoLabel, "Alpha");
+  EXPECT_EQ(f.view.recordTitle, "Alpha");
   EXPECT_EQ(f.doc.Rows()[0].Caption, "Alpha");
   EXPECT_EQ(f.doc.Rows()[0].Record->Value(), "a") << "the element changes only at the commit";
   f.view.panel.PasteText = ":)";
@@ -394,7 +394,7 @@ TEST(AllExpressionsTest, TheViewIsASnapshotAndKeepsTheCurrentRecord) {
   EXPECT_TRUE(f.view.allExpressionsVisible);
   EXPECT_EQ(f.view.memo, " 0: x2\n 1: y");
   EXPECT_EQ(f.doc.CurrentRecord(), f.doc.Rows()[0].Record) << "the commit keeps the record";
-  EXPECT_EQ(f.view.infoLabel, "a") << "hiding in this view leaves the header alone";
+  EXPECT_EQ(f.view.recordTitle, "a") << "hiding in this view leaves the header alone";
 
   f.Click(1);
   f.TypeExpression("y2");
