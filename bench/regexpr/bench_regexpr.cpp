@@ -279,6 +279,40 @@ void BM_RepeatedPcre2(benchmark::State& state) {
 }
 BENCHMARK(BM_RepeatedPcre2)->Apply(RepeatedSizes);
 
+// (a+)+b over 30 "a"s and no "b": a byte every match needs is missing, which ends the search
+// before any backtracking (PCRE2 calls it the required code unit).
+const char kNestedExpression[] = "(a+)+b";
+
+void BM_NestedEngine(benchmark::State& state) {
+  RegExpr re;
+  re.SetExpression(kNestedExpression);
+  const std::string text(30, 'a');
+  bool found = false;
+  for (auto _ : state) {
+    try {
+      found = re.Exec(text);
+    } catch (const ERegExprBudget&) {
+      found = false;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_NestedEngine)->Unit(benchmark::kMicrosecond);
+
+void BM_NestedPcre2(benchmark::State& state) {
+  pcre2_code* code = PcreCompile(kNestedExpression);
+  pcre2_match_data* data = pcre2_match_data_create(1, nullptr);
+  const std::string text(30, 'a');
+  for (auto _ : state) {
+    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
+                               data, nullptr);
+    benchmark::DoNotOptimize(rc);
+  }
+  pcre2_match_data_free(data);
+  pcre2_code_free(code);
+}
+BENCHMARK(BM_NestedPcre2)->Unit(benchmark::kMicrosecond);
+
 // An alternation of faces about `length` characters long.
 std::string LongExpression(int64_t length) {
   Random rnd(7);

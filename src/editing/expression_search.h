@@ -49,7 +49,7 @@ class ExpressionSearch {
   // The engine starts with the default word characters; SetWordChars changes them.
   ExpressionSearch() = default;
 
-  void SetWordChars(std::string chars) { engine_.WordChars = std::move(chars); }
+  void SetWordChars(std::string chars) { engine_.SetWordChars(std::move(chars)); }
   // Compiled at the next search; an error of the previous expression is forgotten.
   void SetExpression(std::string expression);
   const std::string& Expression() const { return engine_.Expression(); }

@@ -73,7 +73,7 @@ TEST_P(DialectCaseTest, SameVerdictAndEntries) {
   const DialectCase& c = Cases()[GetParam()];
   SCOPED_TRACE("fixture line " + std::to_string(c.line) + ": " + c.expression);
   RegExpr re;
-  re.WordChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+  re.SetWordChars("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_");
   re.SetExpression(c.expression);
   std::string got;
   try {

@@ -417,8 +417,8 @@ TEST_F(EngineTest, CodePageLettersBecomeWordCharacters) {
     RegExpr before;  // made before the extension: keeps its own copy
     ExtendWordChars(*gp::CodePage::Find(c.page));
     RegExpr after;
-    EXPECT_NE(after.WordChars.find(c.letter), std::string::npos);
-    EXPECT_EQ(before.WordChars.find(c.letter), std::string::npos);
+    EXPECT_NE(after.WordChars().find(c.letter), std::string::npos);
+    EXPECT_EQ(before.WordChars().find(c.letter), std::string::npos);
 
     after.SetExpression("\\w+");
     ASSERT_TRUE(after.Exec("-a" + c.letter + "b-"));
@@ -449,18 +449,19 @@ TEST_F(EngineTest, ChangedWordCharactersApplyToTheNextSearch) {
   re.SetExpression("\\w+");
   ASSERT_TRUE(re.Exec("a-b"));
   EXPECT_EQ(re.MatchLen(0), 1);
-  re.WordChars += "-";
+  re.SetWordChars(re.WordChars() + "-");
   ASSERT_TRUE(re.Exec("a-b"));
   EXPECT_EQ(re.MatchLen(0), 3);
   EXPECT_EQ(RegExpr::DefaultWordChars(), kPlainWordChars);
 }
 
-// (a+)+b over 40 letters would need some 2^40 steps; the budget stops it where it runs out, and
-// the steps the search took show that it did no more work than the budget allows.
+// (a+)+b over 40 letters followed by "!b" would need some 2^40 steps; the budget stops it where
+// it runs out, and the steps the search took show that it did no more work than the budget
+// allows.
 TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
   RegExpr re;
   re.SetExpression("(a+)+b");
-  const std::string sample(40, 'a');
+  const std::string sample = std::string(40, 'a') + "!b";
   // A tenth of the default keeps the test quick in sanitizer builds.
   const uint64_t budget = RegExpr::kDefaultStepBudget / 10;
   re.SetStepBudget(budget);
@@ -484,6 +485,41 @@ TEST_F(EngineTest, RunawayBacktrackingStopsWithABudgetError) {
   EXPECT_LT(re.StepsTaken(), 100u);
 }
 
+// A byte every match needs and the text lacks (after where the search starts) ends the search
+// before any backtracking: (a+)+b over letters without a "b" takes no step at all.
+TEST_F(EngineTest, AMissingRequiredByteEndsTheSearchAtOnce) {
+  struct Case {
+    const char* expression;
+    std::string text;
+    bool found;
+  };
+  const Case cases[] = {
+      {"(a+)+b", std::string(30, 'a'), false},
+      {"(a+)+b", "b" + std::string(30, 'a'), false},  // the b lies before every start but one
+      {"(a|b)+c", std::string(30, 'a') + "C", false},
+      {"(?i)(a+)+b", std::string(30, 'a') + "B", true},
+      {"(x+x+)+(y|z)", std::string(30, 'x'), false},
+      {"(a+)+b", std::string(30, 'a') + "b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    RegExpr re;
+    re.SetExpression(c.expression);
+    re.SetStepBudget(10'000);
+    EXPECT_EQ(re.Exec(c.text), c.found);
+    if (!c.found) {
+      EXPECT_LE(re.StepsTaken(), 1000u);
+    }
+  }
+  // A search from a later position sees only what lies after it.
+  RegExpr re;
+  re.SetExpression("(a+)+b");
+  re.SetStepBudget(10'000);
+  ASSERT_TRUE(re.Exec("ab" + std::string(30, 'a')));
+  EXPECT_FALSE(re.ExecNext());
+  EXPECT_EQ(re.StepsTaken(), 0u);
+}
+
 // A backreference compares as many characters as its group holds, so a few steps can hide a
 // cubic search: (a*)\1b over 2000 letters takes about 7.5 million steps but 300 million
 // character comparisons.
@@ -491,7 +527,7 @@ TEST_F(EngineTest, BackreferenceComparisonsCountAgainstTheBudget) {
   RegExpr re;
   re.SetExpression("(a*)\\1b");
   re.SetStepBudget(20'000'000);
-  EXPECT_THROW(re.Exec(std::string(2000, 'a')), ERegExprBudget);
+  EXPECT_THROW(re.Exec(std::string(2000, 'a') + "!b"), ERegExprBudget);
   // Short comparisons stay cheap.
   ASSERT_TRUE(re.Exec(std::string(200, 'a') + "b"));
   EXPECT_EQ(re.MatchLen(1), 100);

@@ -24,6 +24,23 @@ struct Frame : RegExpr::Frame {
   enum Kind : int32_t { kChoice, kUndo, kRepeatGreedy, kRepeatLazy };
 };
 
+Anchor AnchorOf(Op op) {
+  switch (op) {
+    case Op::kBol:
+      return Anchor::kTextStart;
+    case Op::kEol:
+      return Anchor::kTextEnd;
+    case Op::kBolMulti:
+      return Anchor::kLineStart;
+    case Op::kEolMulti:
+      return Anchor::kLineEnd;
+    case Op::kWordBoundary:
+      return Anchor::kWordBoundary;
+    default:
+      return Anchor::kNotWordBoundary;
+  }
+}
+
 class Matcher {
   using Table = RegExpr::Program::Table;
 
@@ -31,6 +48,7 @@ class Matcher {
   Matcher(const RegExpr::Program& prog, std::string_view text, uint64_t budget, uint64_t& steps,
           std::vector<int>& regs, std::vector<RegExpr::Frame>& stack)
       : p_(prog),
+        text_(text),
         s_(reinterpret_cast<const uint8_t*>(text.data())),
         n_(static_cast<int>(text.size())),
         budget_(budget),
@@ -41,8 +59,6 @@ class Matcher {
   }
 
   const std::vector<int>& Regs() const { return regs_; }
-
-  bool IsWord(int at) const { return at >= 0 && at < n_ && p_.wordTable[s_[at]]; }
 
   // Tries a match starting exactly at start; regs_ then hold the entries.
   bool MatchAt(int start) {
@@ -101,39 +117,12 @@ class Matcher {
           }
           break;
         case Op::kBol:
-          if (pos == 0) {
-            ++pc;
-            continue;
-          }
-          break;
         case Op::kEol:
-          if (pos == n_) {
-            ++pc;
-            continue;
-          }
-          break;
         case Op::kBolMulti:
-          if (pos == 0 || s_[pos - 1] == '\n' ||
-              (s_[pos - 1] == '\r' && (pos == n_ || s_[pos] != '\n'))) {
-            ++pc;
-            continue;
-          }
-          break;
         case Op::kEolMulti:
-          if (pos == n_ || s_[pos] == '\r' ||
-              (s_[pos] == '\n' && (pos == 0 || s_[pos - 1] != '\r'))) {
-            ++pc;
-            continue;
-          }
-          break;
         case Op::kWordBoundary:
-          if (IsWord(pos - 1) != IsWord(pos)) {
-            ++pc;
-            continue;
-          }
-          break;
         case Op::kNotWordBoundary:
-          if (IsWord(pos - 1) == IsWord(pos)) {
+          if (AnchorHolds(AnchorOf(in.op), text_, pos, p_.wordTable.data())) {
             ++pc;
             continue;
           }
@@ -275,6 +264,7 @@ class Matcher {
   }
 
   const RegExpr::Program& p_;
+  std::string_view text_;
   const uint8_t* s_;
   int n_;
   uint64_t budget_;
@@ -282,6 +272,42 @@ class Matcher {
   std::vector<int>& regs_;
   std::vector<RegExpr::Frame>& stack_;
 };
+
+// Whether each of the program's required sets has a byte at or after from; what was found is
+// kept in scan like the first bytes. This is what ends "(a+)+b" over a text without "b" before it
+// starts backtracking.
+bool RequiredPresent(const RegExpr::Program& prog, std::string_view text, int from,
+                     RegExpr::StartScan& scan) {
+  const int n = static_cast<int>(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  for (size_t j = 0; j < prog.required.size(); ++j) {
+    int& next = scan.required[j];
+    if (next == -1) return false;
+    if (next >= from) continue;
+    if (prog.required[j].Count() == 1) {
+      int b = 0;
+      while (!prog.requiredTables[j][static_cast<uint8_t>(b)]) ++b;
+      const void* hit = std::memchr(text.data() + from, b, static_cast<size_t>(n - from));
+      next = hit == nullptr ? -1 : static_cast<int>(static_cast<const char*>(hit) - text.data());
+    } else {
+      const RegExpr::Program::Table& table = prog.requiredTables[j];
+      next = from;
+      while (next < n && !table[s[next]]) ++next;
+      if (next == n) next = -1;
+    }
+    scan.scanned += static_cast<uint64_t>((next < 0 ? n : next + 1) - from);
+    if (next == -1) return false;
+  }
+  return true;
+}
+
+// A match tried at `at`: 1 when it matches, 0 when not, -1 when no match can start there or later
+// because a required byte is gone.
+int Attempt(Matcher& m, const RegExpr::Program& prog, std::string_view text, int at,
+            RegExpr::StartScan& scan) {
+  if (!RequiredPresent(prog, text, at, scan)) return -1;
+  return m.MatchAt(at) ? 1 : 0;
+}
 
 // Where a match may start: each way of finding candidates tries them from `from` on, earliest
 // first, until one matches, and counts in scan.scanned the bytes it passed over.
@@ -293,7 +319,8 @@ bool SearchPrefix(Matcher& m, const RegExpr::Program& prog, std::string_view tex
     size_t hit = text.find(prog.prefix, at);
     scan.scanned += (hit == std::string_view::npos ? text.size() : hit + 1) - at;
     if (hit == std::string_view::npos) return false;
-    if (m.MatchAt(static_cast<int>(hit))) return true;
+    const int tried = Attempt(m, prog, text, static_cast<int>(hit), scan);
+    if (tried != 0) return tried > 0;
     at = hit + 1;
   }
 }
@@ -304,11 +331,8 @@ bool SearchPrefix(Matcher& m, const RegExpr::Program& prog, std::string_view tex
 // without ";" would scan the rest of the text once per match.
 bool SearchFirstBytes(Matcher& m, const RegExpr::Program& prog, std::string_view text, int from,
                       RegExpr::StartScan& scan) {
-  using Scan = RegExpr::StartScan;
   const int k = static_cast<int>(prog.firstBytes.size());
   const int n = static_cast<int>(text.size());
-  if (from < scan.from) std::fill(std::begin(scan.next), std::end(scan.next), Scan::kUnknown);
-  scan.from = from;
   int at = from;
   for (;;) {
     int best = n;
@@ -322,7 +346,8 @@ bool SearchFirstBytes(Matcher& m, const RegExpr::Program& prog, std::string_view
       if (next >= 0 && next < best) best = next;
     }
     if (best == n) return false;
-    if (m.MatchAt(best)) return true;
+    const int tried = Attempt(m, prog, text, best, scan);
+    if (tried != 0) return tried > 0;
     at = best + 1;
   }
 }
@@ -333,21 +358,24 @@ bool SearchFirstTable(Matcher& m, const RegExpr::Program& prog, std::string_view
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   for (int at = from; at < n; ++at) {
     if (!prog.firstTable[s[at]]) continue;
-    if (m.MatchAt(at)) {
+    const int tried = Attempt(m, prog, text, at, scan);
+    if (tried != 0) {
       scan.scanned += static_cast<uint64_t>(at + 1 - from);
-      return true;
+      return tried > 0;
     }
   }
   scan.scanned += static_cast<uint64_t>(n - from);
   return false;
 }
 
-bool SearchEveryPosition(Matcher& m, std::string_view text, int from, RegExpr::StartScan& scan) {
+bool SearchEveryPosition(Matcher& m, const RegExpr::Program& prog, std::string_view text, int from,
+                         RegExpr::StartScan& scan) {
   const int n = static_cast<int>(text.size());
   for (int at = from; at <= n; ++at) {
-    if (m.MatchAt(at)) {
+    const int tried = Attempt(m, prog, text, at, scan);
+    if (tried != 0) {
       scan.scanned += static_cast<uint64_t>(at + 1 - from);
-      return true;
+      return tried > 0;
     }
   }
   scan.scanned += static_cast<uint64_t>(n + 1 - from);
@@ -360,13 +388,19 @@ bool FindMatch(const RegExpr::Program& prog, std::string_view text, int from, ui
                uint64_t& steps, std::vector<int>& regs, std::vector<RegExpr::Frame>& stack,
                RegExpr::StartScan& scan) {
   steps = 0;
+  using Scan = RegExpr::StartScan;
+  if (from < scan.from) {
+    std::fill(std::begin(scan.next), std::end(scan.next), Scan::kUnknown);
+    std::fill(std::begin(scan.required), std::end(scan.required), Scan::kUnknown);
+  }
+  scan.from = from;
   Matcher m(prog, text, budget, steps, regs, stack);
-  if (prog.anchored) return from == 0 && m.MatchAt(0);
+  if (prog.anchored) return from == 0 && Attempt(m, prog, text, 0, scan) > 0;
   if (prog.prefix.size() >= 2) return SearchPrefix(m, prog, text, from, scan);
   if (prog.firstKnown && !prog.firstBytes.empty())
     return SearchFirstBytes(m, prog, text, from, scan);
   if (prog.firstKnown) return SearchFirstTable(m, prog, text, from, scan);
-  return SearchEveryPosition(m, text, from, scan);
+  return SearchEveryPosition(m, prog, text, from, scan);
 }
 
 }  // namespace gp::regexpr

@@ -9,6 +9,7 @@
 #include "platform/codepage/code_page.h"
 #include "platform/regexpr/case_classes.h"
 #include "platform/regexpr/emitter.h"
+#include "platform/regexpr/literal_expansion.h"
 #include "platform/regexpr/matcher.h"
 #include "platform/regexpr/parser.h"
 #include "platform/regexpr/program.h"
@@ -32,7 +33,7 @@ std::string& DefaultWordCharsRef() {
 
 }  // namespace
 
-RegExpr::RegExpr() : WordChars(DefaultWordChars()) {
+RegExpr::RegExpr() : wordChars_(DefaultWordChars()) {
   std::fill(std::begin(startPos_), std::end(startPos_), -1);
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
 }
@@ -54,6 +55,11 @@ void ExtendWordChars(const gp::CodePage& page) {
 }
 
 void RegExpr::Invalidate() { program_.reset(); }
+
+void RegExpr::SetWordChars(std::string chars) {
+  wordChars_ = std::move(chars);
+  Invalidate();
+}
 
 void RegExpr::SetExpression(std::string expression) {
   expression_ = std::move(expression);
@@ -101,10 +107,11 @@ void RegExpr::Compile() {
   const CaseClasses& classes = CaseClassesOf(page);
   prog->fold = classes.fold;
   prog->caseless = classes.caseless;
-  for (char c : WordChars) prog->word.Add(static_cast<uint8_t>(c));
+  for (char c : wordChars_) prog->word.Add(static_cast<uint8_t>(c));
   SyntaxTree tree = Parse(expression_, Flags{modI_, modR_, modS_, modG_, modM_, modX_}, *prog);
   EmitProgram(tree, *prog);
   AnalyseStart(tree, *prog);
+  prog->literalForms = ExpandLiteralForms(tree, *prog);
 
   auto table = [](const ByteSet& set) {
     Program::Table t;
@@ -116,12 +123,42 @@ void RegExpr::Compile() {
   for (const ByteSet& set : prog->sets) prog->tables.push_back(table(set));
   prog->wordTable = table(prog->word);
   prog->firstTable = table(prog->first);
+  for (const ByteSet& set : prog->required) prog->requiredTables.push_back(table(set));
 
   program_ = std::move(prog);
   // What was learned about the text was for the old program's first bytes.
   std::fill(std::begin(scan_.next), std::end(scan_.next), StartScan::kUnknown);
-  compiledWordChars_ = WordChars;
+  std::fill(std::begin(scan_.required), std::end(scan_.required), StartScan::kUnknown);
   compiledCodePage_ = page.Number();
+}
+
+// Word characters changing drop the program (SetWordChars), so only the page needs comparing.
+void RegExpr::CompileIfOutdated() {
+  if (!program_ || compiledCodePage_ != gp::ActiveCodePage().Number()) Compile();
+}
+
+bool RegExpr::FindIn(std::string_view text, int from, StartScan& scan, int& start, int& length) {
+  CompileIfOutdated();
+  if (text.empty()) return false;
+  if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 1))
+    throw ERegExpr("Text too long", -1);
+  if (from < 0 || static_cast<size_t>(from) > text.size()) return false;
+  if (!Run(text, from, scan)) return false;
+  start = regs_[0];
+  length = regs_[1] - regs_[0];
+  return true;
+}
+
+bool RegExpr::MayMatchBytes(const ByteSet& present) {
+  CompileIfOutdated();
+  for (const ByteSet& set : program_->required)
+    if (!set.Intersects(present)) return false;
+  return !program_->firstKnown || program_->first.Intersects(present);
+}
+
+const std::vector<LiteralForm>& RegExpr::LiteralForms() {
+  CompileIfOutdated();
+  return program_->literalForms;
 }
 
 bool RegExpr::Exec(std::string_view input) {
@@ -160,24 +197,7 @@ void RegExpr::ClearMatch() {
   std::fill(std::begin(endPos_), std::end(endPos_), -1);
 }
 
-bool RegExpr::Search(size_t from) {
-  // A compile error is no search: a fresh engine still reports that it has not searched yet.
-  const int countBefore = subExprMatchCount_;
-  ClearMatch();
-  if (!program_ || compiledWordChars_ != WordChars ||
-      compiledCodePage_ != gp::ActiveCodePage().Number()) {
-    try {
-      Compile();
-    } catch (const ERegExpr&) {
-      if (countBefore < 0) subExprMatchCount_ = -1;
-      throw;
-    }
-  }
-  const Program& prog = *program_;
-
-  // The engine family finds nothing in an empty text, not even an empty match.
-  if (input_.empty()) return false;
-
+bool RegExpr::Run(std::string_view text, int from, StartScan& scan) {
   // A pathological search may have grown the stack to megabytes; do not keep that around.
   struct Trim {
     std::vector<RegExpr::Frame>& stack;
@@ -185,9 +205,22 @@ bool RegExpr::Search(size_t from) {
       if (stack.capacity() > (1u << 16)) std::vector<RegExpr::Frame>().swap(stack);
     }
   } trim{stack_};
-  if (!FindMatch(prog, input_, static_cast<int>(from), stepBudget_, stepsTaken_, regs_, stack_,
-                 scan_))
-    return false;
+  return FindMatch(*program_, text, from, stepBudget_, stepsTaken_, regs_, stack_, scan);
+}
+
+bool RegExpr::Search(size_t from) {
+  // A compile error is no search: a fresh engine still reports that it has not searched yet.
+  const int countBefore = subExprMatchCount_;
+  ClearMatch();
+  try {
+    CompileIfOutdated();
+  } catch (const ERegExpr&) {
+    if (countBefore < 0) subExprMatchCount_ = -1;
+    throw;
+  }
+  // The engine family finds nothing in an empty text, not even an empty match.
+  if (input_.empty()) return false;
+  if (!Run(input_, static_cast<int>(from), scan_)) return false;
 
   for (int i = 0; i <= kMaxSubExpr; ++i) {
     if (regs_[2 * i] >= 0 && regs_[2 * i + 1] >= 0) {

@@ -16,6 +16,10 @@
 namespace gp {
 class CodePage;
 }
+namespace gp::regexpr {
+class ByteSet;
+struct LiteralForm;
+}  // namespace gp::regexpr
 
 // Every failure of the engine. For an error found while compiling, what() is the message followed
 // by " (pos N)", N counted from 0 where compiling stopped, and ErrorPos() is N; errors found while
@@ -39,6 +43,26 @@ class ERegExprBudget : public ERegExpr {
 
 class RegExpr {
  public:
+  // The compiled program and the matcher's backtracking entries; opaque outside the engine. A
+  // StartScan is what searches in one text remember; a caller of FindIn keeps one per text.
+  struct Program;
+  struct Frame {
+    int32_t kind, pc, a, b;
+  };
+  // What the searches in the current text learned about where the possible first bytes of a
+  // match occur: next[j] is the first position at or after `from` that holds the program's j-th
+  // first byte (-1: none up to the end, kUnknown: not looked for yet).
+  struct StartScan {
+    static constexpr int kUnknown = -2;
+    static constexpr int kMaxBytes = 4;
+    static constexpr int kMaxRequired = 2;
+    int from = 0;
+    int next[kMaxBytes] = {kUnknown, kUnknown, kUnknown, kUnknown};
+    // The same for the program's required sets: the first position at or after `from` holding one.
+    int required[kMaxRequired] = {kUnknown, kUnknown};
+    uint64_t scanned = 0;
+  };
+
   // Entries 0 (the whole match) to kMaxSubExpr (capturing groups, counted by opening parenthesis).
   static constexpr int kMaxSubExpr = 14;
   // Far beyond anything a chat line needs; a search that exceeds it throws ERegExprBudget.
@@ -72,7 +96,9 @@ class RegExpr {
   std::string ModifierStr() const;
 
   // Word characters for \w, \W, \b and \B: a copy of DefaultWordChars() taken at construction.
-  std::string WordChars;
+  // Setting others drops the compiled program.
+  const std::string& WordChars() const { return wordChars_; }
+  void SetWordChars(std::string chars);
   // The default before any ExtendWordChars: digits, ASCII letters and "_". A program that switches
   // code pages resets the default to this before extending it with the new page's letters.
   static constexpr std::string_view kBaseWordChars =
@@ -88,6 +114,18 @@ class RegExpr {
   // and ExecNext() stay valid after the caller's buffer is gone. False when nothing matches; as
   // in the client, an empty text holds no match at all (but the expression is still compiled).
   bool Exec(std::string_view input);
+  // Searches text, which is not copied and must outlive nothing but this call, for the first match
+  // at or after from (counted from 0); the match sees the whole text. On success start and length
+  // hold the whole match (from 0); Match() and the entries are left as they were. scan keeps
+  // what the searches learned about this text: start it afresh for each text. Like Exec, an empty
+  // text holds no match, and running out of budget throws ERegExprBudget.
+  bool FindIn(std::string_view text, int from, StartScan& scan, int& start, int& length);
+  // False when a text holding only the bytes in present cannot hold a match, because every match
+  // needs a byte it lacks. Compiles.
+  bool MayMatchBytes(const gp::regexpr::ByteSet& present);
+  // The expression as fixed texts (literal_forms.h); empty when it is not one. Compiles.
+  const std::vector<gp::regexpr::LiteralForm>& LiteralForms();
+
   // The next match after the previous one (an empty match moves on by one character).
   // False when there is none, or when no successful Exec came before.
   bool ExecNext();
@@ -118,31 +156,17 @@ class RegExpr {
   // length; tests read it to see that repeated searching does not look at the text again and again.
   uint64_t ScannedBytes() const { return scan_.scanned; }
 
-  // The compiled program and the matcher's backtracking entries; opaque outside the engine.
-  struct Program;
-  struct Frame {
-    int32_t kind, pc, a, b;
-  };
-  // What the searches in the current text learned about where the possible first bytes of a
-  // match occur: next[j] is the first position at or after `from` that holds the program's j-th
-  // first byte (-1: none up to the end, kUnknown: not looked for yet).
-  struct StartScan {
-    static constexpr int kUnknown = -2;
-    static constexpr int kMaxBytes = 4;
-    int from = 0;
-    int next[kMaxBytes] = {kUnknown, kUnknown, kUnknown, kUnknown};
-    uint64_t scanned = 0;
-  };
-
  private:
   bool Search(size_t from);
   void ClearMatch();
   void Invalidate();
+  void CompileIfOutdated();
+  bool Run(std::string_view text, int from, StartScan& scan);
 
   std::string expression_;
   bool modI_ = false, modR_ = true, modS_ = true, modG_ = true, modM_ = false, modX_ = false;
+  std::string wordChars_;
   std::shared_ptr<const Program> program_;  // immutable once built, so copies share it
-  std::string compiledWordChars_;
   int compiledCodePage_ = 0;
   std::string input_;
   int startPos_[kMaxSubExpr + 1];

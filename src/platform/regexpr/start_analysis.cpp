@@ -1,5 +1,6 @@
 #include "platform/regexpr/start_analysis.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@ namespace {
 
 // Up to this many possible first bytes, a search looks for each with memchr.
 constexpr size_t kMaxFirstBytes = RegExpr::StartScan::kMaxBytes;
+constexpr size_t kMaxRequired = RegExpr::StartScan::kMaxRequired;
+// A set of more bytes than this tells little about a text.
+constexpr int kMaxRequiredMembers = 64;
 
 struct Start {
   ByteSet set{};
@@ -73,6 +77,48 @@ class StartAnalysis {
       }
     }
     return st;
+  }
+
+  // Sets every match takes at least one byte from.
+  std::vector<ByteSet> Required(int id) const {
+    const Node& n = nodes_[id];
+    switch (n.kind) {
+      case NodeKind::kChar:
+      case NodeKind::kSet:
+        return {Of(id).set};
+      case NodeKind::kGroup:
+        return Required(n.kids[0]);
+      case NodeKind::kConcat: {
+        std::vector<ByteSet> all;
+        for (int k : n.kids) {
+          std::vector<ByteSet> kid = Required(k);
+          all.insert(all.end(), kid.begin(), kid.end());
+        }
+        return all;
+      }
+      case NodeKind::kAlt: {
+        // Whichever branch matches brings its own rarest set: their union is required.
+        ByteSet any;
+        for (int k : n.kids) {
+          std::vector<ByteSet> kid = Required(k);
+          if (kid.empty()) return {};
+          any |= Rarest(kid);
+        }
+        return {any};
+      }
+      case NodeKind::kRepeat:
+        if (n.min > 0) return Required(n.kids[0]);
+        return {};
+      default:
+        return {};
+    }
+  }
+
+  static const ByteSet& Rarest(const std::vector<ByteSet>& sets) {
+    const ByteSet* best = &sets[0];
+    for (const ByteSet& s : sets)
+      if (s.Count() < best->Count()) best = &s;
+    return *best;
   }
 
   // True when every match must start at the text's first character.
@@ -152,6 +198,17 @@ void AnalyseStart(const SyntaxTree& tree, RegExpr::Program& prog) {
   prog.anchored = analysis.Anchored(tree.root);
   bool complete = true;
   analysis.Prefix(tree.root, prog.prefix, complete);
+
+  // The rarest sets first; the first-byte set is found by the start search anyway.
+  std::vector<ByteSet> required = analysis.Required(tree.root);
+  std::stable_sort(required.begin(), required.end(),
+                   [](const ByteSet& a, const ByteSet& b) { return a.Count() < b.Count(); });
+  for (const ByteSet& set : required) {
+    if (prog.required.size() == kMaxRequired) break;
+    if (set.Count() > kMaxRequiredMembers || (prog.firstKnown && set == prog.first)) continue;
+    if (std::find(prog.required.begin(), prog.required.end(), set) == prog.required.end())
+      prog.required.push_back(set);
+  }
 }
 
 }  // namespace gp::regexpr
