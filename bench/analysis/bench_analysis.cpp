@@ -1,6 +1,7 @@
-// A keystroke in the try box of a 2,000-record package: the records read from the tree again, the
-// compiled expressions kept (none changed), and a 200-character chat line replaced, within a frame
-// (16 ms). And the check of the whole package, GIFs included, within a second.
+// A keystroke in the try box of a package of 2,000 and of 20,000 records: the records read from
+// the tree again, the compiled expressions kept (none changed), and a 200-character chat line
+// replaced, within a millisecond at 20,000. And the check of the whole package, GIFs included,
+// growing with the package, not with its square.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,6 @@
 #include "storage/xml_data_file.h"
 
 namespace {
-
-constexpr int kRecords = 2000;
 
 // A small valid GIF of the given size (one frame, two colours, every code a literal).
 std::string SmallGif(int w, int h) {
@@ -67,9 +66,9 @@ RecordPlan MakePlan(int k) {
 struct Package {
   XmlDataFile db{""};
   std::vector<const XmlNode*> nodes;
-  Package() {
+  explicit Package(int records) {
     const std::string gif = SmallGif(19, 19);
-    for (int k = 0; k < kRecords; ++k) {
+    for (int k = 0; k < records; ++k) {
       const RecordPlan plan = MakePlan(k);
       XmlNode* r = db.DataRoot()->AddChild("record", SettingValue("Face " + std::to_string(k)));
       WriteAttribute(*r, "ImageIndex", SettingValue(k % 40));
@@ -99,7 +98,7 @@ std::string WordChars() {
 
 void BM_TryKeystroke(benchmark::State& state) {
   gp::SetActiveCodePage(1252);
-  Package package;
+  Package package(static_cast<int>(state.range(0)));
   gp::analysis::ExpressionSet set(WordChars());
   set.Update(gp::analysis::ReadRecords(package.nodes, false));
   const std::string line = ChatLine();
@@ -115,12 +114,12 @@ void BM_TryKeystroke(benchmark::State& state) {
   state.counters["spans"] = static_cast<double>(spans);
   state.counters["compiles"] = static_cast<double>(set.Compilations());
 }
-BENCHMARK(BM_TryKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TryKeystroke)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The keystroke after a record's expression changed: one expression compiled again.
 void BM_TryAfterARecordChanged(benchmark::State& state) {
   gp::SetActiveCodePage(1252);
-  Package package;
+  Package package(static_cast<int>(state.range(0)));
   gp::analysis::ExpressionSet set(WordChars());
   auto records = gp::analysis::ReadRecords(package.nodes, false);
   set.Update(records);
@@ -133,12 +132,12 @@ void BM_TryAfterARecordChanged(benchmark::State& state) {
         line, set, gp::analysis::RecordsForProtocol(set, "", gp::ActiveCodePage())));
   }
 }
-BENCHMARK(BM_TryAfterARecordChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TryAfterARecordChanged)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The whole check as the window runs it on a package just opened: read, compile, check.
 void BM_CheckPackage(benchmark::State& state) {
   gp::SetActiveCodePage(1252);
-  Package package;
+  Package package(static_cast<int>(state.range(0)));
   gp::analysis::PackageFacts facts;
   facts.stripCount = 40;
   size_t problems = 0;
@@ -150,6 +149,6 @@ void BM_CheckPackage(benchmark::State& state) {
   }
   state.counters["problems"] = static_cast<double>(problems);
 }
-BENCHMARK(BM_CheckPackage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPackage)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

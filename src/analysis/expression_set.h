@@ -1,7 +1,9 @@
 #pragma once
 // The compiled expressions of a package's records, each compiled once: Update() compiles again
 // only the records that are new or whose expression changed since the last call, so trying a
-// message at every keystroke costs searching, not compiling.
+// message at every keystroke costs searching, not compiling. An expression that is a few fixed
+// texts keeps only those (packed, see record_forms.h), which the package's matcher searches for
+// all records at once; the others keep their engine.
 
 #include <cstdint>
 #include <memory>
@@ -10,10 +12,13 @@
 #include <vector>
 
 #include "analysis/analysed_record.h"
+#include "platform/regexpr/literal_forms.h"
 
 class RegExpr;
 
 namespace gp::analysis {
+
+class PackageMatcher;
 
 class ExpressionSet {
  public:
@@ -25,7 +30,7 @@ class ExpressionSet {
   ExpressionSet& operator=(const ExpressionSet&) = delete;
 
   // New word characters (another code page): every expression is compiled again at the next
-  // Update.
+  // Update. So is every one when the active code page has changed since.
   void SetWordChars(std::string wordChars);
   const std::string& WordChars() const { return wordChars_; }
 
@@ -37,14 +42,28 @@ class ExpressionSet {
     std::string name;
     std::string proto;
     std::string expression;
-    // Null when the expression does not compile; error then holds the engine's message.
+    // The fixed texts the expression matches, packed; empty when the engine must run.
+    std::string forms;
+    // Set when the expression compiles and is not fixed texts.
     std::shared_ptr<RegExpr> engine;
+    // When the expression does not compile: the engine's message.
     std::string error;
+    bool Compiles() const { return engine != nullptr || !forms.empty(); }
   };
   int Size() const { return static_cast<int>(entries_.size()); }
   const Entry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
-  // The engine of entry i for a search (searching changes its match state); null when none.
+  // The engine of entry i for a search (searching changes its match state); null when the
+  // expression does not compile or is fixed texts.
   RegExpr* Engine(int i) { return entries_[static_cast<size_t>(i)].engine.get(); }
+
+  // What the forms are matched with.
+  const regexpr::MatchTables& Tables() const { return tables_; }
+  // The one matcher for all entries, made again after an Update that changed them.
+  PackageMatcher& Matcher();
+
+  // The step budget of every engine's search (RegExpr::SetStepBudget); the engine's default
+  // unless set.
+  void SetStepBudget(uint64_t steps);
 
   // How many expressions were compiled since the set was made.
   uint64_t Compilations() const { return compilations_; }
@@ -53,8 +72,12 @@ class ExpressionSet {
   Entry Compiled(const Record& record);
 
   std::string wordChars_;
+  int codePage_ = 0;  // the one the entries were compiled with
+  regexpr::MatchTables tables_;
   std::vector<Entry> entries_;
+  std::unique_ptr<PackageMatcher> matcher_;  // null when outdated
   uint64_t compilations_ = 0;
+  uint64_t stepBudget_;
 };
 
 }  // namespace gp::analysis

@@ -5,6 +5,7 @@
 
 #include "analysis/expression_set.h"
 #include "analysis/ordinary_lines.h"
+#include "analysis/package_matcher.h"
 #include "analysis/replacement.h"
 #include "editing/anim_images.h"
 #include "platform/codepage/code_page.h"
@@ -27,6 +28,7 @@ constexpr KindInfo kKinds[] = {
     {ProblemKind::kPasteText, "paste-text", "Paste texts their own expression does not match"},
     {ProblemKind::kConflict, "conflict", "Paste texts another record takes first"},
     {ProblemKind::kOrdinaryText, "ordinary-text", "Expressions firing in ordinary text"},
+    {ProblemKind::kSlowExpression, "slow-expression", "Expressions too slow to search"},
     {ProblemKind::kImageIndex, "image-index", "Static images outside the strip"},
     {ProblemKind::kGifUnreadable, "gif-unreadable", "Animated images that cannot be read"},
     {ProblemKind::kGifSize, "gif-size", "Animated images outside 8x8 to 64x64"},
@@ -56,24 +58,58 @@ class WalkedGifReader : public GifReader {
 };
 
 // The records that can take a paste text away from a record: in the record's protocol, those
-// without a protocol and those of the same one; a record without a protocol meets them all.
+// without a protocol and those of the same one; a record without a protocol meets them all. One
+// flag per record, made once per protocol.
 class Competitors {
  public:
   Competitors(const ExpressionSet& set, const CodePage& page) : set_(set), page_(page) {}
 
-  const std::vector<int>& For(const std::string& proto) {
+  const std::vector<uint8_t>& For(const std::string& proto) {
     std::string key;
     for (char c : proto) key += static_cast<char>(page_.ToUpper(static_cast<uint8_t>(c)));
     auto found = cache_.find(key);
-    if (found == cache_.end())
-      found = cache_.emplace(key, RecordsForProtocol(set_, proto, page_)).first;
+    if (found == cache_.end()) {
+      std::vector<uint8_t> flags(static_cast<size_t>(set_.Size()), 0);
+      for (int record : RecordsForProtocol(set_, proto, page_))
+        flags[static_cast<size_t>(record)] = 1;
+      found = cache_.emplace(key, std::move(flags)).first;
+    }
     return found->second;
   }
 
  private:
   const ExpressionSet& set_;
   const CodePage& page_;
-  std::unordered_map<std::string, std::vector<int>> cache_;
+  std::unordered_map<std::string, std::vector<uint8_t>> cache_;
+};
+
+// What the ordinary lines show about each record: on how many it fires, where first, and the
+// line on which its search ran out of budget. Every line is searched once for all records.
+struct OrdinaryFindings {
+  std::vector<int> lines;          // per record: how many lines it fires on
+  std::vector<Replacement> first;  // per record: its span in the first of them
+  std::vector<int> firstLine;      // per record: that line
+  std::vector<uint8_t> gaveUp;     // per record: a search ran out of budget
+  std::vector<int> gaveUpLine;
+
+  OrdinaryFindings(PackageMatcher& matcher, int records, const std::vector<std::string>& text)
+      : lines(static_cast<size_t>(records), 0),
+        first(static_cast<size_t>(records)),
+        firstLine(static_cast<size_t>(records), -1),
+        gaveUp(static_cast<size_t>(records), 0),
+        gaveUpLine(static_cast<size_t>(records), -1) {
+    for (int k = 0; k < static_cast<int>(text.size()); ++k) {
+      for (const Replacement& hit : matcher.Firing(text[static_cast<size_t>(k)], &gaveUp)) {
+        const auto r = static_cast<size_t>(hit.record);
+        if (lines[r]++ == 0) {
+          first[r] = hit;
+          firstLine[r] = k;
+        }
+      }
+      for (size_t r = 0; r < gaveUp.size(); ++r)
+        if (gaveUp[r] != 0 && gaveUpLine[r] < 0) gaveUpLine[r] = k;
+    }
+  }
 };
 
 class Checker {
@@ -86,7 +122,10 @@ class Checker {
         options_(options),
         competitors_(set, page),
         gifs_(options.gifs != nullptr ? *options.gifs : walkedGifs_) {
-    if (On(ProblemKind::kOrdinaryText)) ordinaryLines_ = OrdinaryLines(page);
+    if (On(ProblemKind::kOrdinaryText) || On(ProblemKind::kSlowExpression)) {
+      ordinaryLines_ = OrdinaryLines(page);
+      ordinary_.emplace(set.Matcher(), set.Size(), ordinaryLines_);
+    }
   }
 
   std::vector<Problem> Run() {
@@ -116,21 +155,27 @@ class Checker {
 
   void CheckExpression(int row) {
     const Record& record = records_[static_cast<size_t>(row)];
-    if (set_.Engine(row) == nullptr) {
+    if (!set_.At(row).Compiles()) {
       if (On(ProblemKind::kExpression))
         Add(row, ProblemKind::kExpression,
             record.expression.empty() ? "Expression is empty"
                                       : "Expression does not compile: " + set_.At(row).error);
       return;
     }
-    CheckPasteText(row, record);
+    bool slowOnPaste = false;
+    CheckPasteText(row, record, slowOnPaste);
     if (On(ProblemKind::kOrdinaryText)) CheckOrdinaryText(row);
+    if (On(ProblemKind::kSlowExpression)) CheckSlow(row, record, slowOnPaste);
   }
 
-  void CheckPasteText(int row, const Record& record) {
+  void CheckPasteText(int row, const Record& record, bool& slow) {
     const std::string& paste = record.pasteText;
-    if (paste.empty() || (!On(ProblemKind::kPasteText) && !On(ProblemKind::kConflict))) return;
-    const std::vector<Replacement> own = FindReplacements(paste, set_, {row}, 1);
+    if (paste.empty()) return;
+    if (!On(ProblemKind::kPasteText) && !On(ProblemKind::kConflict) &&
+        !On(ProblemKind::kSlowExpression))
+      return;
+    PackageMatcher& matcher = set_.Matcher();
+    const std::vector<Replacement> own = matcher.ReplaceOne(paste, row, 1, &slow);
     const bool whole =
         !own.empty() && own[0].start == 0 && own[0].length == static_cast<int>(paste.size());
     if (!whole) {
@@ -147,7 +192,7 @@ class Checker {
     }
     if (!On(ProblemKind::kConflict)) return;
     const std::vector<Replacement> first =
-        FindReplacements(paste, set_, competitors_.For(record.proto), 1);
+        matcher.Replace(paste, &competitors_.For(record.proto), 1);
     if (first.empty() || first[0].record == row) return;
     const Replacement& other = first[0];
     Add(row, ProblemKind::kConflict,
@@ -157,18 +202,29 @@ class Checker {
   }
 
   void CheckOrdinaryText(int row) {
-    int fired = 0;
-    std::string first;
-    for (const std::string& line : ordinaryLines_) {
-      const std::vector<Replacement> hit = FindReplacements(line, set_, {row}, 1);
-      if (hit.empty()) continue;
-      if (fired++ == 0)
-        first = "Fires on " + Quoted(line.substr(hit[0].start, hit[0].length)) +
-                " in the ordinary text " + Quoted(line);
-    }
+    const auto r = static_cast<size_t>(row);
+    const int fired = ordinary_->lines[r];
     if (fired == 0) return;
-    if (fired > 1) first += " and in " + std::to_string(fired - 1) + " more";
-    Add(row, ProblemKind::kOrdinaryText, std::move(first));
+    const Replacement& hit = ordinary_->first[r];
+    const std::string& line = ordinaryLines_[static_cast<size_t>(ordinary_->firstLine[r])];
+    std::string text = "Fires on " + Quoted(line.substr(hit.start, hit.length)) +
+                       " in the ordinary text " + Quoted(line);
+    if (fired > 1) text += " and in " + std::to_string(fired - 1) + " more";
+    Add(row, ProblemKind::kOrdinaryText, std::move(text));
+  }
+
+  // An expression whose search runs out of budget replaces nothing there, for the client's
+  // users as here, and holds up every line it is searched in meanwhile.
+  void CheckSlow(int row, const Record& record, bool slowOnPaste) {
+    const int line = ordinary_->gaveUpLine[static_cast<size_t>(row)];
+    if (slowOnPaste) {
+      Add(row, ProblemKind::kSlowExpression,
+          "Search takes too long on the paste text " + Quoted(record.pasteText));
+    } else if (line >= 0) {
+      Add(row, ProblemKind::kSlowExpression,
+          "Search takes too long on the ordinary text " +
+              Quoted(ordinaryLines_[static_cast<size_t>(line)]));
+    }
   }
 
   void CheckImages(int row) {
@@ -210,6 +266,7 @@ class Checker {
   WalkedGifReader walkedGifs_;
   const GifReader& gifs_;
   std::vector<std::string> ordinaryLines_;
+  std::optional<OrdinaryFindings> ordinary_;  // when ordinary text or slowness is looked for
   std::vector<Problem> problems_;
 };
 

@@ -29,6 +29,7 @@ enum class ProblemKind {
   kPasteText,
   kConflict,
   kOrdinaryText,
+  kSlowExpression,
   kImageIndex,
   kGifUnreadable,
   kGifSize,
@@ -37,8 +38,8 @@ enum class ProblemKind {
 };
 
 const std::vector<ProblemKind>& AllProblemKinds();
-// "damaged-file", "expression", "paste-text", "conflict", "ordinary-text", "image-index",
-// "gif-unreadable", "gif-size", "no-image", "duplicate-name".
+// "damaged-file", "expression", "paste-text", "conflict", "ordinary-text", "slow-expression",
+// "image-index", "gif-unreadable", "gif-size", "no-image", "duplicate-name".
 std::string_view KindId(ProblemKind kind);
 std::optional<ProblemKind> KindFromId(std::string_view id);
 // For example "Expressions that do not compile".

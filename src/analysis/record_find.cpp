@@ -1,6 +1,7 @@
 #include "analysis/record_find.h"
 
 #include "analysis/expression_set.h"
+#include "analysis/package_matcher.h"
 #include "analysis/replacement.h"
 #include "platform/codepage/code_page.h"
 
@@ -16,7 +17,11 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part, const Co
 std::vector<int> FindRecords(const std::vector<Record>& records, ExpressionSet& set,
                              std::string_view text, FindMode mode, const CodePage& page) {
   std::vector<int> rows;
-  if (mode == FindMode::kFires && !text.empty()) set.Update(records);
+  if (mode == FindMode::kFires && !text.empty()) {
+    set.Update(records);
+    for (const Replacement& first : set.Matcher().Firing(text)) rows.push_back(first.record);
+    return rows;
+  }
   for (int row = 0; row < static_cast<int>(records.size()); ++row) {
     const Record& r = records[static_cast<size_t>(row)];
     bool keep = text.empty();
@@ -25,8 +30,6 @@ std::vector<int> FindRecords(const std::vector<Record>& records, ExpressionSet& 
              ContainsIgnoringCase(r.expression, text, page) ||
              ContainsIgnoringCase(r.pasteText, text, page) ||
              ContainsIgnoringCase(r.proto, text, page);
-    } else if (!keep) {
-      keep = !FindReplacements(text, set, {row}, 1).empty();
     }
     if (keep) rows.push_back(row);
   }

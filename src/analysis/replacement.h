@@ -29,8 +29,9 @@ struct Replacement {
 std::vector<int> RecordsForProtocol(const ExpressionSet& set, std::string_view protocol,
                                     const CodePage& page);
 
-// The replaced spans of the line, left to right, at most `limit` of them. Entries whose expression
-// does not compile, and searches that run out of budget, replace nothing.
+// The replaced spans of the line, left to right, at most `limit` of them, with the entries
+// `records` (ascending) taking part. Entries whose expression does not compile, and searches that
+// run out of budget, replace nothing. The set's matcher does the work (package_matcher.h).
 std::vector<Replacement> FindReplacements(std::string_view line, ExpressionSet& set,
                                           const std::vector<int>& records, int limit = -1);
 

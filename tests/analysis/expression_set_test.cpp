@@ -17,8 +17,8 @@ TEST_F(AnalysisTest, ExpressionsAreCompiledOnlyWhenTheyChange) {
   std::vector<Record> records = MakeRecords({{"A", "a"}, {"B", "b("}, {"C", "c"}});
   set.Update(records);
   EXPECT_EQ(set.Compilations(), 3u);
-  EXPECT_NE(set.Engine(0), nullptr);
-  EXPECT_EQ(set.Engine(1), nullptr);
+  EXPECT_TRUE(set.At(0).Compiles());
+  EXPECT_FALSE(set.At(1).Compiles());
   EXPECT_NE(set.At(1).error.find("(pos "), std::string::npos);
 
   set.Update(records);  // the same package again, as at every keystroke

@@ -29,6 +29,9 @@ std::vector<std::string> Lines(const std::vector<Problem>& problems) {
   return lines;
 }
 
+// Far more than any sound expression here needs, and quickly used up by a runaway one.
+constexpr uint64_t kBudget = 200'000;
+
 struct CheckCase {
   const char* what;
   std::vector<R> records;
@@ -41,6 +44,7 @@ class CheckKindTest : public AnalysisTest, public ::testing::WithParamInterface<
 TEST_P(CheckKindTest, FindsTheProblem) {
   const CheckCase& c = GetParam();
   ExpressionSet set(WordChars());
+  set.SetStepBudget(kBudget);
   PackageFacts facts;
   facts.stripCount = c.stripCount;
   // Ordinary text has a test of its own; here it would only repeat what the records fire on.
@@ -77,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"an earlier match in the paste text wins",
                   {{"Nose", "-\\)", "", "-)"}, {"Face", "o:-\\)", "", "o:-)"}},
                   {}},
+        CheckCase{"expressions too slow on their paste text or on ordinary text",
+                  {{"Nest", "(x+x+)+y", "", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!y"},
+                   {"Words", "(?i)(\\w+\\s?)+$", "irc", "a"},
+                   {"Fine", "(x+x+)+z", "icq", "xxz"}},
+                  {"0 paste-text: Expression does not match the paste text "
+                   "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!y\"",
+                   "0 slow-expression: Search takes too long on the paste text "
+                   "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!y\"",
+                   "1 slow-expression: Search takes too long on the ordinary text \"The quick "
+                   "brown fox jumps over the lazy dog.\""}},
         CheckCase{"static images outside the strip",
                   {{"In", "a", "", "", 2}, {"Past", "b", "", "", 3}, {"Below", "c", "", "", -5}},
                   {"1 image-index: Static image 3 is outside the strip (3 images)",
@@ -129,6 +143,7 @@ TEST_F(AnalysisTest, TheFilesWarningsComeFirstAndEachKindCanBeSwitchedOff) {
       {"Part", ":-", "", ":-)", 0},
       {"Clock", ":\\d", "", ":3", 0},
       {"Take", ":3", "", ":3", 0},
+      {"Nest", "(x+x+)+y", "", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!y", 0},
       {"Far", "x", "", "", 9, "GIF89a"},
       {"Far", "y", "", "", 0, Gif(80, 80)},
       {"None", "z", "", "", -1},
@@ -137,6 +152,7 @@ TEST_F(AnalysisTest, TheFilesWarningsComeFirstAndEachKindCanBeSwitchedOff) {
   facts.stripCount = 1;
   facts.fileWarnings = {"Elements left open at the end: record"};
   ExpressionSet set(WordChars());
+  set.SetStepBudget(kBudget);
   const auto all = CheckPackage(records, set, facts, Page());
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all[0].record, -1);
