@@ -102,7 +102,7 @@ ParsedArgs Parse(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err) {
+int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err, TextIn* in) {
   const CliCommand* command = nullptr;
   try {
     const ParsedArgs parsed = Parse(args);
@@ -132,7 +132,7 @@ int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err) {
     // The chosen page is the active one while the command runs, so that code below the command
     // (the expression engine's letters, say) sees the same page as the command's own output.
     const ActivePageScope scope(parsed.codePage);
-    CliContext context{out, err, ActiveCodePage(), false};
+    CliContext context{out, err, ActiveCodePage(), false, in};
     const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
     const int code = command->run(commandArgs, context);
     out.Flush();

@@ -7,11 +7,13 @@
 
 namespace gp {
 
+class TextIn;
 class TextOut;
 
 // args are the words after the program name, e.g. {"info", "pack.xgp"}. Returns the exit code:
 // 0 on success, 1 when the command failed, 2 for a usage error, 3 when the command was done but a
 // package it read looked damaged or not like a package (the warning is on err).
-int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err);
+// in: what the commands read as standard input ("try PACKAGE -"); null for none.
+int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err, TextIn* in = nullptr);
 
 }  // namespace gp

@@ -10,6 +10,7 @@
 namespace gp {
 
 class CodePage;
+class TextIn;
 class TextOut;
 
 struct CliContext {
@@ -20,6 +21,8 @@ struct CliContext {
   // A package the command read looked damaged (the warning is on err): the run ends with
   // kExitDamaged unless it failed.
   bool sawDamage = false;
+  // Standard input, for the commands that read it; null when there is none.
+  TextIn* in = nullptr;
 };
 
 // The exit codes, as --help lists them.

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   const gp::sys::ConsoleOutputScope console;
   gp::StandardTextOut out(gp::sys::StandardStream::kOutput);
   gp::StandardTextOut err(gp::sys::StandardStream::kError);
-  const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), out, err);
+  gp::StandardTextIn in;
+  const int code = gp::RunCli(gp::sys::ProgramArguments(argc, argv), out, err, &in);
   // Output that could not be written (a full disk, a closed pipe) is a failure of its own.
   out.Flush();
   return out.Failed() && code == 0 ? 1 : code;

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/system/system.h"
 
@@ -40,6 +41,32 @@ requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) TextOut& op
   out.Write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
   return out;
 }
+
+// Where a command reads its input from (a chat log for try): standard input, or a string in tests.
+class TextIn {
+ public:
+  virtual ~TextIn() = default;
+  // The next piece of the input; false at its end.
+  virtual bool Read(std::string& chunk) = 0;
+};
+
+class StandardTextIn final : public TextIn {
+ public:
+  bool Read(std::string& chunk) override { return sys::ReadStandardInput(chunk); }
+};
+
+class StringTextIn final : public TextIn {
+ public:
+  explicit StringTextIn(std::string text) : text_(std::move(text)) {}
+  bool Read(std::string& chunk) override {
+    chunk = std::move(text_);
+    text_.clear();
+    return !chunk.empty();
+  }
+
+ private:
+  std::string text_;
+};
 
 // The program's standard output or error, as the platform writes them.
 class StandardTextOut final : public TextOut {

@@ -79,6 +79,25 @@ TEST_F(AnalysisCommands, TryShowsEachReplacedSpanAsItsRecordsName) {
   }
 }
 
+// "-" reads a chat log from standard input: each line comes out as try shows it alone.
+TEST_F(AnalysisCommands, TryRendersEachLineOfStandardInput) {
+  const std::string pack = Package(kFaces);
+  const std::vector<std::string> lines = {"hi :) and ;-) <3", "", "nothing here", ";)"};
+  std::string log, expected;
+  for (const std::string& line : lines) {
+    log += line + (line.empty() ? "\r\n" : "\n");
+    expected += Grinpack({"try", pack, line}).out;
+  }
+  log += ":-)";  // a last line without a line break
+  expected += "[Smile]\n";
+  CliRun run = Grinpack({"try", pack, "-"}, log);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  run = Grinpack({"try", "--proto", "icq", pack, "-"}, "<3 :)\n");
+  EXPECT_EQ(run.out, "<3 [Smile]\n");
+  EXPECT_EQ(Grinpack({"try", pack, "-"}).out, "");  // nothing in, nothing out
+}
+
 TEST_F(AnalysisCommands, TryReadsAndWritesTheCodePage) {
   // 1251: "Кот" (cat) with the expression ":кот:".
   const std::string pack = Package({{"\xCA\xEE\xF2", ":\xEA\xEE\xF2:", "", ""}});

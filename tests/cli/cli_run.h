@@ -15,9 +15,10 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun Grinpack(const std::vector<std::string>& args) {
+inline CliRun Grinpack(const std::vector<std::string>& args, std::string input = {}) {
   StringTextOut out, err;
-  const int code = RunCli(args, out, err);
+  StringTextIn in(std::move(input));
+  const int code = RunCli(args, out, err, &in);
   return {code, out.Text(), err.Text()};
 }
 

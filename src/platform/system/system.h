@@ -33,6 +33,9 @@ enum class StandardStream { kOutput, kError };
 void WriteStandard(StandardStream stream, std::string_view utf8);
 // Passes on what the stream holds back; false when anything written to it could not be.
 bool FlushStandard(StandardStream stream);
+// The next piece of the program's standard input, bytes as they come (UTF-8 from a file or a
+// pipe); false at its end or when it cannot be read.
+bool ReadStandardInput(std::string& chunk);
 
 // The program writes UTF-8 to its standard output and error (WriteStandard). A Windows console
 // shows bytes in its own code page, and the C runtime translates them once more on the way; so

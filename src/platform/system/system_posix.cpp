@@ -41,6 +41,13 @@ bool FlushStandard(StandardStream stream) {
   return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
+bool ReadStandardInput(std::string& chunk) {
+  chunk.resize(64 * 1024);
+  const size_t got = std::fread(chunk.data(), 1, chunk.size(), stdin);
+  chunk.resize(got);
+  return got > 0;
+}
+
 struct ConsoleOutputScope::Redirect {};
 ConsoleOutputScope::ConsoleOutputScope() = default;
 ConsoleOutputScope::~ConsoleOutputScope() = default;

@@ -105,6 +105,17 @@ void WriteStandard(StandardStream stream, std::string_view utf8) {
 
 bool FlushStandard(StandardStream stream) { return !CppStream(stream).flush().fail(); }
 
+// The handle's bytes, without the C runtime's translation of line ends.
+bool ReadStandardInput(std::string& chunk) {
+  chunk.resize(64 * 1024);
+  DWORD got = 0;
+  if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), chunk.data(), static_cast<DWORD>(chunk.size()),
+                &got, nullptr))
+    got = 0;
+  chunk.resize(got);
+  return got > 0;
+}
+
 struct ConsoleOutputScope::Redirect {
   std::vector<std::unique_ptr<ConsoleBuffer>> buffers;
   std::vector<std::pair<std::ostream*, std::streambuf*>> previous;
