@@ -3,8 +3,9 @@
 // paired runs taken in turn on fresh copies, so that both sides meet the same machine load. With
 // --baseline another grinpack (an older build, or one without a trick) runs in the same turns;
 // the option may be given more than once. Ratios are to the last line of each job, the plain
-// anchor.
-//   bench_commands [--rounds N] [--baseline GRINPACK]... [resave|extract|merge]...
+// anchor. check runs grinpack check at growing sizes beside grinpack resave of the same package,
+// which it must stay within a few times of.
+//   bench_commands [--rounds N] [--baseline GRINPACK]... [resave|extract|merge|check]...
 //   bench_commands --make PACKAGE RECORDS    writes the package the resave runs use, for profiling
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -37,8 +38,10 @@ std::string RandomBytes(std::size_t n, std::mt19937& random) {
 
 // A package the way the editor writes one: records with an expression, a paste text, a protocol
 // for some, an image index and an animated image of about gifBytes, and a strip of stripImages.
+// With ownPaste each paste text is one its own expression matches whole, which check then
+// searches with every record of its protocol.
 void WritePackage(const fs::path& file, int records, std::size_t gifBytes, int stripImages,
-                  unsigned seed) {
+                  unsigned seed, bool ownPaste = false) {
   XmlDataFile db(file.string());
   std::mt19937 random(seed);
   for (int i = 0; i < records; ++i) {
@@ -46,7 +49,8 @@ void WritePackage(const fs::path& file, int records, std::size_t gifBytes, int s
         db.DataRoot()->AddChild(std::string(gp::kRecordElement), "Smiley " + std::to_string(i));
     WriteAttribute(*record, gp::kImageIndexAttribute, i % stripImages);
     GetOrAddChild(*record, gp::kExpressionElement)->SetValue(":-?\\)|<" + std::to_string(i) + ">");
-    GetOrAddChild(*record, gp::kPasteTextElement)->SetValue(":-) \"" + std::to_string(i) + "\"");
+    GetOrAddChild(*record, gp::kPasteTextElement)
+        ->SetValue(ownPaste ? "<" + std::to_string(i) + ">" : ":-) \"" + std::to_string(i) + "\"");
     if (i % 3 == 0) GetOrAddChild(*record, gp::kProtoElement)->SetValue("icq");
     const std::size_t size = gifBytes * 2 / 3 + random() % (gifBytes * 2 / 3 + 1);
     gp::WriteBinaryValue(*GetOrAddChild(*record, gp::kImageElement),
@@ -64,11 +68,11 @@ void WritePackage(const fs::path& file, int records, std::size_t gifBytes, int s
 // Written by a child process: the packages' trees would otherwise stay in this process, and a
 // forked child's peak memory counts the memory of the process it was forked from.
 void MakePackage(const fs::path& file, int records, std::size_t gifBytes, int stripImages,
-                 unsigned seed) {
+                 unsigned seed, bool ownPaste = false) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
-    WritePackage(file, records, gifBytes, stripImages, seed);
+    WritePackage(file, records, gifBytes, stripImages, seed, ownPaste);
     std::_Exit(0);
   }
   int status = 0;
@@ -81,7 +85,9 @@ struct Usage {
   long peakKiB = 0;
 };
 
+// check's exit code 1 says it found problems, which is an answer, not a failure.
 Usage Run(const std::vector<std::string>& argv) {
+  const bool oneIsAnAnswer = argv.size() > 1 && argv[1] == "check";
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -95,7 +101,8 @@ Usage Run(const std::vector<std::string>& argv) {
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code != 0 && code != 3 && !(code == 1 && oneIsAnAnswer)) {
     std::fprintf(stderr, "%s failed\n", argv[0].c_str());
     std::exit(1);
   }
@@ -111,6 +118,8 @@ struct Side {
   std::vector<Usage> runs;
   // Words the program takes before its files.
   std::vector<std::string> options = {};
+  // The job this side does instead of the measured one (the anchor of check: resave).
+  std::string job = {};
 };
 
 double Median(std::vector<double> v) {
@@ -126,7 +135,9 @@ struct Job {
 
 std::vector<std::string> CommandLine(const Side& side, const Job& job, const fs::path& work) {
   const std::string out = (work / "out").string();
-  if (job.what == "resave") {
+  const std::string what = side.job.empty() ? job.what : side.job;
+  if (what == "check") return {side.program, "check", job.a.string()};
+  if (what == "resave") {
     const std::string target = (work / "out.xgp").string();
     if (side.grinpack) return {side.program, "resave", job.a.string(), target};
     std::vector<std::string> words{side.program};
@@ -135,7 +146,7 @@ std::vector<std::string> CommandLine(const Side& side, const Job& job, const fs:
     words.push_back(target);
     return words;
   }
-  if (job.what == "extract") {
+  if (what == "extract") {
     fs::create_directory(out);
     if (side.grinpack) return {side.program, "extract", job.a.string(), out};
     return {side.program, job.a.string(), out};
@@ -240,6 +251,17 @@ int main(int argc, char** argv) {
         MakePackage(a, gifs, 3000, 1, 3);
         Measure({w, std::to_string(gifs) + " GIFs of ~3 KB", a, {}},
                 sidesFor(GP_PUGIXML_EXTRACT, "pugixml+OpenSSL"), rounds, dir);
+        fs::remove(a);
+      }
+    } else if (w == "check") {
+      for (const int records : {1000, 2000, 5000, 10000, 20000}) {
+        const fs::path a = dir / "a.xgp";
+        MakePackage(a, records, 200, 100, 1, true);
+        std::vector<Side> sides = sidesFor(GP_GRINPACK, "resave");
+        for (Side& side : sides) side.label.replace(0, 8, "check");
+        sides.back().grinpack = true;
+        sides.back().job = "resave";
+        Measure({w, std::to_string(records) + " records", a, {}}, sides, rounds, dir);
         fs::remove(a);
       }
     } else if (w == "merge") {
