@@ -1,6 +1,7 @@
 #include "themes/code_expression.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace gp {
 namespace {
@@ -37,14 +38,15 @@ std::string EscapedCode(std::string_view code) {
 }
 
 std::string CodesExpression(const std::vector<std::string>& codes) {
-  std::vector<std::string> unique;
+  // A set of what was seen keeps this linear: an entry may list a million codes.
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::string_view> unique;
   for (const std::string& code : codes)
-    if (!code.empty() && std::find(unique.begin(), unique.end(), code) == unique.end())
-      unique.push_back(code);
+    if (!code.empty() && seen.insert(code).second) unique.push_back(code);
   std::stable_sort(unique.begin(), unique.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+                   [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
   std::string expression;
-  for (const std::string& code : unique) {
+  for (std::string_view code : unique) {
     if (!expression.empty()) expression += '|';
     expression += EscapedCode(code);
   }
@@ -105,10 +107,11 @@ ExpressionCodes CodesOfExpression(std::string_view expression) {
         code += e;
     }
   }
-  std::vector<std::string> seen;
-  for (const std::string& c : result.Codes)
-    if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-  result.Codes = std::move(seen);
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> unique;
+  for (std::string& c : result.Codes)
+    if (seen.insert(c).second) unique.push_back(std::move(c));
+  result.Codes = std::move(unique);
   result.Representable = true;
   return result;
 }

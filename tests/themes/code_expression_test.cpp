@@ -50,6 +50,18 @@ TEST(CodesExpression, LongestCodeFirstSoThatTheWholeCodeMatches) {
   EXPECT_EQ(FirstMatch(expression, ":-("), std::make_pair(-1, -1));
 }
 
+// An entry may list a great many codes; each is kept once, longest first, and read back the same.
+TEST(CodesExpression, ManyCodesEachOnceLongestFirst) {
+  std::vector<std::string> codes;
+  for (int k = 0; k < 200'000; ++k) codes.push_back(":" + std::to_string(k % 150'000));
+  const std::string expression = CodesExpression(codes);
+  const ExpressionCodes back = CodesOfExpression(expression);
+  ASSERT_TRUE(back.Representable) << back.Reason;
+  ASSERT_EQ(back.Codes.size(), 150'000u);
+  EXPECT_EQ(back.Codes.front(), ":100000");  // the first of the longest
+  EXPECT_EQ(back.Codes.back(), ":9");
+}
+
 TEST(CodesOfExpression, PlainAlternationsOfLiteralsGiveTheirCodes) {
   struct Case {
     std::string expression;
