@@ -26,6 +26,7 @@ void ExpressionSet::Update(const std::vector<Record>& records) {
     codePage_ = ActiveCodePage().Number();
   }
   if (entries_.empty()) tables_ = regexpr::MatchTablesFor(wordChars_);
+  if (UpdateInPlace(records)) return;
 
   std::unordered_map<const void*, size_t> previous;
   previous.reserve(entries_.size());
@@ -57,6 +58,21 @@ void ExpressionSet::SetStepBudget(uint64_t steps) {
   stepBudget_ = steps;
   for (Entry& entry : entries_)
     if (entry.engine) entry.engine->SetStepBudget(steps);
+}
+
+// The common case at every keystroke: the same records in the same order with the same
+// expressions; names and protocols may have changed. Nothing moves, nothing is looked up.
+bool ExpressionSet::UpdateInPlace(const std::vector<Record>& records) {
+  if (records.size() != entries_.size()) return false;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].key == nullptr || records[i].key != entries_[i].key ||
+        records[i].expression != entries_[i].expression)
+      return false;
+  for (size_t i = 0; i < records.size(); ++i) {
+    entries_[i].name = records[i].name;
+    entries_[i].proto = records[i].proto;
+  }
+  return true;
 }
 
 PackageMatcher& ExpressionSet::Matcher() {

@@ -70,6 +70,7 @@ class ExpressionSet {
 
  private:
   Entry Compiled(const Record& record);
+  bool UpdateInPlace(const std::vector<Record>& records);
 
   std::string wordChars_;
   int codePage_ = 0;  // the one the entries were compiled with
