@@ -1,5 +1,6 @@
 #include "analysis/package_check.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -142,6 +143,10 @@ class Checker {
         if (!isNew)
           Add(row, ProblemKind::kDuplicateName, "Same name as " + RecordRef(first->second, name));
       }
+      const int done = row + 1;
+      if (options_.progress && (done % std::max(1, options_.progressEvery) == 0 ||
+                                done == static_cast<int>(records_.size())))
+        if (!options_.progress(done, static_cast<int>(records_.size()), problems_)) break;
     }
     return std::move(problems_);
   }

@@ -4,6 +4,7 @@
 // picture, expressions that fire inside ordinary text, images that are missing or broken,
 // duplicate names, and what the reader found damaged in the file.
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,6 +75,10 @@ std::vector<std::string> FileWarnings(const PackageDamage& damage);
 struct CheckOptions {
   std::set<ProblemKind> off;  // kinds not looked for
   const GifReader* gifs = nullptr;
+  // Called after every `progressEvery` records with how many are done, out of how many, and the
+  // problems found so far; returning false stops the check, which then returns those problems.
+  std::function<bool(int done, int total, const std::vector<Problem>& found)> progress;
+  int progressEvery = 256;
 };
 
 // The records need their GIFs (ReadRecords with withGifs). Updates the set to the records.

@@ -177,6 +177,32 @@ TEST_F(AnalysisTest, TheFilesWarningsComeFirstAndEachKindCanBeSwitchedOff) {
   }
 }
 
+// The window shows how far the check is and what it found so far, and can stop it.
+TEST_F(AnalysisTest, TheCheckReportsProgressAndStopsWhenAsked) {
+  std::vector<R> specs;
+  for (int k = 0; k < 10; ++k) specs.push_back({"Same", ":" + std::to_string(k)});
+  const auto records = MakeRecords(specs);
+  ExpressionSet set(WordChars());
+  std::vector<std::pair<int, size_t>> calls;  // done, problems found by then
+  CheckOptions options;
+  options.off = {ProblemKind::kOrdinaryText};
+  options.progressEvery = 3;
+  options.progress = [&](int done, int total, const std::vector<Problem>& found) {
+    EXPECT_EQ(total, 10);
+    calls.emplace_back(done, found.size());
+    return true;
+  };
+  const auto all = CheckPackage(records, set, {}, Page(), options);
+  // Every record after the first has the first one's name.
+  EXPECT_EQ(calls, (std::vector<std::pair<int, size_t>>{{3, 2}, {6, 5}, {9, 8}, {10, 9}}));
+  EXPECT_EQ(all.size(), 9u);
+
+  options.progress = [](int done, int, const std::vector<Problem>&) { return done < 6; };
+  const auto stopped = CheckPackage(records, set, {}, Page(), options);
+  ASSERT_EQ(stopped.size(), 5u);
+  EXPECT_EQ(stopped.back().record, 5);
+}
+
 TEST_F(AnalysisTest, TheWindowsGifDecoderDecidesWhatCanBeRead) {
   struct Refusing : GifReader {
     Size Read(std::string_view) const override { throw std::runtime_error("Bad pixels"); }
