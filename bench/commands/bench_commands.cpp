@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
         const fs::path a = dir / "a.xgp";
         MakePackage(a, records, 200, 100, 1, true);
         std::vector<Side> sides = sidesFor(GP_GRINPACK, "resave");
-        for (Side& side : sides) side.label.replace(0, 8, "check");
+        for (std::size_t k = 0; k + 1 < sides.size(); ++k) sides[k].label.replace(0, 8, "check");
         sides.back().grinpack = true;
         sides.back().job = "resave";
         Measure({w, std::to_string(records) + " records", a, {}}, sides, rounds, dir);
