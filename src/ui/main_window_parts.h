@@ -4,6 +4,9 @@
 // The names are those the window has always had: settings files written by earlier versions and
 // the tests look them up, so they do not change with the code's names for the parts.
 
+#include "ui/record_find_bar_parts.h"
+#include "ui/try_message_panel_parts.h"
+
 namespace gp::main_window_parts {
 
 inline constexpr char kWindow[] = "frmMain";
@@ -17,8 +20,9 @@ inline constexpr char kRecordListHeader[] = "Panel8";
 inline constexpr char kColumnTitles[] = "ListLbl";
 inline constexpr char kRecordListModel[] = "RecordListModel";
 inline constexpr char kRecordList[] = "ListView";
-inline constexpr char kFindBar[] = "pnlFind";         // the bar names itself so
-inline constexpr char kTryPanel[] = "pnlTryMessage";  // and so does the panel
+// The find bar and the try panel name themselves.
+inline constexpr auto& kFindBar = record_find_bar_parts::kBar;
+inline constexpr auto& kTryPanel = try_message_panel_parts::kPanel;
 inline constexpr char kRecordSide[] = "Panel2";
 inline constexpr char kRecordTitleBar[] = "Panel5";
 inline constexpr char kRecordTitle[] = "InfoLabel";
