@@ -89,7 +89,11 @@ int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
     if (record->Name() != kRecordElement) continue;
     WriteWithoutCData(*record, pending);
     const int index = RecordImageIndex(*record);
-    if (index >= 0) {
+    // Without the source's strip its records' pictures are gone: an index would point at one of
+    // this package's own.
+    if (source.damage.stripUnreadable) {
+      WriteAttribute(*record, kImageIndexAttribute, SettingValue(-1));
+    } else if (index >= 0) {
       // An index this far beyond any strip named no image in its package; the sum would not fit.
       const bool fits = index <= std::numeric_limits<int>::max() - firstNewImage;
       WriteAttribute(*record, kImageIndexAttribute,

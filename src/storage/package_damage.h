@@ -17,6 +17,8 @@ inline constexpr char kDamagedPackageQuestion[] = "This package looks damaged";
 struct PackageDamage {
   // None of dataroot, lists and settings stood at the top: the file is something else.
   bool notAPackage = false;
+  // The image strip could not be read at all: the package was read without its images.
+  bool stripUnreadable = false;
   // One sentence for each finding (code-page bytes: element names come from the file).
   std::vector<std::string> details;
 

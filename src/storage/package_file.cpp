@@ -1,5 +1,6 @@
 #include "storage/package_file.h"
 
+#include "platform/imagelist/image_list_error.h"
 #include "storage/file_system.h"
 
 namespace gp {
@@ -16,11 +17,25 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   content.settingsWidth = content.strip.Width();
   content.settingsHeight = content.strip.Height();
   std::optional<bool> imagesDecode;
-  if (options.readStrip)
-    imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip,
-                                         options.keepStoredStrip ? &content.storedStrip : nullptr,
-                                         options.stripImages);
+  std::string stripError;
+  if (options.readStrip) {
+    try {
+      imagesDecode = ReadPackageImageStrip(*content.dataBase, content.strip,
+                                           options.keepStoredStrip ? &content.storedStrip : nullptr,
+                                           options.stripImages);
+    } catch (const EImageListStreamError& e) {
+      // The records are still worth having: the package opens without its images, as damage
+      // the caller asks or warns about. The strip stays empty at the settings' size.
+      stripError = e.what();
+      content.storedStrip = {};
+    }
+  }
   content.damage = FindPackageDamage(*content.dataBase, imagesDecode);
+  if (!stripError.empty()) {
+    content.damage.stripUnreadable = true;
+    content.damage.details.push_back("The image strip cannot be read (" + stripError +
+                                     "): the package opens without its images.");
+  }
   for (const auto& child : content.dataBase->DataRoot()->Children()) {
     if (child->Name() != kRecordElement) continue;
     if (options.addProto) GetOrAddChild(*child, kProtoElement);

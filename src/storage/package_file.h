@@ -59,9 +59,10 @@ struct PackageReadOptions {
 };
 
 // Reads the package file: data file, settings, strip (when asked for) and records, and looks for
-// damage. Throws the message for the user (the file's open error, also for anything but a regular
-// file or one over the size limit; the image list's read error; running out of memory) and then
-// gives nothing back.
+// damage. A strip that cannot be read at all is damage too (PackageDamage::stripUnreadable): the
+// package is read without its images, so that its records can still be saved. Throws the message
+// for the user (the file's open error, also for anything but a regular file or one over the size
+// limit; running out of memory) and then gives nothing back.
 PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOptions& options = {});
 
 struct PackageWriteOptions {

@@ -438,10 +438,6 @@ TEST_P(CliErrors, FailWithAClearMessage) {
   std::string deep;
   for (int i = 0; i < 257; ++i) deep += "<a>";
   WriteFile(dir / "deep.xgp", deep);
-  // A strip whose Base64 decodes to bytes that are no image-list stream.
-  WriteFile(dir / "broken-strip.xgp",
-            "<dataroot />\r\n<lists>\r\n  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n"
-            "</lists>\r\n<settings />\r\n");
   std::vector<std::string> args;
   for (const std::string& arg : GetParam().args) {
     args.push_back(arg.empty() || arg[0] != '@' ? arg : (dir / arg.substr(1)).string());
@@ -495,10 +491,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "EmptyPackage", {"list", "@empty.xgp"}, 1, "grinpack: List index out of bounds (0)"},
         ErrorCase{"TooDeep", {"info", "@deep.xgp"}, 1, "grinpack: Cannot read file \""},
-        ErrorCase{"BrokenStrip",
-                  {"info", "@broken-strip.xgp"},
-                  1,
-                  "grinpack: Failed to read ImageList data from stream"},
         ErrorCase{"ExtractOntoAFile",
                   {"extract", kSmallSet, "@a-file"},
                   1,
@@ -509,15 +501,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "grinpack: Cannot create file"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.label); });
 
-TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
+// A strip whose Base64 decodes to bytes that are no image-list stream: the records are still
+// there, so every command reads the package without its images, with the damage warning and exit
+// code 3. A copy saved from it keeps the records; the damaged file itself is not written over.
+TEST(CliErrors, APackageWhoseStripCannotBeReadIsReadWithoutItsImages) {
   const stdfs::path dir = EmptyScratchDir();
-  WriteFile(
-      dir / "broken.xgp",
-      "<dataroot>\r\n  <record>\r\n    \"Only\"\r\n  </record>\r\n</dataroot>\r\n<lists>\r\n"
-      "  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n</lists>\r\n<settings />\r\n");
-  const CliRun run = Grinpack({"list", (dir / "broken.xgp").string()});
-  EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_NE(run.out.find("0\tOnly\t\t\t\t-1\t0\n"), std::string::npos);
+  const std::string broken = (dir / "broken.xgp").string();
+  const std::string text =
+      "<dataroot>\r\n  <record ImageIndex=\"0\">\r\n    \"Only\"\r\n  </record>\r\n</dataroot>\r\n"
+      "<lists>\r\n  <images>\r\n    <![CDATA[SUxKdW5r]]>\r\n  </images>\r\n</lists>\r\n"
+      "<settings />\r\n";
+  WriteFile(broken, text);
+  const std::string warning =
+      "grinpack: warning: " + broken +
+      ": This package looks damaged\n  The image strip cannot be read (Failed to read ImageList "
+      "data from stream): the package opens without its images.\n";
+
+  const CliRun list = Grinpack({"list", broken});
+  EXPECT_EQ(list.code, 0) << list.err;  // list reads no strip
+  EXPECT_NE(list.out.find("0\tOnly\t\t\t\t0\t0\n"), std::string::npos) << list.out;
+  const CliRun info = Grinpack({"info", broken});
+  EXPECT_EQ(info.code, 3);
+  EXPECT_EQ(info.err, warning);
+  EXPECT_NE(info.out.find("Records:         1\n"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Strip images:    0\n"), std::string::npos) << info.out;
+
+  const std::string rescued = (dir / "rescued.xgp").string();
+  const CliRun resave = Grinpack({"resave", broken, rescued});
+  EXPECT_EQ(resave.code, 3);
+  EXPECT_EQ(resave.err, warning);
+  const CliRun again = Grinpack({"list", rescued});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_NE(again.out.find("0\tOnly\t"), std::string::npos) << again.out;
+  EXPECT_EQ(Grinpack({"info", rescued}).code, 0);
+
+  const CliRun merge = Grinpack({"merge", broken, kSmallSet});
+  EXPECT_EQ(merge.code, 1);
+  EXPECT_EQ(ReadFile(broken), text);
+
+  // A strip that declares more images than a package can store is such a strip too.
+  const std::string overlong = test::WriteOverlongStripPackage((dir / "long.xgp").string());
+  const CliRun longInfo = Grinpack({"info", overlong});
+  EXPECT_EQ(longInfo.code, 3);
+  EXPECT_NE(longInfo.err.find(test::kOverlongStripMessage), std::string::npos) << longInfo.err;
 }
 
 // Files that must not be read whole, as a package to read and as a source to merge: each fails at
@@ -525,7 +551,6 @@ TEST(CliErrors, ListStillWorksWhenTheStripIsBroken) {
 TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
   const stdfs::path dir = EmptyScratchDir();
   const std::string huge = test::MakeSparseFile((dir / "huge.xgp").string(), test::kHugeFileBytes);
-  const std::string overlong = test::WriteOverlongStripPackage((dir / "long.xgp").string());
   const std::string target = (dir / "target.xgp").string();
   WriteFile(target, ReadFile(kSmallSet));
   const std::string notRegular = "\". Not a regular file\n";
@@ -537,8 +562,6 @@ TEST(CliErrors, FilesThatAreNoPackagesFailWithTheirCause) {
       {{"info", huge},
        "grinpack: Cannot open file \"" + huge +
            "\". File too large (314572800 bytes; at most 268435456 bytes are read)\n"},
-      {{"info", overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
-      {{"merge", target, overlong}, "grinpack: " + std::string(test::kOverlongStripMessage) + "\n"},
   };
 #ifndef _WIN32
   const std::string pipe = test::MakeFifo((dir / "pipe.xgp").string());

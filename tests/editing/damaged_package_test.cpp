@@ -67,6 +67,36 @@ TEST_P(DamagedOpenTest, AsksAndCancelKeepsThePreviousPackage) {
 INSTANTIATE_TEST_SUITE_P(Answers, DamagedOpenTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Open" : "Cancel"; });
 
+// A strip that cannot be read at all takes no record with it: the damaged-file question offers
+// to open the package without its images, so that its records can be saved elsewhere.
+TEST(DamagedOpen, APackageWhoseStripCannotBeReadOpensWithoutItsImagesWhenTheUserSaysSo) {
+  const std::string dir = ScratchDir("damaged-strip");
+  std::string text = ReadBytes(ExamplePackage());
+  const std::size_t images = text.find("<images />");
+  ASSERT_NE(images, std::string::npos);
+  text.replace(images, 10, "<images><![CDATA[SUxCTEFIQUhB]]></images>");
+  const std::string broken = dir + "/broken.xgp";
+  WriteBytes(broken, text);
+  DocumentFixture f;
+  f.prompts.damagedAnswers.push_back(true);
+  ASSERT_TRUE(f.doc.LoadPackage(broken));
+  ASSERT_EQ(f.prompts.damageShown.size(), 1u);
+  EXPECT_TRUE(f.prompts.damageShown[0].stripUnreadable);
+  EXPECT_EQ(f.prompts.damageShown[0].DetailText(),
+            "The image strip cannot be read (Failed to read ImageList data from stream): the "
+            "package opens without its images.");
+  EXPECT_EQ(f.doc.RowCount(), 2);
+  EXPECT_EQ(f.doc.Strip().Count(), 0);
+
+  const std::string rescued = dir + "/rescued.xgp";
+  ASSERT_TRUE(f.doc.SavePackage(rescued));
+  DocumentFixture again;
+  ASSERT_TRUE(again.doc.LoadPackage(rescued));
+  EXPECT_EQ(again.doc.RowCount(), 2);
+  EXPECT_TRUE(again.prompts.asked.empty());
+  EXPECT_EQ(ReadBytes(broken), text);
+}
+
 class DamagedImportTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(DamagedImportTest, AsksAndCancelImportsNothing) {

@@ -120,10 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
     BadFiles, FailedOpenTest,
     ::testing::Values(
         BadFileCase{"empty", "", "List index out of bounds (0)"},
-        BadFileCase{"stream",
-                    CrLf({"<dataroot />", "<lists>", "  <images>", "    <![CDATA[SUxCTEFIQUhB]]>",
-                          "  </images>", "</lists>", "<settings />"}),
-                    kImageListReadFailed},
         BadFileCase{"deep", TooDeepPackage(),
                     "Cannot read file \"%FILE%\". Elements are nested deeper than 256 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -154,9 +150,6 @@ const CraftedFileCase kCraftedFiles[] = {
        return "Cannot open file \"" + path +
               "\". File too large (314572800 bytes; at most 268435456 bytes are read)";
      }},
-    {"overlong-strip",
-     [](const std::string& dir) { return test::WriteOverlongStripPackage(dir + "/long.xgp"); },
-     [](const std::string&) { return std::string(test::kOverlongStripMessage); }},
 };
 
 class CraftedOpenTest : public ::testing::TestWithParam<CraftedFileCase> {};

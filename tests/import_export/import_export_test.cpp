@@ -18,6 +18,7 @@
 #include "platform/imagelist/pixel_image.h"
 #include "platform_reader.h"
 #include "storage/package_damage.h"
+#include "storage/package_file.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
 #include "storage/xml_tree.h"
@@ -409,26 +410,17 @@ TEST_F(ImportExportTest, ExportOntoTheOpenPackagesFileLeavesThePackageInMemory) 
 TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
   const std::string empty = PathOf("empty.xgp");
   std::ofstream(empty).close();
-  const std::string damaged = PathOf("damaged.xgp");
-  {
-    XmlDataFile db(damaged);
-    AddRecord(db, "x", 0);
-    GetOrAddChild(*db.Lists(), "images")->SetValue(SettingValue("SUwBAQAAAAAEAA=="));
-    db.Save();
-  }
   struct Case {
     std::string file;
     std::string error;
   };
   std::vector<Case> cases = {
       Case{empty, "List index out of bounds (0)"},
-      Case{damaged, "Failed to read ImageList data from stream"},
       Case{PathOf("missing.xgp"), "missing.xgp"},
       Case{dir_.string(), std::strerror(EISDIR)},
       Case{gp::test::MakeSparseFile(PathOf("huge.xgp"), gp::test::kHugeFileBytes),
            "File too large (314572800 bytes"},
-      Case{gp::test::WriteOverlongStripPackage(PathOf("long.xgp")),
-           gp::test::kOverlongStripMessage}};
+  };
 #ifndef _WIN32
   cases.push_back(Case{gp::test::MakeFifo(PathOf("pipe.xgp")), "Not a regular file"});
   cases.push_back(Case{"/dev/zero", "Not a regular file"});
@@ -447,6 +439,42 @@ TEST_F(ImportExportTest, UnreadableImportFilesFailAndLeaveThePackageAsItWas) {
     }
     EXPECT_EQ(package.Tree().GetText(), before) << c.file;
     EXPECT_EQ(strip.Count(), 2) << c.file;
+  }
+}
+
+// A strip that cannot be read leaves the records: they come without pictures (ImageIndex -1, not
+// an index into the package's own strip), once the damage question has been answered.
+TEST_F(ImportExportTest, ImportOfAPackageWhoseStripCannotBeReadTakesItsRecordsWithoutImages) {
+  const std::string damaged = PathOf("damaged.xgp");
+  {
+    XmlDataFile db(damaged);
+    AddRecord(db, "x", 0);
+    GetOrAddChild(*db.Lists(), "images")->SetValue(SettingValue("SUwBAQAAAAAEAA=="));
+    db.Save();
+  }
+  for (const bool open : {false, true}) {
+    XmlDataFile package("");
+    AddRecord(package, "mine", 0);
+    ImageList strip = MakeStrip(2);
+    ImageList scratch;
+    const std::string before = package.Tree().GetText();
+    std::vector<std::string> asked;
+    const int imported =
+        gp::ImportPackage(package, strip, scratch, damaged, [&](const gp::PackageDamage& damage) {
+          asked.push_back(damage.DetailText());
+          return open;
+        });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("The image strip cannot be read"), std::string::npos) << asked[0];
+    EXPECT_EQ(strip.Count(), 2);
+    if (!open) {
+      EXPECT_EQ(imported, -1);
+      EXPECT_EQ(package.Tree().GetText(), before);
+      continue;
+    }
+    EXPECT_EQ(imported, 1);
+    ASSERT_EQ(Records(package).size(), 2u);
+    EXPECT_EQ(gp::RecordImageIndex(*Records(package)[1]), -1);
   }
 }
 

@@ -104,6 +104,24 @@ TEST(PackageFile, DamageIsReportedNotThrown) {
   EXPECT_EQ(package.settings.Name, gp::kDefaultPackageName);
 }
 
+// A strip that is no image-list stream takes no record with it: the package reads without its
+// images, and the damage says why, for the caller to ask or warn.
+TEST(PackageFile, AStripThatCannotBeReadIsDamageAndTheRecordsStay) {
+  const fs::path file = EmptyScratchDir() / "set.xgp";
+  WriteBytes(file, PackageText("QUJDREVGR0g="));
+  gp::PackageReadOptions options;
+  options.keepStoredStrip = true;
+  const gp::PackageContent package = gp::ReadPackageFile(file.string(), options);
+  EXPECT_TRUE(package.damage.stripUnreadable);
+  ASSERT_EQ(package.damage.details.size(), 1u);
+  EXPECT_EQ(package.damage.details[0],
+            "The image strip cannot be read (Failed to read ImageList data from stream): the "
+            "package opens without its images.");
+  EXPECT_EQ(package.records.size(), 2u);
+  EXPECT_EQ(package.strip.Count(), 0);
+  EXPECT_EQ(package.storedStrip.stamp, 0u);
+}
+
 struct ReadFailure {
   const char* name;
   // Makes the case's file (or not) in the folder and gives the name to read.
@@ -136,11 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     // Sparse: the size is what is refused, nothing is read.
                                     fs::resize_file(dir / "huge.xgp", gp::fs::kMaxReadBytes + 1);
                                     return dir / "huge.xgp";
-                                  }},
-                      ReadFailure{"BrokenStrip",
-                                  [](const fs::path& dir) {
-                                    WriteBytes(dir / "set.xgp", PackageText("QUJDREVGR0g="));
-                                    return dir / "set.xgp";
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 

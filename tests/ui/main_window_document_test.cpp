@@ -367,7 +367,6 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne_data
 #endif
   QTest::newRow("huge") << "huge"
                         << "Cannot open file";
-  QTest::newRow("strip of 65535 images") << "strip" << gp::test::kOverlongStripMessage;
 }
 
 void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
@@ -381,7 +380,6 @@ void MainWindowDocumentTest::openingAFileThatIsNoPackageKeepsThePreviousOne() {
   if (kind == "pipe") bad = gp::test::MakeFifo(base + "/pipe.xgp");
 #endif
   if (kind == "huge") bad = gp::test::MakeSparseFile(base + "/huge.xgp", gp::test::kHugeFileBytes);
-  if (kind == "strip") bad = gp::test::WriteOverlongStripPackage(base + "/long.xgp");
   OpenOnStart(dir, good);
   Window w(dir);
   w.ClickRow(1);
