@@ -1,5 +1,6 @@
 #include "themes/theme_source.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +35,18 @@ bool IsFile(const stdfs::path& path) {
   return stdfs::is_regular_file(path, error);
 }
 
+// True when path, its links followed, is a file inside folder: a link planted in a theme's folder
+// must not hand the import a file from anywhere else on the machine.
+bool ResolvesInside(const stdfs::path& folder, const stdfs::path& path) {
+  std::error_code error;
+  const stdfs::path base = stdfs::canonical(folder, error);
+  if (error) return false;
+  const stdfs::path file = stdfs::canonical(path, error);
+  if (error) return false;
+  const auto [end, unused] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+  return end == base.end();
+}
+
 std::optional<ThemeFormat> FormatByName(const std::string& fileName) {
   const std::string lower = Lower(fileName);
   for (ThemeFormat format : kFormats)
@@ -46,7 +59,7 @@ std::optional<stdfs::path> ListFileIn(const stdfs::path& folder, ThemeFormat& fo
   std::map<std::string, stdfs::path> byLowerName;
   std::error_code error;
   for (stdfs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (IsFile(it->path()))
+    if (IsFile(it->path()) && ResolvesInside(folder, it->path()))
       byLowerName.emplace(Lower(sys::FromPath(it->path().filename())), it->path());
   for (ThemeFormat candidate : kFormats) {
     const auto found = byLowerName.find(Lower(std::string(ThemeListFileName(candidate))));
@@ -123,7 +136,9 @@ bool IsThemeSource(const std::string& folderOrFile) {
 
 std::optional<std::string> ThemePictureFinder::Existing(const std::string& relative) {
   const stdfs::path path = sys::ToPath(folder_) / sys::ToPath(relative);
-  if (IsFile(path)) return sys::FromPath(path);
+  if (!IsFile(path)) return std::nullopt;
+  if (ResolvesInside(sys::ToPath(folder_), path)) return sys::FromPath(path);
+  linkLeadsOut_ = true;
   return std::nullopt;
 }
 
@@ -132,6 +147,7 @@ std::optional<std::string> ThemePictureFinder::Find(const std::string& name, std
     why = "the name leads out of the theme's folder";
     return std::nullopt;
   }
+  linkLeadsOut_ = false;
   if (auto found = Existing(name)) return found;
   static const char* const kExtensions[] = {".png", ".gif", ".mng", ".jpg", ".jpeg", ".bmp"};
   const bool hasExtension = sys::ToPath(name).has_extension();
@@ -155,7 +171,7 @@ std::optional<std::string> ThemePictureFinder::Find(const std::string& name, std
   if (!hasExtension)
     for (const char* extension : kExtensions)
       if (auto found = byCase(name + extension)) return found;
-  why = "no such file";
+  why = linkLeadsOut_ ? "the file is a link that leads out of the theme's folder" : "no such file";
   return std::nullopt;
 }
 

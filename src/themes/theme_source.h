@@ -32,12 +32,13 @@ class ThemePictureFinder {
   // The path of the named picture: as written, else (for names without an extension, as KDE
   // writes them) with the first picture extension that exists, else the same name in another
   // letter case. Nothing, with the reason in `why`, for a missing file or a name that leads out
-  // of the folder.
+  // of the folder, also through a link planted in it.
   std::optional<std::string> Find(const std::string& name, std::string& why);
 
  private:
   std::optional<std::string> Existing(const std::string& relative);
   std::string folder_;
+  bool linkLeadsOut_ = false;  // Existing met a link out of the folder during this Find
   std::optional<std::map<std::string, std::string>> byLowerName_;
 };
 

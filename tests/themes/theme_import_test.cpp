@@ -194,6 +194,37 @@ TEST(ThemeImport, ReportsWhatItLeftOutAndWhy) {
   EXPECT_EQ(import.Report.Skipped, expected);
 }
 
+#ifndef _WIN32
+// A link planted in a theme's folder must not hand the import a file from elsewhere: a picture or
+// a list that leads out is left out, one that stays inside is read.
+TEST(ThemeImport, LinksLeadingOutOfTheFolderAreNotFollowed) {
+  const auto root = ScratchFolder();
+  const auto folder = root / "theme";
+  std::filesystem::create_directories(folder / "sub");
+  WriteFile(root / "secret.png", BmpBytes(Face(16, 16, 0xFF0000)));
+  WriteFile(folder / "sub" / "ok.png", BmpBytes(Face(16, 16, 0x00FF00)));
+  std::filesystem::create_symlink("../secret.png", folder / "link.png");
+  std::filesystem::create_symlink(root / "secret.png", folder / "absolute.png");
+  std::filesystem::create_symlink("sub/ok.png", folder / "inside.png");
+  WriteFile(folder / "theme", "[default]\nlink.png :(\nabsolute.png :|\ninside.png :)\n");
+  const ThemeImport import = Import(folder);
+  ASSERT_EQ(import.Records.size(), 1u) << import.Report.Text();
+  EXPECT_EQ(import.Records[0].Expression, ":\\)");
+  const std::vector<std::string> expected = {
+      "line 2 (link.png): the file is a link that leads out of the theme's folder",
+      "line 3 (absolute.png): the file is a link that leads out of the theme's folder",
+  };
+  EXPECT_EQ(import.Report.Skipped, expected);
+
+  // The list itself: a folder whose only list is a link out of it holds no list.
+  const auto other = root / "other";
+  std::filesystem::create_directories(other);
+  WriteFile(root / "outside-theme", "[default]\nok.png :)\n");
+  std::filesystem::create_symlink("../outside-theme", other / "theme");
+  EXPECT_THROW(Import(other), ThemeError);
+}
+#endif
+
 TEST(ThemeImport, FindsPicturesByStemAndInAnotherLetterCase) {
   const auto folder = ScratchFolder();
   WriteFile(folder / "Smile.PNG", BmpBytes(Face(16, 16, 0x00FF00)));
