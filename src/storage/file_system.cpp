@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/system/file_state.h"
 #include "platform/system/files.h"
 #include "platform/system/system.h"
 #include "storage/chunked_sink.h"
@@ -50,7 +51,7 @@ struct Written {
   std::string temp;            // the complete temporary file, when one was written
   std::string reason;          // the platform's text when the attempt failed, else empty
   bool folderRefused = false;  // the folder does not let this user create a file
-  bool existed = false;        // the name was taken (writing a new file only)
+  std::uint64_t tooLarge = 0;  // the size of a text over the limit, which was not written
   bool Ok() const { return reason.empty(); }
 };
 
@@ -194,15 +195,19 @@ auto ReadChunks(const std::string& fileName, std::uint64_t sizeHint, std::uint64
 
 }  // namespace
 
+namespace {
+
+FileStamp StampFromState(const sys::FileState& state) {
+  return {state.size, state.writeTime, state.device, state.inode, state.changeTime};
+}
+
+}  // namespace
+
 std::optional<FileStamp> StampOf(const std::string& fileName) {
-  std::error_code ec;
-  const std::filesystem::path path = sys::ToPath(fileName);
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return std::nullopt;
-  const auto time = std::filesystem::last_write_time(path, ec);
-  if (ec) return std::nullopt;
-  return FileStamp{size, static_cast<std::int64_t>(time.time_since_epoch().count())};
+  sys::FileState state;
+  if (sys::StateOf(fileName, true, state) != 0 || state.kind != sys::FileState::Kind::kRegular)
+    return std::nullopt;
+  return StampFromState(state);
 }
 
 void SetWriteFailureAfter(std::optional<std::size_t> bytes) { g_failWriteAfter = bytes; }
@@ -285,38 +290,50 @@ unsigned long WriteAll(sys::File& file, std::string_view bytes, std::size_t offs
   return 0;
 }
 
-// A complete temporary file beside target, with target's permissions from its creation on. What
-// content's writer throws is passed on once the temporary file is gone.
-Written TryWriteTempBeside(const std::string& target, const Content& content, bool sync) {
-  Written result;
+// A new temporary file beside target (so that the final rename stays on one file system), with
+// model's permissions from its creation on when there is a model; 0 or the error.
+unsigned long CreateTempBeside(const std::string& target, const std::string* model,
+                               std::string& temp, sys::File& file) {
   const std::string prefix = TempPrefix(target);
-  std::string temp;
-  sys::File file;
   unsigned long error = sys::CodeOf(sys::FileFault::kExists);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     temp = TempName(prefix, attempt);
-    error = sys::File::CreateNew(temp, &target, file);
+    error = sys::File::CreateNew(temp, model, file);
     if (!sys::IsFault(error, sys::FileFault::kExists)) break;
   }
+  if (error == 0 && g_tempObserver) g_tempObserver(temp);
+  return error;
+}
+
+// A complete temporary file beside target. What content's writer throws is passed on once the
+// temporary file is gone. A text over maxBytes is counted to its end but not written.
+Written TryWriteTempBeside(const std::string& target, const std::string* model,
+                           const Content& content, const SaveOptions& options) {
+  Written result;
+  std::string temp;
+  sys::File file;
+  unsigned long error = CreateTempBeside(target, model, temp, file);
   if (error != 0) {
     result.reason = SystemReason(error);
     result.folderRefused = sys::IsFault(error, sys::FileFault::kAccessDenied);
     return result;
   }
-  if (g_tempObserver) g_tempObserver(temp);
+  std::uint64_t size = 0;
   try {
-    error = WriteContent(content, [&file](std::string_view bytes, std::size_t offset) {
-      return WriteAll(file, bytes, offset);
+    error = WriteContent(content, [&](std::string_view bytes, std::size_t offset) {
+      size = std::max<std::uint64_t>(size, offset + bytes.size());
+      return size > options.maxBytes ? 0 : WriteAll(file, bytes, offset);
     });
   } catch (...) {
     file = sys::File();
     sys::RemoveFile(temp);
     throw;
   }
-  error = file.Finish(sync, error);
-  if (error != 0) {
+  error = file.Finish(options.sync, error);
+  if (error != 0 || size > options.maxBytes) {
     sys::RemoveFile(temp);
-    result.reason = SystemReason(error);
+    if (error != 0) result.reason = SystemReason(error);
+    if (error == 0) result.tooLarge = size;
     return result;
   }
   result.temp = std::move(temp);
@@ -334,23 +351,6 @@ Written TryWriteInPlace(const std::string& target, std::string_view bytes, bool 
     error = file.Finish(sync, error);
   }
   if (error != 0) result.reason = SystemReason(error);
-  return result;
-}
-
-// Creates target, which must not exist yet, with bytes; removes it again when writing fails.
-Written TryWriteNewFile(const std::string& target, std::string_view bytes) {
-  Written result;
-  sys::File file;
-  if (const unsigned long error = sys::File::CreateNew(target, nullptr, file)) {
-    result.existed = sys::IsFault(error, sys::FileFault::kExists);
-    result.reason = SystemReason(error);
-    return result;
-  }
-  const unsigned long error = file.Finish(false, WriteAll(file, bytes));
-  if (error != 0) {
-    sys::RemoveFile(target);
-    result.reason = SystemReason(error);
-  }
   return result;
 }
 
@@ -376,14 +376,30 @@ FileBytes ReadWholeFileBytes(const std::string& fileName, std::uint64_t maxBytes
 
 namespace {
 
+// What a left-over of a killed save of a file is, by its name's end.
+enum class LeftOverKind {
+  kTemp,     // PREFIX<pid>-<n>.tmp: the new content, complete or not
+  kSecond,   // PREFIX<pid>-<n>.tmp.bak: the file's second name on its way to be the backup (or,
+             // from earlier versions, an older backup moved aside)
+  kCopying,  // PREFIX<pid>-<n>.tmp.copy: a copy on its way to be the backup, complete or not
+};
+
 // The process id in the name of a left-over of a save of a file whose temporary files start with
-// prefix: PREFIX<pid>-<n>.tmp, or PREFIX<pid>-<n>.tmp.bak for an older backup moved aside.
+// prefix, and what kind of left-over it is.
 std::optional<unsigned long> LeftOverPid(std::string_view name, std::string_view prefix,
-                                         bool& movedAside) {
+                                         LeftOverKind& kind) {
   if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
   name.remove_prefix(prefix.size());
-  movedAside = name.size() > 4 && name.substr(name.size() - 4) == ".bak";
-  if (movedAside) name.remove_suffix(4);
+  kind = LeftOverKind::kTemp;
+  for (const auto& [suffix, suffixKind] :
+       {std::pair{std::string_view(".bak"), LeftOverKind::kSecond},
+        std::pair{std::string_view(".copy"), LeftOverKind::kCopying}}) {
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+      name.remove_suffix(suffix.size());
+      kind = suffixKind;
+      break;
+    }
+  }
   auto digits = [&name] {
     std::size_t n = 0;
     while (n < name.size() && n < 10 && name[n] >= '0' && name[n] <= '9') ++n;
@@ -398,101 +414,253 @@ std::optional<unsigned long> LeftOverPid(std::string_view name, std::string_view
   return std::stoul(std::string(pid));
 }
 
-// Saves killed midway leave their temporary file, and sometimes the older backup moved aside, for
-// good. Only names of exactly our pattern whose process is gone are touched, and only when the
-// temporary names carry the whole name of the file, so that they cannot be another file's. A
-// backup moved aside by a save killed before the new backup was made is the only backup left: it
-// goes back in place.
-void RemoveLeftOvers(const std::string& target) {
+// Saves killed midway leave their temporary files for good. Only names of exactly our pattern
+// whose process is gone are touched, and only when the temporary names carry the whole name of
+// the file, so that they cannot be another file's. A second name left before it became the
+// backup goes where no backup is. A temporary file written after the file was (or while there is
+// no file) may be the only copy of a newer version: it is kept, and given back to be named to the
+// user. Returns the kept ones.
+std::vector<std::string> TidyLeftOvers(const std::string& target, const sys::FileState& state) {
+  std::vector<std::string> kept;
   const std::string backupName = ChangeFileExt(target, ".bak");
-  if (NameOf(target).size() > kTempStemLength) return;
+  if (NameOf(target).size() > kTempStemLength) return kept;
   const std::string folder = FolderOf(target);
   const std::string prefix = kTempMark + TempStem(target) + ".";
+  const bool exists = state.kind == sys::FileState::Kind::kRegular;
   for (const std::string& name : sys::FolderEntries(folder)) {
-    bool movedAside = false;
-    const auto pid = LeftOverPid(name, prefix, movedAside);
+    LeftOverKind kind = LeftOverKind::kTemp;
+    const auto pid = LeftOverPid(name, prefix, kind);
     if (!pid || *pid == sys::CurrentProcessId() || !sys::ProcessIsGone(*pid)) continue;
     const std::string path = folder + name;
-    if (movedAside && !sys::SameFileName(backupName, target) && !FileExists(backupName) &&
-        RenameFile(path, backupName))
+    if (kind == LeftOverKind::kSecond && !sys::SameFileName(backupName, target) &&
+        !FileExists(backupName) && RenameFile(path, backupName))
       continue;
+    sys::FileState left;
+    if (kind == LeftOverKind::kTemp && sys::StateOf(path, false, left) == 0 &&
+        (!exists || left.writeTime > state.writeTime)) {
+      kept.push_back(path);
+      continue;
+    }
     RemoveFile(path);
   }
+  return kept;
 }
 
-// The previous target becomes its backup; an older backup is only moved aside until then, so that
-// a failure keeps it. Throws (removing temp) when no backup can be made: a save without one would
-// leave no previous version.
+// Copies the file from into the new file to, with from's permissions; 0 or the error. to is
+// removed again when the copy fails.
+unsigned long CopyFileTo(const std::string& from, const std::string& to, sys::File& out,
+                         bool sync) {
+  sys::File in;
+  unsigned long error = sys::File::ForReading(from, in);
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (std::size_t got = 1; error == 0 && got > 0;) {
+    error = in.Read(buffer.data(), buffer.size(), got);
+    if (error == 0) error = WriteAll(out, std::string_view(buffer.data(), got));
+  }
+  error = out.Finish(sync, error);
+  if (error != 0) sys::RemoveFile(to);
+  return error;
+}
+
+// The previous target becomes its backup without ever leaving its own name: a second name for it
+// (or, where the file system has none, a complete copy) takes the older backup's place in one
+// rename, so that a failure keeps the older one. Throws (removing temp) when no backup can be
+// made: a save without one would leave no previous version.
 void MakeBackup(const std::string& target, const std::string& temp) {
   const std::string backupName = ChangeFileExt(target, ".bak");
   // A file named like its own backup keeps no backup rather than deleting itself.
   if (sys::SameFileName(backupName, target)) return;
-  const std::string aside = temp + ".bak";
-  const bool movedAside = FileExists(backupName) && RenameFile(backupName, aside);
-  const std::string reason = TryRename(target, backupName);
-  if (reason.empty()) {
-    if (movedAside) RemoveFile(aside);
-    return;
+  std::string second = temp + ".bak";
+  unsigned long error = sys::LinkFile(target, second);
+  if (error != 0) {
+    second = temp + ".copy";
+    sys::File copy;
+    error = sys::File::CreateNew(second, &target, copy);
+    if (error == 0) error = CopyFileTo(target, second, copy, true);
   }
-  if (movedAside) RenameFile(aside, backupName);
-  RemoveFile(temp);
-  throw FileCreateError(target, "The backup \"" + backupName + "\" cannot be made (" + reason +
-                                    "); the file was not changed");
+  if (error == 0) error = sys::MoveIntoPlace(second, backupName);
+  // An older backup marked read-only is still only a backup: it goes, as a rename over it would
+  // take it on POSIX.
+  if (sys::IsFault(error, sys::FileFault::kAccessDenied) && RemoveFile(backupName))
+    error = sys::RenameFile(second, backupName);
+  if (error == 0) return;
+  sys::RemoveFile(second);
+  sys::RemoveFile(temp);
+  throw FileCreateError(target, "The backup \"" + backupName + "\" cannot be made (" +
+                                    SystemReason(error) + "); the file was not changed");
 }
 
-// target with its links already followed; refusal what WriteRefusal(target) gave just before.
-void Replace(const std::string& target, const std::string& refusal, const Content& content,
-             bool backup, bool sync) {
-  // Said before any temporary file is made: the rename would fail only at the end, and for a
-  // name that ends in a separator with "Not a directory", of a folder.
-  std::error_code ec;
-  if (std::filesystem::is_directory(sys::ToPath(target), ec))
-    throw FileCreateError(target, Reason(EISDIR));
+using Kind = sys::FileState::Kind;
+
+sys::FileState StateForSave(const std::string& target) {
+  sys::FileState state;
+  if (const unsigned long error = sys::StateOf(target, false, state))
+    throw FileCreateError(target, SystemReason(error));
+  return state;
+}
+
+// Throws FileChangedError when state shows another file than the one options say was read.
+void RequireUnchanged(const std::string& target, const sys::FileState& state,
+                      const SaveOptions& options) {
+  if (options.unchangedSince && state.kind == Kind::kRegular &&
+      StampFromState(state) != *options.unchangedSince)
+    throw FileChangedError(target);
+}
+
+// Refuses, before anything is written, what no save may replace.
+void RequireReplaceable(const std::string& target, const sys::FileState& state,
+                        const SaveOptions& options) {
+  if (state.kind == Kind::kFolder) throw FileCreateError(target, Reason(EISDIR));
+  // Reading refuses it in the same words: a device or a pipe is no package, and renaming it
+  // away would take it from whoever uses it (as root, from the whole machine).
+  if (state.kind == Kind::kOther) throw FileCreateError(target, kNotRegularFile);
+  if (state.kind != Kind::kRegular) return;
+  // Root may write anything; a file whose permissions let nobody write it stays as it is all the
+  // same, as it would for its owner.
+  if (!state.writable)
+    throw FileCreateError(target, SystemReason(sys::CodeOf(sys::FileFault::kAccessDenied)));
+  const std::string refusal = WriteRefusal(target);
   if (!refusal.empty()) throw FileCreateError(target, refusal);
-  const bool exists = FileExists(target);
-  const Written written = TryWriteTempBeside(target, content, sync);
-  if (written.Ok()) {
-    if (backup && exists) MakeBackup(target, written.temp);
-    ReplaceWithTempFile(written.temp, target);
-    return;
+  RequireUnchanged(target, state, options);
+}
+
+[[noreturn]] void RefuseTooLargeToSave(const std::string& target, std::uint64_t size,
+                                       std::uint64_t maxBytes) {
+  throw FileCreateError(target, "It would be " + std::to_string(size) + " bytes, more than the " +
+                                    std::to_string(maxBytes) +
+                                    " bytes that are read back; nothing was written");
+}
+
+// The copy of target that goes where the user can write before target is written in place; the
+// copy's name. Throws when it cannot be made: then nothing was written.
+std::string CopyBeforeWritingInPlace(const std::string& target, const SaveOptions& options,
+                                     const std::string& folderReason) {
+  const std::string copyName = InPlaceCopyName(target, options);
+  if (copyName.empty())
+    throw FileCreateError(target,
+                          folderReason + ", and there is no folder to keep a copy of it in");
+  std::error_code ec;
+  std::filesystem::create_directories(sys::ToPath(copyName).parent_path(), ec);
+  std::string temp;
+  sys::File copy;
+  unsigned long error = CreateTempBeside(copyName, &target, temp, copy);
+  if (error == 0) error = CopyFileTo(target, temp, copy, true);
+  if (error == 0) {
+    error = sys::MoveIntoPlace(temp, copyName);
+    if (error != 0) sys::RemoveFile(temp);
   }
-  if (!written.folderRefused || !exists) throw FileCreateError(target, written.reason);
-  // The folder takes no new file from this user but the file may be written: as its owner would
-  // write it in place, without the backup and the temporary copy the folder cannot hold.
-  const Written inPlace = content.write ? TryWriteInPlace(target, WholeText(*content.write), sync)
-                                        : TryWriteInPlace(target, content.bytes, sync);
-  if (inPlace.Ok()) return;
-  throw FileCreateError(
-      target, inPlace.reason + (backup ? "; no backup could be made in a folder that cannot "
-                                         "be written"
-                                       : ""));
+  if (error == 0) error = sys::SyncFolder(FolderOf(copyName));
+  if (error != 0)
+    throw FileCreateError(target, folderReason + ", and its copy \"" + copyName +
+                                      "\" cannot be made (" + SystemReason(error) +
+                                      "); the file was not changed");
+  return copyName;
 }
 
 // Both forms of SaveFile.
-void SaveContent(const std::string& fileName, const Content& content, bool backup) {
-  const std::string target = ResolveLinks(fileName);
-  const std::string refusal = WriteRefusal(target);
-  if (refusal.empty()) RemoveLeftOvers(target);
-  Replace(target, refusal, content, backup, true);
+SaveResult SaveContent(const std::string& fileName, const Content& content,
+                       const SaveOptions& options) {
+  const std::string target = options.followLinks ? ResolveLinks(fileName) : fileName;
+  const sys::FileState state = StateForSave(target);
+  RequireReplaceable(target, state, options);
+  if (!content.write && content.bytes.size() > options.maxBytes)
+    RefuseTooLargeToSave(target, content.bytes.size(), options.maxBytes);
+  const bool exists = state.kind == Kind::kRegular;
+  SaveResult result;
+  if (options.tidy) result.keptLeftOvers = TidyLeftOvers(target, state);
+
+  const Written written = TryWriteTempBeside(target, exists ? &target : nullptr, content, options);
+  if (written.tooLarge > 0) RefuseTooLargeToSave(target, written.tooLarge, options.maxBytes);
+  if (written.Ok()) {
+    {
+      // Another save of this file in the same folder waits here until this one is done, and
+      // then finds the file changed, when it asks.
+      const sys::FolderLock lock(FolderOf(target));
+      if (options.unchangedSince) {
+        try {
+          RequireUnchanged(target, StateForSave(target), options);
+        } catch (...) {
+          sys::RemoveFile(written.temp);
+          throw;
+        }
+      }
+      if (options.backup && exists) MakeBackup(target, written.temp);
+      ReplaceWithTempFile(written.temp, target);
+    }
+    // The rename itself reaches the disk, not only the file it put in place.
+    if (options.sync) sys::SyncFolder(FolderOf(target));
+    return result;
+  }
+  if (!written.folderRefused || !exists) throw FileCreateError(target, written.reason);
+  if (!options.inPlace) throw FolderNotWritableError(target, written.reason);
+  // The folder takes no new file from this user but the file may be written: as its owner would
+  // write it in place, once a copy of it is safe elsewhere.
+  std::string whole;
+  if (content.write) whole = WholeText(*content.write);
+  const std::string_view bytes = content.write ? std::string_view(whole) : content.bytes;
+  if (bytes.size() > options.maxBytes) RefuseTooLargeToSave(target, bytes.size(), options.maxBytes);
+  result.inPlaceCopy = CopyBeforeWritingInPlace(target, options, written.reason);
+  const Written inPlace = TryWriteInPlace(target, bytes, options.sync);
+  if (inPlace.Ok()) return result;
+  throw FileCreateError(target, inPlace.reason + "; the file as it was before is kept in \"" +
+                                    result.inPlaceCopy + "\"");
+}
+
+SaveOptions WithBackup(bool backup) {
+  SaveOptions options;
+  options.backup = backup;
+  return options;
 }
 
 }  // namespace
 
+std::vector<std::string> SaveResult::Notes() const {
+  std::vector<std::string> notes;
+  for (const std::string& left : keptLeftOvers)
+    notes.push_back("A save that did not finish left \"" + left +
+                    "\", which may hold a newer version of the file: it was kept.");
+  if (!inPlaceCopy.empty())
+    notes.push_back("The file was written over in place; a copy of it as it was before is in \"" +
+                    inPlaceCopy + "\".");
+  return notes;
+}
+
+std::string InPlaceCopyName(const std::string& fileName, const SaveOptions& options) {
+  std::filesystem::path folder = sys::ToPath(options.copyFolder);
+  if (options.copyFolder.empty()) {
+    const std::string data = sys::UserDataFolder();
+    if (data.empty()) return {};
+    folder = sys::ToPath(data) / "in-place-copies";
+  }
+  return sys::FromPath(folder / sys::ToPath(NameOf(ResolveLinks(fileName))));
+}
+
+SaveResult SaveFile(const std::string& fileName, std::string_view bytes,
+                    const SaveOptions& options) {
+  return SaveContent(fileName, Content{bytes}, options);
+}
+
 void SaveFile(const std::string& fileName, std::string_view bytes, bool backup) {
-  SaveContent(fileName, Content{bytes}, backup);
+  SaveContent(fileName, Content{bytes}, WithBackup(backup));
+}
+
+SaveResult SaveFile(const std::string& fileName, const TextWriter& write,
+                    const SaveOptions& options) {
+  return SaveContent(fileName, Content{{}, &write}, options);
 }
 
 void SaveFile(const std::string& fileName, const TextWriter& write, bool backup) {
-  SaveContent(fileName, Content{{}, &write}, backup);
+  SaveContent(fileName, Content{{}, &write}, WithBackup(backup));
 }
 
 void WritePictureFile(const std::string& target, std::string_view bytes) {
-  // Nothing can be lost where nothing was: the cheapest write does.
-  const Written created = TryWriteNewFile(target, bytes);
-  if (created.Ok()) return;
-  if (!created.existed) throw FileCreateError(target, created.reason);
-  const std::string resolved = ResolveLinks(target);
-  Replace(resolved, WriteRefusal(resolved), Content{bytes}, false, false);
+  SaveOptions options;
+  options.backup = false;
+  options.followLinks = false;
+  options.sync = false;
+  // A folder of hundreds of pictures would be listed once for each of them.
+  options.tidy = false;
+  SaveContent(target, Content{bytes}, options);
 }
 
 }  // namespace gp::fs

@@ -44,8 +44,8 @@ PackageContent ReadPackageFile(const std::string& fileName, const PackageReadOpt
   return content;
 }
 
-void WritePackageFile(XmlDataFile& dataBase, const ImageList& strip, const std::string& fileName,
-                      const PackageWriteOptions& options) {
+fs::SaveResult WritePackageFile(XmlDataFile& dataBase, const ImageList& strip,
+                                const std::string& fileName, const PackageWriteOptions& options) {
   if (options.settings != nullptr) {
     WritePackageSettings(dataBase, *options.settings, strip);
   } else {
@@ -54,10 +54,13 @@ void WritePackageFile(XmlDataFile& dataBase, const ImageList& strip, const std::
   }
   if (options.icons32) Write32BitIcons(dataBase, *options.icons32);
   WriteImageStrip(strip, *GetOrAddChild(*dataBase.Lists(), kImagesElement), options.storedStrip);
-  if (options.streamed)
-    dataBase.SaveStreamed(fileName, options.backup);
-  else
-    dataBase.Save(fileName, options.backup);
+  fs::SaveOptions save;
+  save.backup = options.backup;
+  save.unchangedSince = options.unchangedSince;
+  save.inPlace = options.inPlace;
+  // A package that no reader would take back is no save.
+  save.maxBytes = fs::kMaxReadBytes;
+  return dataBase.Save(fileName, save, options.streamed);
 }
 
 std::string RecordChildValue(const XmlNode& record, std::string_view name) {

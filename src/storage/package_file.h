@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/imagelist/image_list.h"
+#include "storage/file_system.h"
 #include "storage/package_damage.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
@@ -77,13 +78,21 @@ struct PackageWriteOptions {
   bool streamed = false;
   // The strip as it was read (PackageContent::storedStrip): left as it stands while unchanged.
   const StoredStrip* storedStrip = nullptr;
+  // The file as it was read: another program's save since then is not written over
+  // (gp::FileChangedError).
+  std::optional<fs::FileStamp> unchangedSince;
+  // In a folder this user may not write, the file is written over in place after a copy of it
+  // goes into the user's data folder; without it such a save is refused.
+  bool inPlace = false;
 };
 
 // Writes the settings, the strip's size and the strip itself into dataBase's tree, then saves it
-// as fileName (dataBase's own file when empty) as gp::fs::SaveFile does. Throws
-// gp::FileCreateError or gp::NoFileAssignedError; the file on disk is then as it was.
-void WritePackageFile(XmlDataFile& dataBase, const ImageList& strip, const std::string& fileName,
-                      const PackageWriteOptions& options);
+// as fileName (dataBase's own file when empty) as gp::fs::SaveFile does, refusing a text larger
+// than any reader takes back (fs::kMaxReadBytes). Throws gp::FileCreateError or
+// gp::NoFileAssignedError; the file on disk is then as it was (but see
+// PackageWriteOptions::inPlace).
+fs::SaveResult WritePackageFile(XmlDataFile& dataBase, const ImageList& strip,
+                                const std::string& fileName, const PackageWriteOptions& options);
 
 // The value of the record's child element `name`; empty when it has none.
 std::string RecordChildValue(const XmlNode& record, std::string_view name);

@@ -8,6 +8,16 @@ FileOpenError::FileOpenError(const std::string& fileName, const std::string& rea
 FileCreateError::FileCreateError(const std::string& fileName, const std::string& reason)
     : FileError("Cannot create file \"" + fileName + "\". " + reason, fileName) {}
 
+FileChangedError::FileChangedError(const std::string& fileName)
+    : FileCreateError(fileName,
+                      "It was changed by another program since it was read; nothing was written") {}
+
+FolderNotWritableError::FolderNotWritableError(const std::string& fileName,
+                                               const std::string& reason)
+    : FileCreateError(fileName, reason +
+                                    ": its folder takes no new file, and writing over the file "
+                                    "in place would leave it damaged if the save failed midway") {}
+
 OutOfMemoryError::OutOfMemoryError(const std::string& fileName, const std::string& what)
     : FileError("Not enough memory to read \"" + fileName + "\": " + what + " is too large",
                 fileName) {}

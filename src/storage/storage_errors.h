@@ -34,6 +34,22 @@ class FileCreateError : public FileError {
   FileCreateError(const std::string& fileName, const std::string& reason);
 };
 
+// The file on disk is not the one this program read: another program saved it meanwhile, and
+// writing over it would lose that save. "Cannot create file \"<name>\". It was changed by another
+// program since it was read; nothing was written".
+class FileChangedError : public FileCreateError {
+ public:
+  explicit FileChangedError(const std::string& fileName);
+};
+
+// The folder takes no new file from this user, so the save could only write over the file in
+// place, unasked: "Cannot create file \"<name>\". <reason>: its folder takes no new file, and
+// writing over the file in place would leave it damaged if the save failed midway".
+class FolderNotWritableError : public FileCreateError {
+ public:
+  FolderNotWritableError(const std::string& fileName, const std::string& reason);
+};
+
 // "Not enough memory to read \"<name>\": <what> is too large", where what says which part of the
 // file (its text, its image strip of so many images) asked for more memory than there was.
 class OutOfMemoryError : public FileError {

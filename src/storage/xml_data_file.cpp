@@ -82,14 +82,22 @@ void XmlDataFile::WriteSetting(std::string_view key, const SettingValue& value) 
 }
 
 void XmlDataFile::Save(const std::string& fileName, bool backup) {
-  if (!fileName.empty()) fileName_ = fileName;
-  if (fileName_.empty()) throw gp::NoFileAssignedError();
-  gp::fs::SaveFile(fileName_, tree_->GetText(), backup);
+  gp::fs::SaveOptions options;
+  options.backup = backup;
+  Save(fileName, options, false);
 }
 
 void XmlDataFile::SaveStreamed(const std::string& fileName, bool backup) {
+  gp::fs::SaveOptions options;
+  options.backup = backup;
+  Save(fileName, options, true);
+}
+
+gp::fs::SaveResult XmlDataFile::Save(const std::string& fileName,
+                                     const gp::fs::SaveOptions& options, bool streamed) {
   if (!fileName.empty()) fileName_ = fileName;
   if (fileName_.empty()) throw gp::NoFileAssignedError();
-  gp::fs::SaveFile(
-      fileName_, [this](gp::ChunkedSink& sink) { tree_->WriteText(sink); }, backup);
+  if (!streamed) return gp::fs::SaveFile(fileName_, tree_->GetText(), options);
+  return gp::fs::SaveFile(
+      fileName_, [this](gp::ChunkedSink& sink) { tree_->WriteText(sink); }, options);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/file_system.h"
 #include "storage/setting_value.h"
 #include "storage/xml_tree.h"
 
@@ -58,6 +59,9 @@ class XmlDataFile {
   // Save with the text written to the file in chunks while it is made (gp::fs::SaveFile with a
   // TextWriter): the same file, without holding a copy of its whole text.
   void SaveStreamed(const std::string& fileName = {}, bool backup = false);
+  // Both, saved as those options say (gp::fs::SaveOptions), with what the save did beyond saving.
+  gp::fs::SaveResult Save(const std::string& fileName, const gp::fs::SaveOptions& options,
+                          bool streamed);
 
  private:
   std::string fileName_;

@@ -1,6 +1,7 @@
 // Saves by a user whom the permission bits stop: a package the user may not write is never
 // replaced, even where the folder would let a rename do it; a package the user may write in a
-// folder the user may not is written in place, as there is no room for a copy or a backup.
+// folder the user may not is written in place only when asked for, after a copy of it has gone
+// where the user may write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -48,15 +49,20 @@ struct SaveWay {
 };
 
 // The save as the unprivileged user: kSaved, or kFailed with the message said.
+// With inPlaceCopies, a folder the user may not write is written in place, with the copy there;
+// what the save says then is the text.
 gp::test::ChildResult SaveAsUser(const fs::path& target, SaveWay way,
-                                 std::optional<std::size_t> failWriteAfter = std::nullopt) {
+                                 std::optional<std::size_t> failWriteAfter = std::nullopt,
+                                 const std::optional<fs::path>& inPlaceCopies = std::nullopt) {
   return RunUnprivileged([&](std::string& say) {
     gp::fs::SetWriteFailureAfter(failWriteAfter);
     try {
-      if (way.streamed)
-        NewContent().SaveStreamed(target.string(), way.backup);
-      else
-        NewContent().Save(target.string(), way.backup);
+      gp::fs::SaveOptions options;
+      options.backup = way.backup;
+      options.inPlace = inPlaceCopies.has_value();
+      if (inPlaceCopies) options.copyFolder = inPlaceCopies->string();
+      const gp::fs::SaveResult result = NewContent().Save(target.string(), options, way.streamed);
+      for (const std::string& note : result.Notes()) say += note;
       return kSaved;
     } catch (const gp::FileCreateError& e) {
       say = e.what();
@@ -96,30 +102,48 @@ TEST_P(UnprivilegedSave, APackageTheUserMayNotWriteStaysAsItWasWithItsBackup) {
   EXPECT_EQ(Listing(folder), before);
 }
 
-TEST_P(UnprivilegedSave, APackageTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace) {
-  const bool backup = Way().backup;
+// Written over in place, a package that a failure midway would leave damaged: only when asked
+// for, and only once a copy of it is in a folder the user may write.
+TEST_P(UnprivilegedSave, APackageInAFolderTheUserMayNotWriteIsWrittenInPlaceOnlyWhenAskedFor) {
+  const SaveWay way = Way();
   ReachableScratch scratch;
   const fs::path folder = scratch.Path() / "locked";
+  const fs::path copies = scratch.Path() / "copies";
+  fs::create_directory(copies);
+  ::chmod(copies.c_str(), 0777);
   const fs::path target = PutPackage(folder, 0755, 0666);
   const auto before = Listing(folder);
+  const std::string refused = "Cannot create file \"" + target.string() +
+                              "\". Permission denied: its folder takes no new file, and writing "
+                              "over the file in place would leave it damaged if the save failed "
+                              "midway";
 
-  const auto result = SaveAsUser(target, Way());
+  const auto result = SaveAsUser(target, way);
   if (result.code == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
-  EXPECT_EQ(result.code, kSaved) << result.said;
+  EXPECT_EQ(result.code, kFailed);
+  EXPECT_EQ(result.said, refused);
+  EXPECT_EQ(ReadBytes(target), kPrevious);
+
+  const fs::path copy = copies / "package.xgp";
+  // A write in place that fails midway names the copy that keeps what the file held (41 bytes
+  // copied, then the disk is full in the middle of the new text).
+  const auto failed = SaveAsUser(target, way, 50, copies);
+  EXPECT_EQ(failed.code, kFailed);
+  EXPECT_EQ(failed.said, "Cannot create file \"" + target.string() +
+                             "\". No space left on device; the file as it was before is kept in "
+                             "\"" +
+                             copy.string() + "\"");
+  EXPECT_EQ(ReadBytes(copy), kPrevious);
+
+  const auto inPlace = SaveAsUser(target, way, std::nullopt, copies);
+  EXPECT_EQ(inPlace.code, kSaved) << inPlace.said;
+  EXPECT_EQ(inPlace.said,
+            "The file was written over in place; a copy of it as it was before is "
+            "in \"" +
+                copy.string() + "\".");
   EXPECT_EQ(ReadBytes(target), NewContent().Tree().GetText());
   EXPECT_EQ(ReadBytes(folder / "package.bak"), kBackup);  // no new backup could be made
-  EXPECT_EQ(Listing(folder), before);
   EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0666));
-
-  // A write in place that fails says that nothing could be kept.
-  const auto failed = SaveAsUser(target, Way(), 10);
-  EXPECT_EQ(failed.code, kFailed);
-  const std::string expected = "Cannot create file \"" + target.string() +
-                               "\". No space left on device" +
-                               (backup ? "; no backup could be made in a folder that cannot "
-                                         "be written"
-                                       : "");
-  EXPECT_EQ(failed.said, expected);
   EXPECT_EQ(Listing(folder), before);
 }
 

@@ -230,15 +230,18 @@ TEST_F(XmlDataBaseFiles, FailedWriteLeavesFileAndBackupUntouched) {
   EXPECT_EQ(ReadBytes(dir / "package.bak"), "<dataroot />\r\n");
 }
 
-TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePreviousContentInTheBackup) {
+// The backup is a second name of the package: the package keeps its own name when the last step
+// fails.
+TEST_F(XmlDataBaseFiles, FailedReplaceAfterTheBackupKeepsThePackageAndItsBackup) {
   const fs::path dir = EmptyScratchDir();
   const fs::path file = dir / "package.xgp";
   WriteBytes(file, "<dataroot />\r\n");
   XmlDataFile db(file.string());
   gp::fs::SetReplaceFailure(true);
   EXPECT_THROW(db.Save("", true), gp::FileCreateError);
+  EXPECT_EQ(ReadBytes(file), "<dataroot />\r\n");
   EXPECT_EQ(ReadBytes(dir / "package.bak"), "<dataroot />\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(XmlDataBaseFiles, ANameAsLongAsTheFileSystemAllowsIsCreatedAndSavedWithBackup) {
