@@ -27,6 +27,10 @@ void PrintHelp(TextOut& out) {
   for (int n : CodePage::Supported()) out << ' ' << n;
   out << "\n                          (default " << SystemAnsiCodePage() << ", "
       << sys::LocaleSettingDescription() << ")\n"
+      << "  --in-place              a package whose folder takes no new file is written over\n"
+      << "                          in place, after a copy of it goes to the user's data folder\n"
+      << "                          (without it such a save is refused: a failure midway would\n"
+      << "                          leave the package damaged)\n"
       << "  -h, --help              this help; COMMAND --help shows the command's usage\n"
       << "  --                      the words after it are arguments, even when they start with "
          "-\n"
@@ -60,6 +64,7 @@ class ActivePageScope {
 struct ParsedArgs {
   bool help = false;
   int codePage = 0;  // 0: the active page
+  bool inPlace = false;
   std::vector<std::string> words;
 };
 
@@ -74,6 +79,8 @@ ParsedArgs Parse(const std::vector<std::string>& args) {
       optionsEnd = true;
     } else if (arg == "-h" || arg == "--help") {
       parsed.help = true;
+    } else if (arg == "--in-place") {
+      parsed.inPlace = true;
     } else if (arg == "--code-page" || arg.rfind("--code-page=", 0) == 0) {
       std::string value;
       if (arg == "--code-page") {
@@ -132,7 +139,7 @@ int RunCli(const std::vector<std::string>& args, TextOut& out, TextOut& err, Tex
     // The chosen page is the active one while the command runs, so that code below the command
     // (the expression engine's letters, say) sees the same page as the command's own output.
     const ActivePageScope scope(parsed.codePage);
-    CliContext context{out, err, ActiveCodePage(), false, in};
+    CliContext context{out, err, ActiveCodePage(), false, in, parsed.inPlace};
     const std::vector<std::string> commandArgs(parsed.words.begin() + 1, parsed.words.end());
     const int code = command->run(commandArgs, context);
     out.Flush();

@@ -23,6 +23,9 @@ struct CliContext {
   bool sawDamage = false;
   // Standard input, for the commands that read it; null when there is none.
   TextIn* in = nullptr;
+  // --in-place: a package in a folder that takes no new file may be written over in place (after
+  // a copy of it goes to the user's data folder).
+  bool inPlace = false;
 };
 
 // The exit codes, as --help lists them.

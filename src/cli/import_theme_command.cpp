@@ -53,6 +53,7 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
   const ThemePictureCodec& codec =
       RequireThemePictureCodec("this build of grinpack cannot read pictures");
   const ThemeImporter importer(args[0], codec);
+  const std::optional<fs::FileStamp> stamp = fs::StampOf(args[1]);
   Target target = OpenTarget(args[1], context);
   if (!target.existed) {
     const auto size = importer.FirstPictureSize();
@@ -68,12 +69,12 @@ int RunImportTheme(const std::vector<std::string>& rawArgs, CliContext& context)
     target.settings.Author = import.Author;
   }
   AppendThemeImport(*target.dataBase, target.strip, import);
-  PackageWriteOptions write;
+  PackageWriteOptions write = CommandWriteOptions(context, stamp);
   write.settings = &target.settings;
   write.backup = target.existed;
   // A new package keeps the pictures' alpha, as the options dialog's 32-bit strip does.
   if (!target.existed) write.icons32 = true;
-  WritePackageFile(*target.dataBase, target.strip, args[1], write);
+  SayNotes(context, WritePackageFile(*target.dataBase, target.strip, args[1], write));
   context.out << import.Report.Text() << '\n';
   return 0;
 }

@@ -13,6 +13,8 @@ namespace {
 
 int RunMerge(const std::vector<std::string>& args, CliContext& context) {
   if (args.size() < 2) throw CliUsageError("merge needs a target package and at least one source");
+  // Taken before reading: another program's save of the target from here on is not written over.
+  const std::optional<fs::FileStamp> stamp = fs::StampOf(args[0]);
   PackageContent package = OpenPackageToChange(args[0], context);
   XmlDataFile& dataBase = *package.dataBase;
   XmlNode& dataRoot = *dataBase.DataRoot();
@@ -32,11 +34,11 @@ int RunMerge(const std::vector<std::string>& args, CliContext& context) {
     context.out << "Merged " << records << " records and " << package.strip.Count() - images
                 << " images from " << args[i] << '\n';
   }
-  PackageWriteOptions write;
+  PackageWriteOptions write = CommandWriteOptions(context, stamp);
   write.settings = &package.settings;
   // Two packages' records make the largest text the tool writes: it goes out as it is made.
   write.streamed = true;
-  WritePackageFile(dataBase, package.strip, args[0], write);
+  SayNotes(context, WritePackageFile(dataBase, package.strip, args[0], write));
   return 0;
 }
 

@@ -36,6 +36,19 @@ void RefuseDamaged(CliContext& context, const std::string& fileName, const Packa
                            "still holds (move it away to write there)");
 }
 
+PackageWriteOptions CommandWriteOptions(const CliContext& context,
+                                        const std::optional<fs::FileStamp>& stamp) {
+  PackageWriteOptions write;
+  write.unchangedSince = stamp;
+  write.inPlace = context.inPlace;
+  return write;
+}
+
+void SayNotes(CliContext& context, const fs::SaveResult& result) {
+  for (const std::string& note : result.Notes())
+    context.err << "grinpack: warning: " << note << '\n';
+}
+
 PackageContent OpenPackageToChange(const std::string& fileName, CliContext& context) {
   PackageContent package = ReadPackageFile(fileName);
   if (package.damage.Any()) RefuseDamaged(context, fileName, package.damage);

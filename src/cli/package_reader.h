@@ -32,4 +32,13 @@ void WarnIfDamaged(CliContext& context, const std::string& fileName, const Packa
 // with RefuseDamaged.
 PackageContent OpenPackageToChange(const std::string& fileName, CliContext& context);
 
+// How a command saves a package over fileName: not over another program's save made since the
+// command started (stamp: fs::StampOf(fileName) then, before anything was read), and in place only
+// with --in-place.
+PackageWriteOptions CommandWriteOptions(const CliContext& context,
+                                        const std::optional<fs::FileStamp>& stamp);
+
+// What the save did beyond saving (fs::SaveResult::Notes), a warning each on the error stream.
+void SayNotes(CliContext& context, const fs::SaveResult& result);
+
 }  // namespace gp

@@ -14,12 +14,13 @@ int RunResave(const std::vector<std::string>& args, CliContext& context) {
   PackageReadOptions read;
   read.keepStoredStrip = true;
   read.stripImages = false;
+  const std::optional<fs::FileStamp> stamp = fs::StampOf(args[1]);
   PackageContent package = OpenPackage(args[0], read, context);
   // The editor's save rule: an existing OUT is kept as OUT's name with ".bak".
-  PackageWriteOptions write;
+  PackageWriteOptions write = CommandWriteOptions(context, stamp);
   write.settings = &package.settings;
   write.storedStrip = &package.storedStrip;
-  WritePackageFile(*package.dataBase, package.strip, args[1], write);
+  SayNotes(context, WritePackageFile(*package.dataBase, package.strip, args[1], write));
   context.out << "Saved " << args[1] << '\n';
   return 0;
 }

@@ -107,7 +107,8 @@ int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
 
 bool ExportRecords(const std::vector<const XmlNode*>& records, const ImageList& strip,
                    ImageList& scratch, const std::string& fileName, const std::string& exportedDate,
-                   const DamageQuestion& askDamaged) {
+                   const DamageQuestion& askDamaged, const ExportSave& save,
+                   fs::SaveResult* result) {
   // Not a read: the file's records go, a missing file is made, and only its settings and lists
   // are kept.
   XmlDataFile target(fileName, kStandardSkeleton);
@@ -144,8 +145,11 @@ bool ExportRecords(const std::vector<const XmlNode*>& records, const ImageList& 
   target.WriteSetting(kExportedKey, SettingValue(exportedDate));
   // The file's own name, settings and 32bit_Icons stay as they were.
   PackageWriteOptions write;
-  write.backup = false;
-  WritePackageFile(target, scratch, {}, write);
+  write.backup = save.backup;
+  write.unchangedSince = save.unchangedSince;
+  write.inPlace = save.inPlace;
+  fs::SaveResult saved = WritePackageFile(target, scratch, {}, write);
+  if (result) *result = std::move(saved);
   return true;
 }
 

@@ -7,8 +7,11 @@
 // Shared by the main window and the command-line tool.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "storage/file_system.h"
 
 class ImageList;
 class XmlDataFile;
@@ -43,9 +46,19 @@ int ImportPackage(XmlDataFile& package, ImageList& strip, ImageList& scratch,
 // An existing file that looks damaged is replaced only when `askDamaged` says so (without one,
 // never): there is no backup, and it may be all that is left of a package someone wants back.
 // Returns false when it was left as it was for that reason.
+// How Export saves its file: by default without a backup, as the window's Export does once its
+// file dialog has asked about replacing the file.
+struct ExportSave {
+  bool backup = false;
+  // As PackageWriteOptions has them.
+  std::optional<fs::FileStamp> unchangedSince;
+  bool inPlace = false;
+};
+// With `result`, what the save did beyond saving goes there.
 bool ExportRecords(const std::vector<const XmlNode*>& records, const ImageList& strip,
                    ImageList& scratch, const std::string& fileName, const std::string& exportedDate,
-                   const DamageQuestion& askDamaged = {});
+                   const DamageQuestion& askDamaged = {}, const ExportSave& save = {},
+                   fs::SaveResult* result = nullptr);
 
 // Appends image `index` of `source` to `target`, drawn at the top left of a cell of target's size:
 // cut at the right and bottom when larger, padded with transparent pixels when smaller.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "cli_run.h"
 #include "empty_scratch_dir.h"
@@ -14,6 +15,9 @@
 #include "storage/file_system.h"
 #include "storage/package_format.h"
 #include "storage/xml_data_file.h"
+#ifndef _WIN32
+#include "unprivileged_child.h"
+#endif
 
 namespace gp {
 namespace {
@@ -62,6 +66,11 @@ class MergeExportCommand : public ::testing::Test {
     ImageList strip;
     ReadImageStrip(strip, *GetOrAddChild(*db.Lists(), "images"));
     return strip.Count();
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
   stdfs::path dir_;
@@ -235,6 +244,101 @@ TEST_F(MergeExportCommand, ExportOntoAHealthyPackageReplacesItsRecordsWithoutAsk
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Indices(target), (std::vector<std::string>{"0"}));
+  // Nobody was asked: what the file held is kept.
+  EXPECT_EQ(Indices((dir_ / "target.bak").string()), (std::vector<std::string>{"0", "1", "2"}));
+}
+
+#ifndef _WIN32
+// In a folder that takes no new file from the user, a command writes a package over in place only
+// with --in-place, and then only after a copy of it has gone to the user's data folder.
+TEST_F(MergeExportCommand, AFolderThatTakesNoNewFileIsWrittenInPlaceOnlyWithInPlace) {
+  const gp::test::ReachableScratch scratch;
+  const stdfs::path folder = scratch.Path() / "locked";
+  stdfs::create_directory(folder);
+  const std::string target = (folder / "target.xgp").string();
+  stdfs::copy_file(Package("target.xgp", 1, {0}), target);
+  const std::string source = Package("source.xgp", 1, {0});
+  stdfs::copy_file(source, scratch.Path() / "source.xgp");
+  ::chmod(target.c_str(), 0666);
+  ::chmod(folder.c_str(), 0755);
+  const stdfs::path data = scratch.Path() / "data";
+  stdfs::create_directory(data);
+  ::chmod(data.c_str(), 0777);
+  const std::string before = ReadFile(target);
+  auto merge = [&](bool inPlace) {
+    return gp::test::RunUnprivileged([&](std::string& say) {
+      if (::geteuid() != 0) ::chmod(folder.c_str(), 0555);
+      ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+      std::vector<std::string> args = {"merge", target, (scratch.Path() / "source.xgp").string()};
+      if (inPlace) args.insert(args.begin(), "--in-place");
+      const CliRun run = Grinpack(args);
+      say = run.err;
+      return run.code;
+    });
+  };
+  const gp::test::ChildResult refused = merge(false);
+  if (refused.code == gp::test::kStillRoot) GTEST_SKIP() << "cannot give up root";
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.said, "grinpack: Cannot create file \"" + target +
+                              "\". Permission denied: its folder takes no new file, and writing "
+                              "over the file in place would leave it damaged if the save failed "
+                              "midway\n");
+  EXPECT_EQ(ReadFile(target), before);
+
+  const gp::test::ChildResult written = merge(true);
+  ::chmod(folder.c_str(), 0755);
+  const std::string copy = (data / "grinpack-tool" / "in-place-copies" / "target.xgp").string();
+  EXPECT_EQ(written.code, 0) << written.said;
+  EXPECT_EQ(written.said,
+            "grinpack: warning: The file was written over in place; a copy of it as "
+            "it was before is in \"" +
+                copy + "\".\n");
+  EXPECT_EQ(Indices(target).size(), 2u);
+  EXPECT_EQ(ReadFile(copy), before);
+}
+#endif
+
+// Exporting a package's records into the package itself would leave it only those, however its
+// name is spelt.
+TEST_F(MergeExportCommand, ExportIntoThePackageItselfIsRefused) {
+  const std::string package = Package("p.xgp", 2, {0, 1, 1});
+  const std::string before = ReadFile(package);
+  std::vector<std::string> spellings = {package, (dir_ / "." / "p.xgp").string()};
+#ifndef _WIN32
+  stdfs::create_symlink("p.xgp", dir_ / "link.xgp");
+  spellings.push_back((dir_ / "link.xgp").string());
+#endif
+  for (const std::string& out : spellings) {
+    const CliRun run = Grinpack({"export", package, out, "0"});
+    EXPECT_EQ(run.code, 1) << out;
+    EXPECT_EQ(run.err, "grinpack: " + out +
+                           " is the package the records come from: export them to another file\n");
+    EXPECT_EQ(ReadFile(package), before);
+  }
+  EXPECT_FALSE(stdfs::exists(dir_ / "p.bak"));
+}
+
+// Another program's save of the target while a merge works (here: as the merged text is being
+// written) is not written over: the merge fails and says why.
+TEST_F(MergeExportCommand, AMergeDoesNotWriteOverASaveMadeWhileItWorked) {
+  const std::string target = Package("target.xgp", 1, {0});
+  const std::string source = Package("source.xgp", 1, {0});
+  bool saved = false;
+  fs::SetTempFileObserver([&](const std::string&) {
+    if (std::exchange(saved, true)) return;
+    XmlDataFile other(target);
+    other.DataRoot()->AddChild("record", SettingValue("the editor's"));
+    other.Save();
+  });
+  const CliRun run = Grinpack({"merge", target, source});
+  fs::SetTempFileObserver(nullptr);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "grinpack: Cannot create file \"" + target +
+                         "\". It was changed by another program since it was read; nothing was "
+                         "written\n");
+  EXPECT_EQ(Indices(target).size(), 2u) << "the editor's save is there";
+  EXPECT_FALSE(stdfs::exists(dir_ / "target.bak"));
 }
 
 }  // namespace
