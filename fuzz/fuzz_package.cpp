@@ -59,6 +59,8 @@ class FilePrompts : public DocumentPrompts {
   bool ConfirmOpenDamaged(const PackageDamage&) override { return true; }
   bool ConfirmReplaceDamaged(const PackageDamage&) override { return true; }
   bool ConfirmSaveOverChanged(const std::string&, const std::string&) override { return true; }
+  bool ConfirmWriteInPlace(const std::string&, const std::string&) override { return false; }
+  void ShowSaveNotes(const std::vector<std::string>&) override {}
 };
 
 // A package file that could not be opened cannot be imported either, and the import changes

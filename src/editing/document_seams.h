@@ -57,6 +57,12 @@ class DocumentPrompts {
   // for Yes.
   virtual bool ConfirmSaveOverChanged(const std::string& fileName,
                                       const std::string& backupName) = 0;
+  // The package's folder takes no new file, so it can only be written over in place, and a save
+  // that fails midway would leave it damaged: do so, after a copy of it goes to `copyName`
+  // (empty: there is no folder for one, and the save will say so)? True for Yes.
+  virtual bool ConfirmWriteInPlace(const std::string& fileName, const std::string& copyName) = 0;
+  // What a save did beyond saving (fs::SaveResult::Notes), one sentence each: a warning.
+  virtual void ShowSaveNotes(const std::vector<std::string>& notes) = 0;
 };
 
 // The editing panel's fields as plain values (code-page bytes).

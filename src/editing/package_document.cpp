@@ -9,6 +9,7 @@
 #include "storage/package_damage.h"
 #include "storage/package_file.h"
 #include "storage/package_format.h"
+#include "storage/storage_errors.h"
 #include "storage/xml_data_file.h"
 
 namespace gp {
@@ -143,14 +144,31 @@ bool PackageDocument::SavePackage(const std::string& name) {
   const PackageSettings settings{packageName_, packageNotes_, packageAuthor_};
   PackageWriteOptions write;
   write.settings = &settings;
+  // The file as the user last heard of it (or agreed to replace it): a save by another program
+  // from here on is refused, not written over.
+  write.unchangedSince = fs::StampOf(target);
+  fs::SaveResult saved;
   try {
-    WritePackageFile(*dataBase_, strip_, target, write);
+    try {
+      saved = WritePackageFile(*dataBase_, strip_, target, write);
+    } catch (const FolderNotWritableError&) {
+      if (!prompts_.ConfirmWriteInPlace(target, fs::InPlaceCopyName(target, {}))) {
+        ShowRecord();
+        return false;
+      }
+      write.inPlace = true;
+      saved = WritePackageFile(*dataBase_, strip_, target, write);
+    }
   } catch (...) {
     // The commit hid the panel; the selected record goes back into it, so that it can be edited
     // and saved again without selecting it anew.
     ShowRecord();
     throw;
   }
+  // The copy made before writing in place was named in the question already.
+  saved.inPlaceCopy.clear();
+  if (const std::vector<std::string> notes = saved.Notes(); !notes.empty())
+    prompts_.ShowSaveNotes(notes);
   // Only a save that reached the disk counts: after a failure the changes are still unsaved and
   // the next start must not look for a file that was never written.
   lastOpened_ = name;

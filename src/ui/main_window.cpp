@@ -739,6 +739,19 @@ bool MainWindow::ConfirmSaveOverChanged(const std::string& fileName,
   return Prompts().Ask(request) == gp::kButtonYes;
 }
 
+bool MainWindow::ConfirmWriteInPlace(const std::string& fileName, const std::string& copyName) {
+  const gp::MessageRequest request = gp::InPlaceRequest(
+      QDir::toNativeSeparators(PathText(fileName)),
+      copyName.empty() ? QString() : QDir::toNativeSeparators(PathText(copyName)));
+  return Prompts().Ask(request) == gp::kButtonYes;
+}
+
+void MainWindow::ShowSaveNotes(const std::vector<std::string>& notes) {
+  QStringList lines;
+  for (const std::string& note : notes) lines << QString::fromUtf8(note);
+  Prompts().Ask(gp::WarningRequest(lines.join('\n')));
+}
+
 bool MainWindow::EditOptions(gp::PackageOptions& options) {
   auto dialog = std::make_unique<PackageOptionsDialog>(this);
   dialog->SetPackageName(ToScreen(options.Name));

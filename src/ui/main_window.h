@@ -273,6 +273,8 @@ class MainWindow : public BaseMainWindow,
   bool ConfirmOpenDamaged(const gp::PackageDamage& damage) override;
   bool ConfirmReplaceDamaged(const gp::PackageDamage& damage) override;
   bool ConfirmSaveOverChanged(const std::string& fileName, const std::string& backupName) override;
+  bool ConfirmWriteInPlace(const std::string& fileName, const std::string& copyName) override;
+  void ShowSaveNotes(const std::vector<std::string>& notes) override;
 
   // --- the window's parts (their object names: main_window_parts.h) -----------------------------
   QSplitter* stripSplitter_ = nullptr;  // the middle area above, the strip panel below

@@ -66,6 +66,21 @@ MessageRequest ChangedOnDiskRequest(const QString& file, const QString& backup) 
                          : QString("What it holds now is kept as \"%1\".").arg(backup)};
 }
 
+MessageRequest InPlaceRequest(const QString& file, const QString& copy) {
+  return {.title = "Warning",
+          .text = QString("The folder of \"%1\" does not let this program make a new file there, "
+                          "so the package can only be written over in place: if the save fails "
+                          "midway, the package will be damaged. Save over it in place?")
+                      .arg(file),
+          .icon = PromptIcon::Warning,
+          .buttons = kButtonYes | kButtonCancel,
+          .enterButton = kButtonCancel,
+          .escapeButton = kButtonCancel,
+          .details = copy.isEmpty()
+                         ? QString("No copy of it can be kept: the user's data folder is unknown.")
+                         : QString("A copy of it as it is now goes to \"%1\" first.").arg(copy)};
+}
+
 // OK is the only button, so Enter and Esc both take it (the defaults).
 MessageRequest WarningRequest(const QString& text) {
   return {.title = "Warning", .text = text, .icon = PromptIcon::Warning};

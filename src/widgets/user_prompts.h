@@ -63,6 +63,10 @@ MessageRequest DamagedTargetRequest(const QString& question, const QString& deta
 // it? The details name the backup its present content becomes (empty: none) — warning; Yes,
 // Cancel; Enter and Esc Cancel.
 MessageRequest ChangedOnDiskRequest(const QString& file, const QString& backup);
+// The package's folder takes no new file: write it over in place, which a failure midway would
+// leave damaged? The details name where its copy goes first (empty: nowhere) — warning; Yes,
+// Cancel; Enter and Esc Cancel.
+MessageRequest InPlaceRequest(const QString& file, const QString& copy);
 // A warning with only an OK button (title "Warning").
 MessageRequest WarningRequest(const QString& text);
 // The general error report: the application title (gp::ApplicationTitle) as caption, error icon,

@@ -5,10 +5,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "editing/package_document.h"
 #include "fake_window.h"
+#include "storage/file_system.h"
+#include "storage/storage_errors.h"
 #include "test_files.h"
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "unprivileged_child.h"
+#endif
 
 namespace gp::testing {
 namespace {
@@ -143,6 +151,75 @@ TEST(ChangedOnDiskPrompt, ExportOntoTheOwnFileIsNoOtherProgramsSave) {
   EXPECT_NE(ReadBytes(file).find("Heart"), std::string::npos);
   EXPECT_EQ(ReadBytes(dir + "/pkg.bak"), exported);
 }
+
+// The question asked, the check goes on: a save by another program that lands while this one
+// writes is refused with a message, not written over.
+TEST(ChangedOnDiskPrompt, ASaveThatLandsWhileTheWindowSavesIsNotWrittenOver) {
+  const std::string dir = ScratchDir("changed-on-disk-landing");
+  const std::string file = CopyExample(dir);
+  DocumentFixture f;
+  f.doc.LoadPackage(file);
+  f.Click(1);
+  f.TypeName("Mine");
+  bool landed = false;
+  fs::SetTempFileObserver([&](const std::string&) {
+    if (!std::exchange(landed, true)) WriteBytes(file, kTheirs);
+  });
+  EXPECT_THROW(f.doc.Save(), FileChangedError);
+  fs::SetTempFileObserver(nullptr);
+  EXPECT_EQ(ReadBytes(file), kTheirs);
+  EXPECT_TRUE(f.doc.Modified());
+}
+
+#ifndef _WIN32
+// A folder that takes no new file: the window asks, naming where the copy goes, before it writes
+// the package over in place; Cancel writes nothing.
+TEST(SaveInPlace, TheWindowAsksBeforeWritingOverThePackageInPlace) {
+  const test::ReachableScratch scratch;
+  const stdfs::path folder = scratch.Path() / "locked";
+  stdfs::create_directory(folder);
+  const std::string file = (folder / "pkg.xgp").string();
+  WriteBytes(file, ReadBytes(ExamplePackage()));
+  ::chmod(file.c_str(), 0666);
+  ::chmod(folder.c_str(), 0755);
+  const stdfs::path data = scratch.Path() / "data";
+  stdfs::create_directory(data);
+  ::chmod(data.c_str(), 0777);
+  const std::string before = ReadBytes(file);
+  const std::string copy = (data / "grinpack-tool" / "in-place-copies" / "pkg.xgp").string();
+  for (const bool yes : {false, true}) {
+    const test::ChildResult result = test::RunUnprivileged([&](std::string& say) {
+      if (::geteuid() != 0) ::chmod(folder.c_str(), 0555);
+      ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+      try {
+        // Not the test's scratch folder, which this user may not make.
+        DocumentFixture f(scratch.Path().string());
+        f.doc.LoadPackage(file);
+        f.Click(1);
+        f.TypeName("Mine");
+        f.prompts.inPlaceAnswers.push_back(yes);
+        f.doc.Save();
+        if (f.prompts.inPlaceShown.size() == 1) say = f.prompts.inPlaceShown[0].second;
+        return f.doc.Modified() ? 1 : 0;
+      } catch (const std::exception& e) {
+        say = e.what();
+        return 2;
+      }
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (result.code == test::kStillRoot) GTEST_SKIP() << "cannot give up root";
+    EXPECT_EQ(result.said, copy);
+    EXPECT_EQ(result.code, yes ? 0 : 1) << "saved only after Yes";
+    if (!yes) {
+      EXPECT_EQ(ReadBytes(file), before);
+      EXPECT_FALSE(stdfs::exists(copy));
+      continue;
+    }
+    EXPECT_NE(ReadBytes(file).find("Mine"), std::string::npos);
+    EXPECT_EQ(ReadBytes(copy), before);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace gp::testing

@@ -76,15 +76,20 @@ class FakePrompts : public DocumentPrompts {
   std::deque<bool> replaceDamagedAnswers;
   // Yes (true) or Cancel (false) for a package file someone else has written meanwhile.
   std::deque<bool> changedAnswers;
+  // Yes (true) or Cancel (false) for a save that can only write over the file in place.
+  std::deque<bool> inPlaceAnswers;
 
   // "save-changes", "remove", "open", "save-file", "options", "damaged", "replace-damaged",
-  // "changed-on-disk"
+  // "changed-on-disk", "in-place", "save-notes"
   std::vector<std::string> asked;
   std::vector<FileDialogState> dialogsShown;
   std::vector<PackageOptions> optionsShown;
   std::vector<PackageDamage> damageShown;
   // File name and backup name of each changed-on-disk question.
   std::vector<std::pair<std::string, std::string>> changedShown;
+  // File name and copy name of each in-place question; the notes of each save that had some.
+  std::vector<std::pair<std::string, std::string>> inPlaceShown;
+  std::vector<std::vector<std::string>> notesShown;
 
   PromptAnswer AskSaveChanges() override { return Take(saveAnswers, "save-changes"); }
   bool ConfirmRemove() override { return Take(removeAnswers, "remove"); }
@@ -112,10 +117,18 @@ class FakePrompts : public DocumentPrompts {
     changedShown.push_back({fileName, backup});
     return Take(changedAnswers, "changed-on-disk");
   }
+  bool ConfirmWriteInPlace(const std::string& fileName, const std::string& copy) override {
+    inPlaceShown.push_back({fileName, copy});
+    return Take(inPlaceAnswers, "in-place");
+  }
+  void ShowSaveNotes(const std::vector<std::string>& notes) override {
+    asked.push_back("save-notes");
+    notesShown.push_back(notes);
+  }
   bool AllAnswered() const {
     return saveAnswers.empty() && removeAnswers.empty() && openAnswers.empty() &&
            saveFileAnswers.empty() && optionsAnswers.empty() && damagedAnswers.empty() &&
-           replaceDamagedAnswers.empty() && changedAnswers.empty();
+           replaceDamagedAnswers.empty() && changedAnswers.empty() && inPlaceAnswers.empty();
   }
 
  private:
