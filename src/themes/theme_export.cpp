@@ -134,7 +134,12 @@ ThemeReport ExportTheme(const ThemeExportSource& source, ThemeFormat format,
   }
   const std::string list =
       sys::FromPath(base / sys::ToPath(std::string(ThemeListFileName(format))));
-  fs::SaveFile(list, WriteThemeList(format, plan.Contents), false);
+  // Like the pictures, the list replaces a link planted in its place rather than writing where
+  // the link points.
+  fs::SaveOptions save;
+  save.backup = false;
+  save.followLinks = false;
+  fs::SaveFile(list, WriteThemeList(format, plan.Contents), save);
   plan.Report.Summary = std::to_string(plan.Contents.Entries.size()) + " entries and " +
                         std::to_string(plan.Files.size()) + " picture files written to " + folder +
                         ".";

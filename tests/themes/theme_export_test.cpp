@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/codepage/code_page.h"
 #include "platform/imagelist/image_list.h"
 #include "theme_test_files.h"
@@ -116,6 +118,31 @@ TEST(ThemeExport, WritesStripPicturesWithTheirAlphaAndGifsAsStored) {
   ASSERT_EQ(theme.Entries.size(), 2u);
   EXPECT_EQ(theme.Entries[1].Codes, (std::vector<std::string>{"\\o/"}));
 }
+
+#ifndef _WIN32
+// Links planted in the folder a theme goes to, by whoever could write there: each is replaced by
+// the theme's own file, and what it pointed to (existing or not) is never written.
+TEST(ThemeExport, LinksPlantedInTheFolderAreReplacedNotFollowed) {
+  StripWith images(1);
+  ThemeExportSource source;
+  source.Strip = &images.strip;
+  source.Records = {Record("Smile", ":\\)", 0)};
+  const auto root = ScratchFolder();
+  const auto folder = root / "set";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(root / "elsewhere");
+  testing::WriteFile(root / "elsewhere" / "victim", "not yours");
+  std::filesystem::create_symlink("../elsewhere/victim", folder / "icondef.xml");
+  std::filesystem::create_symlink(root / "elsewhere" / "made", folder / "Smile.png");
+  const FakePictureCodec codec;
+  ExportTheme(source, ThemeFormat::Xmpp, folder.string(), Western(), codec);
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "icondef.xml"));
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "Smile.png"));
+  EXPECT_EQ(ReadThemeList(ThemeFormat::Xmpp, ReadFile(folder / "icondef.xml")).Entries.size(), 1u);
+  EXPECT_EQ(ReadFile(root / "elsewhere" / "victim"), "not yours");
+  EXPECT_FALSE(std::filesystem::exists(root / "elsewhere" / "made"));
+}
+#endif
 
 }  // namespace
 }  // namespace gp
