@@ -7,6 +7,8 @@
 #   ./test.sh --windows       only the Windows build of the core, its tests and grinpack.exe
 #                             (MinGW-w64 in build-windows/), each test executable run once under
 #                             Wine, with the Western and then the Cyrillic ANSI code page active
+#   ./test.sh --windows-editor  the same with the editor, against a Qt for MinGW built once per
+#                             machine, then the archive and the installer (docs/windows-build.md)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -17,6 +19,7 @@ while [ $# -gt 0 ]; do
     --bench) bench=1 ;;
     --fuzz) fuzz_seconds="${2:?--fuzz needs a number of seconds}"; shift ;;
     --windows) windows=1 ;;
+    --windows-editor) windows=2 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -26,6 +29,10 @@ jobs=$(nproc)
 if [ "$windows" -eq 1 ]; then
   gp_ensure_packages "${GP_WINDOWS_PACKAGES[@]}"
   exec bash scripts/windows_suite.sh build-windows "$jobs"
+fi
+if [ "$windows" -eq 2 ]; then
+  gp_ensure_packages "${GP_WINDOWS_PACKAGES[@]}" "${GP_WINDOWS_EDITOR_PACKAGES[@]}"
+  exec bash scripts/windows_editor_suite.sh build-windows "$jobs"
 fi
 
 # CI also compiles the benchmarks in the normal build (without running them), so that a change

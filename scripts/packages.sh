@@ -8,12 +8,14 @@ GP_TEST_PACKAGES=(libgtest-dev libgmock-dev googletest wine64 gcc-mingw-w64-x86-
 # The menu entry, the software-centre data, the MIME database and the Debian package are checked
 # with the tools the desktop and Debian use on them.
 GP_TEST_PACKAGES+=(desktop-file-utils appstream shared-mime-info dpkg-dev)
-# The Windows build of the editor, the core, their tests and grinpack.exe, run under Wine
-# (./test.sh --windows); Qt for MinGW is built from Debian's own source packages
-# (scripts/qt_mingw.sh) with the host tools of the same Qt and the MinGW zlib. NSIS makes the
-# installer, which is tried on a screen of its own (Xvfb).
+# The Windows build of the core, its tests and grinpack.exe, run under Wine (./test.sh --windows).
 GP_WINDOWS_PACKAGES=(cmake ninja-build wine64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64 googletest
-  locales qt6-base-dev-tools libz-mingw-w64-dev dpkg-dev xz-utils nsis zip unzip xvfb)
+  locales)
+# With the editor (./test.sh --windows-editor): Qt for MinGW is built from Debian's own source
+# packages (scripts/qt_mingw.sh) with the host tools of the same Qt and the MinGW zlib; NSIS
+# makes the installer, which is tried on a screen of its own (Xvfb).
+GP_WINDOWS_EDITOR_PACKAGES=(qt6-base-dev-tools libz-mingw-w64-dev dpkg-dev xz-utils nsis zip unzip
+  xvfb)
 GP_BENCH_PACKAGES=(libbenchmark-dev libpugixml-dev libssl-dev libpcre2-dev)
 # scripts/render_icons.sh: the PNG icons from the SVG and the Windows icon file from them.
 GP_ICON_PACKAGES=(librsvg2-bin icoutils)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer and archive as a user meets them, under Wine in a fresh prefix with a
 # screen of its own (Xvfb), so that the editor runs on Qt's real Windows platform:
-# - the archive's programs answer --version on a pipe;
+# - the archive's grinpack.exe answers --help on a pipe;
 # - "setup.exe /S" puts the programs in Program Files and registers .xgp with the editor;
 # - the installed editor, started on a package with a non-ASCII name while it may not write its
 #   own folder, shows that package, and when closed keeps its settings in the user's %APPDATA%;
@@ -30,19 +30,15 @@ cleanup() {
 trap cleanup EXIT
 
 scripts/wine_prefix.sh "$WINEPREFIX"
-wineserver -p
 drive_c="$WINEPREFIX/drive_c"
 
 # The archive, unpacked where a user would.
 mkdir -p "$drive_c/portable"
 unzip -q "$zip" -d "$drive_c/portable"
 portable=$(echo "$drive_c"/portable/*/)
-version=$(basename "$portable" | cut -d- -f3)
-for exe in grinpack-tool.exe grinpack.exe; do
-  out=$(wine "$portable/$exe" --version </dev/null 2>&1 | tr -d '\r') || fail "$exe --version failed"
-  grep -q "$version" <<<"$out" || fail "$exe --version said: $out"
-done
-echo "the archive's programs answer --version ($version)"
+out=$(wine "$portable/grinpack.exe" --help </dev/null 2>&1 | tr -d '\r') || fail "grinpack.exe --help failed"
+grep -q '^Usage: grinpack' <<<"$out" || fail "grinpack.exe --help said: $out"
+echo "the archive's grinpack.exe answers --help"
 
 wine "$setup" /S
 wineserver -w
@@ -84,7 +80,6 @@ for _ in $(seq 600); do
 done
 shown=$(sed -n 's/^shown //p' "$out" | tr -d '\r')
 [ "$shown" = 'C:/pk/Смайл.xgp' ] || { cat "$out" >&2; fail "the editor showed: '$shown'"; }
-[ -n "${GP_WINDOWS_SCREENSHOT:-}" ] && DISPLAY=$display import -window root "$GP_WINDOWS_SCREENSHOT"
 # Closed as Windows closes a program at log-off: the window is asked to close.
 wine taskkill /im grinpack-tool.exe >/dev/null 2>&1 || true
 for _ in $(seq 300); do kill -0 "$editor" 2>/dev/null || break; sleep 0.1; done

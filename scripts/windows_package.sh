@@ -15,6 +15,8 @@ rm -rf "$stage"
 mkdir -p "$stage/licenses" "$stage/examples"
 cp "$build/src/app/grinpack-tool.exe" "$build/src/cli/grinpack.exe" \
   "$build/lib/grinpack-pictures.dll" docs/expression-syntax.html "$stage/"
+# The debugging information stays in the build: it would make the programs several times larger.
+x86_64-w64-mingw32-strip --strip-debug "$stage"/*.exe "$stage"/*.dll
 cp README.md "$stage/README.txt"
 cp examples/small-set.xgp "$stage/examples/"
 [ -f LICENSE ] && cp LICENSE "$stage/LICENSE.txt"
