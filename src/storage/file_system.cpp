@@ -272,11 +272,6 @@ std::string WriteRefusal(const std::string& fileName) {
   return error == 0 ? std::string() : SystemReason(error);
 }
 
-std::string TryRename(const std::string& from, const std::string& to) {
-  const unsigned long error = sys::RenameFile(from, to);
-  return error == 0 ? std::string() : SystemReason(error);
-}
-
 // 0, or the error of the first write that failed; bytes go into the file at offset.
 unsigned long WriteAll(sys::File& file, std::string_view bytes, std::size_t offset = 0) {
   std::size_t done = 0;
