@@ -50,25 +50,6 @@ LiteralForm Byte(uint8_t b, bool caseless) {
   return f;
 }
 
-std::optional<Anchor> AnchorOf(Op op) {
-  switch (op) {
-    case Op::kBol:
-      return Anchor::kTextStart;
-    case Op::kEol:
-      return Anchor::kTextEnd;
-    case Op::kBolMulti:
-      return Anchor::kLineStart;
-    case Op::kEolMulti:
-      return Anchor::kLineEnd;
-    case Op::kWordBoundary:
-      return Anchor::kWordBoundary;
-    case Op::kNotWordBoundary:
-      return Anchor::kNotWordBoundary;
-    default:
-      return std::nullopt;
-  }
-}
-
 class Expansion {
  public:
   Expansion(const std::vector<Node>& nodes, const RegExpr::Program& prog)

@@ -24,23 +24,6 @@ struct Frame : RegExpr::Frame {
   enum Kind : int32_t { kChoice, kUndo, kRepeatGreedy, kRepeatLazy };
 };
 
-Anchor AnchorOf(Op op) {
-  switch (op) {
-    case Op::kBol:
-      return Anchor::kTextStart;
-    case Op::kEol:
-      return Anchor::kTextEnd;
-    case Op::kBolMulti:
-      return Anchor::kLineStart;
-    case Op::kEolMulti:
-      return Anchor::kLineEnd;
-    case Op::kWordBoundary:
-      return Anchor::kWordBoundary;
-    default:
-      return Anchor::kNotWordBoundary;
-  }
-}
-
 class Matcher {
   using Table = RegExpr::Program::Table;
 
@@ -122,7 +105,7 @@ class Matcher {
         case Op::kEolMulti:
         case Op::kWordBoundary:
         case Op::kNotWordBoundary:
-          if (AnchorHolds(AnchorOf(in.op), text_, pos, p_.wordTable.data())) {
+          if (AnchorHolds(*AnchorOf(in.op), text_, pos, p_.wordTable.data())) {
             ++pc;
             continue;
           }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,26 @@ enum class Op : uint8_t {
   kBackref,    // a: group, greedy field: fold
   kMatch,
 };
+
+// The zero-width condition an instruction tests; none for any other instruction.
+inline std::optional<Anchor> AnchorOf(Op op) {
+  switch (op) {
+    case Op::kBol:
+      return Anchor::kTextStart;
+    case Op::kEol:
+      return Anchor::kTextEnd;
+    case Op::kBolMulti:
+      return Anchor::kLineStart;
+    case Op::kEolMulti:
+      return Anchor::kLineEnd;
+    case Op::kWordBoundary:
+      return Anchor::kWordBoundary;
+    case Op::kNotWordBoundary:
+      return Anchor::kNotWordBoundary;
+    default:
+      return std::nullopt;
+  }
+}
 
 struct Inst {
   Op op;
